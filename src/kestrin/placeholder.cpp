@@ -1,0 +1,1 @@
+namespace kestrin { int placeholder() { return 0; } }
