@@ -1,0 +1,325 @@
+#include "kestrin/numbers.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "kestrin/morphology.hpp"
+
+namespace kestrin {
+namespace {
+
+constexpr std::array<std::string_view, 10> UNITS = {
+    "", "один", "два", "три", "чотири", "п'ять", "шість", "сім", "вісім", "дев'ять"};
+constexpr std::array<std::string_view, 10> TEENS = {
+    "десять",      "одинадцять",   "дванадцять",  "тринадцять",   "чотирнадцять",
+    "п'ятнадцять", "шістнадцять", "сімнадцять", "вісімнадцять", "дев'ятнадцять"};
+constexpr std::array<std::string_view, 10> TENS = {
+    "",         "десять",    "двадцять",   "тридцять",   "сорок",
+    "п'ятдесят", "шістдесят", "сімдесят", "вісімдесят", "дев'яносто"};
+constexpr std::array<std::string_view, 10> HUNDREDS = {
+    "",       "сто",     "двісті",  "триста",  "чотириста",
+    "п'ятсот", "шістсот", "сімсот", "вісімсот", "дев'ятсот"};
+
+constexpr std::string_view MINUS = "мінус ";
+constexpr std::string_view PLUS = "плюс ";
+
+// The words of a spelled number as views of constant tables: the largest
+// reading (twenty digit words, or six groups of up to four words) fits.
+class Words {
+ public:
+  void push(std::string_view word) { words_[size_++] = word; }
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  std::string_view& back() { return words_[size_ - 1]; }
+  void pop() { --size_; }
+  std::string_view* begin() { return words_.data(); }
+  std::string_view* end() { return words_.data() + size_; }
+  const std::string_view* begin() const { return words_.data(); }
+  const std::string_view* end() const { return words_.data() + size_; }
+
+ private:
+  std::array<std::string_view, 24> words_{};
+  std::size_t size_ = 0;
+};
+
+void append_under_thousand(Words& words, unsigned n) {
+  if (n >= 100) {
+    words.push(HUNDREDS[n / 100]);
+    n %= 100;
+  }
+  if (n >= 20) {
+    words.push(TENS[n / 10]);
+    n %= 10;
+  }
+  if (n >= 10) {
+    words.push(TEENS[n - 10]);
+  } else if (n > 0) {
+    words.push(UNITS[n]);
+  }
+}
+
+void append_digits(Words& words, std::uint64_t n) {
+  std::array<unsigned char, 20> digits{};
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<unsigned char>(n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (count > 0) words.push(DIGIT_WORDS[digits[--count]]);
+}
+
+Words cardinal(std::uint64_t n) {
+  Words words;
+  if (n == 0) {
+    words.push(DIGIT_WORDS[0]);
+    return words;
+  }
+  if (n > MAX_SPELLED_NUMBER) {
+    append_digits(words, n);
+    return words;
+  }
+  for (const NumberScale& scale : NUMBER_SCALES) {
+    const auto group = static_cast<unsigned>((n / scale.divisor) % 1000);
+    if (group == 0) continue;
+    append_under_thousand(words, group);
+    if (scale.feminine) {
+      words.back() = feminine_word(words.back());
+      if (group == 1) words.pop();  // "тисяча", not "одна тисяча"
+    }
+    words.push(plural_form(group, scale.one, scale.few, scale.many));
+  }
+  append_under_thousand(words, static_cast<unsigned>(n % 1000));
+  return words;
+}
+
+Words gendered_cardinal(std::uint64_t n, char gender) {
+  Words words = cardinal(n);
+  if (gender == 'f') words.back() = feminine_word(words.back());
+  if (gender == 'n') words.back() = neuter_word(words.back());
+  return words;
+}
+
+void to_case(Words& words, int case_index) {
+  for (std::string_view& word : words) word = case_form(word, case_index).value_or(word);
+}
+
+std::size_t joined_size(const Words& words) {
+  std::size_t size = words.size();
+  for (std::string_view word : words) size += word.size();
+  return size;
+}
+
+void append_joined(std::string& out, const Words& words) {
+  bool first = true;
+  for (std::string_view word : words) {
+    if (!first) out += ' ';
+    out.append(word);
+    first = false;
+  }
+}
+
+std::string join(const Words& words, std::size_t extra = 0) {
+  std::string out;
+  out.reserve(joined_size(words) + extra);
+  append_joined(out, words);
+  return out;
+}
+
+std::vector<std::string> to_vector(const Words& words) {
+  return std::vector<std::string>(words.begin(), words.end());
+}
+
+// The feminine cardinal of n, a space and a noun form.
+std::string feminine_count(std::uint64_t n, std::string_view noun) {
+  std::string out = join(gendered_cardinal(n, 'f'), noun.size() + 1);
+  out += ' ';
+  out.append(noun);
+  return out;
+}
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A leading sign of a signed number: its word and the length of its mark.
+struct Sign {
+  std::string_view word;
+  std::size_t length = 0;
+};
+
+Sign leading_sign(std::string_view text) {
+  if (text.starts_with('-')) return {MINUS, 1};
+  for (std::string_view dash : {"\u2212", "\u2013", "\u2014"}) {
+    if (text.starts_with(dash)) return {MINUS, dash.size()};
+  }
+  if (text.starts_with('+')) return {PLUS, 1};
+  return {};
+}
+
+// "-2,5" in the genitive: двох цілих і п'яти десятих.
+std::optional<std::string> genitive_decimal(std::string_view integer_part,
+                                            std::string_view fraction_part) {
+  const std::optional<std::uint64_t> whole =
+      integer_part.empty() ? std::optional<std::uint64_t>(0) : parse_digits(integer_part);
+  const std::optional<std::uint64_t> fraction = parse_digits(fraction_part);
+  if (!whole || !fraction || fraction_part.size() > DECIMAL_DENOMINATORS.size()) {
+    return std::nullopt;
+  }
+  const DecimalDenominator& row = DECIMAL_DENOMINATORS[fraction_part.size() - 1];
+  Words whole_words = gendered_cardinal(*whole, 'f');
+  Words fraction_words = gendered_cardinal(*fraction, 'f');
+  to_case(whole_words, CASE_GEN);
+  to_case(fraction_words, CASE_GEN);
+  const bool whole_one = plural_class(*whole) == PluralClass::one;
+  const bool fraction_one = plural_class(*fraction) == PluralClass::one;
+  std::string out;
+  out.reserve(joined_size(whole_words) + joined_size(fraction_words) + 64);
+  append_joined(out, whole_words);
+  out.append(whole_one ? " цілої і " : " цілих і ");
+  append_joined(out, fraction_words);
+  out += ' ';
+  out.append(fraction_one ? row.genitive_one : row.genitive_other);
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> parse_digits(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  constexpr std::uint64_t MAX = std::numeric_limits<std::uint64_t>::max();
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (!is_ascii_digit(c)) return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (value > (MAX - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+std::string number_to_words(std::uint64_t n) { return join(cardinal(n)); }
+
+std::vector<std::string> under_thousand(std::uint16_t n) {
+  Words words;
+  append_under_thousand(words, n % 1000);
+  return to_vector(words);
+}
+
+std::string number_words_for_gender(std::uint64_t n, char gender) {
+  return join(gendered_cardinal(n, gender));
+}
+
+std::string number_digits_or_words(std::string_view text) {
+  if (std::optional<std::uint64_t> value = parse_digits(text)) return number_to_words(*value);
+  return number_to_words_digit_by_digit(text);
+}
+
+std::string number_to_words_digit_by_digit(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 9);
+  for (char c : text) {
+    if (!is_ascii_digit(c)) continue;
+    if (!out.empty()) out += ' ';
+    out.append(DIGIT_WORDS[static_cast<std::size_t>(c - '0')]);
+  }
+  return out;
+}
+
+std::string number_to_words_case(std::uint64_t n, int case_index) {
+  Words words = cardinal(n);
+  to_case(words, case_index);
+  return join(words);
+}
+
+std::vector<std::string> number_words_for_case(std::uint64_t n, std::string_view case_name,
+                                               char gender) {
+  Words words = gendered_cardinal(n, gender);
+  if (case_name == "gen") to_case(words, CASE_GEN);
+  return to_vector(words);
+}
+
+std::string ordinal_words(std::uint64_t n, std::string_view form) {
+  if (n % 1000 == 0 && n >= 2000 && n <= 9000) {
+    std::string stem(THOUSAND_ORDINAL_PREFIXES[n / 1000 - 2]);
+    stem.append("тисячний");
+    return inflect_ordinal(stem, form);
+  }
+  Words words = cardinal(n);
+  const std::string_view last = words.back();
+  const std::string ordinal = inflect_ordinal(cardinal_to_ordinal(last).value_or(last), form);
+  words.pop();
+  std::string out = join(words, ordinal.size() + 1);
+  if (!out.empty()) out += ' ';
+  out.append(ordinal);
+  return out;
+}
+
+std::optional<std::string> decimal_to_words(std::string_view integer_part,
+                                            std::string_view fraction_part) {
+  if (fraction_part.empty() || fraction_part.size() > DECIMAL_DENOMINATORS.size()) {
+    return std::nullopt;
+  }
+  const std::optional<std::uint64_t> whole = parse_digits(integer_part);
+  const std::optional<std::uint64_t> fraction = parse_digits(fraction_part);
+  if (!whole || !fraction) return std::nullopt;
+  const DecimalDenominator& row = DECIMAL_DENOMINATORS[fraction_part.size() - 1];
+  const Words whole_words = gendered_cardinal(*whole, 'f');
+  const Words fraction_words = gendered_cardinal(*fraction, 'f');
+  const bool whole_one = plural_class(*whole) == PluralClass::one;
+  const bool fraction_one = plural_class(*fraction) == PluralClass::one;
+  std::string out;
+  out.reserve(joined_size(whole_words) + joined_size(fraction_words) + 64);
+  append_joined(out, whole_words);
+  out.append(whole_one ? " ціла і " : " цілих і ");
+  append_joined(out, fraction_words);
+  out += ' ';
+  out.append(fraction_one ? row.nominative_one : row.nominative_other);
+  return out;
+}
+
+std::string decimal_to_words_or_digits(std::string_view integer_part,
+                                       std::string_view fraction_part) {
+  if (std::optional<std::string> words = decimal_to_words(integer_part, fraction_part)) {
+    return std::move(*words);
+  }
+  std::string out = number_digits_or_words(integer_part.empty() ? "0" : integer_part);
+  out.append(" кома ");
+  out.append(number_to_words_digit_by_digit(fraction_part));
+  return out;
+}
+
+std::optional<std::string> signed_number_words(std::string_view text, std::string_view case_name,
+                                               char gender) {
+  const Sign sign = leading_sign(text);
+  const std::string_view rest = text.substr(sign.length);
+  const std::size_t separator = rest.find_first_of(",.");
+  std::optional<std::string> reading;
+  if (separator == std::string_view::npos) {
+    if (std::optional<std::uint64_t> value = parse_digits(rest)) {
+      Words words = gendered_cardinal(*value, gender);
+      if (case_name == "gen") to_case(words, CASE_GEN);
+      reading = join(words);
+    }
+  } else if (case_name == "gen") {
+    reading = genitive_decimal(rest.substr(0, separator), rest.substr(separator + 1));
+  } else {
+    reading = decimal_to_words(rest.substr(0, separator), rest.substr(separator + 1));
+  }
+  if (!reading) return std::nullopt;
+  reading->insert(0, sign.word);
+  return reading;
+}
+
+std::string say_fraction(std::uint64_t numerator, std::uint64_t denominator) {
+  const bool one = plural_class(numerator) == PluralClass::one;
+  return feminine_count(numerator, ordinal_words(denominator, one ? "nom_f" : "pl"));
+}
+
+std::string hours_words(std::uint64_t n) {
+  return feminine_count(n, plural_form(n, "година", "години", "годин"));
+}
+
+std::string minutes_words(std::uint64_t n, std::string_view one, std::string_view few,
+                          std::string_view many) {
+  return feminine_count(n, plural_form(n, one, few, many));
+}
+
+}  // namespace kestrin
