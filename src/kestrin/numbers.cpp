@@ -213,8 +213,10 @@ std::string number_digits_or_words(std::string_view text) {
 }
 
 std::string number_to_words_digit_by_digit(std::string_view text) {
+  constexpr std::size_t LONGEST_DIGIT_WORD = std::string_view("дев'ять").size();
+  const auto digits = static_cast<std::size_t>(std::count_if(text.begin(), text.end(), is_ascii_digit));
   std::string out;
-  out.reserve(text.size() * 9);
+  out.reserve(digits * (LONGEST_DIGIT_WORD + 1));
   for (char c : text) {
     if (!is_ascii_digit(c)) continue;
     if (!out.empty()) out += ' ';

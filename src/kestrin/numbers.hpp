@@ -97,7 +97,8 @@ std::optional<std::uint64_t> parse_digits(std::string_view text);
 // MAX_SPELLED_NUMBER digit by digit.
 std::string number_to_words(std::uint64_t n);
 
-// Words of a number below one thousand; empty for 0.
+// Words of a number below one thousand (a larger n reads n mod 1000); empty
+// for 0.
 std::vector<std::string> under_thousand(std::uint16_t n);
 
 // number_to_words with the last word feminine ('f') or neuter ('n'); any
