@@ -28,7 +28,6 @@ constexpr std::string_view PLUS = "плюс ";
 class Words {
  public:
   void push(std::string_view word) { words_[size_++] = word; }
-  bool empty() const { return size_ == 0; }
   std::size_t size() const { return size_; }
   std::string_view& back() { return words_[size_ - 1]; }
   void pop() { --size_; }
