@@ -1,0 +1,312 @@
+#include "kestrin/text.hpp"
+
+#include <limits>
+
+namespace kestrin {
+
+namespace {
+
+bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+bool is_ascii_letter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Unicode White_Space.
+bool is_white_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
+
+// The capital of a lower-case ASCII or Ukrainian letter; 0 for anything else.
+char32_t upper_letter(char32_t c) {
+  if (c >= 'a' && c <= 'z') return c - 32;
+  if (c >= 0x0430 && c <= 0x044F) return c - 32;
+  switch (c) {
+    case 0x0454: return 0x0404;  // є
+    case 0x0456: return 0x0406;  // і
+    case 0x0457: return 0x0407;  // ї
+    case 0x0491: return 0x0490;  // ґ
+    default: return 0;
+  }
+}
+
+// Appends lower_cp(c) for the character c whose bytes are `bytes`; an
+// unchanged character (a malformed byte included) is copied byte for byte.
+void append_lowered(std::string& out, std::string_view bytes, char32_t c) {
+  char32_t lower = lower_cp(c);
+  if (lower == c) {
+    out.append(bytes);
+  } else {
+    append_cp(out, lower);
+  }
+}
+
+bool is_word_separator(char c) {
+  switch (c) {
+    case ' ': case '\r': case '\t': case '\n': case '(': case '[': case '{': case ',': case ':':
+    case ';':
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+char32_t next_cp(std::string_view text, size_t& i) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  unsigned char b = byte(i);
+  if (b < 0x80) {
+    ++i;
+    return b;
+  }
+  size_t length = 0;
+  char32_t c = 0;
+  unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+  if (b >= 0xC2 && b <= 0xDF) {
+    length = 2;
+    c = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    length = 3;
+    c = b & 0x0F;
+    if (b == 0xE0) low = 0xA0;
+    if (b == 0xED) high = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    length = 4;
+    c = b & 0x07;
+    if (b == 0xF0) low = 0x90;
+    if (b == 0xF4) high = 0x8F;
+  }
+  if (length == 0 || i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high) {
+    ++i;
+    return 0xFFFD;
+  }
+  for (size_t k = 1; k < length; ++k) {
+    if (!is_continuation(byte(i + k))) {
+      ++i;
+      return 0xFFFD;
+    }
+    c = (c << 6) | (byte(i + k) & 0x3F);
+  }
+  i += length;
+  return c;
+}
+
+void append_cp(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+char32_t lower_cp(char32_t c) {
+  if (c >= 'A' && c <= 'Z') return c + 32;
+  if (c >= 0x0410 && c <= 0x042F) return c + 32;
+  switch (c) {
+    case 0x0404: return 0x0454;  // Є
+    case 0x0406: return 0x0456;  // І
+    case 0x0407: return 0x0457;  // Ї
+    case 0x0490: return 0x0491;  // Ґ
+    default: return c;
+  }
+}
+
+std::string lower_text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t start = i;
+    char32_t c = next_cp(text, i);
+    append_lowered(out, text.substr(start, i - start), c);
+  }
+  return out;
+}
+
+bool is_ukrainian_letter(char32_t c) {
+  return (c >= 0x0410 && c <= 0x044F) || c == 0x0404 || c == 0x0406 || c == 0x0407 ||
+         c == 0x0454 || c == 0x0456 || c == 0x0457 || c == 0x0490 || c == 0x0491;
+}
+
+std::string trim_spaces(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool pending_space = false;
+  for (char c : text) {
+    if (c == ' ') {
+      pending_space = !out.empty();
+      continue;
+    }
+    if (pending_space) out += ' ';
+    pending_space = false;
+    out += c;
+  }
+  return out;
+}
+
+bool contains_any(std::string_view text, std::string_view set) {
+  // UTF-8 is self-synchronising: a whole character found as a byte sequence
+  // in well-formed text always starts and ends on character boundaries.
+  size_t i = 0;
+  while (i < set.size()) {
+    size_t start = i;
+    next_cp(set, i);
+    if (text.find(set.substr(start, i - start)) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+bool has_symbol_candidate(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    char32_t c = next_cp(text, i);
+    switch (c) {
+      case U'°': case U'℃': case U'℉': case 0x212A: case U'±': case U'≈': case U'≠':
+      case U'≤': case U'≥': case U'×': case U'÷': case U'=': case U'<': case U'>': case U'‰':
+      case U'§': case U'₿': case U'•': case U'·': case U'~': case U'&': case U'#': case U'_':
+      case U'²': case U'³': case U'№':
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+std::string escape_alternation(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (char c : text) {
+    switch (c) {
+      case '\\': case '-': case '[': case ']': case '{': case '}': case '(': case ')': case '*':
+      case '+': case '?': case '.': case ',': case '^': case '$': case '|': case '#': case ' ':
+        out += '\\';
+        break;
+      default:
+        break;
+    }
+    out += c;
+  }
+  return out;
+}
+
+std::vector<WordSpan> uncertain_word_spans(std::string_view text) {
+  std::vector<WordSpan> spans;
+  size_t run_start = 0;
+  bool in_run = false, has_letter = false;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t start = i;
+    char32_t c = next_cp(text, i);
+    bool letter = is_ascii_letter(c) || is_ukrainian_letter(c);
+    bool joiner = c == '\'' || c == '-' || c == 0x2013 || c == 0x2019;
+    if (letter || joiner) {
+      if (!in_run) run_start = start;
+      in_run = true;
+      has_letter = has_letter || letter;
+      continue;
+    }
+    if (in_run && has_letter) spans.push_back({run_start, start});
+    in_run = has_letter = false;
+  }
+  if (in_run && has_letter) spans.push_back({run_start, text.size()});
+  return spans;
+}
+
+std::string capitalize_first_letter(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t start = i;
+    char32_t c = next_cp(text, i);
+    bool stop = is_ascii_letter(c) || is_ukrainian_letter(c) || c == '\'' || c == 0x2019;
+    if (!stop) continue;
+    char32_t upper = upper_letter(c);
+    if (upper == 0) break;  // already a capital, or an apostrophe
+    std::string out;
+    out.reserve(text.size());
+    out.append(text.substr(0, start));
+    append_cp(out, upper);
+    out.append(text.substr(i));
+    return out;
+  }
+  return std::string(text);
+}
+
+std::string preceding_word(std::string_view text) {
+  // White space and separators are unaffected by lower-casing, so trim and
+  // cut first and lower-case only the word itself.
+  size_t end = text.size();
+  while (end > 0) {
+    size_t start = end - 1;
+    while (start > 0 && is_continuation(static_cast<unsigned char>(text[start]))) --start;
+    size_t i = start;
+    if (!is_white_space(next_cp(text, i)) || i != end) break;
+    end = start;
+  }
+  size_t begin = end;
+  while (begin > 0 && !is_word_separator(text[begin - 1])) --begin;
+  return lower_text(text.substr(begin, end - begin));
+}
+
+uint64_t parse_u64(std::string_view text) {
+  constexpr uint64_t max = std::numeric_limits<uint64_t>::max();
+  uint64_t value = 0;
+  for (size_t i = 0; i < text.size() && is_ascii_digit(text[i]); ++i) {
+    uint64_t digit = static_cast<uint64_t>(text[i] - '0');
+    if (value > (max - digit) / 10) return 0;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+int32_t parse_i32(std::string_view text) {
+  constexpr int64_t max = std::numeric_limits<int32_t>::max();
+  bool negative = !text.empty() && text[0] == '-';
+  int64_t value = 0;
+  for (size_t i = negative ? 1 : 0; i < text.size() && is_ascii_digit(text[i]); ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > max) return 0;
+  }
+  return static_cast<int32_t>(negative ? -value : value);
+}
+
+std::string compact_spaces_lower(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t start = i;
+    char32_t c = next_cp(text, i);
+    if (c == '\t' || c == '\n' || c == '\r' || c == ' ') continue;
+    append_lowered(out, text.substr(start, i - start), c);
+  }
+  return out;
+}
+
+std::string compact_ascii_alnum_upper(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c >= 'a' && c <= 'z') {
+      out += static_cast<char>(c - 32);
+    } else if (is_ascii_digit(c) || (c >= 'A' && c <= 'Z')) {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace kestrin

@@ -1,0 +1,99 @@
+#pragma once
+
+// Small character-level helpers shared by the passes, the pipeline, the
+// readers, the validators and the uncertainty checks. All take UTF-8 text,
+// return new values, keep no state and cannot fail. Malformed UTF-8 is never
+// rejected: a byte that does not start a well-formed sequence is treated as
+// one character of its own and copied through unchanged.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrin {
+
+// --- UTF-8 ---------------------------------------------------------------
+
+// The character starting at text[i]; advances i past it. A malformed byte
+// reads as U+FFFD and advances i by one. Requires i < text.size().
+char32_t next_cp(std::string_view text, size_t& i);
+
+// Appends the UTF-8 encoding of c.
+void append_cp(std::string& out, char32_t c);
+
+// --- letters -------------------------------------------------------------
+
+// A..Z -> a..z, А..Я -> а..я, Є -> є, І -> і, Ї -> ї, Ґ -> ґ; every other
+// character unchanged (Ё, Ѕ, Greek, accented Latin, the Kelvin sign...).
+char32_t lower_cp(char32_t c);
+
+// The text with each character mapped through lower_cp.
+std::string lower_text(std::string_view text);
+
+// А..Я, а..я, Є, є, І, і, Ї, ї, Ґ, ґ (not Ё, ё, Ѕ).
+bool is_ukrainian_letter(char32_t c);
+
+// --- spaces and pre-checks -------------------------------------------------
+
+// Each run of U+0020 becomes one space, then spaces at both ends go. Other
+// white space (TAB, LF, no-break space) is left alone.
+std::string trim_spaces(std::string_view text);
+
+// True when some character of the text is one of the characters of `set`
+// (whole characters: a multi-byte character matches only itself).
+bool contains_any(std::string_view text, std::string_view set);
+
+// True when the text holds one of the symbols that the symbol pass reads
+// (° ℃ ℉ K ± ≈ ≠ ≤ ≥ × ÷ = < > ‰ § ₿ • · ~ & # _ ² ³ №).
+bool has_symbol_candidate(std::string_view text);
+
+// --- building patterns -----------------------------------------------------
+
+// The text with a backslash before each of \ - [ ] { } ( ) * + ? . , ^ $ | #
+// and space; everything else (all non-ASCII characters too) copied as is.
+std::string escape_alternation(std::string_view text);
+
+// --- words -----------------------------------------------------------------
+
+struct WordSpan {
+  size_t start = 0;  // UTF-8 byte offset of the first byte
+  size_t end = 0;    // just past the last byte
+  bool operator==(const WordSpan&) const = default;
+};
+
+// Maximal runs of letters (Ukrainian or ASCII) and joiners (' - – ’) that
+// hold at least one letter, in text order.
+std::vector<WordSpan> uncertain_word_spans(std::string_view text);
+
+// Upper-cases the first letter when it is a lower-case ASCII or Ukrainian
+// letter and no apostrophe (' or ’) comes before it; otherwise the text is
+// returned unchanged. Characters before the first letter are skipped.
+std::string capitalize_first_letter(std::string_view text);
+
+// The last word of the text, lower-cased: trailing white space (Unicode
+// White_Space) is ignored, and the word runs back to the last space, CR,
+// TAB, LF, '(', '[', '{', ',', ':' or ';'. Empty when there is none.
+std::string preceding_word(std::string_view text);
+
+// --- numbers ---------------------------------------------------------------
+
+// The run of ASCII digits at the very start, in base 10; 0 when there is
+// none or it does not fit in 64 bits. No sign is accepted.
+uint64_t parse_u64(std::string_view text);
+
+// An optional leading '-', then the digits right after it, at most
+// 2147483647 (so "-2147483648" gives 0); 0 when there are no digits or they
+// exceed that value.
+int32_t parse_i32(std::string_view text);
+
+// --- compacting --------------------------------------------------------------
+
+// Drops TAB, LF, CR and space; lower-cases the rest with lower_cp.
+std::string compact_spaces_lower(std::string_view text);
+
+// Keeps only ASCII digits and letters, with a..z upper-cased.
+std::string compact_ascii_alnum_upper(std::string_view text);
+
+}  // namespace kestrin
