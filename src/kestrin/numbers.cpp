@@ -237,16 +237,49 @@ std::vector<std::string> number_words_for_case(std::uint64_t n, std::string_view
   return to_vector(words);
 }
 
-std::string ordinal_words(std::uint64_t n, std::string_view form) {
-  if (n % 1000 == 0 && n >= 2000 && n <= 9000) {
-    std::string stem(THOUSAND_ORDINAL_PREFIXES[n / 1000 - 2]);
-    stem.append("тисячний");
-    return inflect_ordinal(stem, form);
+namespace {
+
+// The one-word ordinal stem of a round count of a scale: the count's words
+// fused in the genitive ("одно" for one, "сто" as it is) before the scale's
+// stem: тисячний, двохтисячний, двадцятиоднотисячний, стотисячний.
+std::string fused_scale_ordinal(unsigned count, const NumberScale& scale) {
+  std::string stem;
+  if (count > 1) {
+    Words words;
+    append_under_thousand(words, count);
+    for (std::string_view word : words) {
+      if (word == "один") {
+        stem.append("одно");
+      } else if (word == "сто") {
+        stem.append(word);
+      } else {
+        stem.append(case_form(word, CASE_GEN).value_or(word));
+      }
+    }
   }
-  Words words = cardinal(n);
-  const std::string_view last = words.back();
-  const std::string ordinal = inflect_ordinal(cardinal_to_ordinal(last).value_or(last), form);
-  words.pop();
+  stem.append(scale.ordinal);
+  return stem;
+}
+
+}  // namespace
+
+std::string ordinal_words(std::uint64_t n, std::string_view form) {
+  Words words;
+  std::string ordinal;
+  if (n % 1000 == 0 && n != 0 && n <= MAX_SPELLED_NUMBER) {
+    // A round number ends in a scale word, and its ordinal is one word.
+    const auto lowest = std::find_if(NUMBER_SCALES.rbegin(), NUMBER_SCALES.rend(),
+                                     [n](const NumberScale& s) { return (n / s.divisor) % 1000 != 0; });
+    const auto count = static_cast<unsigned>((n / lowest->divisor) % 1000);
+    const std::uint64_t higher = n - count * lowest->divisor;
+    if (higher != 0) words = cardinal(higher);
+    ordinal = inflect_ordinal(fused_scale_ordinal(count, *lowest), form);
+  } else {
+    words = cardinal(n);
+    const std::string_view last = words.back();
+    ordinal = inflect_ordinal(cardinal_to_ordinal(last).value_or(last), form);
+    words.pop();
+  }
   std::string out = join(words, ordinal.size() + 1);
   if (!out.empty()) out += ' ';
   out.append(ordinal);

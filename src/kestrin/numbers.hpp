@@ -28,15 +28,16 @@ struct NumberScale {
   std::string_view many;
   std::uint64_t divisor;
   bool feminine;
+  std::string_view ordinal;  // the one-word ordinal stem: тисячний, мільйонний
 };
 
 // Scale words from the largest down.
 inline constexpr std::array<NumberScale, 5> NUMBER_SCALES = {{
-    {"квадрильйон", "квадрильйони", "квадрильйонів", 1000000000000000ULL, false},
-    {"трильйон", "трильйони", "трильйонів", 1000000000000ULL, false},
-    {"мільярд", "мільярди", "мільярдів", 1000000000ULL, false},
-    {"мільйон", "мільйони", "мільйонів", 1000000ULL, false},
-    {"тисяча", "тисячі", "тисяч", 1000ULL, true},
+    {"квадрильйон", "квадрильйони", "квадрильйонів", 1000000000000000ULL, false, "квадрильйонний"},
+    {"трильйон", "трильйони", "трильйонів", 1000000000000ULL, false, "трильйонний"},
+    {"мільярд", "мільярди", "мільярдів", 1000000000ULL, false, "мільярдний"},
+    {"мільйон", "мільйони", "мільйонів", 1000000ULL, false, "мільйонний"},
+    {"тисяча", "тисячі", "тисяч", 1000ULL, true, "тисячний"},
 }};
 
 // Plural class of a count: one (1, 21, 101...), few (2-4, 22-24...), many
@@ -83,9 +84,6 @@ inline constexpr std::array<DecimalDenominator, 6> DECIMAL_DENOMINATORS = {{
     {"мільйонна", "мільйонних", "мільйонної", "мільйонних"},
 }};
 
-// Prefix of the one-word ordinals of 2000..9000, indexed by thousands - 2.
-inline constexpr std::array<std::string_view, 8> THOUSAND_ORDINAL_PREFIXES = {
-    "двох", "трьох", "чотирьох", "п'яти", "шести", "семи", "восьми", "дев'яти"};
 
 // The value of a non-empty run of ASCII digits (leading zeros allowed) that
 // fits in 64 bits; nothing for anything else (sign, space, overflow, "").
