@@ -96,7 +96,9 @@ void raise_invalid_choice(std::string_view label, std::string_view value, std::s
 }
 
 std::string os_error_text(int error_number) {
-  return std::string(std::strerror(error_number)) + " (os error " + std::to_string(error_number) + ")";
+  char buffer[256];
+  const char* description = strerror_r(error_number, buffer, sizeof buffer);  // the GNU variant
+  return std::string(description) + " (os error " + std::to_string(error_number) + ")";
 }
 
 void raise_os_error(std::string_view message) {

@@ -3,7 +3,9 @@
 // interpreter-lock release guard, the boundary that keeps C++ exceptions out
 // of the interpreter, argument binding and conversion.
 
+#ifndef Py_LIMITED_API
 #define Py_LIMITED_API 0x030B0000
+#endif
 #include <Python.h>
 
 #include <array>
