@@ -11,7 +11,7 @@ import orvela
 
 SMOKE = (
     "import orvela, sys; "
-
+    "assert orvela.number_to_words(2026) == 'дві тисячі двадцять шість'; "
     "assert orvela.__version__ == '0.6.0'; "
     "print(' ', sys.version.split()[0], 'ok')"
 )

@@ -1,7 +1,73 @@
-#define Py_LIMITED_API 0x030B0000
-#include <Python.h>
+// The module `orvela`: its definition for multi-phase initialisation and the
+// execution step that registers every class, function and constant in order.
+#include <initializer_list>
 
-static int orvela_exec(PyObject* m) { return PyModule_AddStringConstant(m, "__version__", "0.6.0"); }
-static PyModuleDef_Slot slots[] = {{Py_mod_exec, (void*)orvela_exec}, {0, nullptr}};
-static PyModuleDef def = {PyModuleDef_HEAD_INIT, "orvela", "", 0, nullptr, slots, nullptr, nullptr, nullptr};
-PyMODINIT_FUNC PyInit_orvela(void) { return PyModuleDef_Init(&def); }
+#include "kestrin/numbers.hpp"
+#include "python/functions.hpp"
+#include "python/py.hpp"
+
+namespace bindings {
+
+namespace {
+
+// Appends `name` to the module's __all__ (creating the list when there is
+// none), then sets the attribute.
+void add(PyObject* module, const char* name, PyObject* value) {
+  Ref all(PyObject_GetAttrString(module, "__all__"));
+  if (!all) {
+    if (!PyErr_ExceptionMatches(PyExc_AttributeError)) throw PythonError{};
+    PyErr_Clear();
+    all = check(PyList_New(0));
+    check(PyObject_SetAttrString(module, "__all__", all.get()));
+  } else if (!PyList_Check(all.get())) {
+    raise_not_instance(all.get(), "list");
+  }
+  Ref key = check(PyUnicode_FromString(name));
+  check(PyList_Append(all.get(), key.get()));
+  check(PyModule_AddObjectRef(module, name, value));
+}
+
+template <class Class>
+void add_class(PyObject* module, const char* name) {
+  add(module, name, reinterpret_cast<PyObject*>(Class::type()));
+}
+
+void add_functions(PyObject* module, PyMethodDef* group) {
+  Ref module_name = check(PyModule_GetNameObject(module));
+  for (PyMethodDef* def = group; def->ml_name != nullptr; ++def) {
+    Ref function = check(PyCFunction_NewEx(def, module, module_name.get()));
+    Ref name = check(PyObject_GetAttrString(function.get(), "__name__"));
+    const char* utf8 = PyUnicode_AsUTF8AndSize(name.get(), nullptr);
+    if (utf8 == nullptr) throw PythonError{};
+    add(module, utf8, function.get());
+  }
+}
+
+void register_all(PyObject* module) {
+  if (!PyModule_Check(module)) raise_not_instance(module, "module");
+  for (PyMethodDef* group : {NUMBER_FUNCTIONS}) add_functions(module, group);
+  add(module, "MAX_SPELLED_NUMBER", check(PyLong_FromUnsignedLongLong(kestrin::MAX_SPELLED_NUMBER)).get());
+  add(module, "__version__", check(PyUnicode_FromString("0.6.0")).get());
+}
+
+int exec_module(PyObject* module) {
+  return boundary([&] {
+    register_all(module);
+    return 0;
+  });
+}
+
+PyModuleDef_Slot SLOTS[] = {
+    {Py_mod_exec, reinterpret_cast<void*>(&exec_module)},
+    {0, nullptr},
+};
+
+PyModuleDef DEFINITION = {
+    PyModuleDef_HEAD_INIT, "orvela", "", 0, nullptr, SLOTS, nullptr, nullptr, nullptr,
+};
+
+}  // namespace
+
+}  // namespace bindings
+
+extern "C" PyMODINIT_FUNC PyInit_orvela(void) { return PyModuleDef_Init(&bindings::DEFINITION); }

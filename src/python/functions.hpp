@@ -1,0 +1,13 @@
+#pragma once
+// The module functions' definitions, one group per source file, each group in
+// registration order and ended by an empty entry.
+
+#include "python/py.hpp"
+
+namespace bindings {
+
+// number_to_words, number_to_words_digit_by_digit, number_to_ordinal_words,
+// number_to_words_case.
+extern PyMethodDef NUMBER_FUNCTIONS[];
+
+}  // namespace bindings

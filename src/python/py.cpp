@@ -1,0 +1,146 @@
+#include "python/py.hpp"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace bindings {
+
+PyObject* internal_error_type() {
+  static std::atomic<PyObject*> type{nullptr};
+  if (PyObject* known = type.load(std::memory_order_acquire)) return known;
+  Ref made = check(PyErr_NewExceptionWithDoc(
+      "orvela.InternalError", "A defect of the orvela module itself, such as broken built-in data.",
+      PyExc_BaseException, nullptr));
+  PyObject* expected = nullptr;
+  if (type.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel)) return made.release();
+  return expected;
+}
+
+void raise_internal_error(const char* message) noexcept {
+  try {
+    PyObject* type = internal_error_type();
+    Ref text(PyUnicode_DecodeUTF8(message, static_cast<Py_ssize_t>(std::strlen(message)), "replace"));
+    if (text) PyErr_SetObject(type, text.get());
+  } catch (...) {
+    // internal_error_type() failed: its own exception is set, which is raised instead.
+    if (PyErr_Occurred() == nullptr) {
+      std::fputs("uncaught panic at ffi boundary\n", stderr);
+      std::abort();
+    }
+  }
+}
+
+namespace {
+
+const char* plural(std::size_t count, const char* one, const char* more) { return count == 1 ? one : more; }
+
+[[noreturn]] void raise_type_error(const std::string& message) {
+  PyErr_SetString(PyExc_TypeError, message.c_str());
+  throw PythonError{};
+}
+
+std::string prefix(const ParamsView& params) { return std::string(params.function) + "()"; }
+
+void check_positional_count(const ParamsView& params, Py_ssize_t nargs) {
+  auto given = static_cast<std::size_t>(nargs);
+  if (given <= params.count) return;
+  std::string takes = params.required == params.count
+                          ? std::to_string(params.count)
+                          : "from " + std::to_string(params.required) + " to " + std::to_string(params.count);
+  raise_type_error(prefix(params) + " takes " + takes + " positional " +
+                   plural(params.count, "argument", "arguments") + " but " + std::to_string(given) + " " +
+                   plural(given, "was", "were") + " given");
+}
+
+std::size_t parameter_index(const ParamsView& params, std::string_view keyword) {
+  for (std::size_t i = 0; i < params.count; ++i)
+    if (keyword == params.names[i]) return i;
+  return params.count;
+}
+
+void check_missing(const ParamsView& params, PyObject** bound) {
+  std::string names;
+  std::size_t missing = 0;
+  for (std::size_t i = 0; i < params.required; ++i) {
+    if (bound[i] != nullptr) continue;
+    names += (missing++ ? ", '" : "'") + std::string(params.names[i]) + "'";
+  }
+  if (missing == 0) return;
+  raise_type_error(prefix(params) + " missing " + std::to_string(missing) + " required positional " +
+                   plural(missing, "argument", "arguments") + ": " + names);
+}
+
+}  // namespace
+
+void bind_arguments(const ParamsView& params, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                    PyObject** bound) {
+  check_positional_count(params, nargs);
+  for (Py_ssize_t i = 0; i < nargs; ++i) bound[i] = args[i];
+  Py_ssize_t keywords = kwnames == nullptr ? 0 : PyTuple_Size(kwnames);
+  for (Py_ssize_t k = 0; k < keywords; ++k) {
+    PyObject* name = PyTuple_GetItem(kwnames, k);
+    Py_ssize_t size = 0;
+    const char* utf8 = PyUnicode_AsUTF8AndSize(name, &size);
+    if (utf8 == nullptr) throw PythonError{};
+    std::string_view keyword(utf8, static_cast<std::size_t>(size));
+    std::size_t index = parameter_index(params, keyword);
+    if (index == params.count)
+      raise_type_error(prefix(params) + " got an unexpected keyword argument '" + std::string(keyword) + "'");
+    if (bound[index] != nullptr)
+      raise_type_error(prefix(params) + " got multiple values for argument '" + std::string(keyword) + "'");
+    bound[index] = args[nargs + k];
+  }
+  check_missing(params, bound);
+}
+
+void add_processing_note(const char* name) noexcept {
+  PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
+  PyErr_Fetch(&type, &value, &traceback);
+  PyErr_NormalizeException(&type, &value, &traceback);
+  if (traceback != nullptr) PyException_SetTraceback(value, traceback);
+  PyObject* noted = PyObject_CallMethod(value, "add_note", "s", (std::string("while processing '") + name + "'").c_str());
+  if (noted == nullptr) PyErr_Clear();  // an exception without notes is raised as it is
+  Py_XDECREF(noted);
+  PyErr_Restore(type, value, traceback);
+}
+
+[[noreturn]] void raise_not_instance(PyObject* value, const char* expected) {
+  if (value == Py_None) raise_type_error(std::string("'None' is not an instance of '") + expected + "'");
+  Ref qualname = check(PyType_GetQualName(Py_TYPE(value)));
+  Py_ssize_t size = 0;
+  const char* utf8 = PyUnicode_AsUTF8AndSize(qualname.get(), &size);
+  if (utf8 == nullptr) throw PythonError{};
+  raise_type_error("'" + std::string(utf8, static_cast<std::size_t>(size)) + "' object is not an instance of '" +
+                   expected + "'");
+}
+
+std::uint64_t to_u64(PyObject* value, const char* name) {
+  Ref index(PyNumber_Index(value));
+  unsigned long long number = index ? PyLong_AsUnsignedLongLong(index.get()) : 0;
+  if (!index || (number == static_cast<unsigned long long>(-1) && PyErr_Occurred())) {
+    add_processing_note(name);
+    throw PythonError{};
+  }
+  return number;
+}
+
+std::string to_utf8(PyObject* value, const char* name) {
+  try {
+    if (!PyUnicode_Check(value)) raise_not_instance(value, "str");
+    Py_ssize_t size = 0;
+    const char* utf8 = PyUnicode_AsUTF8AndSize(value, &size);
+    if (utf8 == nullptr) throw PythonError{};
+    return std::string(utf8, static_cast<std::size_t>(size));
+  } catch (const PythonError&) {
+    add_processing_note(name);
+    throw;
+  }
+}
+
+Ref to_str(std::string_view text) {
+  return check(PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size())));
+}
+
+}  // namespace bindings

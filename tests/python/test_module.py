@@ -1,0 +1,62 @@
+"""What importing orvela gives a caller: the registered names, their order and
+the module's metadata."""
+
+import importlib.util
+
+import pytest
+
+import orvela
+
+# Every public name of the module, in registration order.
+ALL_NAMES = [
+    "NormalizeOptions", "Span", "UncertainSpan",
+    "normalize", "normalize_preset", "normalize_with", "split_sentences", "tokenize",
+    "flag_uncertain", "flag_uncertain_with",
+    "number_to_words", "number_to_words_digit_by_digit", "number_to_ordinal_words", "number_to_words_case",
+    "normalize_abbreviations", "expand_abbreviations", "transliterate_to_cyrillic",
+    "parse_vocabulary", "load_vocabulary_tsv", "parse_asr_vocabulary", "load_asr_vocabulary_tsv",
+    "MAX_SPELLED_NUMBER", "__version__",
+]
+
+FUNCTIONS = [
+    ("number_to_words", "(number)", "Spell an integer in Ukrainian words."),
+    ("number_to_words_digit_by_digit", "(digits)", "Read every ASCII digit separately."),
+    ("number_to_ordinal_words", '(number, form="nom_m")', "Spell an integer as an ordinal in the requested form."),
+    ("number_to_words_case", "(number, case)", "Spell an integer in a grammatical case."),
+]
+
+
+def test_all_lists_the_registered_names_in_order():
+    assert orvela.__all__ == [name for name in ALL_NAMES if name in vars(orvela)]
+    assert all(isinstance(name, str) for name in orvela.__all__)
+
+
+@pytest.mark.parametrize("name, value", [
+    ("__doc__", ""),
+    ("__version__", "0.6.0"),
+    ("MAX_SPELLED_NUMBER", 999999999999999999),
+])
+def test_module_attribute(name, value):
+    assert getattr(orvela, name) == value
+    assert type(getattr(orvela, name)) is type(value)
+
+
+def test_module_is_created_before_it_is_filled():
+    # Multi-phase initialisation: the loader creates an empty module, the
+    # execution step registers everything.
+    spec = importlib.util.spec_from_file_location("orvela", orvela.__file__)
+    module = importlib.util.module_from_spec(spec)
+    assert module is not orvela
+    assert not hasattr(module, "__all__")
+    spec.loader.exec_module(module)
+    assert module.__all__ == orvela.__all__
+    assert module.__doc__ == ""
+
+
+@pytest.mark.parametrize("name, signature, doc", FUNCTIONS)
+def test_function_metadata(name, signature, doc):
+    function = getattr(orvela, name)
+    assert function.__name__ == name
+    assert function.__module__ == "orvela"
+    assert function.__text_signature__ == signature
+    assert function.__doc__ == doc
