@@ -185,8 +185,8 @@ class Splitter {
 
   // A MediaWiki heading line ("== Title? ==") holds its marks.
   bool is_heading_inside(const Candidate& c, std::size_t gap) const {
-    std::string_view line = text_.substr(std::max(start_, line_start_));
-    line = line.substr(0, c.pos - std::max(start_, line_start_));
+    const std::size_t from = std::max(start_, line_start_);
+    std::string_view line = text_.substr(from, c.pos - from);
     line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
     return line.starts_with("==") && gap < c.right.size() &&
            text_.substr(c.right[gap].start).starts_with("==");

@@ -124,7 +124,8 @@ TEST(PallasoSlices, RandomText) {
       "а", "Б", "ї", "Є", "ґ", "ё", "x", "Y", "7", "0", " ", " ", "\n", "\t", "\u00A0", ".", ".",
       "!", "?", "…", ";", ":", "-", "–", "—", "(", ")", "\"", "'", "’", "«", "»", "„", "”", "@",
       "#", "№", "/", "\\", ",", "=", "*", "_", "Σ", "ω", "Å", "€", "😀", "ст", "м", "т", "д", "Дж",
-      "http://", "https://", "yahoo", "км", "==", "а)", "IV"};
+      "http://", "https://", "yahoo", "км", "==", "а)", "IV",
+      "\xD1", "\xFF"};  // malformed bytes: the walk must still slice at byte boundaries it saw
   std::mt19937 rng(14);
   std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
   std::uniform_int_distribution<int> length(0, 60);
