@@ -1,0 +1,279 @@
+#include "kestrin/lexicon.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "kestrin/embedded_lexicon.hpp"
+#include "kestrin/internal_error.hpp"
+#include "kestrin/text.hpp"
+
+namespace kestrin {
+namespace lexicon {
+namespace {
+
+// The text in double quotes with TAB, CR, LF, NUL, backslash, the quote and
+// other control characters escaped, for error messages.
+std::string quoted(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      case '\0': out += "\\0"; break;
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+          char buf[12];
+          std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(c));
+          out += buf;
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+  return out;
+}
+
+std::vector<std::string_view> split_tabs(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (;;) {
+    std::size_t tab = line.find('\t');
+    fields.push_back(line.substr(0, tab));
+    if (tab == std::string_view::npos) return fields;
+    line.remove_prefix(tab + 1);
+  }
+}
+
+// Calls `take` for each line that is neither empty nor a comment.
+template <class Take>
+void each_content_line(std::string_view text, Take take) {
+  while (!text.empty()) {
+    std::size_t lf = text.find('\n');
+    std::string_view line = text.substr(0, lf);
+    text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') continue;
+    take(line);
+  }
+}
+
+template <class Record, class Build>
+std::vector<Record> records(std::string_view text, std::string_view header, Build build) {
+  std::vector<Row> table = rows(text, header);
+  std::vector<Record> out;
+  out.reserve(table.size());
+  for (const Row& row : table) out.push_back(build(row));
+  return out;
+}
+
+}  // namespace
+
+std::vector<Row> rows(std::string_view text, std::string_view header) {
+  std::vector<Row> out;
+  bool header_seen = false;
+  const auto columns = static_cast<std::size_t>(std::count(header.begin(), header.end(), '\t')) + 1;
+  each_content_line(text, [&](std::string_view line) {
+    if (!header_seen) {
+      if (line != header) {
+        throw InternalError("unexpected lexicon header: found " + quoted(line) + ", expected " + quoted(header));
+      }
+      header_seen = true;
+      return;
+    }
+    Row fields = split_tabs(line);
+    if (fields.size() != columns) {
+      throw InternalError("wrong column count in lexicon row: " + quoted(line) + " (fields: " +
+                          std::to_string(fields.size()) + ", expected: " + std::to_string(columns) + ")");
+    }
+    out.push_back(std::move(fields));
+  });
+  if (!header_seen) throw InternalError("lexicon table is empty");
+  return out;
+}
+
+std::vector<Pair> pairs(const std::vector<Row>& table) {
+  std::vector<Pair> out;
+  out.reserve(table.size());
+  for (const Row& row : table) {
+    if (row.size() != 2) throw InternalError("a lexicon pair table needs two columns");
+    out.emplace_back(row[0], row[1]);
+  }
+  return out;
+}
+
+Gender read_gender(std::string_view field) {
+  if (field == "f") return Gender::feminine;
+  if (field == "n") return Gender::neuter;
+  return Gender::masculine;
+}
+
+bool read_flag(std::string_view field) { return field == "1"; }
+
+std::uint32_t read_minor_digits(std::string_view field) {
+  std::string_view digits = field;
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  const char* reason = nullptr;
+  std::uint32_t value = 0;
+  if (digits.empty()) {
+    reason = "cannot parse a number from empty text";
+  } else {
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc::result_out_of_range) {
+      reason = "number too large for 32 bits";
+    } else if (error != std::errc() || end != digits.data() + digits.size()) {
+      reason = "invalid digit";
+    }
+  }
+  if (reason) throw InternalError(std::string("minor_digits must be a number: ") + quoted(field) + ": " + reason);
+  return value;
+}
+
+std::vector<Currency> parse_currencies(std::string_view text) {
+  return records<Currency>(text, CURRENCIES_HEADER, [](const Row& r) {
+    return Currency{r[0], r[1], r[2], r[3], r[4], r[5], read_flag(r[6]), r[7], r[8], r[9],
+                    read_flag(r[10]), read_flag(r[11]), read_minor_digits(r[12])};
+  });
+}
+
+std::vector<Unit> parse_units(std::string_view text) {
+  return records<Unit>(text, UNITS_HEADER, [](const Row& r) {
+    return Unit{r[0], r[1], r[2], r[3], r[4], read_gender(r[5])};
+  });
+}
+
+std::vector<CountedNoun> parse_counted_nouns(std::string_view text) {
+  return records<CountedNoun>(text, COUNTED_NOUNS_HEADER, [](const Row& r) {
+    return CountedNoun{r[0], r[1], r[2], r[3], read_gender(r[4])};
+  });
+}
+
+std::vector<FinanceUnit> parse_finance_units(std::string_view text) {
+  return records<FinanceUnit>(text, FINANCE_UNITS_HEADER, [](const Row& r) {
+    return FinanceUnit{r[0], r[1], r[2], r[3], r[4], read_flag(r[5])};
+  });
+}
+
+std::vector<Pair> parse_pairs(std::string_view text, std::string_view header) {
+  return pairs(rows(text, header));
+}
+
+const std::vector<Currency>& CURRENCIES() {
+  static const std::vector<Currency> table = parse_currencies(embedded_table("currencies"));
+  return table;
+}
+
+const std::vector<Pair>& ABBREVIATIONS() {
+  static const std::vector<Pair> table = parse_pairs(embedded_table("abbreviations"), ABBREVIATIONS_HEADER);
+  return table;
+}
+
+const std::vector<CountedNoun>& COUNTED_NOUNS() {
+  static const std::vector<CountedNoun> table = parse_counted_nouns(embedded_table("counted_nouns"));
+  return table;
+}
+
+const std::vector<Pair>& ENGLISH_WORDS() {
+  static const std::vector<Pair> table = parse_pairs(embedded_table("english_words"), ENGLISH_WORDS_HEADER);
+  return table;
+}
+
+const std::vector<FinanceUnit>& FINANCE_UNITS() {
+  static const std::vector<FinanceUnit> table = parse_finance_units(embedded_table("finance_units"));
+  return table;
+}
+
+const std::vector<Pair>& COUNTED_OBLIQUE() {
+  static const std::vector<Pair> table = parse_pairs(embedded_table("counted_oblique"), COUNTED_OBLIQUE_HEADER);
+  return table;
+}
+
+const std::vector<Unit>& UNITS() {
+  static const std::vector<Unit> table = parse_units(embedded_table("units"));
+  return table;
+}
+
+const std::vector<Pair>& BRANDS() {
+  static const std::vector<Pair> table = parse_pairs(embedded_table("brands"), BRANDS_HEADER);
+  return table;
+}
+
+const std::vector<Pair>& ACRONYMS() {
+  static const std::vector<Pair> table = parse_pairs(embedded_table("acronyms"), ACRONYMS_HEADER);
+  return table;
+}
+
+}  // namespace lexicon
+
+namespace readers {
+namespace {
+
+// Every record under its first column, in table order: a later row with the
+// same key replaces an earlier one.
+template <class Record, class KeyOf>
+LookupMap<std::string_view, Record> keyed(const std::vector<Record>& table, KeyOf key_of) {
+  typename LookupMap<std::string_view, Record>::Map map;
+  map.reserve(table.size());
+  for (const Record& record : table) map.insert_or_assign(key_of(record), record);
+  return LookupMap<std::string_view, Record>(std::move(map));
+}
+
+LookupMap<std::string_view, std::string_view> pair_map(const std::vector<lexicon::Pair>& table) {
+  LookupMap<std::string_view, std::string_view>::Map map;
+  map.reserve(table.size());
+  for (const auto& [key, value] : table) map.insert_or_assign(key, value);
+  return LookupMap<std::string_view, std::string_view>(std::move(map));
+}
+
+}  // namespace
+
+const LookupMap<std::string_view, Unit>& MEASUREMENTS() {
+  static const auto map = keyed(lexicon::UNITS(), [](const Unit& u) { return u.key; });
+  return map;
+}
+
+const LookupMap<std::string, std::string_view>& ABBREVIATIONS() {
+  static const auto map = [] {
+    const auto& table = lexicon::ABBREVIATIONS();
+    LookupMap<std::string, std::string_view>::Map keys;
+    keys.reserve(table.size());
+    for (const auto& [key, expansion] : table) keys.insert_or_assign(compact_spaces_lower(key), expansion);
+    return LookupMap<std::string, std::string_view>(std::move(keys));
+  }();
+  return map;
+}
+
+const LookupMap<std::string_view, CountedNoun>& COUNTED_NOUNS() {
+  static const auto map = keyed(lexicon::COUNTED_NOUNS(), [](const CountedNoun& n) { return n.key; });
+  return map;
+}
+
+const LookupMap<std::string_view, FinanceUnit>& FINANCE_UNITS() {
+  static const auto map = keyed(lexicon::FINANCE_UNITS(), [](const FinanceUnit& f) { return f.code; });
+  return map;
+}
+
+const LookupMap<std::string_view, std::string_view>& COUNTED_OBLIQUE() {
+  static const auto map = pair_map(lexicon::COUNTED_OBLIQUE());
+  return map;
+}
+
+const LookupMap<std::string_view, std::string_view>& ENGLISH_WORDS() {
+  static const auto map = [] {
+    const auto& brands = lexicon::BRANDS();
+    const auto& words = lexicon::ENGLISH_WORDS();
+    LookupMap<std::string_view, std::string_view>::Map readings;
+    readings.reserve(brands.size() + words.size());
+    // A brand wins over an English word with the same spelling.
+    for (const auto& [latin, cyrillic] : brands) readings.try_emplace(latin, cyrillic);
+    for (const auto& [latin, cyrillic] : words) readings.try_emplace(latin, cyrillic);
+    return LookupMap<std::string_view, std::string_view>(std::move(readings));
+  }();
+  return map;
+}
+
+}  // namespace readers
+}  // namespace kestrin

@@ -1,0 +1,319 @@
+#include "kestrin/lexicon.hpp"
+
+#include <gtest/gtest.h>
+#include <utf8proc.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "cases.hpp"
+#include "kestrin/embedded_lexicon.hpp"
+#include "kestrin/internal_error.hpp"
+#include "kestrin/text.hpp"
+
+namespace {
+
+using namespace kestrin;
+using lexicon::Pair;
+
+const std::pair<std::string_view, std::string_view> TABLES[] = {
+    {"currencies", lexicon::CURRENCIES_HEADER},   {"abbreviations", lexicon::ABBREVIATIONS_HEADER},
+    {"counted_nouns", lexicon::COUNTED_NOUNS_HEADER}, {"english_words", lexicon::ENGLISH_WORDS_HEADER},
+    {"finance_units", lexicon::FINANCE_UNITS_HEADER}, {"counted_oblique", lexicon::COUNTED_OBLIQUE_HEADER},
+    {"units", lexicon::UNITS_HEADER},             {"brands", lexicon::BRANDS_HEADER},
+    {"acronyms", lexicon::ACRONYMS_HEADER}};
+
+std::string gender_letter(Gender g) {
+  return g == Gender::feminine ? "f" : g == Gender::neuter ? "n" : "m";
+}
+
+std::string join(std::initializer_list<std::string_view> fields) {
+  std::string out;
+  for (std::string_view f : fields) {
+    if (!out.empty()) out += '|';
+    out += f;
+  }
+  return out;
+}
+
+std::string flag(bool b) { return b ? "1" : "0"; }
+
+std::string render(const Currency& c) {
+  return join({c.code, c.symbol, c.word_re, c.main_one, c.main_few, c.main_many, flag(c.main_fem), c.sub_one, c.sub_few,
+               c.sub_many, flag(c.sub_fem), flag(c.trailing_symbol), std::to_string(c.minor_digits)});
+}
+std::string render(const Unit& u) { return join({u.key, u.one, u.few, u.many, u.decimal, gender_letter(u.gender)}); }
+std::string render(const CountedNoun& n) { return join({n.key, n.one, n.few, n.many, gender_letter(n.gender)}); }
+std::string render(const FinanceUnit& f) { return join({f.code, f.one, f.few, f.many, f.decimal, flag(f.feminine)}); }
+std::string render(const Pair& p) { return join({p.first, p.second}); }
+std::string render(const lexicon::Row& row) {
+  std::string out;
+  for (std::size_t i = 0; i < row.size(); ++i) out += (i ? "|" : "") + std::string(row[i]);
+  return out;
+}
+
+template <class List>
+std::string render_all(const List& list) {
+  std::string out;
+  for (const auto& item : list) out += (out.empty() ? "" : " / ") + render(item);
+  return out;
+}
+
+// "U+00B5 U+006D" spells a text by its code points; anything else is literal.
+std::string decode_key(const std::string& field) {
+  if (field.rfind("U+", 0) != 0) return field;
+  std::string out;
+  for (std::size_t at = 0; at < field.size();) {
+    std::size_t end = field.find(' ', at);
+    if (end == std::string::npos) end = field.size();
+    auto cp = static_cast<utf8proc_int32_t>(std::strtol(field.substr(at + 2, end - at - 2).c_str(), nullptr, 16));
+    utf8proc_uint8_t buf[4];
+    out.append(reinterpret_cast<char*>(buf), static_cast<std::size_t>(utf8proc_encode_char(cp, buf)));
+    at = end + 1;
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// The nine built-in tables: row counts and table order (first and last key).
+
+struct TableShape {
+  std::size_t rows;
+  std::string first, last;
+};
+
+template <class List, class KeyOf>
+TableShape shape(const List& list, KeyOf key_of) {
+  return {list.size(), std::string(key_of(list.front())), std::string(key_of(list.back()))};
+}
+
+TableShape table_shape(const std::string& name) {
+  auto pair_key = [](const Pair& p) { return p.first; };
+  if (name == "CURRENCIES") return shape(lexicon::CURRENCIES(), [](const Currency& c) { return c.code; });
+  if (name == "ABBREVIATIONS") return shape(lexicon::ABBREVIATIONS(), pair_key);
+  if (name == "COUNTED_NOUNS") return shape(lexicon::COUNTED_NOUNS(), [](const CountedNoun& n) { return n.key; });
+  if (name == "ENGLISH_WORDS") return shape(lexicon::ENGLISH_WORDS(), pair_key);
+  if (name == "FINANCE_UNITS") return shape(lexicon::FINANCE_UNITS(), [](const FinanceUnit& f) { return f.code; });
+  if (name == "COUNTED_OBLIQUE") return shape(lexicon::COUNTED_OBLIQUE(), pair_key);
+  if (name == "UNITS") return shape(lexicon::UNITS(), [](const Unit& u) { return u.key; });
+  if (name == "BRANDS") return shape(lexicon::BRANDS(), pair_key);
+  if (name == "ACRONYMS") return shape(lexicon::ACRONYMS(), pair_key);
+  throw std::runtime_error("unknown table " + name);
+}
+
+class LexiconTable : public testing::TestWithParam<cases::Case> {};
+
+TEST_P(LexiconTable, HasItsRowsInOrder) {
+  const auto& f = GetParam().fields;
+  ASSERT_EQ(f.size(), 4u);
+  TableShape got = table_shape(f[0]);
+  EXPECT_EQ(got.rows, std::stoul(f[1])) << f[0];
+  EXPECT_EQ(got.first, f[2]) << f[0];
+  EXPECT_EQ(got.last, f[3]) << f[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Lexicon, LexiconTable, testing::ValuesIn(cases::load("lexicon_tables")),
+                         cases::case_name<testing::TestParamInfo<cases::Case>>);
+
+// ---------------------------------------------------------------------------
+// The parser over arbitrary text: rows, record builders, internal errors.
+
+std::string parse_and_render(const std::string& kind, const std::string& text_with_header) {
+  auto with_header = [&](std::string_view header) {
+    std::string text = text_with_header;
+    if (auto at = text.find("{H}"); at != std::string::npos) text.replace(at, 3, header);
+    return text;
+  };
+  if (kind == "a-b") return render_all(lexicon::rows(with_header("a\tb"), "a\tb"));
+  if (kind == "pairs") {
+    return render_all(lexicon::parse_pairs(with_header(lexicon::ACRONYMS_HEADER), lexicon::ACRONYMS_HEADER));
+  }
+  if (kind == "currencies") return render_all(lexicon::parse_currencies(with_header(lexicon::CURRENCIES_HEADER)));
+  if (kind == "units") return render_all(lexicon::parse_units(with_header(lexicon::UNITS_HEADER)));
+  if (kind == "counted_nouns") return render_all(lexicon::parse_counted_nouns(with_header(lexicon::COUNTED_NOUNS_HEADER)));
+  if (kind == "finance_units") return render_all(lexicon::parse_finance_units(with_header(lexicon::FINANCE_UNITS_HEADER)));
+  throw std::runtime_error("unknown kind " + kind);
+}
+
+class LexiconParse : public testing::TestWithParam<cases::Case> {};
+
+// Expected: the records, fields joined by '|' and records by " / "; or '!'
+// and the start of the internal error's message.
+TEST_P(LexiconParse, ReadsOrRejects) {
+  const auto& f = GetParam().fields;
+  ASSERT_EQ(f.size(), 3u);
+  const std::string& expected = f[2];
+  if (!expected.empty() && expected[0] == '!') {
+    try {
+      std::string got = parse_and_render(f[0], f[1]);
+      ADD_FAILURE() << "no error; parsed as " << got;
+    } catch (const InternalError& e) {
+      EXPECT_EQ(std::string(e.what()).substr(0, expected.size() - 1), expected.substr(1)) << e.what();
+    }
+  } else {
+    EXPECT_EQ(parse_and_render(f[0], f[1]), expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lexicon, LexiconParse, testing::ValuesIn(cases::load("lexicon_parse")),
+                         cases::case_name<testing::TestParamInfo<cases::Case>>);
+
+// ---------------------------------------------------------------------------
+// Rows of the shipped currency table, by position.
+
+class LexiconCurrency : public testing::TestWithParam<cases::Case> {};
+
+TEST_P(LexiconCurrency, IsTheRowAtItsPlace) {
+  const auto& f = GetParam().fields;
+  ASSERT_EQ(f.size(), 2u);
+  const auto& table = lexicon::CURRENCIES();
+  const std::size_t index = std::stoul(f[0]);
+  ASSERT_LT(index, table.size());
+  EXPECT_EQ(render(table[index]), f[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lexicon, LexiconCurrency, testing::ValuesIn(cases::load("lexicon_currencies")),
+                         cases::case_name<testing::TestParamInfo<cases::Case>>);
+
+// ---------------------------------------------------------------------------
+// Lookup maps. Expected "-" means no entry.
+
+template <class Value, class Key, class Render>
+std::string look(const readers::LookupMap<Key, Value>& map, std::string_view key, Render r) {
+  const Value* v = map.find(key);
+  return v ? r(*v) : "-";
+}
+
+std::string lookup(const std::string& map, const std::string& key) {
+  auto text = [](std::string_view v) { return std::string(v); };
+  auto rec = [](const auto& v) { return render(v); };
+  if (map == "MEASUREMENTS") return look(readers::MEASUREMENTS(), key, rec);
+  if (map == "ABBREVIATIONS") return look(readers::ABBREVIATIONS(), compact_spaces_lower(key), text);
+  if (map == "COUNTED_NOUNS") return look(readers::COUNTED_NOUNS(), key, rec);
+  if (map == "FINANCE_UNITS") return look(readers::FINANCE_UNITS(), key, rec);
+  if (map == "COUNTED_OBLIQUE") return look(readers::COUNTED_OBLIQUE(), key, text);
+  if (map == "ENGLISH_WORDS") return look(readers::ENGLISH_WORDS(), key, text);
+  if (map == "LATIN_LETTERS") {
+    auto name = key.size() == 1 ? readers::latin_letter_name(static_cast<unsigned char>(key[0])) : std::nullopt;
+    return name ? std::string(*name) : "-";
+  }
+  throw std::runtime_error("unknown map " + map);
+}
+
+class LexiconLookup : public testing::TestWithParam<cases::Case> {};
+
+TEST_P(LexiconLookup, FindsTheValue) {
+  const auto& f = GetParam().fields;
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_EQ(lookup(f[0], decode_key(f[1])), f[2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lexicon, LexiconLookup, testing::ValuesIn(cases::load("lexicon_lookup")),
+                         cases::case_name<testing::TestParamInfo<cases::Case>>);
+
+// ---------------------------------------------------------------------------
+// Properties of the shipped data as a whole.
+
+TEST(Lexicon, EveryCurrencyIsNamedAndCodedOnce) {
+  std::set<std::string_view> codes, symbols;
+  for (const Currency& c : lexicon::CURRENCIES()) {
+    EXPECT_EQ(c.code.size(), 3u) << c.code;
+    EXPECT_EQ(c.code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string_view::npos) << c.code;
+    EXPECT_TRUE(codes.insert(c.code).second) << c.code;
+    if (!c.symbol.empty()) {
+      EXPECT_TRUE(symbols.insert(c.symbol).second) << c.symbol;
+    }
+    for (std::string_view form : {c.main_one, c.main_few, c.main_many, c.sub_one, c.sub_few, c.sub_many}) {
+      EXPECT_FALSE(form.empty()) << c.code;
+    }
+    EXPECT_TRUE(c.minor_digits == 0 || c.minor_digits == 2 || c.minor_digits == 3 || c.minor_digits == 4) << c.code;
+  }
+}
+
+// The first column of every table is its key; no table holds one twice.
+TEST(Lexicon, NoTableRepeatsAKey) {
+  for (const auto& [stem, header] : TABLES) {
+    std::set<std::string_view> keys;
+    for (const auto& row : lexicon::rows(embedded_table(stem), header)) {
+      EXPECT_TRUE(keys.insert(row[0]).second) << stem << ": " << row[0];
+    }
+  }
+}
+
+// Unicode normal form C, the ASCII apostrophe, LF line ends.
+TEST(Lexicon, TablesAreNormalizedText) {
+  for (const auto& [stem, header] : TABLES) {
+    std::string_view text = embedded_table(stem);
+    ASSERT_FALSE(text.empty()) << stem;
+    std::string copy(text);
+    auto* nfc = utf8proc_NFC(reinterpret_cast<const utf8proc_uint8_t*>(copy.c_str()));
+    ASSERT_NE(nfc, nullptr) << stem;
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(nfc)), copy) << stem;
+    std::free(nfc);
+    EXPECT_EQ(text.find("\u2019"), std::string_view::npos) << stem;
+    EXPECT_EQ(text.find('\r'), std::string_view::npos) << stem;
+  }
+}
+
+// Records copy no text: their fields point into the embedded table.
+TEST(Lexicon, RecordsViewTheEmbeddedText) {
+  std::string_view text = embedded_table("units");
+  for (const Unit& u : lexicon::UNITS()) {
+    for (std::string_view field : {u.key, u.one, u.few, u.many, u.decimal}) {
+      EXPECT_TRUE(field.data() >= text.data() && field.data() + field.size() <= text.data() + text.size()) << u.key;
+    }
+  }
+}
+
+// Every form of a counted noun is a key leading to the noun; each noun has
+// its two oblique rows.
+TEST(Lexicon, CountedNounsCoverEveryForm) {
+  std::set<std::string_view> nouns;
+  for (const CountedNoun& n : lexicon::COUNTED_NOUNS()) {
+    nouns.insert(n.one);
+    EXPECT_TRUE(n.key == n.one || n.key == n.few || n.key == n.many) << n.key;
+    for (std::string_view form : {n.one, n.few, n.many}) {
+      const CountedNoun* found = readers::COUNTED_NOUNS().find(form);
+      ASSERT_NE(found, nullptr) << form;
+      EXPECT_EQ(found->one, n.one) << form;
+    }
+  }
+  EXPECT_EQ(nouns.size(), 97u);
+  EXPECT_EQ(lexicon::COUNTED_OBLIQUE().size(), 2 * nouns.size());
+}
+
+// Brands come first; the keys the two word lists share read the same.
+TEST(Lexicon, EnglishWordsJoinBrandsAndWords) {
+  const auto& map = readers::ENGLISH_WORDS();
+  EXPECT_EQ(map.size(), 188u);
+  for (const auto& table : {&lexicon::BRANDS(), &lexicon::ENGLISH_WORDS()}) {
+    for (const auto& [latin, cyrillic] : *table) {
+      ASSERT_NE(map.find(latin), nullptr) << latin;
+      EXPECT_EQ(*map.find(latin), cyrillic) << latin;
+    }
+  }
+}
+
+TEST(Lexicon, MapsHoldEveryRow) {
+  EXPECT_EQ(readers::MEASUREMENTS().size(), lexicon::UNITS().size());
+  EXPECT_EQ(readers::ABBREVIATIONS().size(), lexicon::ABBREVIATIONS().size());
+  EXPECT_EQ(readers::COUNTED_NOUNS().size(), lexicon::COUNTED_NOUNS().size());
+  EXPECT_EQ(readers::FINANCE_UNITS().size(), lexicon::FINANCE_UNITS().size());
+  EXPECT_EQ(readers::COUNTED_OBLIQUE().size(), lexicon::COUNTED_OBLIQUE().size());
+}
+
+// Concurrent first use builds one map that every thread sees.
+TEST(Lexicon, FirstUseFromManyThreadsSharesOneMap) {
+  std::vector<const void*> seen(8);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    threads.emplace_back([&seen, i] { seen[i] = &readers::FINANCE_UNITS(); });
+  }
+  for (auto& t : threads) t.join();
+  for (const void* p : seen) EXPECT_EQ(p, seen[0]);
+}
+
+}  // namespace
