@@ -1,1 +1,0 @@
-namespace kestrin { int placeholder() { return 0; } }
