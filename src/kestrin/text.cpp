@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include <utf8proc.h>
+
 namespace kestrin {
 
 namespace {
@@ -41,6 +43,23 @@ void append_lowered(std::string& out, std::string_view bytes, char32_t c) {
   } else {
     append_cp(out, lower);
   }
+}
+
+// Characters that quoted() writes as \u{hex}.
+bool is_invisible(char32_t c) {
+  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+  if (c == ' ') return false;
+  if (is_white_space(c)) return true;
+  if ((c >= 0xE000 && c <= 0xF8FF) || (c >= 0xF0000 && c <= 0xFFFFD) ||
+      (c >= 0x100000 && c <= 0x10FFFD)) {
+    return true;
+  }
+  if (c > 0x10FFFF) return true;
+  const utf8proc_property_t* property = utf8proc_get_property(static_cast<utf8proc_int32_t>(c));
+  bool grapheme_extend = property->boundclass == UTF8PROC_BOUNDCLASS_EXTEND &&
+                         !(c >= 0x1F3FB && c <= 0x1F3FF);  // emoji modifiers are not
+  return grapheme_extend || property->ignorable || property->category == UTF8PROC_CATEGORY_CF ||
+         property->category == UTF8PROC_CATEGORY_CN;
 }
 
 bool is_word_separator(char c) {
@@ -200,6 +219,38 @@ std::string escape_alternation(std::string_view text) {
     }
     out += c;
   }
+  return out;
+}
+
+std::string quoted(std::string_view text) {
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t start = i;
+    char32_t c = next_cp(text, i);
+    switch (c) {
+      case 0: out += "\\0"; continue;
+      case '\t': out += "\\t"; continue;
+      case '\r': out += "\\r"; continue;
+      case '\n': out += "\\n"; continue;
+      case '\\': out += "\\\\"; continue;
+      case '"': out += "\\\""; continue;
+      default: break;
+    }
+    if (!is_invisible(c)) {
+      out.append(text.substr(start, i - start));
+      continue;
+    }
+    out += "\\u{";
+    int shift = 28;
+    while (shift > 0 && ((c >> shift) & 0xF) == 0) shift -= 4;
+    for (; shift >= 0; shift -= 4) out += hex[(c >> shift) & 0xF];
+    out += '}';
+  }
+  out += '"';
   return out;
 }
 

@@ -55,6 +55,13 @@ bool has_symbol_candidate(std::string_view text);
 // and space; everything else (all non-ASCII characters too) copied as is.
 std::string escape_alternation(std::string_view text);
 
+// The text in double quotes as shown in messages: NUL, TAB, CR, LF,
+// backslash and double quote escaped with a backslash (\0 \t \r \n \\ \");
+// other control, private-use, format, combining, default-ignorable and
+// unassigned characters and white space other than the space written as
+// \u{hex}; everything else as it is.
+std::string quoted(std::string_view text);
+
 // --- words -----------------------------------------------------------------
 
 struct WordSpan {

@@ -1,0 +1,291 @@
+#include "kestrin/re.hpp"
+
+#include <pcre2.h>
+
+#include <new>
+
+#include "kestrin/internal_error.hpp"
+#include "kestrin/text.hpp"
+
+namespace kestrin {
+
+namespace {
+
+constexpr uint32_t MATCH_LIMIT = 1'000'000;
+// The JIT stack only reserves address space up front; pages are touched as
+// a deep match needs them. The step limit keeps real use far below this.
+constexpr size_t JIT_STACK_START = 64 * 1024;
+constexpr size_t JIT_STACK_MAX = 256 * 1024 * 1024;
+
+constexpr std::string_view WORD_BOUNDARY =
+    "(?:(?<=[0-9A-Za-z_])(?![0-9A-Za-z_])|(?<![0-9A-Za-z_])(?=[0-9A-Za-z_]))";
+constexpr std::string_view NOT_WORD_BOUNDARY =
+    "(?:(?<=[0-9A-Za-z_])(?=[0-9A-Za-z_])|(?<![0-9A-Za-z_])(?![0-9A-Za-z_]))";
+
+// Two spellings of the same rewrite. `Written` is the pattern as the
+// toolkit defines it (and as error messages show it). `Engine` is what PCRE2
+// compiles: it has no nested classes, so a negated shorthand inside a class
+// stays \D, \W or \S (without Unicode properties these are exactly the
+// negated ASCII classes), and \u{...} becomes PCRE2's \x{...}.
+enum class Form { written, engine };
+
+// The rewrite of the escape backslash + c, or an empty view when the escape
+// is kept as it is.
+std::string_view shorthand(char c, bool in_class, Form form) {
+  bool engine = form == Form::engine;
+  switch (c) {
+    case 'd': return in_class ? "0-9" : "[0-9]";
+    case 'D': return in_class && engine ? "\\D" : "[^0-9]";
+    case 'w': return in_class ? "0-9A-Za-z_" : "[0-9A-Za-z_]";
+    case 'W': return in_class && engine ? "\\W" : "[^0-9A-Za-z_]";
+    case 's': return in_class ? " \\t\\n\\r\\x0B\\x0C" : "[ \\t\\n\\r\\x0B\\x0C]";
+    case 'S': return in_class && engine ? "\\S" : "[^ \\t\\n\\r\\x0B\\x0C]";
+    case 'b': return in_class ? "\\x08" : WORD_BOUNDARY;
+    case 'B': return in_class ? "\\B" : NOT_WORD_BOUNDARY;
+    default: return {};
+  }
+}
+
+std::string rewrite(std::string_view pattern, Form form) {
+  std::string out;
+  out.reserve(pattern.size() + 32);
+  bool in_class = false;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    char c = pattern[i];
+    if (c != '\\') {
+      if (c == '[') in_class = true;
+      if (c == ']') in_class = false;
+      out += c;
+      continue;
+    }
+    if (i + 1 == pattern.size()) {
+      out += c;
+      break;
+    }
+    char escaped = pattern[++i];
+    std::string_view replacement = shorthand(escaped, in_class, form);
+    if (!replacement.empty()) {
+      out += replacement;
+    } else if (form == Form::engine && escaped == 'u' && i + 1 < pattern.size() &&
+               pattern[i + 1] == '{') {
+      out += "\\x";
+    } else {
+      out += '\\';
+      out += escaped;
+    }
+  }
+  return out;
+}
+
+// The end of the class that starts with the '[' at `open`, or npos when the
+// pattern ends first. A ']' right after "[" or "[^" is a member.
+size_t class_end(std::string_view pattern, size_t open) {
+  size_t i = open + 1;
+  if (i < pattern.size() && pattern[i] == '^') ++i;
+  if (i < pattern.size() && pattern[i] == ']') ++i;
+  while (i < pattern.size() && pattern[i] != ']') i += pattern[i] == '\\' ? 2 : 1;
+  return i < pattern.size() ? i : std::string_view::npos;
+}
+
+bool is_ascii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+void append_case_sensitive(std::string& out, std::string_view piece) {
+  out += "(?-i:";
+  out += piece;
+  out += ')';
+}
+
+struct FreeCompileContext {
+  void operator()(pcre2_compile_context* context) const { pcre2_compile_context_free(context); }
+};
+struct FreeMatchData {
+  void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
+};
+
+std::string engine_message(int code, size_t offset) {
+  PCRE2_UCHAR buffer[256];
+  int length = pcre2_get_error_message(code, buffer, sizeof buffer);
+  std::string message = length < 0 ? "error " + std::to_string(code)
+                                   : std::string(reinterpret_cast<const char*>(buffer), length);
+  return message + " at offset " + std::to_string(offset);
+}
+
+// Per-thread search settings: the step limit and this thread's own JIT
+// stack. Searches only read them, so nested scans on one thread share them.
+class ThreadMatchContext {
+ public:
+  ThreadMatchContext() : context_(pcre2_match_context_create(nullptr)) {
+    if (context_ == nullptr) throw std::bad_alloc();
+    pcre2_set_match_limit(context_, MATCH_LIMIT);
+    stack_ = pcre2_jit_stack_create(JIT_STACK_START, JIT_STACK_MAX, nullptr);
+    if (stack_ != nullptr) pcre2_jit_stack_assign(context_, nullptr, stack_);
+  }
+  ~ThreadMatchContext() {
+    pcre2_match_context_free(context_);
+    if (stack_ != nullptr) pcre2_jit_stack_free(stack_);
+  }
+  ThreadMatchContext(const ThreadMatchContext&) = delete;
+  ThreadMatchContext& operator=(const ThreadMatchContext&) = delete;
+
+  pcre2_match_context* get() const { return context_; }
+
+ private:
+  pcre2_match_context* context_;
+  pcre2_jit_stack* stack_ = nullptr;
+};
+
+pcre2_match_context* match_context() {
+  thread_local ThreadMatchContext context;
+  return context.get();
+}
+
+// The first character boundary at or after `pos`.
+size_t next_boundary(std::string_view text, size_t pos) {
+  while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
+  return pos;
+}
+
+// Finds the matches left to right and calls on_match(match, start, end) for
+// each, as long as it returns true.
+// Every search sees the whole text; the first one also checks that the text
+// is valid UTF-8, so the later ones can skip that check.
+template <class OnMatch>
+void scan(std::string_view text, const Regex& regex, OnMatch&& on_match) {
+  std::unique_ptr<pcre2_match_data, FreeMatchData> data(
+      pcre2_match_data_create_from_pattern(regex.code(), nullptr));
+  if (data == nullptr) throw std::bad_alloc();
+  pcre2_match_context* context = match_context();
+  auto subject = reinterpret_cast<PCRE2_SPTR>(text.empty() ? "" : text.data());
+  const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(data.get());
+  const size_t groups = regex.group_count() + 1;
+  uint32_t options = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    int rc = pcre2_match(regex.code(), subject, text.size(), pos, options, data.get(), context);
+    if (rc <= 0) return;  // no match, or an engine error: the step limit, invalid UTF-8...
+    options = PCRE2_NO_UTF_CHECK;
+    if (offsets[0] == PCRE2_UNSET) throw InternalError("group 0 always participates");
+    size_t start = offsets[0], end = offsets[1];
+    if (!on_match(Match(text, offsets, groups), start, end)) return;
+    pos = end > start ? end : next_boundary(text, end + 1);
+  }
+}
+
+}  // namespace
+
+void Regex::Free::operator()(pcre2_real_code_8* code) const { pcre2_code_free(code); }
+
+Regex::~Regex() = default;
+
+std::string rewrite_shorthands(std::string_view pattern) {
+  return rewrite(pattern, Form::written);
+}
+
+std::string rewrite_ascii_caseless(std::string_view pattern) {
+  std::string out = "(?i)";
+  out.reserve(pattern.size() + 4);
+  size_t i = 0;
+  while (i < pattern.size()) {
+    char c = pattern[i];
+    if (c == '[') {
+      size_t end = class_end(pattern, i);
+      if (end != std::string_view::npos) {
+        std::string_view whole = pattern.substr(i, end + 1 - i);
+        if (is_ascii(whole)) {
+          out += whole;
+        } else {
+          append_case_sensitive(out, whole);
+        }
+        i = end + 1;
+        continue;
+      }
+    }
+    size_t start = i;
+    if (c == '\\' && i + 1 < pattern.size()) ++i;  // the escaped character goes with it
+    next_cp(pattern, i);
+    std::string_view piece = pattern.substr(start, i - start);
+    if (c == '\\' || is_ascii(piece)) {
+      out += piece;
+    } else {
+      append_case_sensitive(out, piece);
+    }
+  }
+  return out;
+}
+
+Regex Regex::build(std::string_view pattern, std::string_view source) {
+  Regex regex;
+  regex.pattern_ = std::string(pattern);
+  regex.rewritten_ = rewrite(source, Form::written);
+  const std::string engine = rewrite(source, Form::engine);
+
+  std::unique_ptr<pcre2_compile_context, FreeCompileContext> context(
+      pcre2_compile_context_create(nullptr));
+  if (context == nullptr) throw std::bad_alloc();
+  pcre2_set_newline(context.get(), PCRE2_NEWLINE_LF);
+  const uint32_t options =
+      PCRE2_UTF | PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C;
+  int error = 0;
+  PCRE2_SIZE offset = 0;
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(engine.data()), engine.size(),
+                                   options, &error, &offset, context.get());
+  if (code == nullptr) {
+    throw InternalError("invalid pattern " + quoted(regex.pattern_) + " -> " +
+                        quoted(regex.rewritten_) + ": " + engine_message(error, offset));
+  }
+  regex.code_.reset(code);
+  pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // where JIT fails, the interpreter serves
+  pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &regex.group_count_);
+  return regex;
+}
+
+Regex compile(std::string_view pattern) { return Regex::build(pattern, pattern); }
+
+Regex compile_i(std::string_view pattern) {
+  return Regex::build(pattern, rewrite_ascii_caseless(pattern));
+}
+
+bool is_match(std::string_view text, const Regex& regex) {
+  bool found = false;
+  scan(text, regex, [&](const Match&, size_t, size_t) {
+    found = true;
+    return false;
+  });
+  return found;
+}
+
+namespace detail {
+
+std::string replace_all(std::string_view text, const Regex& regex, Replacer replacer) {
+  std::string out;
+  bool found = false;
+  size_t last = 0;
+  scan(text, regex, [&](const Match& match, size_t start, size_t end) {
+    if (!found) out.reserve(text.size());
+    found = true;
+    std::string_view before = text.substr(last, start - last);
+    out += before;
+    replacer.call(replacer.function, match, before, text.substr(end), out);
+    last = end;
+    return true;
+  });
+  if (!found) return std::string(text);
+  out += text.substr(last);
+  return out;
+}
+
+void visit_all(std::string_view text, const Regex& regex, Visitor visitor) {
+  scan(text, regex, [&](const Match& match, size_t, size_t) {
+    visitor.call(visitor.function, match);
+    return true;
+  });
+}
+
+}  // namespace detail
+
+}  // namespace kestrin
