@@ -41,6 +41,7 @@ const std::map<std::string, std::function<std::string(const Args&)>>& helpers() 
       {"compact_ascii_alnum_upper",
        [](const Args& a) { return kestrin::compact_ascii_alnum_upper(a[0]); }},
       {"compact_spaces_lower", [](const Args& a) { return kestrin::compact_spaces_lower(a[0]); }},
+      {"quoted", [](const Args& a) { return kestrin::quoted(a[0]); }},
   };
   return table;
 }
@@ -78,6 +79,7 @@ TEST(Utf8, MalformedBytesPassThroughUnchanged) {
   EXPECT_EQ(kestrin::lower_text(broken), "\xD0\xB0\xFF\xD0x\xE2\x82");
   EXPECT_EQ(kestrin::capitalize_first_letter("\xFF" "a"), "\xFF" "A");
   EXPECT_EQ(kestrin::preceding_word("a \xC2"), "\xC2");
+  EXPECT_EQ(kestrin::quoted(std::string("a\0b\xFF", 4)), "\"a\\0b\xFF\"");
 }
 
 }  // namespace
