@@ -240,7 +240,9 @@ std::string quoted(std::string_view text) {
       case '"': out += "\\\""; continue;
       default: break;
     }
-    if (!is_invisible(c)) {
+    bool malformed = c == 0xFFFD && i - start == 1;  // shown by its byte value, never copied
+    if (malformed) c = static_cast<unsigned char>(text[start]);
+    if (!malformed && !is_invisible(c)) {
       out.append(text.substr(start, i - start));
       continue;
     }

@@ -59,7 +59,8 @@ std::string escape_alternation(std::string_view text);
 // backslash and double quote escaped with a backslash (\0 \t \r \n \\ \");
 // other control, private-use, format, combining, default-ignorable and
 // unassigned characters and white space other than the space written as
-// \u{hex}; everything else as it is.
+// \u{hex}; everything else as it is. A byte that is not UTF-8 shows as
+// \u{hex} of its value.
 std::string quoted(std::string_view text);
 
 // --- words -----------------------------------------------------------------

@@ -79,7 +79,7 @@ TEST(Utf8, MalformedBytesPassThroughUnchanged) {
   EXPECT_EQ(kestrin::lower_text(broken), "\xD0\xB0\xFF\xD0x\xE2\x82");
   EXPECT_EQ(kestrin::capitalize_first_letter("\xFF" "a"), "\xFF" "A");
   EXPECT_EQ(kestrin::preceding_word("a \xC2"), "\xC2");
-  EXPECT_EQ(kestrin::quoted(std::string("a\0b\xFF", 4)), "\"a\\0b\xFF\"");
+  EXPECT_EQ(kestrin::quoted(std::string("a\0b\xFF", 4)), "\"a\\0b\\u{ff}\"");
 }
 
 }  // namespace
