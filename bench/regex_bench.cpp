@@ -1,16 +1,19 @@
 // Throughput of the regex toolkit over a long text: for a few typical
-// patterns, MB/s of one sub() over the whole text, and the same over the
+// patterns, MB/s of one sub() over the whole text, and the same over its
 // first tenth (the two rates should be close: a scan must not slow down per
-// match as the text grows). Plain-text report, no pass/fail.
+// match as the text grows). The text is the shared corpus (or the file
+// given), else a generated text of about 5 MB. Plain-text report, no
+// pass/fail.
 //
 //   cmake -S . -B build/bench -G Ninja -DORVELA_BUILD_BENCH=ON && cmake --build build/bench
-//   build/bench/regex_bench [megabytes]
+//   build/bench/regex_bench [corpus-file]
 
 #include <pcre2.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,16 +37,21 @@ struct Run {
   size_t matches;
 };
 
+// The best of three runs of one sub() over the text.
 Run time_sub(std::string_view text, const kestrin::Regex& regex) {
-  size_t matches = 0;
-  auto start = std::chrono::steady_clock::now();
-  std::string out = kestrin::sub(text, regex, [&](const kestrin::Match& m) {
-    ++matches;
-    return m.str();
-  });
-  std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  if (out.size() != text.size()) std::printf("  (output size differs!)\n");
-  return {elapsed.count(), matches};
+  Run best{1e300, 0};
+  for (int round = 0; round < 3; ++round) {
+    size_t matches = 0;
+    auto start = std::chrono::steady_clock::now();
+    std::string out = kestrin::sub(text, regex, [&](const kestrin::Match& m) {
+      ++matches;
+      return m.str();
+    });
+    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    if (out.size() != text.size()) std::printf("  (output size differs!)\n");
+    if (elapsed.count() < best.seconds) best = {elapsed.count(), matches};
+  }
+  return best;
 }
 
 bool uses_jit(const kestrin::Regex& regex) {
@@ -55,8 +63,17 @@ bool uses_jit(const kestrin::Regex& regex) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const double megabytes = argc > 1 ? std::atof(argv[1]) : 5.0;
-  const std::string text = sample_text(static_cast<size_t>(megabytes * 1e6));
+  const char* path = argc > 1 ? argv[1] : ORVELA_CORPUS;
+  std::string text;
+  std::ifstream in(path, std::ios::binary);
+  if (in) {
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+  } else {
+    text = sample_text(5'000'000);
+    path = "generated";
+  }
   const std::string_view tenth(text.data(), text.size() / 10);
 
   const std::vector<std::pair<const char*, bool>> patterns = {
@@ -68,7 +85,7 @@ int main(int argc, char** argv) {
       {R"((?:^|[^А-Яа-яЄєІіЇїҐґ])(вул|просп|пл)\.)", true},
       {R"(\S+)", false},
   };
-  std::printf("text: %.1f MB\n", text.size() / 1e6);
+  std::printf("text: %.1f MB (%s)\n", text.size() / 1e6, path);
   std::printf("%-9s %10s %10s %12s %5s  %s\n", "builder", "MB/s", "MB/s 1/10", "matches", "jit",
               "pattern");
   for (const auto& [pattern, caseless] : patterns) {
