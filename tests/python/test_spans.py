@@ -4,6 +4,7 @@ class's read-only surface, and agreement under threads."""
 import concurrent.futures
 import pathlib
 import random
+import weakref
 
 import pytest
 
@@ -17,10 +18,13 @@ def triples(spans):
 
 
 def assert_offsets_hold(text, spans):
+    """Each span is the input's UTF-8 bytes from start to stop, never empty, in text order."""
     data = text.encode()
     for span in spans:
         assert type(span) is orvela.Span
+        assert span.start < span.stop
         assert data[span.start:span.stop].decode() == span.text
+    assert all(a.stop <= b.start for a, b in zip(spans, spans[1:]))
 
 
 @pytest.mark.parametrize("text, expected", [
@@ -110,6 +114,8 @@ def test_class_surface():
     assert orvela.Span.__doc__ == "A sentence or token with UTF-8 byte offsets into the input."
     assert orvela.Span.__bases__ == (object,)
     assert not hasattr(span, "__dict__")
+    with pytest.raises(TypeError):
+        weakref.ref(span)
     assert [type(value) for value in (span.start, span.stop, span.text)] == [int, int, str]
     # No equality of its own: two calls give equal attributes, distinct spans.
     again = orvela.tokenize("слово")[0]
@@ -153,12 +159,12 @@ def test_offsets_of_the_corpus(function):
     spans = function(text)
     assert spans
     assert_offsets_hold(text, spans)
-    assert all(a.stop <= b.start for a, b in zip(spans, spans[1:]))
 
 
-def test_threads_agree_with_one_thread():
+@pytest.mark.parametrize("function", [orvela.split_sentences, orvela.tokenize])
+def test_threads_agree_with_one_thread(function):
     texts = random_texts(400, seed=7)
-    expected = [triples(orvela.tokenize(text)) for text in texts]
+    expected = [triples(function(text)) for text in texts]
     with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
-        results = list(pool.map(lambda text: triples(orvela.tokenize(text)), texts))
+        results = list(pool.map(lambda text: triples(function(text)), texts))
     assert results == expected
