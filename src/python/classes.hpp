@@ -11,6 +11,7 @@
 // and PyClass<Record> does the rest.
 
 #include <atomic>
+#include <cstddef>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -61,6 +62,14 @@ class PyClass {
     Ref self = check(alloc(cls, 0));
     new (&get(self.get())) Record(std::move(record));
     return self;
+  }
+
+  // A new list of new instances, one per record, in order.
+  static Ref list(std::vector<Record> records) {
+    Ref items = check(PyList_New(static_cast<Py_ssize_t>(records.size())));
+    for (std::size_t i = 0; i < records.size(); ++i)
+      check(PyList_SetItem(items.get(), static_cast<Py_ssize_t>(i), create(std::move(records[i])).release()));
+    return items;
   }
 
   static Record& get(PyObject* self) { return reinterpret_cast<Instance<Record>*>(self)->record; }

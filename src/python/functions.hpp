@@ -6,6 +6,9 @@
 
 namespace bindings {
 
+// split_sentences, tokenize.
+extern PyMethodDef SPAN_FUNCTIONS[];
+
 // number_to_words, number_to_words_digit_by_digit, number_to_ordinal_words,
 // number_to_words_case.
 extern PyMethodDef NUMBER_FUNCTIONS[];

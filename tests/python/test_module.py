@@ -19,6 +19,8 @@ ALL_NAMES = [
 ]
 
 FUNCTIONS = [
+    ("split_sentences", "(text)", "Split text into sentences and return their text and byte offsets."),
+    ("tokenize", "(text)", "Split text into tokens and return their text and byte offsets."),
     ("number_to_words", "(number)", "Spell an integer in Ukrainian words."),
     ("number_to_words_digit_by_digit", "(digits)", "Read every ASCII digit separately."),
     ("number_to_ordinal_words", '(number, form="nom_m")', "Spell an integer as an ordinal in the requested form."),

@@ -1,0 +1,32 @@
+#pragma once
+// The result classes of the list-returning functions: `Span`, one sentence or
+// token of the splitter with its UTF-8 byte offsets. Instances are made only
+// by the module, never changed, and read from Python through getters.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "pallaso/sentences.hpp"
+#include "python/classes.hpp"
+
+namespace bindings {
+
+// The record behind `Span`, in attribute order.
+struct PySpan {
+  static constexpr const char* NAME = "orvela.Span";
+  static constexpr const char* DOC = "A sentence or token with UTF-8 byte offsets into the input.";
+  static constexpr bool INSTANTIABLE = false;
+  static std::vector<PyType_Slot> slots();
+
+  std::size_t start;
+  std::size_t stop;
+  std::string text;
+};
+
+using SpanClass = PyClass<PySpan>;
+
+// One record per core slice, in order, each holding its own copy of the text.
+std::vector<PySpan> span_records(const std::vector<pallaso::Substring>& slices);
+
+}  // namespace bindings
