@@ -6,13 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "kestrin/text.hpp"
+
 namespace bindings {
 
-// `s` in double quotes, with NUL, TAB, CR, LF, backslash and double quote
-// escaped by a backslash, and every invisible or combining character (other
-// controls, private use, white space but the space, Grapheme_Extend,
-// Default_Ignorable_Code_Point, Cf, Cn) written as \u{hex}.
-std::string quoted(std::string_view s);
+// The quoted form of messages and representations (kestrin/text.hpp).
+using kestrin::quoted;
 
 // Raises ValueError "invalid <label> <quoted value>; expected one of: <choices>".
 [[noreturn]] void raise_invalid_choice(std::string_view label, std::string_view value, std::string_view choices);
