@@ -1,0 +1,33 @@
+#pragma once
+
+// Checksum and format validators for identifiers found in text. Except for
+// valid_luhn, roman_to_int and valid_roman, every validator first keeps only
+// the ASCII letters and digits of its input, upper-cased, so spaces, hyphens,
+// colons and braces do not matter. None fails; all are pure.
+
+#include <cstdint>
+#include <string_view>
+
+namespace kestrin {
+
+// ISO 13616 check digits (mod 97); the length is checked for known countries.
+bool valid_iban(std::string_view text);
+// ISBN-13 (prefix 978 or 979) or ISBN-10 (last character may be X).
+bool valid_isbn(std::string_view text);
+// Eight characters, the last a digit or X.
+bool valid_issn(std::string_view text);
+// 12 to 19 digits, spaces and hyphens allowed between them, Luhn sum.
+bool valid_luhn(std::string_view text);
+// Value of a Roman numeral, read without validation (IIV gives 5); 0 when
+// the text holds no numeral letters.
+std::uint64_t roman_to_int(std::string_view text);
+// The digest is hex of the length of the named algorithm (SHA-256, md5, ...).
+bool valid_hash_length(std::string_view algorithm, std::string_view digest);
+// 32 hex digits: the nil UUID, or version 1..8 with variant 8, 9, A or B.
+bool valid_uuid_variant(std::string_view text);
+// 17 characters without I, O, Q; check digit for North American VINs.
+bool valid_vin_checksum(std::string_view text);
+// A well-formed Roman numeral of capitals up to MMMMCMXCIX (the empty text too).
+bool valid_roman(std::string_view text);
+
+}  // namespace kestrin

@@ -1,0 +1,255 @@
+#include "kestrin/vocabulary.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <utility>
+
+namespace kestrin {
+namespace {
+
+constexpr std::string_view VOCABULARY_HEADER = "latin\tcyrillic";
+constexpr std::string_view ASR_HEADER = "word";
+constexpr std::string_view BOM = "\xEF\xBB\xBF";
+
+// The lines of a vocabulary text that are neither blank nor comments, with
+// their 1-based numbers counted over every line of the text.
+class VocabularyLines {
+ public:
+  struct Line {
+    std::string_view text;
+    unsigned number;
+  };
+
+  explicit VocabularyLines(std::string_view text) : rest_(text) {}
+
+  std::optional<Line> next() {
+    while (!done_) {
+      size_t lf = rest_.find('\n');
+      std::string_view line = rest_.substr(0, lf);
+      if (lf == std::string_view::npos) {
+        done_ = true;
+      } else {
+        rest_.remove_prefix(lf + 1);
+      }
+      ++number_;
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (number_ == 1 && line.starts_with(BOM)) line.remove_prefix(BOM.size());
+      if (line.empty() || line.front() == '#') continue;
+      return Line{line, number_};
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::string_view rest_;
+  unsigned number_ = 0;
+  bool done_ = false;
+};
+
+template <class T>
+VocabularyResult<T> parse_error(std::string_view message, unsigned line) {
+  VocabularyResult<T> result;
+  result.error = VocabularyError{VocabularyError::Kind::Parse, std::string(message), line, 0};
+  return result;
+}
+
+template <class T>
+VocabularyResult<T> io_error(std::string message, int os_error) {
+  VocabularyResult<T> result;
+  result.error = VocabularyError{VocabularyError::Kind::Io, std::move(message), 0, os_error};
+  return result;
+}
+
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// One ASCII Latin word: letters, inner apostrophes and hyphens.
+bool is_latin_word(std::string_view s) {
+  if (s.empty() || !is_ascii_letter(s.front()) || !is_ascii_letter(s.back())) return false;
+  for (char c : s) {
+    if (!is_ascii_letter(c) && c != '\'' && c != '-') return false;
+  }
+  return true;
+}
+
+// Characters with the Unicode White_Space property.
+bool is_unicode_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
+
+// The code point of a UTF-8 sequence that starts at s[0] (s well-formed).
+char32_t decode_at(std::string_view s) {
+  auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char lead = b(0);
+  if (lead < 0x80) return lead;
+  if (lead >= 0xF0 && s.size() >= 4)
+    return (char32_t(lead & 0x07) << 18) | (char32_t(b(1) & 0x3F) << 12) |
+           (char32_t(b(2) & 0x3F) << 6) | char32_t(b(3) & 0x3F);
+  if (lead >= 0xE0 && s.size() >= 3)
+    return (char32_t(lead & 0x0F) << 12) | (char32_t(b(1) & 0x3F) << 6) | char32_t(b(2) & 0x3F);
+  if (lead >= 0xC0 && s.size() >= 2) return (char32_t(lead & 0x1F) << 6) | char32_t(b(1) & 0x3F);
+  return 0xFFFD;
+}
+
+// Non-empty, and equal to itself with white space trimmed at both ends.
+bool is_trimmed_nonempty(std::string_view s) {
+  if (s.empty() || is_unicode_space(decode_at(s))) return false;
+  size_t last = s.size() - 1;
+  while (last > 0 && (static_cast<unsigned char>(s[last]) & 0xC0) == 0x80) --last;
+  return !is_unicode_space(decode_at(s.substr(last)));
+}
+
+std::string ascii_lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+  }
+  return out;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool is_valid_utf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char lead = b(i);
+    size_t len;
+    unsigned char lo = 0x80, hi = 0xBF;  // bounds of the second byte
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      len = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      len = 3;
+      if (lead == 0xE0) lo = 0xA0;
+      if (lead == 0xED) hi = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      len = 4;
+      if (lead == 0xF0) lo = 0x90;
+      if (lead == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (s.size() - i < len || b(i + 1) < lo || b(i + 1) > hi) return false;
+    for (size_t k = 2; k < len; ++k) {
+      if ((b(i + k) & 0xC0) != 0x80) return false;
+    }
+    i += len;
+  }
+  return true;
+}
+
+std::string os_error_text(int error) {
+  return std::generic_category().message(error) + " (os error " + std::to_string(error) + ")";
+}
+
+}  // namespace
+
+std::string VocabularyError::display() const {
+  if (kind == Kind::Io) return "cannot read vocabulary file: " + message;
+  if (line == 0) return "vocabulary file " + message;
+  return "vocabulary line " + std::to_string(line) + ": " + message;
+}
+
+VocabularyResult<VocabularyMap> parse_vocabulary(std::string_view text) {
+  using Result = VocabularyMap;
+  VocabularyLines lines(text);
+  auto header = lines.next();
+  if (!header) return parse_error<Result>("is missing latin\tcyrillic header", 0);
+  if (header->text != VOCABULARY_HEADER)
+    return parse_error<Result>("expected latin\tcyrillic header", header->number);
+
+  VocabularyResult<Result> result;
+  while (auto row = lines.next()) {
+    size_t tab = row->text.find('\t');
+    if (tab == std::string_view::npos || row->text.find('\t', tab + 1) != std::string_view::npos)
+      return parse_error<Result>("expected two columns", row->number);
+    std::string_view latin = row->text.substr(0, tab);
+    std::string_view cyrillic = row->text.substr(tab + 1);
+    if (!is_latin_word(latin))
+      return parse_error<Result>("latin must be one ASCII Latin word", row->number);
+    if (!is_trimmed_nonempty(cyrillic))
+      return parse_error<Result>("cyrillic must be nonempty without surrounding whitespace",
+                                 row->number);
+    if (!result.value.emplace(ascii_lower(latin), std::string(cyrillic)).second)
+      return parse_error<Result>("duplicate latin word", row->number);
+  }
+  return result;
+}
+
+VocabularyResult<std::vector<std::string>> parse_asr_vocabulary(std::string_view text) {
+  using Result = std::vector<std::string>;
+  VocabularyLines lines(text);
+  auto header = lines.next();
+  if (!header) return parse_error<Result>("is missing a `word` header", 0);
+  if (header->text != ASR_HEADER)
+    return parse_error<Result>("expected a `word` header", header->number);
+
+  VocabularyResult<Result> result;
+  while (auto row = lines.next()) {
+    if (row->text.find('\t') != std::string_view::npos)
+      return parse_error<Result>("expected a single column", row->number);
+    if (!is_trimmed_nonempty(row->text))
+      return parse_error<Result>("word must be nonempty without surrounding whitespace",
+                                 row->number);
+    result.value.emplace_back(row->text);
+  }
+  return result;
+}
+
+VocabularyResult<std::string> read_vocabulary_file(std::string_view path) {
+  using Result = std::string;
+  if (path.find('\0') != std::string_view::npos)
+    return io_error<Result>("file name contained an unexpected NUL byte", 0);
+  int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return io_error<Result>(os_error_text(errno), errno);
+
+  VocabularyResult<Result> result;
+  char buffer[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      result.value.append(buffer, static_cast<size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      int error = errno;
+      ::close(fd);
+      return io_error<Result>(os_error_text(error), error);
+    }
+  }
+  ::close(fd);
+  if (!is_valid_utf8(result.value))
+    return io_error<Result>("stream did not contain valid UTF-8", 0);
+  return result;
+}
+
+namespace {
+
+template <class T, class Parser>
+VocabularyResult<T> load_with(std::string_view path, Parser parse) {
+  auto file = read_vocabulary_file(path);
+  if (!file.ok()) {
+    VocabularyResult<T> result;
+    result.error = std::move(file.error);
+    return result;
+  }
+  return parse(file.value);
+}
+
+}  // namespace
+
+VocabularyResult<VocabularyMap> load_vocabulary_tsv(std::string_view path) {
+  return load_with<VocabularyMap>(path, parse_vocabulary);
+}
+
+VocabularyResult<std::vector<std::string>> load_asr_vocabulary_tsv(std::string_view path) {
+  return load_with<std::vector<std::string>>(path, parse_asr_vocabulary);
+}
+
+}  // namespace kestrin
