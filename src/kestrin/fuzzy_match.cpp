@@ -2,57 +2,16 @@
 
 #include <algorithm>
 
+#include "kestrin/text.hpp"
+
 namespace kestrin {
 namespace {
 
-// TEMP until text.hpp lands
-char32_t lower_cp(char32_t c) {
-  if (c >= 'A' && c <= 'Z') return c + 32;
-  if (c >= 0x0410 && c <= 0x042F) return c + 32;
-  switch (c) {
-    case 0x0404: return 0x0454;
-    case 0x0406: return 0x0456;
-    case 0x0407: return 0x0457;
-    case 0x0490: return 0x0491;
-    default: return c;
-  }
-}
-
-// TEMP until text.hpp lands
 std::u32string to_code_points(std::string_view s) {
   std::u32string out;
   out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char lead = b(i);
-    size_t len = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (i + len > s.size()) len = 1;
-    char32_t c = len == 1 ? lead : char32_t(lead & (0x7F >> len));
-    for (size_t k = 1; k < len; ++k) c = (c << 6) | char32_t(b(i + k) & 0x3F);
-    out += c;
-    i += len;
-  }
+  for (size_t i = 0; i < s.size();) out += next_cp(s, i);
   return out;
-}
-
-// TEMP until text.hpp lands
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // Separators and signs that carry no sound of their own.
@@ -124,7 +83,7 @@ std::string canonical_key(std::string_view word) {
     if (is_dropped(c)) continue;
     char32_t folded = fold(c);
     if (any && folded == last) continue;
-    append_utf8(out, folded);
+    append_cp(out, folded);
     last = folded;
     any = true;
   }
@@ -174,9 +133,7 @@ std::optional<FuzzyHit> best_fuzzy_match(std::string_view word,
 }
 
 std::optional<Resolved> resolve(std::string_view word, std::span<const FuzzyEntry> entries) {
-  std::string lowered;
-  lowered.reserve(word.size());
-  for (char32_t c : to_code_points(word)) append_utf8(lowered, lower_cp(c));
+  std::string lowered = lower_text(word);
   std::string key = canonical_key(word);
 
   std::vector<std::string> keys;  // canonical key of each entry

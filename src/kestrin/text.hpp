@@ -37,6 +37,9 @@ bool is_ukrainian_letter(char32_t c);
 
 // --- spaces and pre-checks -------------------------------------------------
 
+// Characters with the Unicode White_Space property (the no-break space too).
+bool is_white_space(char32_t c);
+
 // Each run of U+0020 becomes one space, then spaces at both ends go. Other
 // white space (TAB, LF, no-break space) is left alone.
 std::string trim_spaces(std::string_view text);

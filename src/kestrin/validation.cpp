@@ -8,20 +8,10 @@
 #include <pcre2.h>
 
 #include "kestrin/internal_error.hpp"
+#include "kestrin/text.hpp"
 
 namespace kestrin {
 namespace {
-
-// TEMP until text.hpp lands
-std::string compact_ascii_alnum_upper(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c >= 'a' && c <= 'z') out += static_cast<char>(c - ('a' - 'A'));
-    else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) out += c;
-  }
-  return out;
-}
 
 struct CodeLength {
   std::string_view code;

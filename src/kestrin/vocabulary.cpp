@@ -7,6 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include "kestrin/text.hpp"
+
 namespace kestrin {
 namespace {
 
@@ -74,41 +76,14 @@ bool is_latin_word(std::string_view s) {
   return true;
 }
 
-// Characters with the Unicode White_Space property.
-bool is_unicode_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
-}
-
-// The code point of a UTF-8 sequence that starts at s[0] (s well-formed).
-char32_t decode_at(std::string_view s) {
-  auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  unsigned char lead = b(0);
-  if (lead < 0x80) return lead;
-  if (lead >= 0xF0 && s.size() >= 4)
-    return (char32_t(lead & 0x07) << 18) | (char32_t(b(1) & 0x3F) << 12) |
-           (char32_t(b(2) & 0x3F) << 6) | char32_t(b(3) & 0x3F);
-  if (lead >= 0xE0 && s.size() >= 3)
-    return (char32_t(lead & 0x0F) << 12) | (char32_t(b(1) & 0x3F) << 6) | char32_t(b(2) & 0x3F);
-  if (lead >= 0xC0 && s.size() >= 2) return (char32_t(lead & 0x1F) << 6) | char32_t(b(1) & 0x3F);
-  return 0xFFFD;
-}
-
 // Non-empty, and equal to itself with white space trimmed at both ends.
 bool is_trimmed_nonempty(std::string_view s) {
-  if (s.empty() || is_unicode_space(decode_at(s))) return false;
+  if (s.empty()) return false;
+  size_t first = 0;
+  if (is_white_space(next_cp(s, first))) return false;
   size_t last = s.size() - 1;
   while (last > 0 && (static_cast<unsigned char>(s[last]) & 0xC0) == 0x80) --last;
-  return !is_unicode_space(decode_at(s.substr(last)));
-}
-
-std::string ascii_lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-  }
-  return out;
+  return !is_white_space(next_cp(s, last));
 }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
@@ -176,7 +151,7 @@ VocabularyResult<VocabularyMap> parse_vocabulary(std::string_view text) {
     if (!is_trimmed_nonempty(cyrillic))
       return parse_error<Result>("cyrillic must be nonempty without surrounding whitespace",
                                  row->number);
-    if (!result.value.emplace(ascii_lower(latin), std::string(cyrillic)).second)
+    if (!result.value.emplace(lower_text(latin), std::string(cyrillic)).second)
       return parse_error<Result>("duplicate latin word", row->number);
   }
   return result;

@@ -5,6 +5,7 @@
 
 #include "cases.hpp"
 #include "kestrin/fuzzy_match.hpp"
+#include "kestrin/text.hpp"
 
 namespace {
 
@@ -22,14 +23,7 @@ std::vector<std::string> split(const std::string& s, char sep) {
 
 std::u32string code_points(const std::string& s) {
   std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char lead = static_cast<unsigned char>(s[i]);
-    size_t len = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    char32_t c = len == 1 ? lead : char32_t(lead & (0x7F >> len));
-    for (size_t k = 1; k < len; ++k) c = (c << 6) | char32_t(s[i + k] & 0x3F);
-    out += c;
-    i += len;
-  }
+  for (size_t i = 0; i < s.size();) out += kestrin::next_cp(s, i);
   return out;
 }
 
