@@ -4,11 +4,14 @@
 // transcribed differently: a sound-alike key, a bounded edit distance, and a
 // lookup that tries exact, then canonical-key, then approximate matches.
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 

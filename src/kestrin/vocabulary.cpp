@@ -182,7 +182,10 @@ VocabularyResult<std::string> read_vocabulary_file(std::string_view path) {
   if (path.find('\0') != std::string_view::npos)
     return io_error<Result>("file name contained an unexpected NUL byte", 0);
   int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return io_error<Result>(os_error_text(errno), errno);
+  if (fd < 0) {
+    int error = errno;
+    return io_error<Result>(os_error_text(error), error);
+  }
 
   VocabularyResult<Result> result;
   char buffer[16384];

@@ -16,6 +16,8 @@
 
 namespace kestrin {
 
+// Python raises an Io error as OSError(message) and a Parse error as
+// ValueError(display()).
 struct VocabularyError {
   enum class Kind : std::uint8_t { Io, Parse };
 
