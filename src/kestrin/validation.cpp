@@ -3,11 +3,8 @@
 #include <array>
 #include <string>
 
-#include <memory>
-
-#include <pcre2.h>
-
 #include "kestrin/internal_error.hpp"
+#include "kestrin/re.hpp"
 #include "kestrin/text.hpp"
 
 namespace kestrin {
@@ -94,28 +91,18 @@ unsigned vin_value(char c) {
   return static_cast<unsigned>(c - 'S' + 2);  // S..Z
 }
 
-struct CodeDeleter {
-  void operator()(pcre2_code* code) const { pcre2_code_free(code); }
-};
-struct MatchDataDeleter {
-  void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
-};
-using Code = std::unique_ptr<pcre2_code, CodeDeleter>;
-
-// Well-formed Roman numerals up to 4999. Written without shorthand escapes,
-// so the engine takes it as it stands.
-const pcre2_code& roman_pattern() {
-  static const Code RE = [] {
-    constexpr std::string_view pattern =
-        "^M{0,4}(?:CM|CD|D?C{0,3})(?:XC|XL|L?X{0,3})(?:IX|IV|V?I{0,3})$";
-    int error = 0;
-    PCRE2_SIZE offset = 0;
-    Code code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                            PCRE2_UTF | PCRE2_DOLLAR_ENDONLY, &error, &offset, nullptr));
-    if (!code) throw InternalError("valid pattern");
-    return code;
+// Well-formed Roman numerals up to 4999. The pattern holds no shorthand
+// escape, so the toolkit hands it to the engine exactly as written; a build
+// failure is reported under its own short message.
+const Regex& roman_pattern() {
+  static const Regex RE = [] {
+    try {
+      return compile("^M{0,4}(?:CM|CD|D?C{0,3})(?:XC|XL|L?X{0,3})(?:IX|IV|V?I{0,3})$");
+    } catch (const InternalError&) {
+      throw InternalError("valid pattern");
+    }
   }();
-  return *RE;
+  return RE;
 }
 
 constexpr std::array<unsigned, 17> VIN_WEIGHTS{8, 7, 6, 5, 4, 3, 2, 10, 0, 9, 8, 7, 6, 5, 4, 3, 2};
@@ -223,14 +210,6 @@ bool valid_vin_checksum(std::string_view text) {
   return s[8] == (check == 10 ? 'X' : static_cast<char>('0' + check));
 }
 
-bool valid_roman(std::string_view text) {
-  const pcre2_code& re = roman_pattern();
-  std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(
-      pcre2_match_data_create_from_pattern(&re, nullptr));
-  if (!data) return false;
-  int rc = pcre2_match(&re, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0,
-                       data.get(), nullptr);
-  return rc > 0;  // no match and engine errors alike
-}
+bool valid_roman(std::string_view text) { return is_match(text, roman_pattern()); }
 
 }  // namespace kestrin
