@@ -1,0 +1,293 @@
+// Abbreviations: common written abbreviations expanded from the built-in
+// table, vowel-less capital runs spelled letter by letter, and Latin text
+// transliterated to Cyrillic. Hand-written scans over code points; no
+// patterns.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kestrin/internal_error.hpp"
+#include "kestrin/lexicon.hpp"
+#include "kestrin/morphology.hpp"
+#include "kestrin/passes.hpp"
+#include "kestrin/text.hpp"
+
+namespace kestrin {
+
+namespace {
+
+// ------------------------------------------------------- shared predicates
+
+bool is_upper_cyrillic(char32_t c) {
+  return (c >= 0x0410 && c <= 0x042F) || c == U'Є' || c == U'І' || c == U'Ї' || c == U'Ґ';
+}
+
+bool is_ascii_upper(char32_t c) { return c >= U'A' && c <= U'Z'; }
+
+bool is_ascii_space(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r'; }
+
+// The code point that ends at byte `end` (end > 0).
+char32_t code_point_before(std::string_view text, std::size_t end) {
+  std::size_t start = end - 1;
+  while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+  return decode_utf8(text, start).cp;
+}
+
+// ------------------------------------------------ normalize_abbreviations
+
+// Letters, apostrophes and ASCII digits: an abbreviation must not be glued
+// to one of these.
+bool is_abbreviation_word_char(char32_t c) {
+  return (c >= 0x0410 && c <= 0x044F) || c == U'Є' || c == U'І' || c == U'Ї' || c == U'є' ||
+         c == U'і' || c == U'ї' || c == U'Ґ' || c == U'ґ' || c == U'\'' || c == U'’' ||
+         (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9');
+}
+
+// Abbreviations that close a phrase ("і т. д.", "грн."): their full stop is
+// also the sentence's when a capitalised word or the end of the text follows.
+constexpr std::array<std::string_view, 13> PHRASE_ENDING{
+    "до н. е.", "і т. д.", "і т. ін.", "і т. п.", "та ін.", "н. е.", "рр.",
+    "грн.",     "коп.",    "пн. ш.",  "пд. ш.",  "сх. д.", "зх. д.",
+};
+
+bool is_phrase_ending(std::string_view key) {
+  for (std::string_view k : PHRASE_ENDING)
+    if (k == key) return true;
+  return false;
+}
+
+std::size_t skip_spaces(std::string_view text, std::size_t pos) {
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  return pos;
+}
+
+// The end of `key` matched at `pos`, or nothing. A space of the key matches
+// any run of U+0020 spaces; a full stop may have spaces before it, and after
+// it when the key goes on; letters match ignoring case.
+std::optional<std::size_t> match_key(std::string_view text, std::size_t pos, std::string_view key) {
+  for (std::size_t k = 0; k < key.size();) {
+    const auto [kc, ksize] = decode_utf8(key, k);
+    k += ksize;
+    if (kc == U' ') {
+      pos = skip_spaces(text, pos);
+      continue;
+    }
+    if (kc == U'.') {
+      pos = skip_spaces(text, pos);
+      if (pos >= text.size() || text[pos] != '.') return std::nullopt;
+      ++pos;
+      if (k < key.size()) pos = skip_spaces(text, pos);
+      continue;
+    }
+    if (pos >= text.size()) return std::nullopt;
+    const auto [tc, tsize] = decode_utf8(text, pos);
+    if (lower_cp(tc) != lower_cp(kc)) return std::nullopt;
+    pos += tsize;
+  }
+  return pos;
+}
+
+bool free_boundaries(std::string_view text, std::size_t start, std::size_t end, std::string_view key) {
+  const bool left_free = start == 0 || !is_abbreviation_word_char(code_point_before(text, start));
+  const bool right_free = end == text.size() || !is_abbreviation_word_char(code_point_before(key, key.size())) ||
+                          !is_abbreviation_word_char(decode_utf8(text, end).cp);
+  const bool word_first = is_abbreviation_word_char(decode_utf8(key, 0).cp);
+  return right_free && (left_free || !word_first);
+}
+
+// After a phrase-ending abbreviation at `end`: only white space up to the
+// end of the text, or up to a capital letter.
+bool sentence_ends_at(std::string_view text, std::size_t end) {
+  while (end < text.size()) {
+    const auto [c, size] = decode_utf8(text, end);
+    if (is_ascii_space(c)) {
+      end += size;
+      continue;
+    }
+    return is_upper_cyrillic(c) || is_ascii_upper(c);
+  }
+  return true;
+}
+
+struct Expansion {
+  std::size_t end;
+  std::string_view key;
+  std::string_view words;
+};
+
+// The first row of the table that stands at `pos` as a whole word.
+std::optional<Expansion> abbreviation_at(std::string_view text, std::size_t pos) {
+  for (const auto& row : lexicon::ABBREVIATIONS()) {
+    const std::optional<std::size_t> end = match_key(text, pos, row.key);
+    if (!end || !free_boundaries(text, pos, *end, row.key)) continue;
+    const std::string_view written = text.substr(pos, *end - pos);
+    if (const std::string_view* words = readers::abbreviation(compact_spaces_lower(written)))
+      return Expansion{*end, row.key, *words};
+  }
+  return std::nullopt;
+}
+
+// ---------------------------------------------------- expand_abbreviations
+
+bool is_vowel(char32_t c) {
+  static constexpr std::u32string_view VOWELS = U"АЕЄИІЇОУЮЯ";
+  return VOWELS.find(c) != std::u32string_view::npos;
+}
+
+// The names of the letters of a run of capitals, one space between them.
+void append_letter_names(std::string& out, std::string_view run) {
+  bool first = true;
+  for (std::size_t i = 0; i < run.size();) {
+    const auto [c, size] = decode_utf8(run, i);
+    i += size;
+    const std::optional<std::string_view> name = morphology::pronunciation(c);
+    if (!name) continue;
+    if (!first) out += ' ';
+    out += *name;
+    first = false;
+  }
+}
+
+// ----------------------------------------------- transliterate_to_cyrillic
+
+struct DiacriticGroup {
+  std::string_view letters;
+  std::string_view value;
+};
+
+constexpr std::array<DiacriticGroup, 11> DIACRITIC_GROUPS{{
+    {"áàâãåāăąÁÀÂÃÅĀĂĄ", "а"},
+    {"äÄéèêëēėęÉÈÊËĒĖĘ", "е"},
+    {"íìîïīÍÌÎÏĪ", "і"},
+    {"óòôõöōÓÒÔÕÖŌ", "о"},
+    {"úùûūÚÙÛŪ", "у"},
+    {"üÜ", "ю"},
+    {"çÇ", "с"},
+    {"ñÑ", "нь"},
+    {"ß", "сс"},
+    {"łŁ", "л"},
+    {"ýÿÝŸ", "и"},
+}};
+
+// Accented Latin letters all lie in U+00C0 to U+017F.
+constexpr char32_t DIACRITICS_FIRST = 0x00C0;
+constexpr char32_t DIACRITICS_LAST = 0x017F;
+
+using DiacriticTable = std::array<std::string_view, DIACRITICS_LAST - DIACRITICS_FIRST + 1>;
+
+// LATIN_DIACRITICS: accented Latin letter to its Cyrillic reading, indexed
+// from U+00C0; an empty entry is a letter without a reading.
+const DiacriticTable& LATIN_DIACRITICS() {
+  static const DiacriticTable table = [] {
+    DiacriticTable t{};
+    for (const DiacriticGroup& group : DIACRITIC_GROUPS) {
+      for (std::size_t i = 0; i < group.letters.size();) {
+        const auto [c, size] = decode_utf8(group.letters, i);
+        if (c < DIACRITICS_FIRST || c > DIACRITICS_LAST || !t[c - DIACRITICS_FIRST].empty())
+          throw InternalError("accented letter table: misplaced letter in group " + std::string(group.letters));
+        t[c - DIACRITICS_FIRST] = group.value;
+        i += size;
+      }
+    }
+    return t;
+  }();
+  return table;
+}
+
+bool is_ascii_letter_byte(char b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
+
+// Appends the reading of the longest key (three, two or one letters) at
+// `pos`, an ASCII letter, and returns its length in bytes. A window holds
+// ASCII letters only, so it never passes the end or splits a character.
+std::size_t append_transliterated(std::string& out, std::string_view text, std::size_t pos) {
+  std::size_t letters = 1;
+  while (letters < 3 && pos + letters < text.size() && is_ascii_letter_byte(text[pos + letters])) ++letters;
+  char window[3];
+  for (std::size_t i = 0; i < letters; ++i) window[i] = static_cast<char>(lower_cp(static_cast<unsigned char>(text[pos + i])));
+  for (std::size_t size = letters; size > 0; --size) {
+    if (const std::optional<std::string_view> value = morphology::transliteration({window, size})) {
+      out += *value;
+      return size;
+    }
+  }
+  throw InternalError("transliteration table: no entry for the letter " + std::string(1, text[pos]));
+}
+
+}  // namespace
+
+std::string normalize_abbreviations(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::optional<Expansion> found = abbreviation_at(text, pos);
+    if (!found) {
+      const std::size_t size = decode_utf8(text, pos).size;
+      out += text.substr(pos, size);
+      pos += size;
+      continue;
+    }
+    const bool capital = is_upper_cyrillic(decode_utf8(text, pos).cp);
+    out += capital ? capitalize_first_letter(found->words) : std::string(found->words);
+    pos = found->end;
+    const bool ends_with_stop = found->key.back() == '.';
+    if (ends_with_stop && (pos == text.size() || (is_phrase_ending(found->key) && sentence_ends_at(text, pos))))
+      out += '.';
+  }
+  return out;
+}
+
+std::string expand_abbreviations(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = pos;
+    std::size_t letters = 0;
+    bool vowel = false;
+    for (;;) {
+      if (end >= text.size()) break;
+      const auto [c, size] = decode_utf8(text, end);
+      if (!is_upper_cyrillic(c)) break;
+      ++letters;
+      vowel = vowel || is_vowel(c);
+      end += size;
+    }
+    if (letters == 0) {
+      const std::size_t size = decode_utf8(text, pos).size;
+      out += text.substr(pos, size);
+      pos += size;
+      continue;
+    }
+    const std::string_view run = text.substr(pos, end - pos);
+    if (letters == 1 || vowel) {
+      out += run;
+    } else {
+      append_letter_names(out, run);
+    }
+    pos = end;
+  }
+  return out;
+}
+
+std::string transliterate_to_cyrillic(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (is_ascii_letter_byte(text[pos])) {
+      pos += append_transliterated(out, text, pos);
+      continue;
+    }
+    const auto [c, size] = decode_utf8(text, pos);
+    const bool accented = c >= DIACRITICS_FIRST && c <= DIACRITICS_LAST;
+    const std::string_view value = accented ? LATIN_DIACRITICS()[c - DIACRITICS_FIRST] : std::string_view();
+    out += value.empty() ? text.substr(pos, size) : value;
+    pos += size;
+  }
+  return out;
+}
+
+}  // namespace kestrin
