@@ -28,11 +28,14 @@ bool is_ascii_upper(char32_t c) { return c >= U'A' && c <= U'Z'; }
 
 bool is_ascii_space(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r'; }
 
+// The code point that starts at byte `pos` (pos < text.size()).
+char32_t cp_at(std::string_view text, std::size_t pos) { return next_cp(text, pos); }
+
 // The code point that ends at byte `end` (end > 0).
-char32_t code_point_before(std::string_view text, std::size_t end) {
+char32_t cp_before(std::string_view text, std::size_t end) {
   std::size_t start = end - 1;
   while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-  return decode_utf8(text, start).cp;
+  return cp_at(text, start);
 }
 
 // ------------------------------------------------ normalize_abbreviations
@@ -68,8 +71,7 @@ std::size_t skip_spaces(std::string_view text, std::size_t pos) {
 // it when the key goes on; letters match ignoring case.
 std::optional<std::size_t> match_key(std::string_view text, std::size_t pos, std::string_view key) {
   for (std::size_t k = 0; k < key.size();) {
-    const auto [kc, ksize] = decode_utf8(key, k);
-    k += ksize;
+    const char32_t kc = next_cp(key, k);
     if (kc == U' ') {
       pos = skip_spaces(text, pos);
       continue;
@@ -82,18 +84,16 @@ std::optional<std::size_t> match_key(std::string_view text, std::size_t pos, std
       continue;
     }
     if (pos >= text.size()) return std::nullopt;
-    const auto [tc, tsize] = decode_utf8(text, pos);
-    if (lower_cp(tc) != lower_cp(kc)) return std::nullopt;
-    pos += tsize;
+    if (lower_cp(next_cp(text, pos)) != lower_cp(kc)) return std::nullopt;
   }
   return pos;
 }
 
 bool free_boundaries(std::string_view text, std::size_t start, std::size_t end, std::string_view key) {
-  const bool left_free = start == 0 || !is_abbreviation_word_char(code_point_before(text, start));
-  const bool right_free = end == text.size() || !is_abbreviation_word_char(code_point_before(key, key.size())) ||
-                          !is_abbreviation_word_char(decode_utf8(text, end).cp);
-  const bool word_first = is_abbreviation_word_char(decode_utf8(key, 0).cp);
+  const bool left_free = start == 0 || !is_abbreviation_word_char(cp_before(text, start));
+  const bool right_free = end == text.size() || !is_abbreviation_word_char(cp_before(key, key.size())) ||
+                          !is_abbreviation_word_char(cp_at(text, end));
+  const bool word_first = is_abbreviation_word_char(cp_at(key, 0));
   return right_free && (left_free || !word_first);
 }
 
@@ -101,12 +101,8 @@ bool free_boundaries(std::string_view text, std::size_t start, std::size_t end, 
 // end of the text, or up to a capital letter.
 bool sentence_ends_at(std::string_view text, std::size_t end) {
   while (end < text.size()) {
-    const auto [c, size] = decode_utf8(text, end);
-    if (is_ascii_space(c)) {
-      end += size;
-      continue;
-    }
-    return is_upper_cyrillic(c) || is_ascii_upper(c);
+    const char32_t c = next_cp(text, end);
+    if (!is_ascii_space(c)) return is_upper_cyrillic(c) || is_ascii_upper(c);
   }
   return true;
 }
@@ -139,15 +135,32 @@ bool is_vowel(char32_t c) {
 // The names of the letters of a run of capitals, one space between them.
 void append_letter_names(std::string& out, std::string_view run) {
   bool first = true;
-  for (std::size_t i = 0; i < run.size();) {
-    const auto [c, size] = decode_utf8(run, i);
-    i += size;
-    const std::optional<std::string_view> name = morphology::pronunciation(c);
-    if (!name) continue;
+  for (const std::string& name : letter_names(run)) {
     if (!first) out += ' ';
-    out += *name;
+    out += name;
     first = false;
   }
+}
+
+// The end of the run of upper-case Cyrillic letters at `pos`, with the
+// number of its letters and whether one of them is a vowel.
+struct CapitalRun {
+  std::size_t end;
+  std::size_t letters = 0;
+  bool vowel = false;
+};
+
+CapitalRun capital_run(std::string_view text, std::size_t pos) {
+  CapitalRun run{pos};
+  while (run.end < text.size()) {
+    std::size_t after = run.end;
+    const char32_t c = next_cp(text, after);
+    if (!is_upper_cyrillic(c)) break;
+    ++run.letters;
+    run.vowel = run.vowel || is_vowel(c);
+    run.end = after;
+  }
+  return run;
 }
 
 // ----------------------------------------------- transliterate_to_cyrillic
@@ -184,11 +197,10 @@ const DiacriticTable& LATIN_DIACRITICS() {
     DiacriticTable t{};
     for (const DiacriticGroup& group : DIACRITIC_GROUPS) {
       for (std::size_t i = 0; i < group.letters.size();) {
-        const auto [c, size] = decode_utf8(group.letters, i);
+        const char32_t c = next_cp(group.letters, i);
         if (c < DIACRITICS_FIRST || c > DIACRITICS_LAST || !t[c - DIACRITICS_FIRST].empty())
           throw InternalError("accented letter table: misplaced letter in group " + std::string(group.letters));
         t[c - DIACRITICS_FIRST] = group.value;
-        i += size;
       }
     }
     return t;
@@ -207,7 +219,7 @@ std::size_t append_transliterated(std::string& out, std::string_view text, std::
   char window[3];
   for (std::size_t i = 0; i < letters; ++i) window[i] = static_cast<char>(lower_cp(static_cast<unsigned char>(text[pos + i])));
   for (std::size_t size = letters; size > 0; --size) {
-    if (const std::optional<std::string_view> value = morphology::transliteration({window, size})) {
+    if (const std::optional<std::string_view> value = transliteration({window, size})) {
       out += *value;
       return size;
     }
@@ -224,13 +236,12 @@ std::string normalize_abbreviations(std::string_view text) {
   while (pos < text.size()) {
     const std::optional<Expansion> found = abbreviation_at(text, pos);
     if (!found) {
-      const std::size_t size = decode_utf8(text, pos).size;
-      out += text.substr(pos, size);
-      pos += size;
+      const std::size_t start = pos;
+      next_cp(text, pos);
+      out += text.substr(start, pos - start);
       continue;
     }
-    const bool capital = is_upper_cyrillic(decode_utf8(text, pos).cp);
-    out += capital ? capitalize_first_letter(found->words) : std::string(found->words);
+    out += is_upper_cyrillic(cp_at(text, pos)) ? capitalize_first_letter(found->words) : std::string(found->words);
     pos = found->end;
     const bool ends_with_stop = found->key.back() == '.';
     if (ends_with_stop && (pos == text.size() || (is_phrase_ending(found->key) && sentence_ends_at(text, pos))))
@@ -244,30 +255,15 @@ std::string expand_abbreviations(std::string_view text) {
   out.reserve(text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
-    std::size_t end = pos;
-    std::size_t letters = 0;
-    bool vowel = false;
-    for (;;) {
-      if (end >= text.size()) break;
-      const auto [c, size] = decode_utf8(text, end);
-      if (!is_upper_cyrillic(c)) break;
-      ++letters;
-      vowel = vowel || is_vowel(c);
-      end += size;
-    }
-    if (letters == 0) {
-      const std::size_t size = decode_utf8(text, pos).size;
-      out += text.substr(pos, size);
-      pos += size;
-      continue;
-    }
-    const std::string_view run = text.substr(pos, end - pos);
-    if (letters == 1 || vowel) {
-      out += run;
+    CapitalRun run = capital_run(text, pos);
+    if (run.letters == 0) next_cp(text, run.end);  // not a capital: copied as written
+    const std::string_view written = text.substr(pos, run.end - pos);
+    if (run.letters < 2 || run.vowel) {
+      out += written;
     } else {
-      append_letter_names(out, run);
+      append_letter_names(out, written);
     }
-    pos = end;
+    pos = run.end;
   }
   return out;
 }
@@ -281,11 +277,11 @@ std::string transliterate_to_cyrillic(std::string_view text) {
       pos += append_transliterated(out, text, pos);
       continue;
     }
-    const auto [c, size] = decode_utf8(text, pos);
+    const std::size_t start = pos;
+    const char32_t c = next_cp(text, pos);
     const bool accented = c >= DIACRITICS_FIRST && c <= DIACRITICS_LAST;
     const std::string_view value = accented ? LATIN_DIACRITICS()[c - DIACRITICS_FIRST] : std::string_view();
-    out += value.empty() ? text.substr(pos, size) : value;
-    pos += size;
+    out += value.empty() ? text.substr(start, pos - start) : value;
   }
   return out;
 }

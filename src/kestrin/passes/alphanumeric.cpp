@@ -37,11 +37,6 @@ char32_t twin(char32_t c, Script from) {
 
 bool is_ascii_letter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
 
-bool is_ukrainian_letter(char32_t c) {
-  return (c >= 0x0410 && c <= 0x044F) || c == U'Є' || c == U'є' || c == U'І' || c == U'і' ||
-         c == U'Ї' || c == U'ї' || c == U'Ґ' || c == U'ґ';
-}
-
 bool is_hyphen(char32_t c) { return c == U'-' || c == U'–'; }
 
 // Appends one part of a word (no hyphens inside) rewritten in the script of
@@ -50,10 +45,9 @@ bool is_hyphen(char32_t c) { return c == U'-' || c == U'–'; }
 void append_repaired_part(std::string& out, std::string_view part) {
   std::size_t latin = 0, cyrillic = 0;
   for (std::size_t i = 0; i < part.size();) {
-    const auto [c, size] = decode_utf8(part, i);
+    const char32_t c = next_cp(part, i);
     latin += is_ascii_letter(c);
     cyrillic += is_ukrainian_letter(c);
-    i += size;
   }
   if (latin == 0 || cyrillic == 0) {
     out += part;
@@ -62,18 +56,18 @@ void append_repaired_part(std::string& out, std::string_view part) {
   const Script convert = cyrillic >= latin ? Script::latin : Script::cyrillic;
   const std::size_t mark = out.size();
   for (std::size_t i = 0; i < part.size();) {
-    const auto [c, size] = decode_utf8(part, i);
+    const std::size_t start = i;
+    const char32_t c = next_cp(part, i);
     const bool foreign = convert == Script::latin ? is_ascii_letter(c) : is_ukrainian_letter(c);
     if (!foreign) {
-      out += part.substr(i, size);
+      out += part.substr(start, i - start);
     } else if (const char32_t t = twin(c, convert); t != 0) {
-      append_utf8(out, t);
+      append_cp(out, t);
     } else {
       out.resize(mark);
       out += part;
       return;
     }
-    i += size;
   }
 }
 
@@ -82,13 +76,12 @@ void append_repaired_part(std::string& out, std::string_view part) {
 void append_repaired_word(std::string& out, std::string_view word) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < word.size();) {
-    const auto [c, size] = decode_utf8(word, i);
-    if (is_hyphen(c)) {
-      append_repaired_part(out, word.substr(start, i - start));
-      out += word.substr(i, size);
-      start = i + size;
+    const std::size_t at = i;
+    if (is_hyphen(next_cp(word, i))) {
+      append_repaired_part(out, word.substr(start, at - start));
+      out += word.substr(at, i - at);
+      start = i;
     }
-    i += size;
   }
   append_repaired_part(out, word.substr(start));
 }

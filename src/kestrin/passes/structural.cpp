@@ -41,53 +41,13 @@ const re::Pattern& SPACED_CYRILLIC_DIMENSION() {
 
 // ------------------------------------------------------- character classes
 
-// A code point that could not be decoded; no class holds it.
+// The neighbour of the first or the last code point: no class holds it.
 constexpr char32_t NONE = 0xFFFFFFFF;
-
-struct Decoded {
-  char32_t cp;
-  std::size_t size;
-};
-
-// The code point at byte `pos`; a malformed byte decodes as NONE of size 1.
-Decoded decode_at(std::string_view s, std::size_t pos) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char b = byte(pos);
-  if (b < 0x80) return {b, 1};
-  const std::size_t size = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
-  if (size == 0 || pos + size > s.size()) return {NONE, 1};
-  char32_t cp = b & (0x7F >> size);
-  for (std::size_t i = 1; i < size; ++i) {
-    if ((byte(pos + i) & 0xC0) != 0x80) return {NONE, 1};
-    cp = (cp << 6) | (byte(pos + i) & 0x3F);
-  }
-  return {cp, size};
-}
-
-void append_cp(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 bool is_letter(char32_t c) {
-  return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0x0410 && c <= 0x044F) ||
-         c == U'Є' || c == U'є' || c == U'І' || c == U'і' || c == U'Ї' || c == U'ї' || c == U'Ґ' ||
-         c == U'ґ';
+  return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || is_ukrainian_letter(c);
 }
 
 bool is_word_char(char32_t c) { return is_letter(c) || is_ascii_digit(c); }
@@ -242,18 +202,15 @@ std::string normalize_unicode(std::string_view text, QuoteStyle quote_style) {
   Around a;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    const Decoded here = decode_at(text, pos);
-    const std::string_view as_written = text.substr(pos, here.size);
-    const std::size_t next_pos = pos + here.size;
-    Decoded next{NONE, 0};
-    if (next_pos < text.size()) next = decode_at(text, next_pos);
-    a.next = next.cp;
-    const char32_t c = here.cp;
+    std::size_t after = pos;
+    const char32_t c = next_cp(text, after);
+    const std::string_view as_written = text.substr(pos, after - pos);
+    std::size_t after_next = after;
+    a.next = after < text.size() ? next_cp(text, after_next) : NONE;
 
-    std::size_t consumed = here.size;
-    if (const char32_t letter = composed(c, next.cp); letter != NONE) {
+    const char32_t letter = composed(c, a.next);
+    if (letter != NONE) {
       append_cp(out, letter);
-      consumed += next.size;
     } else if (c == U'′') {
       out += is_letter(a.prev) && is_letter(a.next) ? std::string_view("'") : as_written;
     } else if (is_apostrophe_lookalike(c)) {
@@ -272,16 +229,18 @@ std::string normalize_unicode(std::string_view text, QuoteStyle quote_style) {
       out += as_written;
     }
 
-    // Shift the window over the input code points just consumed.
+    // Shift the window over the input code points just consumed: one, or
+    // two after a composition (the mark is consumed with its letter).
     a.back3 = a.back2;
     a.back2 = a.prev;
     a.prev = c;
-    if (consumed > here.size) {
+    pos = after;
+    if (letter != NONE) {
       a.back3 = a.back2;
       a.back2 = a.prev;
-      a.prev = next.cp;
+      a.prev = a.next;
+      pos = after_next;
     }
-    pos += consumed;
   }
   return out;
 }
