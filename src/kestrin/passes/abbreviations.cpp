@@ -115,12 +115,12 @@ struct Expansion {
 
 // The first row of the table that stands at `pos` as a whole word.
 std::optional<Expansion> abbreviation_at(std::string_view text, std::size_t pos) {
-  for (const auto& row : lexicon::ABBREVIATIONS()) {
-    const std::optional<std::size_t> end = match_key(text, pos, row.key);
-    if (!end || !free_boundaries(text, pos, *end, row.key)) continue;
+  for (const auto& [key, expansion] : lexicon::ABBREVIATIONS()) {
+    const std::optional<std::size_t> end = match_key(text, pos, key);
+    if (!end || !free_boundaries(text, pos, *end, key)) continue;
     const std::string_view written = text.substr(pos, *end - pos);
-    if (const std::string_view* words = readers::abbreviation(compact_spaces_lower(written)))
-      return Expansion{*end, row.key, *words};
+    if (const std::string_view* words = readers::ABBREVIATIONS().find(compact_spaces_lower(written)))
+      return Expansion{*end, key, *words};
   }
   return std::nullopt;
 }
