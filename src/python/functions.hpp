@@ -13,4 +13,7 @@ extern PyMethodDef SPAN_FUNCTIONS[];
 // number_to_words_case.
 extern PyMethodDef NUMBER_FUNCTIONS[];
 
+// normalize_abbreviations, expand_abbreviations, transliterate_to_cyrillic.
+extern PyMethodDef TEXT_FUNCTIONS[];
+
 }  // namespace bindings

@@ -57,3 +57,15 @@ def test_arguments(name, call, error):
     else:
         with pytest.raises(error):
             call(function)
+
+
+def test_threads_share_the_built_tables():
+    # The first calls build the tables; concurrent callers must all see them whole.
+    from concurrent.futures import ThreadPoolExecutor
+
+    def run(case):
+        name, text, expected = case
+        return getattr(orvela, name)(text) == expected
+
+    with ThreadPoolExecutor(max_workers=8) as pool:
+        assert all(pool.map(run, CASES * 20))

@@ -25,6 +25,9 @@ FUNCTIONS = [
     ("number_to_words_digit_by_digit", "(digits)", "Read every ASCII digit separately."),
     ("number_to_ordinal_words", '(number, form="nom_m")', "Spell an integer as an ordinal in the requested form."),
     ("number_to_words_case", "(number, case)", "Spell an integer in a grammatical case."),
+    ("normalize_abbreviations", "(text)", "Normalize common abbreviations."),
+    ("expand_abbreviations", "(text)", "Expand uppercase Ukrainian acronyms letter by letter."),
+    ("transliterate_to_cyrillic", "(text)", "Transliterate Latin text to Cyrillic."),
 ]
 
 
