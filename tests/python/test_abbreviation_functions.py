@@ -1,6 +1,8 @@
 """The three stand-alone text functions: abbreviations, vowel-less acronyms
 and transliteration."""
 
+from concurrent.futures import ThreadPoolExecutor
+
 import pytest
 
 import orvela
@@ -61,8 +63,6 @@ def test_arguments(name, call, error):
 
 def test_threads_share_the_built_tables():
     # The first calls build the tables; concurrent callers must all see them whole.
-    from concurrent.futures import ThreadPoolExecutor
-
     def run(case):
         name, text, expected = case
         return getattr(orvela, name)(text) == expected
