@@ -43,9 +43,8 @@ char32_t cp_before(std::string_view text, std::size_t end) {
 // Letters, apostrophes and ASCII digits: an abbreviation must not be glued
 // to one of these.
 bool is_abbreviation_word_char(char32_t c) {
-  return (c >= 0x0410 && c <= 0x044F) || c == U'Є' || c == U'І' || c == U'Ї' || c == U'є' ||
-         c == U'і' || c == U'ї' || c == U'Ґ' || c == U'ґ' || c == U'\'' || c == U'’' ||
-         (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9');
+  return is_ukrainian_letter(c) || c == U'\'' || c == U'’' || (c >= U'A' && c <= U'Z') ||
+         (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9');
 }
 
 // Abbreviations that close a phrase ("і т. д.", "грн."): their full stop is
@@ -116,6 +115,7 @@ struct Expansion {
 // The first row of the table that stands at `pos` as a whole word.
 std::optional<Expansion> abbreviation_at(std::string_view text, std::size_t pos) {
   for (const auto& [key, expansion] : lexicon::ABBREVIATIONS()) {
+    if (key.empty()) throw InternalError("abbreviation table: a row with an empty key");
     const std::optional<std::size_t> end = match_key(text, pos, key);
     if (!end || !free_boundaries(text, pos, *end, key)) continue;
     const std::string_view written = text.substr(pos, *end - pos);
