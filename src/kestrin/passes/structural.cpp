@@ -18,26 +18,16 @@ namespace {
 
 // ---------------------------------------------------------------- patterns
 
-const re::Pattern& SPACE_BEFORE_PUNCTUATION() {
-  static const re::Pattern p = re::compile(R"([ \t]+(\.(?=\d|[.,;:!?]|$)|[,;:!?]))");
-  return p;
-}
+KESTRIN_REGEX(SPACE_BEFORE_PUNCTUATION, compile(R"([ \t]+(\.(?=\d|[.,;:!?]|$)|[,;:!?]))"))
 
-const re::Pattern& SPACED_UNIT_SLASH() {
-  static const re::Pattern p = re::compile(
-      "(км|м|см³|см3|кбіт|Кбіт|мбіт|Мбіт|гбіт|Гбіт)[ \\t]*/[ \\t]*(год|с(?:²|2)?|c(?:²|2)?)(?![A-Za-z])");
-  return p;
-}
+// The first "с" of the second group is Cyrillic, the second "c" Latin.
+KESTRIN_REGEX(SPACED_UNIT_SLASH,
+              compile(R"((км|м|см³|см3|кбіт|Кбіт|мбіт|Мбіт|гбіт|Гбіт)[ \t]*/[ \t]*(год|с(?:²|2)?|c(?:²|2)?)(?![A-Za-z]))"))
 
-const re::Pattern& SPACED_ASCII_SLASH() {
-  static const re::Pattern p = re::compile(R"(([A-Za-z])[ \t]*/[ \t]*([A-Za-z]))");
-  return p;
-}
+KESTRIN_REGEX(SPACED_ASCII_SLASH, compile(R"(([A-Za-z])[ \t]*/[ \t]*([A-Za-z]))"))
 
-const re::Pattern& SPACED_CYRILLIC_DIMENSION() {
-  static const re::Pattern p = re::compile(R"((\d)\s+(?:х|Х)\s+(\d))");
-  return p;
-}
+// Cyrillic х and Х between two numbers.
+KESTRIN_REGEX(SPACED_CYRILLIC_DIMENSION, compile(R"((\d)\s+(?:х|Х)\s+(\d))"))
 
 // ------------------------------------------------------- character classes
 
@@ -166,33 +156,31 @@ std::string drop_backquotes_and_fold_apostrophe(std::string_view text) {
   return out;
 }
 
-std::string punctuation_mark(const re::Match& m) { return std::string(m[1]); }
+// Replacements of the pattern steps.
+constexpr auto punctuation_mark = [](const Match& m) { return m[1]; };
 
-std::string closed_unit_slash(const re::Match& m) {
-  std::string out(m[1]);
+constexpr auto closed_unit_slash = [](const Match& m, std::string& out) {
+  out += m[1];
   out += '/';
   std::string_view per = m[2];
-  if (!per.empty() && per.front() == 'c') {
+  if (per.front() == 'c') {
     out += "с";  // the Latin c of "м / c" is the Cyrillic letter
     per.remove_prefix(1);
   }
   out += per;
-  return out;
-}
+};
 
-std::string closed_ascii_slash(const re::Match& m) {
-  std::string out(m[1]);
+constexpr auto closed_ascii_slash = [](const Match& m, std::string& out) {
+  out += m[1];
   out += '/';
   out += m[2];
-  return out;
-}
+};
 
-std::string multiplication_sign(const re::Match& m) {
-  std::string out(m[1]);
+constexpr auto multiplication_sign = [](const Match& m, std::string& out) {
+  out += m[1];
   out += " × ";
   out += m[2];
-  return out;
-}
+};
 
 }  // namespace
 
@@ -250,12 +238,12 @@ std::string normalize_typography(std::string_view text) {
   if (out.find('*') != std::string::npos) out = strip_exact_pair(out, '*');
   if (out.find('_') != std::string::npos) out = strip_exact_pair(out, '_');
   out = drop_backquotes_and_fold_apostrophe(out);
-  out = re::sub(out, SPACE_BEFORE_PUNCTUATION(), punctuation_mark);
+  out = sub(out, SPACE_BEFORE_PUNCTUATION(), punctuation_mark);
   if (out.find('/') != std::string::npos) {
-    out = re::sub(out, SPACED_UNIT_SLASH(), closed_unit_slash);
-    out = re::sub(out, SPACED_ASCII_SLASH(), closed_ascii_slash);
+    out = sub(out, SPACED_UNIT_SLASH(), closed_unit_slash);
+    out = sub(out, SPACED_ASCII_SLASH(), closed_ascii_slash);
   }
-  out = re::sub(out, SPACED_CYRILLIC_DIMENSION(), multiplication_sign);
+  if (contains_any(out, "хХ")) out = sub(out, SPACED_CYRILLIC_DIMENSION(), multiplication_sign);
   return out;
 }
 
