@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kestrin/internal_error.hpp"
 #include "kestrin/lexicon.hpp"
@@ -88,12 +89,38 @@ std::optional<std::size_t> match_key(std::string_view text, std::size_t pos, std
   return pos;
 }
 
-bool free_boundaries(std::string_view text, std::size_t start, std::size_t end, std::string_view key) {
-  const bool left_free = start == 0 || !is_abbreviation_word_char(cp_before(text, start));
-  const bool right_free = end == text.size() || !is_abbreviation_word_char(cp_before(key, key.size())) ||
-                          !is_abbreviation_word_char(cp_at(text, end));
-  const bool word_first = is_abbreviation_word_char(cp_at(key, 0));
-  return right_free && (left_free || !word_first);
+// One row of the abbreviation table with what the scan tests before
+// matching it.
+struct AbbreviationKey {
+  std::string_view key;
+  char32_t first;        // its first letter, lower-cased; 0 when it may match nothing (a space, a full stop)
+  bool needs_free_left;  // it begins with a word character
+  bool ends_in_word_char;
+};
+
+const std::vector<AbbreviationKey>& ABBREVIATION_KEYS() {
+  static const std::vector<AbbreviationKey> keys = [] {
+    std::vector<AbbreviationKey> out;
+    for (const auto& row : lexicon::ABBREVIATIONS()) {
+      const std::string_view key = row.first;
+      if (key.empty()) throw InternalError("abbreviation table: a row with an empty key");
+      const char32_t first = cp_at(key, 0);
+      out.push_back({key, first == U' ' || first == U'.' ? 0 : lower_cp(first), is_abbreviation_word_char(first),
+                     is_abbreviation_word_char(cp_before(key, key.size()))});
+    }
+    return out;
+  }();
+  return keys;
+}
+
+bool free_left(std::string_view text, std::size_t start) {
+  return start == 0 || !is_abbreviation_word_char(cp_before(text, start));
+}
+
+// The right side is free at the end of the text, after a key that ends in a
+// non-word character (a full stop), or before a non-word character.
+bool free_right(std::string_view text, std::size_t end, const AbbreviationKey& key) {
+  return end == text.size() || !key.ends_in_word_char || !is_abbreviation_word_char(cp_at(text, end));
 }
 
 // After a phrase-ending abbreviation at `end`: only white space up to the
@@ -114,13 +141,15 @@ struct Expansion {
 
 // The first row of the table that stands at `pos` as a whole word.
 std::optional<Expansion> abbreviation_at(std::string_view text, std::size_t pos) {
-  for (const auto& [key, expansion] : lexicon::ABBREVIATIONS()) {
-    if (key.empty()) throw InternalError("abbreviation table: a row with an empty key");
-    const std::optional<std::size_t> end = match_key(text, pos, key);
-    if (!end || !free_boundaries(text, pos, *end, key)) continue;
+  const char32_t first = lower_cp(cp_at(text, pos));
+  const bool left_free = free_left(text, pos);
+  for (const AbbreviationKey& key : ABBREVIATION_KEYS()) {
+    if ((key.first != 0 && key.first != first) || (key.needs_free_left && !left_free)) continue;
+    const std::optional<std::size_t> end = match_key(text, pos, key.key);
+    if (!end || !free_right(text, *end, key)) continue;
     const std::string_view written = text.substr(pos, *end - pos);
     if (const std::string_view* words = readers::ABBREVIATIONS().find(compact_spaces_lower(written)))
-      return Expansion{*end, key, *words};
+      return Expansion{*end, key.key, *words};
   }
   return std::nullopt;
 }
