@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   std::printf("clean-up and abbreviation passes over %.1f MB\n", text.size() / 1e6);
   const std::pair<const char*, std::function<std::string(std::string_view)>> passes[] = {
       {"normalize_unicode (guillemets)",
-       [](std::string_view t) { return kestrin::normalize_unicode(t, kestrin::QuoteStyle::guillemets); }},
+       [](std::string_view t) { return kestrin::normalize_unicode(t, kestrin::QuoteStyle::Guillemets); }},
       {"normalize_typography", kestrin::normalize_typography},
       {"normalize_homoglyphs", kestrin::normalize_homoglyphs},
       {"normalize_abbreviations", kestrin::normalize_abbreviations},

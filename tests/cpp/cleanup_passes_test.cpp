@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "cases.hpp"
@@ -45,11 +46,10 @@ std::string field(const cases::Case& c, std::size_t i) {
   return i < c.fields.size() ? expand_code_points(c.fields[i]) : std::string();
 }
 
-kestrin::QuoteStyle quote_style(const std::string& name) {
-  if (name == "guillemets") return kestrin::QuoteStyle::guillemets;
-  if (name == "straight") return kestrin::QuoteStyle::straight;
-  if (name == "strip") return kestrin::QuoteStyle::strip;
-  return kestrin::QuoteStyle::keep;
+kestrin::QuoteStyle quote_style(const cases::Case& c) {
+  const std::optional<kestrin::QuoteStyle> style = kestrin::parse_choice<kestrin::QuoteStyle>(field(c, 0));
+  if (!style) throw std::runtime_error("normalize_unicode line " + std::to_string(c.line) + ": bad quote style");
+  return *style;
 }
 
 // Cases "input<TAB>expected" for a pass that takes only the text.
@@ -62,7 +62,7 @@ void expect_pass(TextPass pass, const cases::Case& c) {
 class NormalizeUnicode : public testing::TestWithParam<cases::Case> {};
 TEST_P(NormalizeUnicode, Case) {
   const cases::Case& c = GetParam();
-  EXPECT_EQ(kestrin::normalize_unicode(field(c, 1), quote_style(field(c, 0))), field(c, 2))
+  EXPECT_EQ(kestrin::normalize_unicode(field(c, 1), quote_style(c)), field(c, 2))
       << "case file line " << c.line;
 }
 INSTANTIATE_TEST_SUITE_P(Cases, NormalizeUnicode, testing::ValuesIn(cases::load("normalize_unicode")),

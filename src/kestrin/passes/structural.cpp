@@ -76,18 +76,18 @@ bool is_power_of_ten_minus(const Around& a) {
 void write_quotation_mark(std::string& out, char32_t mark, std::string_view as_written, QuoteStyle style,
                           const Around& a) {
   switch (style) {
-    case QuoteStyle::keep:
+    case QuoteStyle::Keep:
       out += as_written;
       return;
-    case QuoteStyle::guillemets: {
+    case QuoteStyle::Guillemets: {
       const bool opening = mark == U'“' || mark == U'„' || mark == U'‟' || mark == U'‹' || mark == U'«';
       out += opening ? "«" : "»";
       return;
     }
-    case QuoteStyle::straight:
+    case QuoteStyle::Straight:
       out += '"';
       return;
-    case QuoteStyle::strip:
+    case QuoteStyle::Strip:
       if (is_word_char(a.prev) && is_word_char(a.next) && (out.empty() || out.back() != ' ')) out += ' ';
       return;
   }
