@@ -246,7 +246,8 @@ std::size_t append_transliterated(std::string& out, std::string_view text, std::
   std::size_t letters = 1;
   while (letters < 3 && pos + letters < text.size() && is_ascii_letter_byte(text[pos + letters])) ++letters;
   char window[3];
-  for (std::size_t i = 0; i < letters; ++i) window[i] = static_cast<char>(lower_cp(static_cast<unsigned char>(text[pos + i])));
+  for (std::size_t i = 0; i < letters; ++i)
+    window[i] = static_cast<char>(lower_cp(static_cast<unsigned char>(text[pos + i])));
   for (std::size_t size = letters; size > 0; --size) {
     if (const std::optional<std::string_view> value = transliteration({window, size})) {
       out += *value;
