@@ -135,6 +135,17 @@ struct Visitor {
 std::string replace_all(std::string_view text, const Regex& regex, Replacer replacer);
 void visit_all(std::string_view text, const Regex& regex, Visitor visitor);
 
+// Replacement functions are held by reference; a plain function by a pointer
+// to it, so `sub(text, PATTERN(), read_match)` works as well as a lambda.
+template <class F>
+F& callable(F& function) {
+  return function;
+}
+template <class R, class... A>
+auto callable(R (&function)(A...)) {
+  return &function;
+}
+
 template <class F>
 void* erase(F& function) {
   return const_cast<void*>(static_cast<const void*>(std::addressof(function)));
@@ -161,10 +172,11 @@ void append_replacement(F& function, std::string& out, const Args&... args) {
 // f(const Match&) -> text, or f(const Match&, std::string& out).
 template <class F>
 std::string sub(std::string_view text, const Regex& regex, F&& f) {
-  using Fn = std::remove_reference_t<F>;
+  auto&& fn = detail::callable(f);
+  using Fn = std::remove_reference_t<decltype(fn)>;
   return detail::replace_all(
       text, regex,
-      {detail::erase(f), [](void* p, const Match& m, std::string_view, std::string_view,
+      {detail::erase(fn), [](void* p, const Match& m, std::string_view, std::string_view,
                             std::string& out) {
          detail::append_replacement(*static_cast<Fn*>(p), out, m);
        }});
@@ -175,10 +187,11 @@ std::string sub(std::string_view text, const Regex& regex, F&& f) {
 // this one.
 template <class F>
 std::string sub_ctx(std::string_view text, const Regex& regex, F&& f) {
-  using Fn = std::remove_reference_t<F>;
+  auto&& fn = detail::callable(f);
+  using Fn = std::remove_reference_t<decltype(fn)>;
   return detail::replace_all(
       text, regex,
-      {detail::erase(f), [](void* p, const Match& m, std::string_view before, std::string_view,
+      {detail::erase(fn), [](void* p, const Match& m, std::string_view before, std::string_view,
                             std::string& out) {
          detail::append_replacement(*static_cast<Fn*>(p), out, m, before);
        }});
@@ -189,10 +202,11 @@ std::string sub_ctx(std::string_view text, const Regex& regex, F&& f) {
 // match to the end of the text.
 template <class F>
 std::string sub_around(std::string_view text, const Regex& regex, F&& f) {
-  using Fn = std::remove_reference_t<F>;
+  auto&& fn = detail::callable(f);
+  using Fn = std::remove_reference_t<decltype(fn)>;
   return detail::replace_all(
       text, regex,
-      {detail::erase(f), [](void* p, const Match& m, std::string_view before,
+      {detail::erase(fn), [](void* p, const Match& m, std::string_view before,
                             std::string_view after, std::string& out) {
          detail::append_replacement(*static_cast<Fn*>(p), out, m, before, after);
        }});
@@ -201,8 +215,9 @@ std::string sub_around(std::string_view text, const Regex& regex, F&& f) {
 // f(const Match&), called for every match in text order.
 template <class F>
 void each(std::string_view text, const Regex& regex, F&& f) {
-  using Fn = std::remove_reference_t<F>;
-  detail::visit_all(text, regex, {detail::erase(f), [](void* p, const Match& m) {
+  auto&& fn = detail::callable(f);
+  using Fn = std::remove_reference_t<decltype(fn)>;
+  detail::visit_all(text, regex, {detail::erase(fn), [](void* p, const Match& m) {
                                     (*static_cast<Fn*>(p))(m);
                                   }});
 }

@@ -163,6 +163,15 @@ TEST(Helpers, PassCapturesBeforeAndAfter) {
   EXPECT_EQ(starts, (std::vector<size_t>{1, 3}));
 }
 
+std::string hash_mark(const Match&) { return "#"; }
+void star_mark(const Match&, std::string_view, std::string& out) { out += '*'; }
+
+TEST(Helpers, TakePlainFunctions) {
+  const Regex digit = kestrin::compile(R"(\d)");
+  EXPECT_EQ(kestrin::sub("a1b2", digit, hash_mark), "a#b#");
+  EXPECT_EQ(kestrin::sub_ctx("a1b2", digit, star_mark), "a*b*");
+}
+
 TEST(Helpers, NeverRescanTheirOwnReplacements) {
   const Regex digit = kestrin::compile(R"((?<![0-9])\d)");
   // The look-behind sees the input text, not the replacement before it.
