@@ -14,19 +14,6 @@ bool is_ascii_letter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' &&
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The capital of a lower-case ASCII or Ukrainian letter; 0 for anything else.
-char32_t upper_letter(char32_t c) {
-  if (c >= 'a' && c <= 'z') return c - 32;
-  if (c >= 0x0430 && c <= 0x044F) return c - 32;
-  switch (c) {
-    case 0x0454: return 0x0404;  // є
-    case 0x0456: return 0x0406;  // і
-    case 0x0457: return 0x0407;  // ї
-    case 0x0491: return 0x0490;  // ґ
-    default: return 0;
-  }
-}
-
 // Appends lower_cp(c) for the character c whose bytes are `bytes`; an
 // unchanged character (a malformed byte included) is copied byte for byte.
 void append_lowered(std::string& out, std::string_view bytes, char32_t c) {
@@ -71,6 +58,18 @@ bool is_white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
          c == 0x205F || c == 0x3000;
+}
+
+char32_t upper_letter(char32_t c) {
+  if (c >= 'a' && c <= 'z') return c - 32;
+  if (c >= 0x0430 && c <= 0x044F) return c - 32;
+  switch (c) {
+    case 0x0454: return 0x0404;  // є
+    case 0x0456: return 0x0406;  // і
+    case 0x0457: return 0x0407;  // ї
+    case 0x0491: return 0x0490;  // ґ
+    default: return 0;
+  }
 }
 
 char32_t next_cp(std::string_view text, size_t& i) {

@@ -35,6 +35,10 @@ std::string lower_text(std::string_view text);
 // А..Я, а..я, Є, є, І, і, Ї, ї, Ґ, ґ (not Ё, ё, Ѕ).
 bool is_ukrainian_letter(char32_t c);
 
+// The capital of a lower-case ASCII or Ukrainian letter (a..z, а..я, є, і,
+// ї, ґ); 0 for anything else.
+char32_t upper_letter(char32_t c);
+
 // --- spaces and pre-checks -------------------------------------------------
 
 // Characters with the Unicode White_Space property (the no-break space too).
