@@ -1,0 +1,76 @@
+#pragma once
+
+// Readers that speak one found thing: dotted numbers, identifiers and codes
+// (letters by name, digit runs, Roman numerals, hyphens and slashes), phone
+// numbers, and a number with the unit or finance noun it counts. All are pure
+// functions of their text and never fail: what cannot be spoken is dropped
+// or read digit by digit.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kestrin/lexicon.hpp"
+#include "kestrin/options.hpp"
+
+namespace kestrin {
+
+// --- identifiers and codes ---------------------------------------------------
+
+// "1.2.3" -> "один крапка два крапка три"; a piece of two or more characters
+// that starts with "0" is read digit by digit ("10.05" -> "десять крапка нуль
+// п'ять"); an empty piece reads as "" (so "1..2" holds two spaces in a row).
+std::string read_dotted(std::string_view text);
+
+// A digit run of an identifier: up to four digits, not zero-led unless a
+// single digit, as a cardinal ("2024", "7", "0"); anything longer or zero-led
+// digit by digit ("12345", "0123").
+std::string read_identifier_number(std::string_view digits);
+
+// The names of the letters, joined by spaces: Ukrainian letters of either case
+// by the name of their capital, ASCII letters by their Latin-letter names;
+// every other character is skipped ("iPhone" -> "ай пі ейч оу ен і").
+std::string spell_identifier_letters(std::string_view text);
+
+// A run of I V X L C D M (either case) that is a valid Roman numeral, as the
+// masculine nominative ordinal ("XIV" -> "чотирнадцятий"); nothing otherwise.
+std::optional<std::string> read_roman_identifier_segment(std::string_view text);
+
+// One run of letters and digits, read run by run: digit runs by
+// read_identifier_number, letter runs as a Roman numeral when they are one,
+// else letter by letter ("AB12" -> "ей бі дванадцять", "X5" -> "десятий
+// п'ять"). Other characters only separate runs.
+std::string read_identifier_segment(std::string_view text);
+
+// A document number piece by piece: each run of identifier letters and digits
+// by read_identifier_segment, "-" (and U+2011, U+2013, U+2014) as "дефіс",
+// "/" as "слеш"; other characters only end a piece ("AB-12/3" -> "ей бі
+// дефіс дванадцять слеш три").
+std::string read_structured_identifier(std::string_view text);
+
+// --- phone numbers -------------------------------------------------------------
+
+// One phone number as spoken. A Ukrainian number (380 and nine digits, with
+// or without "+" or "00", or ten national digits starting with "0") reads
+// "плюс триста вісімдесят" and the groups 2-3-2-2; another number written
+// with "+" or "00" and 7 to 15 digits reads "плюс" and the caller's own digit
+// groups. DigitByDigit reads the digits one by one instead. Any other text
+// comes back unchanged.
+std::string normalize_phone_number(std::string_view text, PhoneStyle phone_style);
+
+// --- counted quantities ----------------------------------------------------------
+
+// A number with its unit: "5" -> "п'ять кілометрів", "-2.5" -> "мінус дві
+// цілих і п'ять десятих кілометра"; a feminine unit takes "одна", "дві".
+// Only ASCII signs are read; text that is not a number is read digit by digit
+// with the many form.
+std::string read_measurement_quantity(std::string_view number, const Unit& unit);
+
+// A finance amount with its noun forms: ASCII spaces are dropped ("1 000"),
+// a decimal takes the `decimal` form, a whole amount the form by plural
+// class ("нуль" when it has no leading digits). No sign is read.
+std::string finance_amount_words_parts(std::string_view amount, std::string_view one,
+                                       std::string_view few, std::string_view many,
+                                       std::string_view decimal, bool feminine);
+
+}  // namespace kestrin
