@@ -1,0 +1,180 @@
+#include "kestrin/patterns.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+
+#include "kestrin/lexicon.hpp"
+#include "kestrin/text.hpp"
+
+namespace kestrin {
+namespace {
+
+// The views of one field of every record, in table order.
+template <class Record, class Field>
+std::vector<std::string_view> column(const std::vector<Record>& table, Field field) {
+  std::vector<std::string_view> out;
+  out.reserve(table.size());
+  for (const Record& record : table) out.push_back(record.*field);
+  return out;
+}
+
+template <class Map>
+std::vector<std::string_view> keys(const Map& map) {
+  std::vector<std::string_view> out;
+  out.reserve(map.size());
+  for (const auto& entry : map) out.push_back(entry.first);
+  return out;
+}
+
+// A unit key that is one token: no space, '-', '/' or '·'.
+bool is_atomic_unit(std::string_view key) {
+  return key.find_first_of(" -/") == std::string_view::npos &&
+         key.find("·") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string regex_alternation(std::vector<std::string_view> items) {
+  std::stable_sort(items.begin(), items.end(),
+                   [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
+  std::string out;
+  std::size_t bytes = 0;
+  for (std::string_view item : items) bytes += item.size() * 2 + 1;
+  out.reserve(bytes);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += '|';
+    out += escape_alternation(items[i]);
+  }
+  return out;
+}
+
+const std::string& UNIT_ALT() {
+  static const std::string alt = regex_alternation(column(lexicon::UNITS(), &Unit::key));
+  return alt;
+}
+
+const std::string& COUNTED_NOUN_ALT() {
+  static const std::string alt =
+      regex_alternation(column(lexicon::COUNTED_NOUNS(), &CountedNoun::key));
+  return alt;
+}
+
+const std::string& CURRENCY_CODE_ALT() {
+  static const std::string alt = regex_alternation(column(lexicon::CURRENCIES(), &Currency::code));
+  return alt;
+}
+
+const std::string& CURRENCY_TOKEN_ALT() {
+  static const std::string alt = [] {
+    std::vector<std::string_view> items = {"грн"};
+    for (const Currency& currency : lexicon::CURRENCIES()) {
+      items.push_back(currency.code);
+      if (!currency.symbol.empty()) items.push_back(currency.symbol);
+    }
+    return "(?:" + regex_alternation(std::move(items)) + ")";
+  }();
+  return alt;
+}
+
+const std::string& TICKER_ALT() {
+  static const std::string alt =
+      regex_alternation(column(lexicon::FINANCE_UNITS(), &FinanceUnit::code));
+  return alt;
+}
+
+const std::string& RECOGNIZED_TICKER_ALT() {
+  static const std::string alt = [] {
+    std::vector<std::string_view> items = column(lexicon::FINANCE_UNITS(), &FinanceUnit::code);
+    std::vector<std::string_view> codes = column(lexicon::CURRENCIES(), &Currency::code);
+    items.insert(items.end(), codes.begin(), codes.end());
+    return regex_alternation(std::move(items));
+  }();
+  return alt;
+}
+
+const std::string& ACRONYM_ALT() {
+  static const std::string alt =
+      regex_alternation(column(lexicon::ACRONYMS(), &lexicon::Pair::first));
+  return alt;
+}
+
+const std::string& COUNTED_OBLIQUE_ALT() {
+  static const std::string alt = regex_alternation(keys(readers::COUNTED_OBLIQUE()));
+  return alt;
+}
+
+const std::string& ATOMIC_UNIT_ALT() {
+  static const std::string alt = [] {
+    std::vector<std::string_view> items = keys(readers::MEASUREMENTS());
+    std::erase_if(items, [](std::string_view key) { return !is_atomic_unit(key); });
+    return regex_alternation(std::move(items));
+  }();
+  return alt;
+}
+
+// --- shared compiled patterns ------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view CASE_PREPOSITIONS =
+    "Близько|близько|Після|після|Протягом|протягом|Впродовж|впродовж|Упродовж|упродовж|"
+    "Менше|менше|Більше|більше|Серед|серед|Перед|перед|Між|між|Над|над|Під|під|При|при|"
+    "Без|без|Від|від|До|до|Із|із|З|з|Об|об|К|к|О|о";
+constexpr std::string_view GENITIVE_PREPOSITIONS =
+    "Близько|близько|Більше|більше|Менше|менше|Серед|серед|До|до|Від|від|Без|без|Після|після|"
+    "Протягом|протягом|Впродовж|впродовж|Упродовж|упродовж|Із|із";
+// The optional tail of a spelled date: "року" or "р.".
+constexpr std::string_view YEAR_TAIL = R"((?:\s+року(?![А-Яа-яЄєІіЇїҐґ])|\s*р\.(?![а-яіїєґ]))?)";
+constexpr std::string_view AMOUNT = R"((\d+(?:[.,]\d+)?))";
+
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::size_t size = 0;
+  for (std::string_view part : parts) size += part.size();
+  std::string out;
+  out.reserve(size);
+  for (std::string_view part : parts) out.append(part);
+  return out;
+}
+
+}  // namespace
+
+KESTRIN_REGEX(MEASUREMENTS_RE,
+              compile(joined({R"((^|[^\d.,+\-])([+\-]?\d+(?:[.,]\d+)?)\s*()", UNIT_ALT(),
+                              R"()(\.?))", NO_LETTER_AFTER})))
+
+KESTRIN_REGEX(CASE_PREP_RE,
+              compile(joined({"(^|[^А-Яа-яЄєІіЇїҐґ-])(", CASE_PREPOSITIONS, R"()\s+(\d+)(?:\s*()",
+                              UNIT_ALT(), R"()(\.?))?(?!\s*%)(?![\d.,:%–—-]))",
+                              NO_LETTER_AFTER})))
+
+KESTRIN_REGEX(COUNTED_NOUNS_RE,
+              compile_i(joined({R"((^|[^А-Яа-яЄєІіЇїҐґ\d/])([1-9]\d{0,5})\s+()",
+                                COUNTED_NOUN_ALT(), ")", NO_CYRILLIC_AFTER})))
+
+KESTRIN_REGEX(COUNTED_PONAD_RE,
+              compile(joined({R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(Понад|понад)\s+([1-9]\d{0,5})\s+()",
+                              COUNTED_NOUN_ALT(), ")", NO_CYRILLIC_AFTER})))
+
+KESTRIN_REGEX(COUNTED_GENITIVE_RE,
+              compile(joined({R"((^|[^А-Яа-яЄєІіЇїҐґ\d])()", GENITIVE_PREPOSITIONS,
+                              R"()\s+([1-9]\d{0,5})\s+()", COUNTED_NOUN_ALT(), ")",
+                              NO_CYRILLIC_AFTER})))
+
+KESTRIN_REGEX(DATE_SPELLED_RE,
+              compile_i(joined({R"(\b(\d{1,2})\s+()", MONTH_GENITIVE_ALT, R"()\s+(\d{3,4}))",
+                                YEAR_TAIL})))
+
+KESTRIN_REGEX(DATE_DAY_RANGE_RE,
+              compile(joined({R"(\b(\d{1,2})\s*(?:-|−|–|—)\s*(\d{1,2})\s+()", MONTH_GENITIVE_ALT,
+                              R"()\s+(\d{3,4}))", YEAR_TAIL})))
+
+KESTRIN_REGEX(SYMBOL_CURRENCY_PREFIX_RE,
+              compile(joined({"(", CURRENCY_TOKEN_ALT(), R"()\s*)", AMOUNT, R"(\s*()",
+                              MULTIPLIER_WORDS, ")"})))
+
+KESTRIN_REGEX(SYMBOL_CURRENCY_SUFFIX_RE,
+              compile(joined({AMOUNT, R"(\s*()", MULTIPLIER_WORDS, R"()\s*()",
+                              CURRENCY_TOKEN_ALT(), ")"})))
+
+}  // namespace kestrin

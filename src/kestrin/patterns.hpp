@@ -1,0 +1,97 @@
+#pragma once
+
+// Pattern pieces shared by many passes: fragments that recur verbatim, the
+// alternations of lexicon keys (built once on first use from the tables,
+// longest key first, so that "кВт·год" is tried before "кВт" and "мм" before
+// "м"), and the compiled patterns that several passes apply.
+//
+// Every lazy static below is built once on first use, thread-safe, and read
+// only afterwards; a build that throws InternalError is retried (and fails
+// again) on the next use.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kestrin/re.hpp"
+
+namespace kestrin {
+
+// --- fragments ------------------------------------------------------------------
+
+// Class body of the Ukrainian letters (Ё and ё are not among them).
+inline constexpr std::string_view UKRAINIAN_LETTERS = "А-Яа-яЄєІіЇїҐґ";
+inline constexpr std::string_view UKRAINIAN_LOWERCASE = "а-яіїєґ";
+inline constexpr std::string_view NO_LETTER_AFTER = "(?![A-Za-zА-Яа-яЄєІіЇїҐґ])";
+inline constexpr std::string_view NO_CYRILLIC_AFTER = "(?![А-Яа-яЄєІіЇїҐґ])";
+// Group 1: the start of the text, one separating character, or a dash and
+// white space; the replacement puts it back in front of its text.
+inline constexpr std::string_view LEFT_CONTEXT = R"((^|[\s(\[{:;,.!?=]|(?:[-–—]\s+)))";
+inline constexpr std::string_view SIGNED_NUMBER = R"((?:\+|-|−|–|—)?(?:\d+(?:[.,]\d+)?|[.,]\d+))";
+inline constexpr std::string_view RANGE_DASH = "(?:-|−|‐|‑|‒|–|—|…)";
+inline constexpr std::string_view NUMBER_END = R"((?![\d:/+\-−–—])(?![.,]\d))";
+inline constexpr std::string_view MULTIPLIER_WORDS = R"((?:тис|млн|млрд|трлн)\.?)";
+
+// Month names in the genitive and their abbreviations, lower case, then the
+// capitalised genitives.
+inline constexpr std::string_view MONTH_GENITIVE_ALT =
+    R"(січня|січ\.|лютого|лют\.|березня|бер\.|квітня|квіт\.|травня|трав\.|червня|черв\.|липня|лип\.|серпня|серп\.|вересня|вер\.|жовтня|жовт\.|листопада|лист\.|грудня|груд\.|Січня|Лютого|Березня|Квітня|Травня|Червня|Липня|Серпня|Вересня|Жовтня|Листопада|Грудня)";
+// Every lower-case month stem with its nominative, genitive and locative
+// endings (or none).
+inline constexpr std::string_view MONTH_FORMS_ALT =
+    R"((?:січ(?:ень|ня|ні)?|лют(?:ий|ого|ому)?|бер(?:езень|езня|езні)?|квіт(?:ень|ня|ні)?|трав(?:ень|ня|ні)?|черв(?:ень|ня|ні)?|лип(?:ень|ня|ні)?|серп(?:ень|ня|ні)?|вер(?:есень|есня|есні)?|жовт(?:ень|ня|ні)?|лист(?:опад|опада|опаді)?|груд(?:ень|ня|ні)?))";
+inline constexpr std::string_view SCRIPTURE_BOOK_ALT =
+    "(?:Ісая|Єзекіїл|Буття|Вихід|Левит|Числа|Повторення Закону|Псалми|Матвій|Марко|Лука|Іван)";
+
+// --- alternations of lexicon keys ------------------------------------------------
+
+// The items, longest (in bytes) first, equal lengths in the given order, each
+// escaped with escape_alternation, joined by '|'; no enclosing group. An empty
+// sequence gives "".
+std::string regex_alternation(std::vector<std::string_view> items);
+
+// Every unit key (233 alternatives).
+const std::string& UNIT_ALT();
+// Every counted-noun form (283 alternatives).
+const std::string& COUNTED_NOUN_ALT();
+// Every currency code, in table order (all are three bytes).
+const std::string& CURRENCY_CODE_ALT();
+// "(?:" + "грн", every currency code and non-empty symbol + ")".
+const std::string& CURRENCY_TOKEN_ALT();
+// Every finance ticker.
+const std::string& TICKER_ALT();
+// Every finance ticker, then every currency code (some appear twice).
+const std::string& RECOGNIZED_TICKER_ALT();
+// Every known acronym.
+const std::string& ACRONYM_ALT();
+// Every instrumental or locative plural of a counted noun.
+const std::string& COUNTED_OBLIQUE_ALT();
+// The unit keys without a space, '-', '/' or '·'.
+const std::string& ATOMIC_UNIT_ALT();
+
+// --- shared compiled patterns ------------------------------------------------------
+
+// Groups: 1 the character before the number (empty at the start); 2 the
+// number with an optional ASCII sign; 3 the unit key; 4 an optional full
+// stop after the unit.
+const Regex& MEASUREMENTS_RE();
+// Groups: 1 the character before; 2 a preposition (42 spellings); 3 the
+// number; 4 an optional unit key; 5 an optional full stop after it.
+const Regex& CASE_PREP_RE();
+// Groups: 1 the character before; 2 a count 1..999999; 3 the noun form.
+const Regex& COUNTED_NOUNS_RE();
+// Groups: 1 the character before; 2 понад; 3 the count; 4 the noun form.
+const Regex& COUNTED_PONAD_RE();
+// Groups: 1 the character before; 2 a preposition of the genitive; 3 the
+// count; 4 the noun form.
+const Regex& COUNTED_GENITIVE_RE();
+// Groups: 1 the day; 2 the month; 3 the year ("року" or "р." may follow).
+const Regex& DATE_SPELLED_RE();
+// Groups: 1 the first day; 2 the second day; 3 the month; 4 the year.
+const Regex& DATE_DAY_RANGE_RE();
+// Groups: 1 the currency token; 2 the amount; 3 the multiplier.
+const Regex& SYMBOL_CURRENCY_PREFIX_RE();
+// Groups: 1 the amount; 2 the multiplier; 3 the currency token.
+const Regex& SYMBOL_CURRENCY_SUFFIX_RE();
+
+}  // namespace kestrin
