@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "kestrin/patterns.hpp"
+#include "kestrin/re.hpp"
 #include "kestrin/temperature.hpp"
 #include "word_cases.hpp"
 
@@ -34,11 +36,25 @@ TemperatureScale scale_named(const std::string& name) {
   throw std::runtime_error("no scale named " + name);
 }
 
+// A number and its unit as the plain temperature step writes them; the unit
+// matched after the number, or "<none>".
+std::string matched_unit(const std::string& text) {
+  static const kestrin::Regex plain = kestrin::compile(
+      std::string(kestrin::LEFT_CONTEXT) + "(" + std::string(kestrin::SIGNED_NUMBER) + R"()\s*()" +
+      std::string(kestrin::TEMPERATURE_UNIT_PATTERN) + ")" + std::string(kestrin::NO_LETTER_AFTER));
+  std::string unit = "<none>";
+  kestrin::each(text, plain, [&](const kestrin::Match& m) {
+    if (unit == "<none>") unit = m[3];
+  });
+  return unit;
+}
+
 const Functions& temperature_functions() {
   static const Functions functions = {
       {"unit_pattern", {0, [](const Args&) { return std::string(kestrin::TEMPERATURE_UNIT_PATTERN); }}},
       {"unit_pattern_bytes",
        {0, [](const Args&) { return std::to_string(kestrin::TEMPERATURE_UNIT_PATTERN.size()); }}},
+      {"unit_match", {1, [](const Args& a) { return matched_unit(a[0]); }}},
       {"temperature_scale", {1, [](const Args& a) { return kind_name(kestrin::temperature_scale(a[0])); }}},
       {"temperature_quantity_words",
        {3, [](const Args& a) {
