@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -115,15 +116,38 @@ PyObject* getter(PyObject* self, void*) {
   return boundary([&] { return Get(PyClass<Record>::get(self)).release(); });
 }
 
+// Deleting an attribute: every attribute always holds a value.
+inline void refuse_delete(PyObject* value) {
+  if (value != nullptr) return;
+  PyErr_SetString(PyExc_AttributeError, "property has no deleter");
+  throw PythonError{};
+}
+
 // `Set` converts the value itself (naming the attribute in its errors).
 template <class Record, void (*Set)(Record&, PyObject* value)>
 int setter(PyObject* self, PyObject* value, void*) {
   return boundary([&] {
-    if (value == nullptr) {
-      PyErr_SetString(PyExc_AttributeError, "property has no deleter");
-      throw PythonError{};
-    }
+    refuse_delete(value);
     Set(PyClass<Record>::get(self), value);
+    return 0;
+  });
+}
+
+// Wrappers for a family of attributes served by one accessor: the attribute
+// table row's closure holds the member's index within its family.
+inline std::size_t closure_index(void* closure) { return reinterpret_cast<std::uintptr_t>(closure); }
+inline void* index_closure(std::size_t index) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(index)); }
+
+template <class Record, Ref (*Get)(const Record&, std::size_t index)>
+PyObject* indexed_getter(PyObject* self, void* closure) {
+  return boundary([&] { return Get(PyClass<Record>::get(self), closure_index(closure)).release(); });
+}
+
+template <class Record, void (*Set)(Record&, PyObject* value, std::size_t index)>
+int indexed_setter(PyObject* self, PyObject* value, void* closure) {
+  return boundary([&] {
+    refuse_delete(value);
+    Set(PyClass<Record>::get(self), value, closure_index(closure));
     return 0;
   });
 }

@@ -16,4 +16,8 @@ extern PyMethodDef NUMBER_FUNCTIONS[];
 // normalize_abbreviations, expand_abbreviations, transliterate_to_cyrillic.
 extern PyMethodDef TEXT_FUNCTIONS[];
 
+// parse_vocabulary, load_vocabulary_tsv, parse_asr_vocabulary,
+// load_asr_vocabulary_tsv.
+extern PyMethodDef VOCABULARY_FUNCTIONS[];
+
 }  // namespace bindings

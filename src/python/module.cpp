@@ -4,6 +4,7 @@
 
 #include "kestrin/numbers.hpp"
 #include "python/functions.hpp"
+#include "python/options_py.hpp"
 #include "python/py.hpp"
 #include "python/results.hpp"
 
@@ -46,8 +47,10 @@ void add_functions(PyObject* module, PyMethodDef* group) {
 
 void register_all(PyObject* module) {
   if (!PyModule_Check(module)) raise_not_instance(module, "module");
+  add_class<NormalizeOptionsClass>(module, "NormalizeOptions");
   add_class<SpanClass>(module, "Span");
-  for (PyMethodDef* group : {SPAN_FUNCTIONS, NUMBER_FUNCTIONS, TEXT_FUNCTIONS}) add_functions(module, group);
+  for (PyMethodDef* group : {SPAN_FUNCTIONS, NUMBER_FUNCTIONS, TEXT_FUNCTIONS, VOCABULARY_FUNCTIONS})
+    add_functions(module, group);
   add(module, "MAX_SPELLED_NUMBER", check(PyLong_FromUnsignedLongLong(kestrin::MAX_SPELLED_NUMBER)).get());
   add(module, "__version__", check(PyUnicode_FromString("0.6.0")).get());
 }

@@ -26,7 +26,7 @@ PyObject* number_to_ordinal_words_py(PyObject* const* args, Py_ssize_t nargs, Py
   auto [number, form] = bind(PARAMS, args, nargs, kwnames);
   std::uint64_t n = to_u64(number, "number");
   std::string form_name = form == nullptr ? "nom_m" : to_utf8(form, "form");
-  std::string_view key = ORDINAL_FORM_NAMES[parse_choice(ORDINAL_FORM, form_name)];
+  std::string_view key = kestrin::ORDINAL_FORMS[parse_choice(ORDINAL_FORM, form_name)];
   return to_str(without_gil([&] { return kestrin::ordinal_words(n, key); })).release();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace bindings {
 
@@ -46,12 +47,12 @@ std::string prefix(const ParamsView& params) { return std::string(params.functio
 void check_positional_count(const ParamsView& params, Py_ssize_t nargs) {
   auto given = static_cast<std::size_t>(nargs);
   if (given <= params.count) return;
-  std::string takes = params.required == params.count
-                          ? std::to_string(params.count)
-                          : "from " + std::to_string(params.required) + " to " + std::to_string(params.count);
+  bool exact = params.required == params.count;
+  std::string takes = exact ? std::to_string(params.count)
+                            : "from " + std::to_string(params.required) + " to " + std::to_string(params.count);
   raise_type_error(prefix(params) + " takes " + takes + " positional " +
-                   plural(params.count, "argument", "arguments") + " but " + std::to_string(given) + " " +
-                   plural(given, "was", "were") + " given");
+                   (exact ? plural(params.count, "argument", "arguments") : "arguments") + " but " +
+                   std::to_string(given) + " " + plural(given, "was", "were") + " given");
 }
 
 std::size_t parameter_index(const ParamsView& params, std::string_view keyword) {
@@ -95,6 +96,24 @@ void bind_arguments(const ParamsView& params, PyObject* const* args, Py_ssize_t 
   check_missing(params, bound);
 }
 
+void bind_arguments(const ParamsView& params, PyObject* args, PyObject* kwargs, PyObject** bound) {
+  Py_ssize_t nargs = PyTuple_Size(args);
+  if (nargs < 0) throw PythonError{};
+  std::vector<PyObject*> stack;  // borrowed: the tuple and the dict outlive the call
+  for (Py_ssize_t i = 0; i < nargs; ++i) stack.push_back(PyTuple_GetItem(args, i));
+  Ref kwnames;
+  if (kwargs != nullptr && PyDict_Size(kwargs) > 0) {
+    kwnames = check(PyTuple_New(PyDict_Size(kwargs)));
+    Py_ssize_t position = 0, k = 0;
+    PyObject *key = nullptr, *value = nullptr;
+    while (PyDict_Next(kwargs, &position, &key, &value)) {
+      check(PyTuple_SetItem(kwnames.get(), k++, Py_NewRef(key)));
+      stack.push_back(value);
+    }
+  }
+  bind_arguments(params, stack.data(), nargs, kwnames.get(), bound);
+}
+
 void add_processing_note(const char* name) noexcept {
   PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
   PyErr_Fetch(&type, &value, &traceback);
@@ -126,21 +145,33 @@ std::uint64_t to_u64(PyObject* value, const char* name) {
   return number;
 }
 
+std::string utf8_of(PyObject* value) {
+  if (!PyUnicode_Check(value)) raise_not_instance(value, "str");
+  Py_ssize_t size = 0;
+  const char* utf8 = PyUnicode_AsUTF8AndSize(value, &size);
+  if (utf8 == nullptr) throw PythonError{};
+  return std::string(utf8, static_cast<std::size_t>(size));
+}
+
 std::string to_utf8(PyObject* value, const char* name) {
-  try {
-    if (!PyUnicode_Check(value)) raise_not_instance(value, "str");
-    Py_ssize_t size = 0;
-    const char* utf8 = PyUnicode_AsUTF8AndSize(value, &size);
-    if (utf8 == nullptr) throw PythonError{};
-    return std::string(utf8, static_cast<std::size_t>(size));
-  } catch (const PythonError&) {
-    add_processing_note(name);
-    throw;
-  }
+  return noted(name, [&] { return utf8_of(value); });
 }
 
 Ref to_str(std::string_view text) {
   return check(PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size())));
+}
+
+Ref to_str_list(const std::vector<std::string>& items) {
+  Ref list = check(PyList_New(static_cast<Py_ssize_t>(items.size())));
+  for (std::size_t i = 0; i < items.size(); ++i)
+    check(PyList_SetItem(list.get(), static_cast<Py_ssize_t>(i), to_str(items[i]).release()));
+  return list;
+}
+
+Ref to_str_dict(const std::unordered_map<std::string, std::string>& map) {
+  Ref dict = check(PyDict_New());
+  for (const auto& [key, value] : map) check(PyDict_SetItem(dict.get(), to_str(key).get(), to_str(value).get()));
+  return dict;
 }
 
 }  // namespace bindings

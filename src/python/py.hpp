@@ -13,7 +13,9 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace bindings {
 
@@ -143,10 +145,25 @@ std::array<PyObject*, N> bind(const Params<N>& params, PyObject* const* args, Py
   return bound;
 }
 
+void bind_arguments(const ParamsView& params, PyObject* args, PyObject* kwargs, PyObject** bound);
+
+// The same for a call made through the tuple-and-dict convention (a class's
+// constructor): `args` a tuple, `kwargs` a dict or nullptr.
+template <std::size_t N>
+std::array<PyObject*, N> bind(const Params<N>& params, PyObject* args, PyObject* kwargs) {
+  std::array<PyObject*, N> bound{};
+  bind_arguments({params.function, params.names.data(), N, params.required}, args, kwargs, bound.data());
+  return bound;
+}
+
 // Conversions of a named argument or attribute value; a failure carries the
 // note "while processing '<name>'".
 std::uint64_t to_u64(PyObject* value, const char* name);
 std::string to_utf8(PyObject* value, const char* name);
+
+// The UTF-8 text of a str (or str subclass) value, without a note: TypeError
+// for any other type, UnicodeEncodeError for a lone surrogate.
+std::string utf8_of(PyObject* value);
 
 // Raises TypeError "'<type>' object is not an instance of '<expected>'"
 // ("'None' is not an instance of ..." for None).
@@ -155,7 +172,24 @@ std::string to_utf8(PyObject* value, const char* name);
 // Adds the note "while processing '<name>'" to the exception being raised.
 void add_processing_note(const char* name) noexcept;
 
+// Runs a conversion; a Python error it raises gets the note naming `name`.
+template <class Convert>
+auto noted(const char* name, Convert&& convert) -> decltype(convert()) {
+  try {
+    return convert();
+  } catch (const PythonError&) {
+    add_processing_note(name);
+    throw;
+  }
+}
+
 // A new str from UTF-8 text.
 Ref to_str(std::string_view text);
+
+// A new list of new str, in order.
+Ref to_str_list(const std::vector<std::string>& items);
+
+// A new dict of new str keys and values, in the map's iteration order.
+Ref to_str_dict(const std::unordered_map<std::string, std::string>& map);
 
 }  // namespace bindings
