@@ -28,6 +28,10 @@ FUNCTIONS = [
     ("normalize_abbreviations", "(text)", "Normalize common abbreviations."),
     ("expand_abbreviations", "(text)", "Expand uppercase Ukrainian acronyms letter by letter."),
     ("transliterate_to_cyrillic", "(text)", "Transliterate Latin text to Cyrillic."),
+    ("parse_vocabulary", "(source)", "Parse a two-column normalization vocabulary from TSV text."),
+    ("load_vocabulary_tsv", "(path)", "Load a two-column normalization vocabulary from a TSV file."),
+    ("parse_asr_vocabulary", "(source)", "Parse a one-column ASR vocabulary from TSV text."),
+    ("load_asr_vocabulary_tsv", "(path)", "Load a one-column ASR vocabulary from a TSV file."),
 ]
 
 
