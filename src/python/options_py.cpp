@@ -1,5 +1,7 @@
 #include "python/options_py.hpp"
 
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
