@@ -1,21 +1,162 @@
 #pragma once
 
-// Every pass of the normalization chain, in chain order. A pass takes the
-// working text and the single option values it needs and returns new text;
-// none of them fails.
+// The map of the normalizer: every step of the chain that normalize_with
+// (pipeline.hpp) runs, in chain order, with its step number. A pass takes the
+// working text and the single option values it needs and returns the new
+// text; it cannot fail. Passes whose body is not built yet live in
+// passes/pending.cpp and return their input unchanged.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kestrin/options.hpp"
 
 namespace kestrin {
 
-std::string normalize_unicode(std::string_view text, QuoteStyle quote_style);  // step 26
-std::string normalize_typography(std::string_view text);                       // step 27
-std::string normalize_homoglyphs(std::string_view text);                       // step 35
-std::string normalize_abbreviations(std::string_view text);                    // step 39
-std::string expand_abbreviations(std::string_view text);                       // step 72
-std::string transliterate_to_cyrillic(std::string_view text);                  // step 77
+// ---------------------------------------------------------------------------
+// Protected text (passes/protection.cpp)
+// ---------------------------------------------------------------------------
+
+// The per-call list of hidden pieces. protect() swaps a piece for a token made
+// only of private-use characters: U+E000, the entry's index written with
+// private-use digits, U+E001. Indexes below 6,144 take one digit U+E100 + n;
+// larger ones use the supplementary private-use planes and, past 137,212
+// entries, more digits, so every token stays private-use and distinct for any
+// count. No pass reads, changes or splits such a token.
+class Protected {
+ public:
+  // The token of the entry with index n.
+  static std::string token(std::size_t n);
+
+  // Hides `saved` behind a new token and returns the token.
+  std::string protect(std::string&& saved);
+  std::string protect(std::string_view saved);
+
+  // The caller's own U+E000 characters, each put behind one shared token,
+  // so that no text of the caller can pass for a token. Run once, first.
+  std::string hide_token_starts(std::string_view input);
+
+  std::size_t size() const { return saved_.size(); }
+  const std::string& saved(std::size_t index) const { return saved_[index]; }
+
+ private:
+  std::vector<std::string> saved_;
+};
+
+// Step 79: every token put back, last entry first, nested ones included.
+std::string restore_protected(std::string_view text, const Protected& hidden);
+
+// ---------------------------------------------------------------------------
+// Steps 1-25: the protection phase
+// ---------------------------------------------------------------------------
+
+std::string strip_wikipedia_page_citations(std::string_view text);                       // 1
+std::string protect_tex_formulas(std::string_view text, Protected& hidden);               // 2
+std::string protect_ipa_transcriptions(std::string_view text, Protected& hidden);         // 3
+std::string protect_opaque(std::string_view text, Protected& hidden);                     // 4
+std::string protect_link_targets(std::string_view text, Protected& hidden);               // 5
+std::string protect_markdown_references(std::string_view text, Protected& hidden);        // 6
+std::string protect_malformed_scientific(std::string_view text, Protected& hidden);       // 7
+std::string protect_invalid_isbns(std::string_view text, Protected& hidden);              // 8
+std::string protect_invalid_labelled_hashes(std::string_view text, Protected& hidden);    // 9
+std::string protect_invalid_iso_durations(std::string_view text, Protected& hidden);      // 10
+std::string normalize_biblical_references(std::string_view text);                         // 11
+std::string protect_invalid_clocks(std::string_view text, Protected& hidden);             // 12
+std::string protect_invalid_zoned_clocks(std::string_view text, Protected& hidden);       // 13
+std::string protect_invalid_standalone_timezones(std::string_view text, Protected& hidden);  // 14
+std::string protect_invalid_bare_zoned_clocks(std::string_view text, Protected& hidden);  // 15
+std::string protect_invalid_ipv4(std::string_view text, Protected& hidden);               // 16
+std::string protect_invalid_bracketed_ipv6_ports(std::string_view text, Protected& hidden);  // 17
+std::string protect_invalid_ipv6_prefixes(std::string_view text, Protected& hidden);      // 18
+std::string protect_invalid_geo(std::string_view text, Protected& hidden);                // 19
+std::string protect_invalid_labelled_coordinates(std::string_view text, Protected& hidden);  // 20
+std::string protect_invalid_dms_coordinates(std::string_view text, Protected& hidden);    // 21
+std::string protect_invalid_local_dates(std::string_view text, NumericDateOrder order,
+                                        Protected& hidden);                              // 22
+std::string protect_invalid_iso_dates(std::string_view text, Protected& hidden);          // 22
+std::string protect_invalid_iso_weeks(std::string_view text, Protected& hidden);          // 22
+std::string protect_invalid_iso_ordinals(std::string_view text, Protected& hidden);       // 22
+std::string protect_unknown_iana_zones(std::string_view text, Protected& hidden);         // 23
+std::string protect_currency_symbols(std::string_view text, Protected& hidden);           // 24
+std::string protect_ambiguous_numeric_dates(std::string_view text, Protected& hidden);    // 25
+
+// ---------------------------------------------------------------------------
+// Steps 26-40: clean-up and early passes
+// ---------------------------------------------------------------------------
+
+std::string normalize_unicode(std::string_view text, QuoteStyle quote_style);             // 26
+std::string normalize_typography(std::string_view text);                                  // 27
+std::string canonicalize_asr(std::string_view text, bool enabled,
+                             const std::vector<std::string>& asr_vocabulary);             // 28
+std::string replace_greek_phrases(std::string_view text);                                 // 29
+std::string normalize_regional_currency_aliases(std::string_view text);                   // 30
+std::string strip_mediawiki_heading_markup(std::string_view text);                        // 31
+std::string normalize_ip_addresses(std::string_view text);                                // 32
+std::string normalize_page_ranges(std::string_view text, RangeStyle range_style);         // 33
+std::string normalize_video_resolutions(std::string_view text);                           // 34
+std::string normalize_homoglyphs(std::string_view text);                                  // 35
+std::string normalize_web(std::string_view text);                                         // 36
+std::string normalize_quarters(std::string_view text);                                    // 37
+std::string normalize_addresses(std::string_view text);                                   // 38
+std::string normalize_abbreviations(std::string_view text);                               // 39
+std::string normalize_finance(std::string_view text, bool generic);                       // 40, 70
+
+// ---------------------------------------------------------------------------
+// Steps 41-67: the numeric block (normalize_ordinals also on the no-digit path)
+// ---------------------------------------------------------------------------
+
+std::string normalize_ordinals(std::string_view text);                                    // 41, 63
+std::string normalize_currency(std::string_view text);                                    // 42, 69
+std::string normalize_number_groups(std::string_view text, bool parse_thousand_separators);  // 43
+std::string normalize_identifiers(std::string_view text);                                 // 44
+std::string normalize_cyrillic_alphanumeric(std::string_view text);                       // 45
+std::string normalize_text_with_phone_numbers(std::string_view text, PhoneStyle phone_style);  // 46, 74
+std::string normalize_scientific(std::string_view text, RangeStyle range_style);          // 47
+std::string normalize_dates(std::string_view text, DateStyle date_style, bool validate_dates,
+                            RangeStyle range_style, NumericDateOrder order);              // 48
+std::string normalize_section_ranges(std::string_view text, RangeStyle range_style);      // 49
+std::string normalize_ranges(std::string_view text, RangeStyle range_style);              // 50
+std::string normalize_discourse_dates(std::string_view text);                             // 51
+std::string normalize_coordinates(std::string_view text);                                 // 52
+std::string normalize_medical(std::string_view text);                                     // 53
+std::string normalize_counted_noun_context(std::string_view text);                        // 54
+std::string normalize_percent(std::string_view text);                                     // 55
+std::string normalize_multipliers(std::string_view text, bool governed_only);             // 56 (true), 66
+std::string normalize_case_context(std::string_view text);                                // 57
+std::string normalize_sections(std::string_view text);                                    // 58
+std::string normalize_time(std::string_view text, ColonStyle colon_style);                // 59
+std::string normalize_counted_nouns(std::string_view text);                               // 60
+std::string normalize_ordinal_triggers(std::string_view text);                            // 61
+std::string normalize_compounds(std::string_view text);                                   // 62
+std::string normalize_fractions(std::string_view text);                                   // 64, 68
+std::string normalize_symbol_currency(std::string_view text);                             // 65
+std::string normalize_measurements(std::string_view text);                                // 67
+
+// ---------------------------------------------------------------------------
+// Steps 68-77: both paths
+// ---------------------------------------------------------------------------
+
+std::string normalize_overprecise_currency_decimals(std::string_view text);               // 69
+std::string normalize_known_acronyms(std::string_view text);                              // 71
+std::string expand_abbreviations(std::string_view text);                                  // 72
+std::string normalize_math(std::string_view text);                                        // 73
+std::string normalize_symbols(std::string_view text);                                     // 73
+std::string normalize_versions(std::string_view text);                                    // 74
+std::string normalize_decimals(std::string_view text);                                    // 74
+std::string normalize_negatives(std::string_view text);                                   // 74
+std::string normalize_text_with_numbers(std::string_view text);                           // 74
+std::string normalize_technical_alphanumeric(std::string_view text);                      // 75
+std::string normalize_english(std::string_view text, const VocabularyMap& vocabulary,
+                              bool approximate);                                         // 76
+std::string transliterate_to_cyrillic(std::string_view text);                             // 77
+
+// ---------------------------------------------------------------------------
+// Steps 78-79: finish
+// ---------------------------------------------------------------------------
+
+std::string normalize_output_spacing(std::string_view text);                              // 78
+// restore_protected (above)                                                              // 79
 
 }  // namespace kestrin

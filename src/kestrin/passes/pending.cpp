@@ -1,0 +1,90 @@
+// Passes whose body is not built yet: each returns its input unchanged.
+// When a pass is built, its stub leaves this file for the pass's family file.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kestrin/passes.hpp"
+
+namespace kestrin {
+
+std::string strip_wikipedia_page_citations(std::string_view text) { return std::string(text); }
+std::string protect_tex_formulas(std::string_view text, Protected&) { return std::string(text); }
+std::string protect_ipa_transcriptions(std::string_view text, Protected&) { return std::string(text); }
+std::string protect_opaque(std::string_view text, Protected&) { return std::string(text); }
+std::string protect_link_targets(std::string_view text, Protected&) { return std::string(text); }
+std::string protect_markdown_references(std::string_view text, Protected&) { return std::string(text); }
+std::string protect_malformed_scientific(std::string_view text, Protected&) { return std::string(text); }
+std::string protect_invalid_isbns(std::string_view text, Protected&) { return std::string(text); }
+std::string protect_invalid_labelled_hashes(std::string_view text, Protected&) { return std::string(text); }
+std::string protect_invalid_iso_durations(std::string_view text, Protected&) { return std::string(text); }
+std::string normalize_biblical_references(std::string_view text) { return std::string(text); }
+std::string protect_invalid_clocks(std::string_view text, Protected&) { return std::string(text); }
+std::string protect_invalid_zoned_clocks(std::string_view text, Protected&) { return std::string(text); }
+std::string protect_invalid_standalone_timezones(std::string_view text, Protected&) { return std::string(text); }
+std::string protect_invalid_bare_zoned_clocks(std::string_view text, Protected&) { return std::string(text); }
+std::string protect_invalid_ipv4(std::string_view text, Protected&) { return std::string(text); }
+std::string protect_invalid_bracketed_ipv6_ports(std::string_view text, Protected&) { return std::string(text); }
+std::string protect_invalid_ipv6_prefixes(std::string_view text, Protected&) { return std::string(text); }
+std::string protect_invalid_geo(std::string_view text, Protected&) { return std::string(text); }
+std::string protect_invalid_labelled_coordinates(std::string_view text, Protected&) { return std::string(text); }
+std::string protect_invalid_dms_coordinates(std::string_view text, Protected&) { return std::string(text); }
+std::string protect_invalid_local_dates(std::string_view text, NumericDateOrder, Protected&) { return std::string(text); }
+std::string protect_invalid_iso_dates(std::string_view text, Protected&) { return std::string(text); }
+std::string protect_invalid_iso_weeks(std::string_view text, Protected&) { return std::string(text); }
+std::string protect_invalid_iso_ordinals(std::string_view text, Protected&) { return std::string(text); }
+std::string protect_unknown_iana_zones(std::string_view text, Protected&) { return std::string(text); }
+std::string canonicalize_asr(std::string_view text, bool, const std::vector<std::string>&) { return std::string(text); }
+std::string normalize_regional_currency_aliases(std::string_view text) { return std::string(text); }
+std::string normalize_ip_addresses(std::string_view text) { return std::string(text); }
+std::string normalize_page_ranges(std::string_view text, RangeStyle) { return std::string(text); }
+std::string normalize_web(std::string_view text) { return std::string(text); }
+std::string normalize_quarters(std::string_view text) { return std::string(text); }
+std::string normalize_addresses(std::string_view text) { return std::string(text); }
+std::string normalize_finance(std::string_view text, bool) { return std::string(text); }
+std::string normalize_ordinals(std::string_view text) { return std::string(text); }
+std::string normalize_currency(std::string_view text) { return std::string(text); }
+std::string normalize_number_groups(std::string_view text, bool) { return std::string(text); }
+std::string normalize_identifiers(std::string_view text) { return std::string(text); }
+std::string normalize_cyrillic_alphanumeric(std::string_view text) { return std::string(text); }
+std::string normalize_text_with_phone_numbers(std::string_view text, PhoneStyle) { return std::string(text); }
+std::string normalize_scientific(std::string_view text, RangeStyle) { return std::string(text); }
+std::string normalize_dates(std::string_view text, DateStyle, bool, RangeStyle, NumericDateOrder) { return std::string(text); }
+std::string normalize_section_ranges(std::string_view text, RangeStyle) { return std::string(text); }
+std::string normalize_ranges(std::string_view text, RangeStyle) { return std::string(text); }
+std::string normalize_discourse_dates(std::string_view text) { return std::string(text); }
+std::string normalize_coordinates(std::string_view text) { return std::string(text); }
+std::string normalize_medical(std::string_view text) { return std::string(text); }
+std::string normalize_counted_noun_context(std::string_view text) { return std::string(text); }
+std::string normalize_percent(std::string_view text) { return std::string(text); }
+std::string normalize_multipliers(std::string_view text, bool) { return std::string(text); }
+std::string normalize_case_context(std::string_view text) { return std::string(text); }
+std::string normalize_sections(std::string_view text) { return std::string(text); }
+std::string normalize_time(std::string_view text, ColonStyle) { return std::string(text); }
+std::string normalize_counted_nouns(std::string_view text) { return std::string(text); }
+std::string normalize_ordinal_triggers(std::string_view text) { return std::string(text); }
+std::string normalize_compounds(std::string_view text) { return std::string(text); }
+std::string normalize_fractions(std::string_view text) { return std::string(text); }
+std::string normalize_symbol_currency(std::string_view text) { return std::string(text); }
+std::string normalize_measurements(std::string_view text) { return std::string(text); }
+std::string normalize_known_acronyms(std::string_view text) { return std::string(text); }
+std::string normalize_symbols(std::string_view text) { return std::string(text); }
+std::string normalize_versions(std::string_view text) { return std::string(text); }
+std::string normalize_technical_alphanumeric(std::string_view text) { return std::string(text); }
+std::string normalize_english(std::string_view text, const VocabularyMap&, bool) { return std::string(text); }
+
+// ---------------------------------------------------------------------------
+// Clean-up, abbreviations and transliteration: built in parallel in
+// passes/structural.cpp, passes/alphanumeric.cpp and passes/abbreviations.cpp.
+// Whichever copy loses at the merge goes.
+// ---------------------------------------------------------------------------
+
+std::string normalize_unicode(std::string_view text, QuoteStyle) { return std::string(text); }
+std::string normalize_typography(std::string_view text) { return std::string(text); }
+std::string normalize_homoglyphs(std::string_view text) { return std::string(text); }
+std::string normalize_abbreviations(std::string_view text) { return std::string(text); }
+std::string expand_abbreviations(std::string_view text) { return std::string(text); }
+std::string transliterate_to_cyrillic(std::string_view text) { return std::string(text); }
+
+}  // namespace kestrin

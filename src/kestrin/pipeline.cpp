@@ -1,0 +1,274 @@
+// The normalization chain: protection, the passes in their fixed order behind
+// their gates, the spacing fix and the restore of the protected text.
+
+#include "kestrin/pipeline.hpp"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "kestrin/text.hpp"
+
+namespace kestrin {
+
+namespace {
+
+// --- gates: cheap tests on the working text as it stands ---------------------
+
+bool has(std::string_view w, std::string_view x) { return w.find(x) != std::string_view::npos; }
+bool any(std::string_view w, std::string_view set) { return contains_any(w, set); }
+
+bool has_digit(std::string_view w) {  // DIG
+  return std::any_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+bool has_latin(std::string_view w) {  // LAT
+  return std::any_of(w.begin(), w.end(),
+                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+bool has_roman(std::string_view w) {  // ROMAN: capital Roman digit letters
+  return w.find_first_of("MDCLXVI") != std::string_view::npos;
+}
+bool has_multiplier(std::string_view w) {  // MULT
+  return has(w, "тис") || has(w, "млн") || has(w, "млрд") || has(w, "трлн");
+}
+bool has_cyrillic_roman_pair(std::string_view w) {  // Cyrillic Х and І
+  return has(w, "ХХ") || has(w, "ХІ") || has(w, "ІХ");
+}
+
+constexpr std::string_view VULGAR_FRACTIONS = "½⅓⅔¼¾⅕⅖⅗⅘⅙⅚⅐⅛⅜⅝⅞⅑⅒";
+constexpr std::string_view SLASH_AND_VULGAR_FRACTIONS = "/½⅓⅔¼¾⅕⅖⅗⅘⅙⅚⅐⅛⅜⅝⅞⅑⅒";
+
+bool may_hold_web(std::string_view w) {  // step 36
+  if (any(w, "@#") || (has_latin(w) && has(w, "."))) return true;
+  for (std::string_view marker : {"http://", "https://", "ftp://", "www.", ".com", ".ua", ".org",
+                                  ".net", ".info", ".io", ".edu", ".gov", ".укр"}) {
+    if (has(w, marker)) return true;
+  }
+  return false;
+}
+
+bool may_hold_medical(std::string_view w) {  // step 53; the last of the set is the Kelvin sign
+  if (any(w, "/°№℃℉K")) return true;
+  for (std::string_view marker :
+       {"мм рт", "раз", "тиск", "градус", "град.", "K", "К", "кельвін"}) {
+    if (has(w, marker)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string normalize_with(std::string_view text, const NormalizeOptions& o, const PassTable& p) {
+  Protected hidden;
+  std::string w = hidden.hide_token_starts(text);
+
+  // protection phase
+  if (has(w, ".:")) w = p.strip_wikipedia_page_citations(w);                        // 1
+  w = p.protect_tex_formulas(w, hidden);                                             // 2
+  w = p.protect_ipa_transcriptions(w, hidden);                                       // 3
+  w = p.protect_opaque(w, hidden);                                                   // 4
+  w = p.protect_link_targets(w, hidden);                                             // 5
+  w = p.protect_markdown_references(w, hidden);                                      // 6
+  w = p.protect_malformed_scientific(w, hidden);                                     // 7
+  w = p.protect_invalid_isbns(w, hidden);                                            // 8
+  w = p.protect_invalid_labelled_hashes(w, hidden);                                  // 9
+  w = p.protect_invalid_iso_durations(w, hidden);                                    // 10
+  if (has(w, ":")) w = p.normalize_biblical_references(w);                           // 11
+  w = p.protect_invalid_clocks(w, hidden);                                           // 12
+  w = p.protect_invalid_zoned_clocks(w, hidden);                                     // 13
+  w = p.protect_invalid_standalone_timezones(w, hidden);                             // 14
+  w = p.protect_invalid_bare_zoned_clocks(w, hidden);                                // 15
+  w = p.protect_invalid_ipv4(w, hidden);                                             // 16
+  w = p.protect_invalid_bracketed_ipv6_ports(w, hidden);                             // 17
+  w = p.protect_invalid_ipv6_prefixes(w, hidden);                                    // 18
+  w = p.protect_invalid_geo(w, hidden);                                              // 19
+  w = p.protect_invalid_labelled_coordinates(w, hidden);                             // 20
+  w = p.protect_invalid_dms_coordinates(w, hidden);                                  // 21
+  if (o.validate_dates) {                                                            // 22
+    w = p.protect_invalid_local_dates(w, o.numeric_date_order, hidden);
+    w = p.protect_invalid_iso_dates(w, hidden);
+    w = p.protect_invalid_iso_weeks(w, hidden);
+    w = p.protect_invalid_iso_ordinals(w, hidden);
+  }
+  w = p.protect_unknown_iana_zones(w, hidden);                                       // 23
+  if (o.currency_symbol_policy == CurrencySymbolPolicy::PreserveAmbiguous)
+    w = p.protect_currency_symbols(w, hidden);                                       // 24
+  if (o.numeric_date_order == NumericDateOrder::PreserveAmbiguous)
+    w = p.protect_ambiguous_numeric_dates(w, hidden);                                // 25
+
+  // clean-up and early passes
+  w = p.normalize_unicode(w, o.quote_style);                                         // 26
+  w = p.normalize_typography(w);                                                     // 27
+  if (o.input_tolerance == InputTolerance::Asr)
+    w = p.canonicalize_asr(w, true, o.asr_vocabulary);                               // 28
+  w = p.replace_greek_phrases(w);                                                    // 29
+  if (has(w, "$") || has(w, "¥")) w = p.normalize_regional_currency_aliases(w);      // 30
+  if (has(w, "==")) w = p.strip_mediawiki_heading_markup(w);                         // 31
+  if (o.normalize_network_addresses && any(w, ".:-")) w = p.normalize_ip_addresses(w);  // 32
+  if (has_digit(w)) w = p.normalize_page_ranges(w, o.range_style);                   // 33
+  if (o.normalize_english_words && has_digit(w) && has_latin(w))
+    w = p.normalize_video_resolutions(w);                                            // 34
+  if (o.repair_homoglyphs && has_latin(w)) w = p.normalize_homoglyphs(w);            // 35
+  if (may_hold_web(w)) w = p.normalize_web(w);                                       // 36
+  if (has(w, "кв.") || has(w, "квартал") || has_roman(w)) w = p.normalize_quarters(w);  // 37
+  if (has(w, ".")) w = p.normalize_addresses(w);                                     // 38
+  w = p.normalize_abbreviations(w);                                                  // 39
+  if (has_finance_code(w)) w = p.normalize_finance(w, false);                        // 40
+
+  if (!has_digit(w)) {                                                               // 41
+    if (has_roman(w) || has_cyrillic_roman_pair(w)) w = p.normalize_ordinals(w);
+  } else {
+    // numeric block
+    if (has_grouped_currency(w)) w = p.normalize_currency(w);                        // 42
+    w = p.normalize_number_groups(w, o.parse_thousand_separators);                   // 43
+    w = p.normalize_identifiers(w);                                                  // 44
+    w = p.normalize_cyrillic_alphanumeric(w);                                        // 45
+    w = p.normalize_text_with_phone_numbers(w, o.phone_style);                       // 46
+    w = p.normalize_scientific(w, o.range_style);                                    // 47
+    w = p.normalize_dates(w, o.date_style, o.validate_dates, o.range_style,
+                          o.numeric_date_order);                                     // 48
+    w = p.normalize_section_ranges(w, o.range_style);                                // 49
+    w = p.normalize_ranges(w, o.range_style);                                        // 50
+    w = p.normalize_discourse_dates(w);                                              // 51
+    w = p.normalize_coordinates(w);                                                  // 52
+    if (may_hold_medical(w)) w = p.normalize_medical(w);                             // 53
+    w = p.normalize_counted_noun_context(w);                                         // 54
+    if (has(w, "%")) w = p.normalize_percent(w);                                     // 55
+    if (has_multiplier(w)) w = p.normalize_multipliers(w, true);                     // 56
+    w = p.normalize_case_context(w);                                                 // 57
+    if (has(w, ".") || has_roman(w)) w = p.normalize_sections(w);                    // 58
+    if (any(w, ":-–—")) w = p.normalize_time(w, o.colon_style);                      // 59
+    w = p.normalize_counted_nouns(w);                                                // 60
+    w = p.normalize_ordinal_triggers(w);                                             // 61
+    if (any(w, "-–—")) w = p.normalize_compounds(w);                                 // 62
+    w = p.normalize_ordinals(w);                                                     // 63
+    if (any(w, SLASH_AND_VULGAR_FRACTIONS)) w = p.normalize_fractions(w);            // 64
+    if (has_currency_candidate(w)) w = p.normalize_symbol_currency(w);               // 65
+    if (has_multiplier(w)) w = p.normalize_multipliers(w, false);                    // 66
+    w = p.normalize_measurements(w);                                                 // 67
+  }
+
+  // both paths
+  if (!has_digit(w) && any(w, VULGAR_FRACTIONS)) w = p.normalize_fractions(w);       // 68
+  if (has_digit(w) && has_currency_candidate(w)) {                                   // 69
+    w = p.normalize_currency(w);
+    w = p.normalize_overprecise_currency_decimals(w);
+  }
+  w = p.normalize_finance(w, true);                                                  // 70
+  if (o.expand_known_acronyms) w = p.normalize_known_acronyms(w);                    // 71
+  if (o.spell_unknown_acronyms) w = p.expand_abbreviations(w);                       // 72
+  if (o.symbol_style == SymbolStyle::Expand) {                                       // 73
+    if (has(w, "+") && has_digit(w)) w = p.normalize_math(w);
+    if (has_symbol_candidate(w)) w = p.normalize_symbols(w);
+  }
+  if (has_digit(w)) {                                                                // 74
+    if (has(w, ".")) w = p.normalize_versions(w);
+    if (has(w, ",") || has(w, ".")) w = p.normalize_decimals(w);
+    w = p.normalize_text_with_phone_numbers(w, o.phone_style);
+    if (has(w, "-") || has(w, "−")) w = p.normalize_negatives(w);
+    w = p.normalize_text_with_numbers(w);
+  }
+  if (has_latin(w) && has_digit(w)) w = p.normalize_technical_alphanumeric(w);      // 75
+  if (o.normalize_english_words && has_latin(w))
+    w = p.normalize_english(w, o.vocabulary, o.input_tolerance == InputTolerance::Asr);  // 76
+  if (o.transliterate_latin) w = p.transliterate_to_cyrillic(w);                     // 77
+
+  // finish
+  w = p.normalize_output_spacing(w);                                                 // 78
+  return restore_protected(w, hidden);                                               // 79
+}
+
+std::string normalize(std::string_view text) { return normalize_with(text, NormalizeOptions{}); }
+
+std::string normalize_preset(std::string_view text, Preset preset) {
+  return normalize_with(text, NormalizeOptions::preset(preset));
+}
+
+const PassTable& real_passes() {
+  static const PassTable table{
+      .strip_wikipedia_page_citations = strip_wikipedia_page_citations,
+      .protect_tex_formulas = protect_tex_formulas,
+      .protect_ipa_transcriptions = protect_ipa_transcriptions,
+      .protect_opaque = protect_opaque,
+      .protect_link_targets = protect_link_targets,
+      .protect_markdown_references = protect_markdown_references,
+      .protect_malformed_scientific = protect_malformed_scientific,
+      .protect_invalid_isbns = protect_invalid_isbns,
+      .protect_invalid_labelled_hashes = protect_invalid_labelled_hashes,
+      .protect_invalid_iso_durations = protect_invalid_iso_durations,
+      .normalize_biblical_references = normalize_biblical_references,
+      .protect_invalid_clocks = protect_invalid_clocks,
+      .protect_invalid_zoned_clocks = protect_invalid_zoned_clocks,
+      .protect_invalid_standalone_timezones = protect_invalid_standalone_timezones,
+      .protect_invalid_bare_zoned_clocks = protect_invalid_bare_zoned_clocks,
+      .protect_invalid_ipv4 = protect_invalid_ipv4,
+      .protect_invalid_bracketed_ipv6_ports = protect_invalid_bracketed_ipv6_ports,
+      .protect_invalid_ipv6_prefixes = protect_invalid_ipv6_prefixes,
+      .protect_invalid_geo = protect_invalid_geo,
+      .protect_invalid_labelled_coordinates = protect_invalid_labelled_coordinates,
+      .protect_invalid_dms_coordinates = protect_invalid_dms_coordinates,
+      .protect_invalid_local_dates = protect_invalid_local_dates,
+      .protect_invalid_iso_dates = protect_invalid_iso_dates,
+      .protect_invalid_iso_weeks = protect_invalid_iso_weeks,
+      .protect_invalid_iso_ordinals = protect_invalid_iso_ordinals,
+      .protect_unknown_iana_zones = protect_unknown_iana_zones,
+      .protect_currency_symbols = protect_currency_symbols,
+      .protect_ambiguous_numeric_dates = protect_ambiguous_numeric_dates,
+      .normalize_unicode = normalize_unicode,
+      .normalize_typography = normalize_typography,
+      .canonicalize_asr = canonicalize_asr,
+      .replace_greek_phrases = replace_greek_phrases,
+      .normalize_regional_currency_aliases = normalize_regional_currency_aliases,
+      .strip_mediawiki_heading_markup = strip_mediawiki_heading_markup,
+      .normalize_ip_addresses = normalize_ip_addresses,
+      .normalize_page_ranges = normalize_page_ranges,
+      .normalize_video_resolutions = normalize_video_resolutions,
+      .normalize_homoglyphs = normalize_homoglyphs,
+      .normalize_web = normalize_web,
+      .normalize_quarters = normalize_quarters,
+      .normalize_addresses = normalize_addresses,
+      .normalize_abbreviations = normalize_abbreviations,
+      .normalize_finance = normalize_finance,
+      .normalize_ordinals = normalize_ordinals,
+      .normalize_currency = normalize_currency,
+      .normalize_number_groups = normalize_number_groups,
+      .normalize_identifiers = normalize_identifiers,
+      .normalize_cyrillic_alphanumeric = normalize_cyrillic_alphanumeric,
+      .normalize_text_with_phone_numbers = normalize_text_with_phone_numbers,
+      .normalize_scientific = normalize_scientific,
+      .normalize_dates = normalize_dates,
+      .normalize_section_ranges = normalize_section_ranges,
+      .normalize_ranges = normalize_ranges,
+      .normalize_discourse_dates = normalize_discourse_dates,
+      .normalize_coordinates = normalize_coordinates,
+      .normalize_medical = normalize_medical,
+      .normalize_counted_noun_context = normalize_counted_noun_context,
+      .normalize_percent = normalize_percent,
+      .normalize_multipliers = normalize_multipliers,
+      .normalize_case_context = normalize_case_context,
+      .normalize_sections = normalize_sections,
+      .normalize_time = normalize_time,
+      .normalize_counted_nouns = normalize_counted_nouns,
+      .normalize_ordinal_triggers = normalize_ordinal_triggers,
+      .normalize_compounds = normalize_compounds,
+      .normalize_fractions = normalize_fractions,
+      .normalize_symbol_currency = normalize_symbol_currency,
+      .normalize_measurements = normalize_measurements,
+      .normalize_overprecise_currency_decimals = normalize_overprecise_currency_decimals,
+      .normalize_known_acronyms = normalize_known_acronyms,
+      .expand_abbreviations = expand_abbreviations,
+      .normalize_math = normalize_math,
+      .normalize_symbols = normalize_symbols,
+      .normalize_versions = normalize_versions,
+      .normalize_decimals = normalize_decimals,
+      .normalize_negatives = normalize_negatives,
+      .normalize_text_with_numbers = normalize_text_with_numbers,
+      .normalize_technical_alphanumeric = normalize_technical_alphanumeric,
+      .normalize_english = normalize_english,
+      .transliterate_to_cyrillic = transliterate_to_cyrillic,
+      .normalize_output_spacing = normalize_output_spacing,
+  };
+  return table;
+}
+
+}  // namespace kestrin

@@ -1,0 +1,227 @@
+// The driver: whole-chain cases through normalize_with, and the gates, seen
+// through a pass table whose every step records its call (and, where a case
+// asks, rewrites the text the way a real pass would).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "cases.hpp"
+#include "code_points.hpp"
+#include "kestrin/pipeline.hpp"
+
+namespace {
+
+using kestrin::NormalizeOptions;
+
+using cases::expand_code_points;
+
+// A preset name, or "name=value,..." over preset default ("-" for default).
+NormalizeOptions options_from(const std::string& spec) {
+  if (auto preset = kestrin::parse_choice<kestrin::Preset>(spec)) return NormalizeOptions::preset(*preset);
+  static const std::pair<std::string_view, bool NormalizeOptions::*> FLAGS[] = {
+      {"expand_known_acronyms", &NormalizeOptions::expand_known_acronyms},
+      {"spell_unknown_acronyms", &NormalizeOptions::spell_unknown_acronyms},
+      {"normalize_english_words", &NormalizeOptions::normalize_english_words},
+      {"transliterate_latin", &NormalizeOptions::transliterate_latin},
+      {"repair_homoglyphs", &NormalizeOptions::repair_homoglyphs},
+      {"validate_dates", &NormalizeOptions::validate_dates},
+      {"parse_thousand_separators", &NormalizeOptions::parse_thousand_separators},
+      {"normalize_network_addresses", &NormalizeOptions::normalize_network_addresses},
+  };
+  NormalizeOptions o;
+  if (spec == "-") return o;
+  std::size_t start = 0;
+  while (start <= spec.size()) {
+    std::size_t comma = std::min(spec.find(',', start), spec.size());
+    std::string item = spec.substr(start, comma - start);
+    std::string key = item.substr(0, item.find('=')), value = item.substr(item.find('=') + 1);
+    bool known = false;
+    for (const auto& [name, field] : FLAGS) {
+      if (name == key) o.*field = value == "true", known = true;
+    }
+    kestrin::for_each_choice(o, [&](auto& field) {
+      using E = std::decay_t<decltype(field)>;
+      if (kestrin::ChoiceTraits<E>::label != key) return;
+      auto parsed = kestrin::parse_choice<E>(value);
+      if (!parsed) throw std::runtime_error("bad choice value " + item);
+      field = *parsed, known = true;
+    });
+    if (!known) throw std::runtime_error("unknown option " + item);
+    start = comma + 1;
+  }
+  return o;
+}
+
+// --- whole chain ---------------------------------------------------------------
+
+class Normalize : public testing::TestWithParam<cases::Case> {};
+
+TEST_P(Normalize, Output) {
+  const auto& f = GetParam().fields;
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_EQ(kestrin::normalize_with(expand_code_points(f[1]), options_from(f[0])),
+            expand_code_points(f[2]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Normalize, testing::ValuesIn(cases::load("normalize")),
+                         cases::case_name<testing::TestParamInfo<cases::Case>>);
+
+TEST(Normalize, DefaultEqualsPresetDefault) {
+  for (const auto& c : cases::load("normalize")) {
+    std::string text = expand_code_points(c.fields[1]);
+    EXPECT_EQ(kestrin::normalize(text), kestrin::normalize_preset(text, kestrin::Preset::Default));
+  }
+}
+
+// Thousands of protected '$' signs all come back.
+TEST(Normalize, ManyProtectedPiecesComeBack) {
+  std::string text;
+  for (int i = 0; i < 9000; ++i) text += "$ ¥ ";
+  text.pop_back();
+  NormalizeOptions o;
+  o.currency_symbol_policy = kestrin::CurrencySymbolPolicy::PreserveAmbiguous;
+  EXPECT_EQ(kestrin::normalize_with(text, o), text);
+}
+
+// --- gates ---------------------------------------------------------------------
+
+std::string describe(bool b) { return b ? "true" : "false"; }
+template <class E>
+  requires std::is_enum_v<E>
+std::string describe(E e) { return std::string(kestrin::choice_name(e)); }
+
+// The option values a step received, as "(a,b)"; texts and lists are left out.
+template <class... A>
+std::string describe_args(const A&... args) {
+  std::string out;
+  auto add = [&](const auto& a) {
+    using T = std::decay_t<decltype(a)>;
+    if constexpr (std::is_same_v<T, bool> || std::is_enum_v<T>) out += (out.empty() ? "" : ",") + describe(a);
+  };
+  (add(args), ...);
+  return out.empty() ? out : "(" + out + ")";
+}
+
+using Log = std::vector<std::string>;
+using Rewrite = std::function<std::string(std::string)>;
+
+// Rewrites a double applies to what the real step returned.
+const std::pair<std::string_view, Rewrite> DOUBLES[] = {
+    {"strip_digits", [](std::string t) { std::erase_if(t, [](char c) { return c >= '0' && c <= '9'; }); return t; }},
+    {"add_digit", [](std::string t) { return t + " 7"; }},
+    {"add_roman", [](std::string t) { return t + " X"; }},
+};
+
+template <class R, class S, class... A>
+void instrument(std::function<R(S, A...)>& step, std::string name, Log& log, Rewrite rewrite) {
+  step = [real = step, name, &log, rewrite](S text, A... args) {
+    log.push_back(name + describe_args(args...));
+    std::string out = real(text, args...);
+    return rewrite ? rewrite(std::move(out)) : out;
+  };
+}
+
+#define ORVELA_PASS_NAMES(X)                                                                       \
+  X(strip_wikipedia_page_citations) X(protect_tex_formulas) X(protect_ipa_transcriptions)         \
+  X(protect_opaque) X(protect_link_targets) X(protect_markdown_references)                        \
+  X(protect_malformed_scientific) X(protect_invalid_isbns) X(protect_invalid_labelled_hashes)     \
+  X(protect_invalid_iso_durations) X(normalize_biblical_references) X(protect_invalid_clocks)     \
+  X(protect_invalid_zoned_clocks) X(protect_invalid_standalone_timezones)                         \
+  X(protect_invalid_bare_zoned_clocks) X(protect_invalid_ipv4)                                    \
+  X(protect_invalid_bracketed_ipv6_ports) X(protect_invalid_ipv6_prefixes) X(protect_invalid_geo) \
+  X(protect_invalid_labelled_coordinates) X(protect_invalid_dms_coordinates)                      \
+  X(protect_invalid_local_dates) X(protect_invalid_iso_dates) X(protect_invalid_iso_weeks)        \
+  X(protect_invalid_iso_ordinals) X(protect_unknown_iana_zones) X(protect_currency_symbols)       \
+  X(protect_ambiguous_numeric_dates) X(normalize_unicode) X(normalize_typography)                 \
+  X(canonicalize_asr) X(replace_greek_phrases) X(normalize_regional_currency_aliases)             \
+  X(strip_mediawiki_heading_markup) X(normalize_ip_addresses) X(normalize_page_ranges)            \
+  X(normalize_video_resolutions) X(normalize_homoglyphs) X(normalize_web) X(normalize_quarters)   \
+  X(normalize_addresses) X(normalize_abbreviations) X(normalize_finance) X(normalize_ordinals)    \
+  X(normalize_currency) X(normalize_number_groups) X(normalize_identifiers)                       \
+  X(normalize_cyrillic_alphanumeric) X(normalize_text_with_phone_numbers) X(normalize_scientific) \
+  X(normalize_dates) X(normalize_section_ranges) X(normalize_ranges) X(normalize_discourse_dates) \
+  X(normalize_coordinates) X(normalize_medical) X(normalize_counted_noun_context)                 \
+  X(normalize_percent) X(normalize_multipliers) X(normalize_case_context) X(normalize_sections)   \
+  X(normalize_time) X(normalize_counted_nouns) X(normalize_ordinal_triggers)                      \
+  X(normalize_compounds) X(normalize_fractions) X(normalize_symbol_currency)                      \
+  X(normalize_measurements) X(normalize_overprecise_currency_decimals)                            \
+  X(normalize_known_acronyms) X(expand_abbreviations) X(normalize_math) X(normalize_symbols)      \
+  X(normalize_versions) X(normalize_decimals) X(normalize_negatives)                              \
+  X(normalize_text_with_numbers) X(normalize_technical_alphanumeric) X(normalize_english)         \
+  X(transliterate_to_cyrillic) X(normalize_output_spacing)
+
+// The real table with every step logging its calls; `doubles` ("pass=rewrite;...")
+// makes the named steps also rewrite their result.
+kestrin::PassTable recording_table(Log& log, const std::string& doubles) {
+  kestrin::PassTable table = kestrin::real_passes();
+  auto rewrite_for = [&](std::string_view name) -> Rewrite {
+    for (std::size_t start = 0; start < doubles.size();) {
+      std::size_t end = std::min(doubles.find(';', start), doubles.size());
+      std::string_view item = std::string_view(doubles).substr(start, end - start);
+      std::size_t eq = item.find('=');
+      if (item.substr(0, eq) == name) {
+        for (const auto& [double_name, rewrite] : DOUBLES)
+          if (double_name == item.substr(eq + 1)) return rewrite;
+        throw std::runtime_error("unknown double " + std::string(item));
+      }
+      start = end + 1;
+    }
+    return nullptr;
+  };
+#define ORVELA_INSTRUMENT(name) instrument(table.name, #name, log, rewrite_for(#name));
+  ORVELA_PASS_NAMES(ORVELA_INSTRUMENT)
+#undef ORVELA_INSTRUMENT
+  return table;
+}
+
+// options | input | doubles ("-" for none) | watched step | its calls joined by ';' ("-" for none)
+class Gate : public testing::TestWithParam<cases::Case> {};
+
+TEST_P(Gate, Calls) {
+  const auto& f = GetParam().fields;
+  ASSERT_EQ(f.size(), 5u);
+  Log log;
+  kestrin::PassTable table = recording_table(log, f[2] == "-" ? "" : f[2]);
+  kestrin::normalize_with(expand_code_points(f[1]), options_from(f[0]), table);
+  std::string calls;
+  for (const std::string& call : log) {
+    if (call.substr(0, call.find('(')) != f[3]) continue;
+    calls += (calls.empty() ? "" : ";") + call;
+  }
+  EXPECT_EQ(calls.empty() ? "-" : calls, f[4]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Gate, testing::ValuesIn(cases::load("pipeline_gates")),
+                         cases::case_name<testing::TestParamInfo<cases::Case>>);
+
+// Every member of the real table is set and called in its place: two texts
+// that between them open every gate (the first keeps its digits, the second
+// has none, for the no-digit ordinal call and the second fraction run).
+TEST(Gate, EveryStepIsWired) {
+  Log log;
+  kestrin::PassTable table = recording_table(log, "");
+  NormalizeOptions o;
+  o.currency_symbol_policy = kestrin::CurrencySymbolPolicy::PreserveAmbiguous;
+  o.numeric_date_order = kestrin::NumericDateOrder::PreserveAmbiguous;
+  o.input_tolerance = kestrin::InputTolerance::Asr;
+  kestrin::normalize_with("a.: 12 == $ ₿ кв. . - + / ° % тис грн USD 1,234.56 A4 ≈", o, table);
+  kestrin::normalize_with("¥ X ½", NormalizeOptions{}, table);
+  std::vector<std::string> missing;
+#define ORVELA_CHECK_CALLED(name)                                                              \
+  if (std::none_of(log.begin(), log.end(), [](const std::string& c) {                          \
+        return c.substr(0, c.find('(')) == #name;                                              \
+      }))                                                                                      \
+    missing.push_back(#name);
+  ORVELA_PASS_NAMES(ORVELA_CHECK_CALLED)
+#undef ORVELA_CHECK_CALLED
+  EXPECT_EQ(missing, std::vector<std::string>{});
+}
+
+}  // namespace
