@@ -4,9 +4,12 @@
 #include "kestrin/pipeline.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
+#include "kestrin/lexicon.hpp"
+#include "kestrin/re.hpp"
 #include "kestrin/text.hpp"
 
 namespace kestrin {
@@ -56,7 +59,91 @@ bool may_hold_medical(std::string_view w) {  // step 53; the last of the set is 
   return false;
 }
 
+// --- currency and finance pre-checks ------------------------------------------
+
+constexpr std::array<std::string_view, 15> CURRENCY_STEMS{
+    "грн", "долар", "євро", "фунт", "злот", "франк", "єн", "юан",
+    "крон", "лір", "руп", "рубл", "вон", "реал", "ранд"};
+
+// The currency codes, lower-cased once.
+const std::vector<std::string>& lower_currency_codes() {
+  static const std::vector<std::string> codes = [] {
+    std::vector<std::string> out;
+    for (const Currency& c : lexicon::CURRENCIES()) out.push_back(lower_text(c.code));
+    return out;
+  }();
+  return codes;
+}
+
+// The finance-unit codes, lower-cased once, in table order.
+const std::vector<std::string>& lower_finance_codes() {
+  static const std::vector<std::string> codes = [] {
+    std::vector<std::string> out;
+    for (const FinanceUnit& f : lexicon::FINANCE_UNITS()) out.push_back(lower_text(f.code));
+    return out;
+  }();
+  return codes;
+}
+
+// "грн", then every currency code and its symbol, escaped, longest first.
+std::string currency_token_alternation() {
+  std::vector<std::string_view> items{"грн"};
+  for (const Currency& c : lexicon::CURRENCIES()) {
+    items.push_back(c.code);
+    if (!c.symbol.empty()) items.push_back(c.symbol);
+  }
+  std::stable_sort(items.begin(), items.end(),
+                   [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
+  std::string out;
+  for (std::string_view item : items) {
+    if (!out.empty()) out += '|';
+    out += escape_alternation(item);
+  }
+  return out;
+}
+
+KESTRIN_REGEX(GROUPED_CURRENCY,
+              compile_i("(?:" + currency_token_alternation() +
+                        R"()\s*[1-9]\d{0,2}(?:(?:,\d{3})+\.\d{1,4}|(?:\.\d{3})+,\d{1,4}))"))
+
+bool is_word_byte(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+// An occurrence of `code` with no ASCII letter, digit or '_' right before or after it.
+bool has_bounded(std::string_view text, std::string_view code) {
+  for (std::size_t at = text.find(code); at != std::string_view::npos;
+       at = text.find(code, at + 1)) {
+    std::size_t end = at + code.size();
+    if ((at == 0 || !is_word_byte(text[at - 1])) && (end == text.size() || !is_word_byte(text[end])))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool has_currency_candidate(std::string_view text) {
+  for (const Currency& c : lexicon::CURRENCIES()) {
+    if (!c.symbol.empty() && has(text, c.symbol)) return true;
+  }
+  const std::string lower = lower_text(text);
+  for (std::string_view stem : CURRENCY_STEMS) {
+    if (has(lower, stem)) return true;
+  }
+  const auto& codes = lower_currency_codes();
+  return std::any_of(codes.begin(), codes.end(), [&](const std::string& code) { return has(lower, code); });
+}
+
+bool has_finance_code(std::string_view text) {
+  if (has(text, "₿")) return true;
+  const std::string lower = lower_text(text);
+  const auto& codes = lower_finance_codes();
+  return std::any_of(codes.begin(), codes.end(),
+                     [&](const std::string& code) { return has_bounded(lower, code); });
+}
+
+bool has_grouped_currency(std::string_view text) { return is_match(text, GROUPED_CURRENCY()); }
 
 std::string normalize_with(std::string_view text, const NormalizeOptions& o, const PassTable& p) {
   Protected hidden;
