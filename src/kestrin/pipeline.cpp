@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <string>
 #include <string_view>
 
@@ -61,22 +62,64 @@ bool may_hold_medical(std::string_view w) {  // step 53; the last of the set is 
 
 // --- currency and finance pre-checks ------------------------------------------
 
-constexpr std::array<std::string_view, 15> CURRENCY_STEMS{
-    "грн", "долар", "євро", "фунт", "злот", "франк", "єн", "юан",
-    "крон", "лір", "руп", "рубл", "вон", "реал", "ранд"};
+// Does any of a fixed set of non-empty byte strings occur in a text? One pass
+// over the text; a needle is compared only where its first two bytes stand.
+class AnyOf {
+ public:
+  explicit AnyOf(std::vector<std::string> needles) : needles_(std::move(needles)) {
+    for (std::size_t i = 0; i < needles_.size(); ++i) {
+      const auto* n = reinterpret_cast<const unsigned char*>(needles_[i].data());
+      if (needles_[i].size() == 1) single_[n[0]] = true;
+      if (needles_[i].size() < 2) continue;
+      pair_[n[0] << 8 | n[1]] = true;
+      by_first_[n[0]].push_back(i);
+    }
+  }
 
-// The currency codes, lower-cased once.
-const std::vector<std::string>& lower_currency_codes() {
-  static const std::vector<std::string> codes = [] {
+  bool in(std::string_view text) const {
+    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (single_[t[i]]) return true;
+      if (i + 1 == text.size() || !pair_[t[i] << 8 | t[i + 1]]) continue;
+      for (std::size_t n : by_first_[t[i]]) {
+        if (text.substr(i, needles_[n].size()) == needles_[n]) return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::vector<std::string> needles_;
+  std::array<bool, 256> single_{};
+  std::bitset<65536> pair_;
+  std::array<std::vector<std::size_t>, 256> by_first_;
+};
+
+// The currency symbols as written.
+const AnyOf& CURRENCY_SYMBOLS() {
+  static const AnyOf symbols = [] {
     std::vector<std::string> out;
-    for (const Currency& c : lexicon::CURRENCIES()) out.push_back(lower_text(c.code));
-    return out;
+    for (const Currency& c : lexicon::CURRENCIES()) {
+      if (!c.symbol.empty()) out.emplace_back(c.symbol);
+    }
+    return AnyOf(std::move(out));
   }();
-  return codes;
+  return symbols;
+}
+
+// The fifteen currency stems and every currency code, lower-cased.
+const AnyOf& LOWER_CURRENCY_WORDS() {
+  static const AnyOf words = [] {
+    std::vector<std::string> out{"грн", "долар", "євро", "фунт", "злот", "франк", "єн", "юан",
+                                 "крон", "лір", "руп", "рубл", "вон", "реал", "ранд"};
+    for (const Currency& c : lexicon::CURRENCIES()) out.push_back(lower_text(c.code));
+    return AnyOf(std::move(out));
+  }();
+  return words;
 }
 
 // The finance-unit codes, lower-cased once, in table order.
-const std::vector<std::string>& lower_finance_codes() {
+const std::vector<std::string>& LOWER_FINANCE_CODES() {
   static const std::vector<std::string> codes = [] {
     std::vector<std::string> out;
     for (const FinanceUnit& f : lexicon::FINANCE_UNITS()) out.push_back(lower_text(f.code));
@@ -102,9 +145,13 @@ std::string currency_token_alternation() {
   return out;
 }
 
+// The amount of GROUPED_CURRENCY alone: where it matches nowhere, the whole
+// pattern cannot match, and its search is far cheaper.
+#define GROUPED_AMOUNT R"([1-9]\d{0,2}(?:(?:,\d{3})+\.\d{1,4}|(?:\.\d{3})+,\d{1,4}))"
+KESTRIN_REGEX(GROUPED_AMOUNT_ALONE, compile(GROUPED_AMOUNT))
 KESTRIN_REGEX(GROUPED_CURRENCY,
-              compile_i("(?:" + currency_token_alternation() +
-                        R"()\s*[1-9]\d{0,2}(?:(?:,\d{3})+\.\d{1,4}|(?:\.\d{3})+,\d{1,4}))"))
+              compile_i("(?:" + currency_token_alternation() + R"()\s*)" GROUPED_AMOUNT))
+#undef GROUPED_AMOUNT
 
 bool is_word_byte(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
@@ -113,7 +160,7 @@ bool is_word_byte(char c) {
 // An occurrence of `code` with no ASCII letter, digit or '_' right before or after it.
 bool has_bounded(std::string_view text, std::string_view code) {
   for (std::size_t at = text.find(code); at != std::string_view::npos;
-       at = text.find(code, at + 1)) {
+       at = text.find(code, at + code.size())) {
     std::size_t end = at + code.size();
     if ((at == 0 || !is_word_byte(text[at - 1])) && (end == text.size() || !is_word_byte(text[end])))
       return true;
@@ -123,27 +170,23 @@ bool has_bounded(std::string_view text, std::string_view code) {
 
 }  // namespace
 
+// The symbols, the stems and the codes of the currency table; which of them
+// is found first does not change the answer.
 bool has_currency_candidate(std::string_view text) {
-  for (const Currency& c : lexicon::CURRENCIES()) {
-    if (!c.symbol.empty() && has(text, c.symbol)) return true;
-  }
-  const std::string lower = lower_text(text);
-  for (std::string_view stem : CURRENCY_STEMS) {
-    if (has(lower, stem)) return true;
-  }
-  const auto& codes = lower_currency_codes();
-  return std::any_of(codes.begin(), codes.end(), [&](const std::string& code) { return has(lower, code); });
+  return CURRENCY_SYMBOLS().in(text) || LOWER_CURRENCY_WORDS().in(lower_text(text));
 }
 
 bool has_finance_code(std::string_view text) {
   if (has(text, "₿")) return true;
   const std::string lower = lower_text(text);
-  const auto& codes = lower_finance_codes();
+  const auto& codes = LOWER_FINANCE_CODES();
   return std::any_of(codes.begin(), codes.end(),
                      [&](const std::string& code) { return has_bounded(lower, code); });
 }
 
-bool has_grouped_currency(std::string_view text) { return is_match(text, GROUPED_CURRENCY()); }
+bool has_grouped_currency(std::string_view text) {
+  return is_match(text, GROUPED_AMOUNT_ALONE()) && is_match(text, GROUPED_CURRENCY());
+}
 
 std::string normalize_with(std::string_view text, const NormalizeOptions& o, const PassTable& p) {
   Protected hidden;

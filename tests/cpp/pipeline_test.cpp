@@ -101,7 +101,7 @@ std::string describe(E e) { return std::string(kestrin::choice_name(e)); }
 template <class... A>
 std::string describe_args(const A&... args) {
   std::string out;
-  auto add = [&](const auto& a) {
+  [[maybe_unused]] auto add = [&](const auto& a) {
     using T = std::decay_t<decltype(a)>;
     if constexpr (std::is_same_v<T, bool> || std::is_enum_v<T>) out += (out.empty() ? "" : ",") + describe(a);
   };
