@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -91,6 +92,24 @@ TEST(Normalize, ManyProtectedPiecesComeBack) {
 }
 
 // --- gates ---------------------------------------------------------------------
+
+// pre-check | input | true or false
+class PreCheck : public testing::TestWithParam<cases::Case> {};
+
+TEST_P(PreCheck, Answer) {
+  const auto& f = GetParam().fields;
+  ASSERT_EQ(f.size(), 3u);
+  const std::map<std::string, bool (*)(std::string_view)> checks = {
+      {"finance_code", kestrin::has_finance_code},
+      {"currency_candidate", kestrin::has_currency_candidate},
+      {"grouped_currency", kestrin::has_grouped_currency},
+  };
+  ASSERT_TRUE(checks.contains(f[0])) << f[0];
+  EXPECT_EQ(checks.at(f[0])(f[1]), f[2] == "true");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PreCheck, testing::ValuesIn(cases::load("pipeline_pre_checks")),
+                         cases::case_name<testing::TestParamInfo<cases::Case>>);
 
 std::string describe(bool b) { return b ? "true" : "false"; }
 template <class E>
