@@ -52,9 +52,9 @@ bool may_hold_web(std::string_view w) {  // step 36
 }
 
 bool may_hold_medical(std::string_view w) {  // step 53; the last of the set is the Kelvin sign
-  if (any(w, "/°№℃℉K")) return true;
+  if (any(w, "/°№℃℉\u212A")) return true;
   for (std::string_view marker :
-       {"мм рт", "раз", "тиск", "градус", "град.", "K", "К", "кельвін"}) {
+       {"мм рт", "раз", "тиск", "градус", "град.", "K", "\u041A", "кельвін"}) {
     if (has(w, marker)) return true;
   }
   return false;
