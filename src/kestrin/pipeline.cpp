@@ -147,11 +147,11 @@ std::string currency_token_alternation() {
 
 // The amount of GROUPED_CURRENCY alone: where it matches nowhere, the whole
 // pattern cannot match, and its search is far cheaper.
-#define GROUPED_AMOUNT R"([1-9]\d{0,2}(?:(?:,\d{3})+\.\d{1,4}|(?:\.\d{3})+,\d{1,4}))"
+constexpr std::string_view GROUPED_AMOUNT =
+    R"([1-9]\d{0,2}(?:(?:,\d{3})+\.\d{1,4}|(?:\.\d{3})+,\d{1,4}))";
 KESTRIN_REGEX(GROUPED_AMOUNT_ALONE, compile(GROUPED_AMOUNT))
-KESTRIN_REGEX(GROUPED_CURRENCY,
-              compile_i("(?:" + currency_token_alternation() + R"()\s*)" GROUPED_AMOUNT))
-#undef GROUPED_AMOUNT
+KESTRIN_REGEX(GROUPED_CURRENCY, compile_i("(?:" + currency_token_alternation() + R"()\s*)" +
+                                          std::string(GROUPED_AMOUNT)))
 
 bool is_word_byte(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
