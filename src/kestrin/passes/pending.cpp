@@ -9,6 +9,7 @@
 
 namespace kestrin {
 
+// Steps 1-25: the protection phase
 std::string strip_wikipedia_page_citations(std::string_view text) { return std::string(text); }
 std::string protect_tex_formulas(std::string_view text, Protected&) { return std::string(text); }
 std::string protect_ipa_transcriptions(std::string_view text, Protected&) { return std::string(text); }
@@ -35,6 +36,8 @@ std::string protect_invalid_iso_dates(std::string_view text, Protected&) { retur
 std::string protect_invalid_iso_weeks(std::string_view text, Protected&) { return std::string(text); }
 std::string protect_invalid_iso_ordinals(std::string_view text, Protected&) { return std::string(text); }
 std::string protect_unknown_iana_zones(std::string_view text, Protected&) { return std::string(text); }
+
+// Steps 26-40: clean-up and early passes
 std::string canonicalize_asr(std::string_view text, bool, const std::vector<std::string>&) { return std::string(text); }
 std::string normalize_regional_currency_aliases(std::string_view text) { return std::string(text); }
 std::string normalize_ip_addresses(std::string_view text) { return std::string(text); }
@@ -43,6 +46,8 @@ std::string normalize_web(std::string_view text) { return std::string(text); }
 std::string normalize_quarters(std::string_view text) { return std::string(text); }
 std::string normalize_addresses(std::string_view text) { return std::string(text); }
 std::string normalize_finance(std::string_view text, bool) { return std::string(text); }
+
+// Steps 41-67: the numeric block (normalize_ordinals also on the no-digit path)
 std::string normalize_ordinals(std::string_view text) { return std::string(text); }
 std::string normalize_currency(std::string_view text) { return std::string(text); }
 std::string normalize_number_groups(std::string_view text, bool) { return std::string(text); }
@@ -68,6 +73,8 @@ std::string normalize_compounds(std::string_view text) { return std::string(text
 std::string normalize_fractions(std::string_view text) { return std::string(text); }
 std::string normalize_symbol_currency(std::string_view text) { return std::string(text); }
 std::string normalize_measurements(std::string_view text) { return std::string(text); }
+
+// Steps 68-77: both paths
 std::string normalize_known_acronyms(std::string_view text) { return std::string(text); }
 std::string normalize_symbols(std::string_view text) { return std::string(text); }
 std::string normalize_versions(std::string_view text) { return std::string(text); }
