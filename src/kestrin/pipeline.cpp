@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "kestrin/lexicon.hpp"
+#include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
 #include "kestrin/text.hpp"
 
@@ -128,29 +129,12 @@ const std::vector<std::string>& LOWER_FINANCE_CODES() {
   return codes;
 }
 
-// "грн", then every currency code and its symbol, escaped, longest first.
-std::string currency_token_alternation() {
-  std::vector<std::string_view> items{"грн"};
-  for (const Currency& c : lexicon::CURRENCIES()) {
-    items.push_back(c.code);
-    if (!c.symbol.empty()) items.push_back(c.symbol);
-  }
-  std::stable_sort(items.begin(), items.end(),
-                   [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
-  std::string out;
-  for (std::string_view item : items) {
-    if (!out.empty()) out += '|';
-    out += escape_alternation(item);
-  }
-  return out;
-}
-
 // The amount of GROUPED_CURRENCY alone: where it matches nowhere, the whole
 // pattern cannot match, and its search is far cheaper.
 constexpr std::string_view GROUPED_AMOUNT =
     R"([1-9]\d{0,2}(?:(?:,\d{3})+\.\d{1,4}|(?:\.\d{3})+,\d{1,4}))";
 KESTRIN_REGEX(GROUPED_AMOUNT_ALONE, compile(GROUPED_AMOUNT))
-KESTRIN_REGEX(GROUPED_CURRENCY, compile_i("(?:" + currency_token_alternation() + R"()\s*)" +
+KESTRIN_REGEX(GROUPED_CURRENCY, compile_i(CURRENCY_TOKEN_ALT() + R"(\s*)" +
                                           std::string(GROUPED_AMOUNT)))
 
 bool is_word_byte(char c) {

@@ -81,17 +81,4 @@ std::string normalize_versions(std::string_view text) { return std::string(text)
 std::string normalize_technical_alphanumeric(std::string_view text) { return std::string(text); }
 std::string normalize_english(std::string_view text, const VocabularyMap&, bool) { return std::string(text); }
 
-// ---------------------------------------------------------------------------
-// Clean-up, abbreviations and transliteration: built in parallel in
-// passes/structural.cpp, passes/alphanumeric.cpp and passes/abbreviations.cpp.
-// Whichever copy loses at the merge goes.
-// ---------------------------------------------------------------------------
-
-std::string normalize_unicode(std::string_view text, QuoteStyle) { return std::string(text); }
-std::string normalize_typography(std::string_view text) { return std::string(text); }
-std::string normalize_homoglyphs(std::string_view text) { return std::string(text); }
-std::string normalize_abbreviations(std::string_view text) { return std::string(text); }
-std::string expand_abbreviations(std::string_view text) { return std::string(text); }
-std::string transliterate_to_cyrillic(std::string_view text) { return std::string(text); }
-
 }  // namespace kestrin
