@@ -6,6 +6,9 @@
 
 namespace bindings {
 
+// normalize, normalize_preset, normalize_with.
+extern PyMethodDef NORMALIZE_FUNCTIONS[];
+
 // split_sentences, tokenize.
 extern PyMethodDef SPAN_FUNCTIONS[];
 

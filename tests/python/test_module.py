@@ -19,6 +19,9 @@ ALL_NAMES = [
 ]
 
 FUNCTIONS = [
+    ("normalize", "(text)", "Normalize Ukrainian text with the default options."),
+    ("normalize_preset", "(text, preset)", "Normalize text using a named preset."),
+    ("normalize_with", "(text, options)", "Normalize text using a mutable `NormalizeOptions` object."),
     ("split_sentences", "(text)", "Split text into sentences and return their text and byte offsets."),
     ("tokenize", "(text)", "Split text into tokens and return their text and byte offsets."),
     ("number_to_words", "(number)", "Spell an integer in Ukrainian words."),
