@@ -360,4 +360,19 @@ std::string compact_ascii_alnum_upper(std::string_view text) {
   return out;
 }
 
+std::string replace_substring(std::string_view text, std::string_view from, std::string_view to) {
+  size_t at = text.find(from);
+  if (from.empty() || at == std::string_view::npos) return std::string(text);
+  std::string out;
+  out.reserve(text.size() + (to.size() > from.size() ? to.size() - from.size() : 0) * 4);
+  size_t copied = 0;
+  for (; at != std::string_view::npos; at = text.find(from, copied)) {
+    out.append(text, copied, at - copied);
+    out += to;
+    copied = at + from.size();
+  }
+  out.append(text, copied);
+  return out;
+}
+
 }  // namespace kestrin

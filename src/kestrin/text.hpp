@@ -111,4 +111,10 @@ std::string compact_spaces_lower(std::string_view text);
 // Keeps only ASCII digits and letters, with a..z upper-cased.
 std::string compact_ascii_alnum_upper(std::string_view text);
 
+// --- replacing -----------------------------------------------------------------
+
+// Every occurrence of `from` (not empty), left to right and never
+// overlapping, replaced by `to`; what is inserted is not searched again.
+std::string replace_substring(std::string_view text, std::string_view from, std::string_view to);
+
 }  // namespace kestrin

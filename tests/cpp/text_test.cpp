@@ -42,6 +42,8 @@ const std::map<std::string, std::function<std::string(const Args&)>>& helpers() 
        [](const Args& a) { return kestrin::compact_ascii_alnum_upper(a[0]); }},
       {"compact_spaces_lower", [](const Args& a) { return kestrin::compact_spaces_lower(a[0]); }},
       {"quoted", [](const Args& a) { return kestrin::quoted(a[0]); }},
+      {"replace_substring",
+       [](const Args& a) { return kestrin::replace_substring(a[0], a[1], a[2]); }},
   };
   return table;
 }

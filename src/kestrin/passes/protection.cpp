@@ -112,18 +112,7 @@ std::string Protected::protect(std::string_view saved) { return protect(std::str
 
 std::string Protected::hide_token_starts(std::string_view input) {
   if (input.find(TOKEN_START_UTF8) == std::string_view::npos) return std::string(input);
-  const std::string shared = protect(TOKEN_START_UTF8);
-  std::string out;
-  out.reserve(input.size() + input.size() / 2);
-  std::size_t copied = 0;
-  for (std::size_t at = input.find(TOKEN_START_UTF8); at != std::string_view::npos;
-       at = input.find(TOKEN_START_UTF8, copied)) {
-    out.append(input, copied, at - copied);
-    out += shared;
-    copied = at + TOKEN_START_UTF8.size();
-  }
-  out.append(input, copied);
-  return out;
+  return replace_substring(input, TOKEN_START_UTF8, protect(TOKEN_START_UTF8));
 }
 
 // One left-to-right pass: a token is replaced by its saved text, whose own

@@ -31,20 +31,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 4> GREEK_PHR
     {"α =", "альфа ="},
 }};
 
-std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
-  std::string out;
-  out.reserve(text.size() + to.size());
-  std::size_t copied = 0;
-  for (std::size_t at = text.find(from); at != std::string_view::npos;
-       at = text.find(from, copied)) {
-    out.append(text, copied, at - copied);
-    out += to;
-    copied = at + from.size();
-  }
-  out.append(text, copied);
-  return out;
-}
-
 // The inner text of a heading line (== Історія ==), or nothing.
 std::optional<std::string_view> heading_text(std::string_view line) {
   constexpr std::string_view EDGE = " \t\r";
@@ -72,7 +58,7 @@ std::string resolution_words(std::string_view digits) {
 std::string replace_greek_phrases(std::string_view text) {
   std::string out(text);
   for (const auto& [from, to] : GREEK_PHRASES) {
-    if (out.find(from) != std::string::npos) out = replace_all(out, from, to);
+    if (out.find(from) != std::string::npos) out = replace_substring(out, from, to);
   }
   return out;
 }
