@@ -72,14 +72,18 @@ int main(int argc, char** argv) {
   std::printf("corpus %s: %zu paragraphs, %.2f MB, %d round(s)\n", path.c_str(), paragraphs.size(), mb,
               rounds);
 
+  // A text that opens nearly every gate, so that the first call builds the
+  // lazy tables and patterns of nearly every step.
+  const std::string every_gate = "a.: 12 == $ ¥ ₿ кв. XIV . - + / ° % тис грн USD 1,234.56 A4 ≈ " +
+                                 paragraphs.front();
   auto begin = Clock::now();
-  kestrin::normalize(paragraphs.front());
+  kestrin::normalize(every_gate);
   const double first = seconds_since(begin);
   begin = Clock::now();
-  kestrin::normalize(paragraphs.front());
+  kestrin::normalize(every_gate);
   const double second = seconds_since(begin);
-  std::printf("first call %.3f ms (second call on the same paragraph %.3f ms)\n", first * 1e3,
-              second * 1e3);
+  std::printf("first call %.3f ms, the same call again %.3f ms (a text that opens nearly every gate)\n",
+              first * 1e3, second * 1e3);
 
   std::printf("\none thread, per preset:\n");
   double single = 0;
