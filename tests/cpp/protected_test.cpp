@@ -65,6 +65,9 @@ TEST(ProtectedToken, RestoreNestedEmptyCopiedAndRemoved) {
   EXPECT_EQ(kestrin::restore_protected("[" + link + "](" + empty + ") " + link, hidden),
             "[x `a  b` y]() x `a  b` y");
   EXPECT_EQ(kestrin::restore_protected("plain", hidden), "plain");
+  // Only tokens this list made: not a leading zero digit, not a later index.
+  for (std::string_view other : {"\uE000\uE100\uE101\uE001", "\uE000\uE1FF\uE001", "\uE000\uE001"})
+    EXPECT_EQ(kestrin::restore_protected(other, hidden), other);
   EXPECT_EQ(kestrin::restore_protected("none", kestrin::Protected{}), "none");
 }
 

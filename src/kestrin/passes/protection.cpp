@@ -3,6 +3,7 @@
 // final restore.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -59,8 +60,10 @@ bool read_token(std::string_view text, std::size_t& i, std::size_t& index) {
       i = pos;
       return true;
     }
+    // Only the digits token() writes: no leading zero, no overflow.
     std::size_t d = digit_value(c);
-    if (d == DIGIT_BASE || ++digits > 4) return false;
+    if (d == DIGIT_BASE || (digits++ == 1 && value == 0)) return false;
+    if (value > (SIZE_MAX - d) / DIGIT_BASE) return false;
     value = value * DIGIT_BASE + d;
   }
   return false;
