@@ -45,14 +45,17 @@ NormalizeOptions options_from(const std::string& spec) {
     std::string key = item.substr(0, item.find('=')), value = item.substr(item.find('=') + 1);
     bool known = false;
     for (const auto& [name, field] : FLAGS) {
-      if (name == key) o.*field = value == "true", known = true;
+      if (name != key) continue;
+      o.*field = value == "true";
+      known = true;
     }
     kestrin::for_each_choice(o, [&](auto& field) {
       using E = std::decay_t<decltype(field)>;
       if (kestrin::ChoiceTraits<E>::label != key) return;
       auto parsed = kestrin::parse_choice<E>(value);
       if (!parsed) throw std::runtime_error("bad choice value " + item);
-      field = *parsed, known = true;
+      field = *parsed;
+      known = true;
     });
     if (!known) throw std::runtime_error("unknown option " + item);
     start = comma + 1;
