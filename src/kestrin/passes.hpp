@@ -15,6 +15,9 @@ std::string normalize_unicode(std::string_view text, QuoteStyle quote_style);  /
 std::string normalize_typography(std::string_view text);                       // step 27
 std::string normalize_homoglyphs(std::string_view text);                       // step 35
 std::string normalize_abbreviations(std::string_view text);                    // step 39
+std::string normalize_scientific(std::string_view text, RangeStyle range_style);  // step 47
+std::string normalize_fractions(std::string_view text);                        // steps 64, 68
+std::string normalize_measurements(std::string_view text);                     // step 67
 std::string expand_abbreviations(std::string_view text);                       // step 72
 std::string transliterate_to_cyrillic(std::string_view text);                  // step 77
 
