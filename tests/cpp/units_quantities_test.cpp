@@ -14,7 +14,9 @@
 namespace {
 
 const std::string& field(const cases::Case& c, std::size_t i) {
-  if (i >= c.fields.size()) throw std::runtime_error("case line " + std::to_string(c.line) + ": missing field");
+  if (i >= c.fields.size()) {
+    throw std::runtime_error("case file line " + std::to_string(c.line) + ": missing field");
+  }
   return c.fields[i];
 }
 
@@ -41,7 +43,8 @@ TEST_P(NormalizeMeasurements, Case) {
   const cases::Case& c = GetParam();
   EXPECT_EQ(kestrin::normalize_measurements(field(c, 0)), field(c, 1)) << "case file line " << c.line;
 }
-INSTANTIATE_TEST_SUITE_P(Cases, NormalizeMeasurements, testing::ValuesIn(cases::load("normalize_measurements")),
+INSTANTIATE_TEST_SUITE_P(Cases, NormalizeMeasurements,
+                         testing::ValuesIn(cases::load("normalize_measurements")),
                          cases::case_name<testing::TestParamInfo<cases::Case>>);
 
 }  // namespace
