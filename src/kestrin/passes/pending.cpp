@@ -54,7 +54,6 @@ std::string normalize_number_groups(std::string_view text, bool) { return std::s
 std::string normalize_identifiers(std::string_view text) { return std::string(text); }
 std::string normalize_cyrillic_alphanumeric(std::string_view text) { return std::string(text); }
 std::string normalize_text_with_phone_numbers(std::string_view text, PhoneStyle) { return std::string(text); }
-std::string normalize_scientific(std::string_view text, RangeStyle) { return std::string(text); }
 std::string normalize_dates(std::string_view text, DateStyle, bool, RangeStyle, NumericDateOrder) { return std::string(text); }
 std::string normalize_section_ranges(std::string_view text, RangeStyle) { return std::string(text); }
 std::string normalize_ranges(std::string_view text, RangeStyle) { return std::string(text); }
@@ -70,9 +69,7 @@ std::string normalize_time(std::string_view text, ColonStyle) { return std::stri
 std::string normalize_counted_nouns(std::string_view text) { return std::string(text); }
 std::string normalize_ordinal_triggers(std::string_view text) { return std::string(text); }
 std::string normalize_compounds(std::string_view text) { return std::string(text); }
-std::string normalize_fractions(std::string_view text) { return std::string(text); }
 std::string normalize_symbol_currency(std::string_view text) { return std::string(text); }
-std::string normalize_measurements(std::string_view text) { return std::string(text); }
 
 // Steps 68-77: both paths
 std::string normalize_known_acronyms(std::string_view text) { return std::string(text); }
