@@ -41,34 +41,25 @@ std::string protect_unknown_iana_zones(std::string_view text, Protected&) { retu
 std::string canonicalize_asr(std::string_view text, bool, const std::vector<std::string>&) { return std::string(text); }
 std::string normalize_regional_currency_aliases(std::string_view text) { return std::string(text); }
 std::string normalize_ip_addresses(std::string_view text) { return std::string(text); }
-std::string normalize_page_ranges(std::string_view text, RangeStyle) { return std::string(text); }
 std::string normalize_web(std::string_view text) { return std::string(text); }
-std::string normalize_quarters(std::string_view text) { return std::string(text); }
 std::string normalize_addresses(std::string_view text) { return std::string(text); }
 std::string normalize_finance(std::string_view text, bool) { return std::string(text); }
 
 // Steps 41-67: the numeric block (normalize_ordinals also on the no-digit path)
-std::string normalize_ordinals(std::string_view text) { return std::string(text); }
 std::string normalize_currency(std::string_view text) { return std::string(text); }
 std::string normalize_number_groups(std::string_view text, bool) { return std::string(text); }
 std::string normalize_identifiers(std::string_view text) { return std::string(text); }
 std::string normalize_cyrillic_alphanumeric(std::string_view text) { return std::string(text); }
 std::string normalize_text_with_phone_numbers(std::string_view text, PhoneStyle) { return std::string(text); }
 std::string normalize_dates(std::string_view text, DateStyle, bool, RangeStyle, NumericDateOrder) { return std::string(text); }
-std::string normalize_section_ranges(std::string_view text, RangeStyle) { return std::string(text); }
 std::string normalize_ranges(std::string_view text, RangeStyle) { return std::string(text); }
 std::string normalize_discourse_dates(std::string_view text) { return std::string(text); }
 std::string normalize_coordinates(std::string_view text) { return std::string(text); }
 std::string normalize_medical(std::string_view text) { return std::string(text); }
-std::string normalize_counted_noun_context(std::string_view text) { return std::string(text); }
 std::string normalize_percent(std::string_view text) { return std::string(text); }
 std::string normalize_multipliers(std::string_view text, bool) { return std::string(text); }
-std::string normalize_case_context(std::string_view text) { return std::string(text); }
 std::string normalize_sections(std::string_view text) { return std::string(text); }
 std::string normalize_time(std::string_view text, ColonStyle) { return std::string(text); }
-std::string normalize_counted_nouns(std::string_view text) { return std::string(text); }
-std::string normalize_ordinal_triggers(std::string_view text) { return std::string(text); }
-std::string normalize_compounds(std::string_view text) { return std::string(text); }
 std::string normalize_symbol_currency(std::string_view text) { return std::string(text); }
 
 // Steps 68-77: both paths

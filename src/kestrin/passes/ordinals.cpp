@@ -1,0 +1,458 @@
+// Ordinals: suffixed numbers ("5-й"), Roman numerals and centuries (also typed
+// with the Cyrillic look-alikes Х and І), quarters of a year, and the page,
+// volume and section references of bibliographies and legal texts.
+//
+// Every pass is a fixed sequence of replace-all steps, each on the result of
+// the one before; a match that a step cannot read stays as written.
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kestrin/internal_error.hpp"
+#include "kestrin/lexicon.hpp"
+#include "kestrin/morphology.hpp"
+#include "kestrin/numbers.hpp"
+#include "kestrin/passes.hpp"
+#include "kestrin/patterns.hpp"
+#include "kestrin/re.hpp"
+#include "kestrin/readers.hpp"
+#include "kestrin/text.hpp"
+#include "kestrin/validation.hpp"
+
+namespace kestrin {
+
+namespace {
+
+// ---------------------------------------------------------------- patterns
+
+// One to eight Roman letters, the Cyrillic Х and І among them.
+constexpr std::string_view ROMAN_NUMERAL_LETTERS = "((?:Х|І|X|I|V|M|C|D|L){1,8})";
+constexpr std::string_view CENTURY_WORDS = R"((ст\.|століття|столітті|сторіччя|сторіччі))";
+
+// The pieces one after the other: the text of a pattern assembled from fragments.
+std::string joined(std::initializer_list<std::string_view> pieces) {
+  std::string out;
+  for (std::string_view piece : pieces) out.append(piece);
+  return out;
+}
+
+KESTRIN_REGEX(CYRILLIC_CENTURY_RANGE,
+              compile(joined({"(^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])", ROMAN_NUMERAL_LETTERS, R"(\s*(?:-|–|—)\s*)",
+                              ROMAN_NUMERAL_LETTERS, R"(\s*)", CENTURY_WORDS, NO_CYRILLIC_AFTER})))
+
+KESTRIN_REGEX(CYRILLIC_CENTURY,
+              compile(joined({"(^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])", ROMAN_NUMERAL_LETTERS, R"(\s*)",
+                              CENTURY_WORDS, NO_CYRILLIC_AFTER})))
+
+KESTRIN_REGEX(BARE_CENTURY_BEFORE_START,
+              compile(joined({R"((Протягом|протягом|Впродовж|впродовж|Упродовж|упродовж)\s+)",
+                              ROMAN_NUMERAL_LETTERS, R"(\s+та\s+початку)"})))
+
+KESTRIN_REGEX(ORDINAL_SUFFIX,
+              compile(R"((\d+)(?:-|–|—)(ший|ими|им|ім|ою|ій|ше|ша|ге|га|тє|тя|го|му|й|м|а|у|е|х)(?![А-Яа-яЄєІіЇїҐґ]))"))
+
+KESTRIN_REGEX(ROMAN_CENTURY_RANGE,
+              compile(R"((^|[^A-Za-z])([MDCLXVI]{1,6})\s*(?:-|–|—)\s*([MDCLXVI]{1,6})\s*(?:ст\.|століття)(?![А-Яа-яЄєІіЇїҐґ]))"))
+
+KESTRIN_REGEX(ROMAN_SECTION_RANGE,
+              compile(R"((^|[^A-Za-z])([MDCLXVI]{1,6})\s*(?:-|–|—)\s*([MDCLXVI]{1,6})\s*(розд\.|розділ)(?![А-Яа-яЄєІіЇїҐґ]))"))
+
+KESTRIN_REGEX(ROMAN_CENTURY,
+              compile(R"((^|[^A-Za-z])([MDCLXVI]{1,6})\s*(?:ст\.|століття)(?![А-Яа-яЄєІіЇїҐґ]))"))
+
+KESTRIN_REGEX(ROMAN_GROUP,
+              compile_i(R"((^|[^A-Za-z])([MDCLXVI]{1,6})\s+(група|групи)(?![А-Яа-яЄєІіЇїҐґ]))"))
+
+KESTRIN_REGEX(BARE_ROMAN, compile(R"(\b[MDCLXVI]{2,}\b)"))
+
+// "2 кв. м" and "2 кв. метри" are an area, not a quarter.
+KESTRIN_REGEX(SQUARE_METRES,
+              compile(R"((^|[^\d.,])(\d+(?:[.,]\d+)?)\s*кв\.\s*м(?:етр(?:а|и|ів)?)?(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d²³/]))"))
+
+KESTRIN_REGEX(ROMAN_QUARTER,
+              compile(R"((^|[^A-Za-z])([MDCLXVI]{1,6})\s*(?:кв\.|квартал)(?:\s+(\d{3,4})(?:\s*р\.|\s+року)?)?(?![А-Яа-яЄєІіЇїҐґ]))"))
+
+KESTRIN_REGEX(NUMERIC_QUARTER,
+              compile(R"((^|[^\d])(\d{1,2})(?:[-–—]?(?:й|ій))?\s*(?:кв\.|квартал)(?:\s+(\d{3,4})(?:\s*р\.|\s+року)?)?(?![А-Яа-яЄєІіЇїҐґ]))"))
+
+KESTRIN_REGEX(BIBLIOGRAPHIC_VOLUMES,
+              compile(R"((^|[\s,:;])(У|у|В|в)\s+(\d+)\s+(?:т|Т)(?:т|Т)?\.?([ \t]*)(?=/))"))
+
+KESTRIN_REGEX(PAGE_COUNT,
+              compile_i(R"((^|(?:-|—)\s+)(\d+)\s+(?:с|С)\.(?=\s*(?::|;|-|—|ISBN|$)))"))
+
+KESTRIN_REGEX(PAGE_RANGE,
+              compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z])(?:стор\.|Стор\.|СТОР\.|с\.|С\.|pp?\.)\s*(\d+)\s*(?:-|−|–|—)\s*(\d+)(?!\d))"))
+
+KESTRIN_REGEX(SINGLE_PAGE,
+              compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z])(?:стор|Стор|СТОР|с|С|pp?)\.\s*(\d+)(?!\d))"))
+
+KESTRIN_REGEX(DOTTED_RANGE,
+              compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z])(пп|підпункти)\.?\s*(\d+(?:\.\d+)+)\s*(?:-|−|–|—)\s*(\d+(?:\.\d+)+)(?![\d.]))"))
+
+KESTRIN_REGEX(SECTION_RANGE,
+              compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z])(ст|статті|ч|частини|пп|підпункти|п|пункти|абз|розд|гл|табл|рис)\.?\s*(\d+)\s*(?:-|−|–|—)\s*(\d+)(?!\d))"))
+
+// ------------------------------------------------------------------ tables
+
+struct SuffixForm {
+  std::string_view suffix;
+  std::string_view form;
+};
+
+// The letters after the dash of a suffixed ordinal, and the form they ask for.
+constexpr SuffixForm SUFFIX_FORM[] = {
+    {"й", "nom_m"},   {"ший", "nom_m"}, {"го", "gen"},    {"му", "dat"},  {"м", "prep"},
+    {"а", "nom_f"},   {"ша", "nom_f"},  {"га", "nom_f"},  {"тя", "nom_f"}, {"у", "acc_f"},
+    {"е", "nom_n"},   {"ше", "nom_n"},  {"ге", "nom_n"},  {"тє", "nom_n"}, {"х", "pl"},
+    {"им", "ins"},    {"ім", "ins"},    {"ою", "ins_f"},  {"ій", "loc_f"}, {"ими", "ins_pl"},
+};
+
+// Words written in capitals that look like Roman numerals and are not numbers.
+constexpr std::string_view STOP_WORDS[] = {"CD", "DVD", "MD",  "DC",  "MC",  "MI",  "MM", "DI",
+                                           "DIV", "DVI", "DL", "CLI", "MIX", "CIV", "LCD"};
+
+struct SectionRange {
+  std::string_view key;
+  std::string_view plural;             // opens a compact reading
+  std::string_view genitive_singular;  // closes a from-to reading
+  std::string_view ordinal_form;       // of both bounds in a from-to reading
+};
+
+constexpr SectionRange SECTIONS[] = {
+    {"ст", "статті", "статті", "gen_f"},       {"статті", "статті", "статті", "gen_f"},
+    {"ч", "частини", "частини", "gen_f"},      {"частини", "частини", "частини", "gen_f"},
+    {"п", "пункти", "пункту", "gen"},          {"пункти", "пункти", "пункту", "gen"},
+    {"пп", "підпункти", "підпункту", "gen"},   {"підпункти", "підпункти", "підпункту", "gen"},
+    {"абз", "абзаци", "абзацу", "gen"},        {"розд", "розділи", "розділу", "gen"},
+    {"гл", "глави", "глави", "gen_f"},         {"табл", "таблиці", "таблиці", "gen_f"},
+    {"рис", "рисунки", "рисунка", "gen"},
+};
+
+template <class Row, std::size_t N>
+const Row* find_row(const Row (&rows)[N], std::string_view key) {
+  for (const Row& row : rows) {
+    if (row.key == key) return &row;
+  }
+  return nullptr;
+}
+
+std::optional<std::string_view> suffix_form(std::string_view suffix) {
+  for (const SuffixForm& row : SUFFIX_FORM) {
+    if (row.suffix == suffix) return row.form;
+  }
+  return std::nullopt;
+}
+
+bool is_stop_word(std::string_view word) {
+  for (std::string_view stop : STOP_WORDS) {
+    if (stop == word) return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- helpers
+
+// The value of a well-formed Latin Roman numeral.
+std::optional<std::uint64_t> roman_value(std::string_view numeral) {
+  if (numeral.empty() || !valid_roman(numeral)) return std::nullopt;
+  return roman_to_int(numeral);
+}
+
+// The value of a Roman numeral typed with at least one Cyrillic Х or І.
+std::optional<std::uint64_t> cyrillic_roman_value(std::string_view numeral) {
+  static constexpr std::string_view CYRILLIC_X = "Х", CYRILLIC_I = "І";
+  if (numeral.find(CYRILLIC_X) == std::string_view::npos &&
+      numeral.find(CYRILLIC_I) == std::string_view::npos) {
+    return std::nullopt;
+  }
+  std::string latin;
+  latin.reserve(numeral.size());
+  for (std::size_t i = 0; i < numeral.size();) {
+    if (numeral.substr(i, CYRILLIC_X.size()) == CYRILLIC_X) {
+      latin += 'X';
+      i += CYRILLIC_X.size();
+    } else if (numeral.substr(i, CYRILLIC_I.size()) == CYRILLIC_I) {
+      latin += 'I';
+      i += CYRILLIC_I.size();
+    } else {
+      latin += numeral[i++];
+    }
+  }
+  return roman_value(latin);
+}
+
+// The last word of the text, lower-cased: trailing white space is ignored
+// and the word runs back to the last space, TAB or LF (so "(у" is not "у").
+std::string trailing_word(std::string_view text) {
+  std::string lower = lower_text(text);
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < lower.size();) {
+    if (!is_white_space(next_cp(lower, i))) end = i;
+  }
+  lower.resize(end);
+  const std::size_t space = lower.find_last_of(" \t\n");
+  return space == std::string::npos ? lower : lower.substr(space + 1);
+}
+
+bool is_locative_preposition(std::string_view word) { return word == "у" || word == "в"; }
+
+bool is_locative_century(std::string_view word) { return word == "столітті" || word == "сторіччі"; }
+
+// "сторіччя" and "сторіччі" (not "століття") name the century.
+bool is_storichchia(std::string_view word) {
+  static constexpr std::string_view PREFIX = "сторіч";
+  return word.size() >= PREFIX.size() && word.starts_with(PREFIX);
+}
+
+// ------------------------------------------------- normalize_ordinals steps
+
+std::string cyrillic_century_range(const Match& m, std::string_view before) {
+  const std::optional<std::uint64_t> a = cyrillic_roman_value(m[2]);
+  const std::optional<std::uint64_t> b = cyrillic_roman_value(m[3]);
+  if (!a || !b) return std::string(m.str());
+  const std::string word = trailing_word(std::string(before) + std::string(m[1]));
+  const bool storichchia = is_storichchia(m[4]);
+  std::string out(m[1]);
+  if (is_locative_preposition(word) || is_locative_century(m[4])) {
+    out += ordinal_words(*a, "prep");
+    out += "–";
+    out += ordinal_words(*b, "prep");
+    out += storichchia ? " сторіччях" : " століттях";
+  } else {
+    out += "від ";
+    out += ordinal_words(*a, "gen");
+    out += " до ";
+    out += ordinal_words(*b, "gen");
+    out += storichchia ? " сторіччя" : " століття";
+  }
+  return out;
+}
+
+std::string_view century_form(std::string_view word, bool locative) {
+  if (is_locative_preposition(word)) return "prep";
+  if (locative) return "prep";
+  const bool governs_genitive =
+      word == "кінця" || word == "середини" || word == "половини" || word == "початку";
+  return governs_genitive ? "gen" : "nom_n";
+}
+
+std::string cyrillic_century(const Match& m, std::string_view before) {
+  const std::optional<std::uint64_t> value = cyrillic_roman_value(m[2]);
+  if (!value) return std::string(m.str());
+  const std::string word = trailing_word(std::string(before) + std::string(m[1]));
+  const std::string_view form = century_form(word, is_locative_century(m[3]));
+  const bool storichchia = is_storichchia(m[3]);
+  std::string out(m[1]);
+  out += ordinal_words(*value, form);
+  if (form == "prep") {
+    out += storichchia ? " сторіччі" : " столітті";
+  } else {
+    out += storichchia ? " сторіччя" : " століття";
+  }
+  return out;
+}
+
+std::string bare_century_before_start(const Match& m) {
+  const std::optional<std::uint64_t> value = cyrillic_roman_value(m[2]);
+  if (!value) return std::string(m.str());
+  std::string out(m[1]);
+  out += ' ';
+  out += ordinal_words(*value, "gen");
+  out += " століття та початку";
+  return out;
+}
+
+std::string suffixed_ordinal(const Match& m) {
+  const std::optional<std::uint64_t> n = parse_digits(m[1]);
+  const std::optional<std::string_view> form = suffix_form(m[2]);
+  if (!n || !form) return std::string(m.str());
+  return ordinal_words(*n, *form);
+}
+
+// Two Latin numerals of a range, read one after the other, then `word`.
+std::string roman_pair(const Match& m, std::string_view form, std::string_view word) {
+  const std::optional<std::uint64_t> a = roman_value(m[2]);
+  const std::optional<std::uint64_t> b = roman_value(m[3]);
+  if (!a || !b) return std::string(m.str());
+  std::string out(m[1]);
+  out += ordinal_words(*a, form);
+  out += ' ';
+  out += ordinal_words(*b, form);
+  out += ' ';
+  out += word;
+  return out;
+}
+
+std::string roman_century_range(const Match& m) { return roman_pair(m, "nom_n", "століття"); }
+
+std::string roman_section_range(const Match& m) { return roman_pair(m, "nom_m", "розділ"); }
+
+std::string roman_century(const Match& m) {
+  const std::optional<std::uint64_t> value = roman_value(m[2]);
+  if (!value) return std::string(m.str());
+  return std::string(m[1]) + ordinal_words(*value, "nom_n") + " століття";
+}
+
+std::string roman_group(const Match& m) {
+  const std::optional<std::uint64_t> value = roman_value(m[2]);
+  if (!value) return std::string(m.str());
+  const std::string_view form = lower_text(m[3]) == "групи" ? "gen_f" : "nom_f";
+  return std::string(m[1]) + ordinal_words(*value, form) + " " + std::string(m[3]);
+}
+
+std::string bare_roman(const Match& m) {
+  if (is_stop_word(m.str())) return std::string(m.str());
+  const std::optional<std::uint64_t> value = roman_value(m.str());
+  return value ? ordinal_words(*value, "nom_m") : std::string(m.str());
+}
+
+// ------------------------------------------------- normalize_quarters steps
+
+const Unit& square_metre() {
+  static const Unit& unit = [] () -> const Unit& {
+    const Unit* found = readers::MEASUREMENTS().find("м²");
+    if (found == nullptr) throw InternalError("the unit table has no row \"м²\"");
+    return *found;
+  }();
+  return unit;
+}
+
+std::string square_metres(const Match& m) {
+  return std::string(m[1]) + read_measurement_quantity(m[2], square_metre());
+}
+
+// "другий квартал", with the year "другий квартал дві тисячі двадцять
+// четвертого року"; nothing for a quarter other than 1 to 4.
+std::optional<std::string> say_quarter(std::uint64_t quarter, std::optional<std::string_view> year) {
+  if (quarter < 1 || quarter > 4) return std::nullopt;
+  std::string out = ordinal_words(quarter, "nom_m") + " квартал";
+  if (year) {
+    out += ' ';
+    out += ordinal_words(parse_u64(*year), "gen");
+    out += " року";
+  }
+  return out;
+}
+
+std::string roman_quarter(const Match& m) {
+  const std::optional<std::uint64_t> value = roman_value(m[2]);
+  const std::optional<std::string> phrase = value ? say_quarter(*value, m.group(3)) : std::nullopt;
+  return phrase ? std::string(m[1]) + *phrase : std::string(m.str());
+}
+
+std::string numeric_quarter(const Match& m) {
+  const std::optional<std::string> phrase = say_quarter(parse_u64(m[2]), m.group(3));
+  return phrase ? std::string(m[1]) + *phrase : std::string(m.str());
+}
+
+// --------------------------------------------- normalize_page_ranges steps
+
+std::string bibliographic_volumes(const Match& m) {
+  const std::optional<std::uint64_t> n = parse_digits(m[3]);
+  if (!n) return std::string(m.str());
+  std::string out(m[1]);
+  out += m[2];
+  out += ' ';
+  out += number_to_words_case(*n, CASE_LOC);
+  out += plural_class(*n) == PluralClass::one ? " томі" : " томах";
+  out += m[4];
+  return out;
+}
+
+std::string page_count(const Match& m, std::string_view, std::string_view after) {
+  const std::optional<std::uint64_t> n = parse_digits(m[2]);
+  if (!n) return std::string(m.str());
+  std::string out(m[1]);
+  out += number_words_for_gender(*n, 'f');
+  out += ' ';
+  out += plural_form(*n, "сторінка", "сторінки", "сторінок");
+  if (after.empty()) out += '.';
+  return out;
+}
+
+std::string page_range(const Match& m, RangeStyle style) {
+  const std::optional<std::uint64_t> a = parse_digits(m[2]);
+  const std::optional<std::uint64_t> b = parse_digits(m[3]);
+  if (!a || !b) return std::string(m.str());
+  std::string out(m[1]);
+  if (style == RangeStyle::FromTo) {
+    out += "від " + ordinal_words(*a, "gen_f") + " до " + ordinal_words(*b, "gen_f") + " сторінки";
+  } else {
+    out += "сторінки " + number_to_words(*a) + " " + number_to_words(*b);
+  }
+  return out;
+}
+
+std::string single_page(const Match& m) {
+  const std::optional<std::uint64_t> n = parse_digits(m[2]);
+  if (!n) return std::string(m.str());
+  return std::string(m[1]) + "сторінка " + number_to_words(*n);
+}
+
+// ------------------------------------------ normalize_section_ranges steps
+
+std::string dotted_range(const Match& m, RangeStyle style) {
+  std::string out(m[1]);
+  if (style == RangeStyle::FromTo) {
+    out += "від підпункту " + read_dotted(m[3]) + " до підпункту " + read_dotted(m[4]);
+  } else {
+    out += "підпункти " + read_dotted(m[3]) + " " + read_dotted(m[4]);
+  }
+  return out;
+}
+
+std::string section_range(const Match& m, RangeStyle style) {
+  const std::optional<std::uint64_t> a = parse_digits(m[3]);
+  const std::optional<std::uint64_t> b = parse_digits(m[4]);
+  const SectionRange* entry = find_row(SECTIONS, lower_text(m[2]));
+  if (!a || !b || entry == nullptr) return std::string(m.str());
+  std::string out(m[1]);
+  if (style == RangeStyle::FromTo) {
+    out += "від " + ordinal_words(*a, entry->ordinal_form) + " до " +
+           ordinal_words(*b, entry->ordinal_form) + " ";
+    out += entry->genitive_singular;
+  } else {
+    out += entry->plural;
+    out += " " + number_to_words(*a) + " " + number_to_words(*b);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string normalize_ordinals(std::string_view text) {
+  std::string out = sub_ctx(text, CYRILLIC_CENTURY_RANGE(), cyrillic_century_range);
+  out = sub_ctx(out, CYRILLIC_CENTURY(), cyrillic_century);
+  out = sub(out, BARE_CENTURY_BEFORE_START(), bare_century_before_start);
+  out = sub(out, ORDINAL_SUFFIX(), suffixed_ordinal);
+  out = sub(out, ROMAN_CENTURY_RANGE(), roman_century_range);
+  out = sub(out, ROMAN_SECTION_RANGE(), roman_section_range);
+  out = sub(out, ROMAN_CENTURY(), roman_century);
+  out = sub(out, ROMAN_GROUP(), roman_group);
+  return sub(out, BARE_ROMAN(), bare_roman);
+}
+
+std::string normalize_quarters(std::string_view text) {
+  std::string out = sub(text, SQUARE_METRES(), square_metres);
+  out = sub(out, ROMAN_QUARTER(), roman_quarter);
+  return sub(out, NUMERIC_QUARTER(), numeric_quarter);
+}
+
+std::string normalize_page_ranges(std::string_view text, RangeStyle range_style) {
+  std::string out = sub(text, BIBLIOGRAPHIC_VOLUMES(), bibliographic_volumes);
+  out = sub_around(out, PAGE_COUNT(), page_count);
+  out = sub(out, PAGE_RANGE(), [range_style](const Match& m) { return page_range(m, range_style); });
+  return sub(out, SINGLE_PAGE(), single_page);
+}
+
+std::string normalize_section_ranges(std::string_view text, RangeStyle range_style) {
+  std::string out =
+      sub(text, DOTTED_RANGE(), [range_style](const Match& m) { return dotted_range(m, range_style); });
+  return sub(out, SECTION_RANGE(), [range_style](const Match& m) { return section_range(m, range_style); });
+}
+
+}  // namespace kestrin
