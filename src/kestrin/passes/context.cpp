@@ -115,24 +115,26 @@ const CountedNoun* counted_noun(std::string_view written) {
   return readers::COUNTED_NOUNS().find(lower_text(written));
 }
 
-// Group 1, group 2 as written, then the words: "до" + " " + "п'яти".
-std::string governed(const Match& m, std::string_view words) {
-  std::string out;
-  out.reserve(m[1].size() + m[2].size() + words.size() + 1);
+// Group 1, group 2 as written, a space, then the words: "до" + " " + "п'яти".
+void append_governed(const Match& m, std::string_view words, std::string& out) {
   out += m[1];
   out += m[2];
   out += ' ';
   out += words;
-  return out;
 }
 
-std::string joined_words(const std::vector<std::string>& words) {
-  std::string out;
-  for (const std::string& word : words) {
-    if (!out.empty()) out += ' ';
-    out += word;
+// The same, then a space and the word after the number as written.
+void append_governed(const Match& m, std::string_view words, std::string_view next, std::string& out) {
+  append_governed(m, words, out);
+  out += ' ';
+  out += next;
+}
+
+void append_joined(const std::vector<std::string>& words, std::string& out) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) out += ' ';
+    out += words[i];
   }
-  return out;
 }
 
 bool ends_with_any(std::string_view word, std::initializer_list<std::string_view> endings) {
@@ -143,43 +145,48 @@ bool ends_with_any(std::string_view word, std::initializer_list<std::string_view
 }
 
 // --------------------------------- normalize_counted_noun_context steps
+//
+// Each step appends its reading to `out`, or the match as written.
 
 // "понад 21 заявок" -> "понад двадцять одна заявка": the count stays
 // nominative, the noun takes the form of the count.
-std::string counted_after_ponad(const Match& m) {
+void counted_after_ponad(const Match& m, std::string& out) {
   const CountedNoun* noun = counted_noun(m[4]);
-  if (noun == nullptr) return std::string(m.str());
+  if (noun == nullptr) {
+    out += m.str();
+    return;
+  }
   const std::uint64_t n = parse_u64(m[3]);
-  std::string out = governed(m, number_words_for_gender(n, gender_letter(noun->gender)));
-  out += ' ';
-  out += plural_form(n, noun->one, noun->few, noun->many);
-  return out;
+  append_governed(m, number_words_for_gender(n, gender_letter(noun->gender)),
+                  plural_form(n, noun->one, noun->few, noun->many), out);
 }
 
 // "близько 25 заявки" -> "близько двадцяти п'яти заявок"; counts of the one
 // and few classes are left for the case-government pass.
-std::string counted_after_genitive_preposition(const Match& m) {
+void counted_after_genitive_preposition(const Match& m, std::string& out) {
   const CountedNoun* noun = counted_noun(m[4]);
   const std::uint64_t n = parse_u64(m[3]);
-  if (noun == nullptr || plural_class(n) != PluralClass::many) return std::string(m.str());
-  std::string out = governed(m, number_to_words_case(n, CASE_GEN));
-  out += ' ';
-  out += noun->many;
-  return out;
+  if (noun == nullptr || plural_class(n) != PluralClass::many) {
+    out += m.str();
+    return;
+  }
+  append_governed(m, number_to_words_case(n, CASE_GEN), noun->many, out);
 }
 
 // ------------------------------------------- normalize_counted_nouns step
 
-std::string counted_noun_phrase(const Match& m, std::string_view before) {
+// "12 дні" -> "дванадцять днів"; "частина 2 статті" stays.
+void counted_noun_phrase(const Match& m, std::string_view before, std::string& out) {
   const CountedNoun* noun = counted_noun(m[3]);
-  if (noun == nullptr) return std::string(m.str());
-  if (noun->one == "стаття" && names_an_article(preceding_word(before))) return std::string(m.str());
+  if (noun == nullptr || (noun->one == "стаття" && names_an_article(preceding_word(before)))) {
+    out += m.str();
+    return;
+  }
   const std::uint64_t n = parse_u64(m[2]);
-  std::string out(m[1]);
+  out += m[1];
   out += number_words_for_gender(n, gender_letter(noun->gender));
   out += ' ';
   out += plural_form(n, noun->one, noun->few, noun->many);
-  return out;
 }
 
 // -------------------------------------------- normalize_case_context steps
@@ -187,118 +194,145 @@ std::string counted_noun_phrase(const Match& m, std::string_view before) {
 // A digit run too long for 64 bits is left exactly as written by every step.
 
 // "понад 1500" -> "понад тисячу п'ятсот": the accusative of a leading тисяча.
-std::string ponad_quantity(const Match& m) {
+void ponad_quantity(const Match& m, std::string& out) {
   const std::optional<std::uint64_t> n = parse_digits(m[3]);
-  if (!n) return std::string(m.str());
+  if (!n) {
+    out += m.str();
+    return;
+  }
   static constexpr std::string_view THOUSAND = "тисяча ";
   std::string words = number_to_words(*n);
   if (words.starts_with(THOUSAND)) words.replace(0, THOUSAND.size() - 1, "тисячу");
-  return governed(m, words);
+  append_governed(m, words, out);
 }
 
 // "з 5 учасників" -> "з п'яти учасників".
-std::string quantified_genitive(const Match& m) {
+void quantified_genitive(const Match& m, std::string& out) {
   const std::optional<std::uint64_t> n = parse_digits(m[3]);
-  if (!n || !ends_with_any(lower_text(m[4]), {"ів", "їв"})) return std::string(m.str());
-  std::string out = governed(m, number_to_words_case(*n, CASE_GEN));
-  out += ' ';
-  out += m[4];
-  return out;
+  if (!n || !ends_with_any(lower_text(m[4]), {"ів", "їв"})) {
+    out += m.str();
+    return;
+  }
+  append_governed(m, number_to_words_case(*n, CASE_GEN), m[4], out);
 }
 
 // "до більш ніж 20" -> "до більш ніж двадцяти".
-std::string comparative_genitive(const Match& m) {
+void comparative_genitive(const Match& m, std::string& out) {
   const std::optional<std::uint64_t> n = parse_digits(m[4]);
-  if (!n) return std::string(m.str());
-  std::string words(m[3]);
-  words += " ніж ";
-  words += number_to_words_case(*n, CASE_GEN);
-  return governed(m, words);
+  if (!n) {
+    out += m.str();
+    return;
+  }
+  append_governed(m, m[3], out);
+  out += " ніж ";
+  out += number_to_words_case(*n, CASE_GEN);
 }
 
 // "з 2 колегами" -> "з двома колегами".
-std::string instrumental(const Match& m) {
+void instrumental(const Match& m, std::string& out) {
   const std::optional<std::uint64_t> n = parse_digits(m[3]);
-  if (!n) return std::string(m.str());
-  std::string out = governed(m, number_to_words_case(*n, CASE_INS));
-  out += ' ';
-  out += m[4];
-  return out;
+  if (!n) {
+    out += m.str();
+    return;
+  }
+  append_governed(m, number_to_words_case(*n, CASE_INS), m[4], out);
 }
 
 // "у 5 великих містах" -> "у п'яти великих містах"; "у 1 великому місті"
 // stays.
-std::string before_locative_adjective(const Match& m) {
+void before_locative_adjective(const Match& m, std::string& out) {
   const std::optional<std::uint64_t> n = parse_digits(m[3]);
   if (!n || *n == 1 || !ends_with_any(lower_text(m[4]), {"ому", "ій", "их"})) {
-    return std::string(m.str());
+    out += m.str();
+    return;
   }
-  std::string out = governed(m, number_to_words_case(*n, CASE_LOC));
-  out += ' ';
-  out += m[4];
-  return out;
+  append_governed(m, number_to_words_case(*n, CASE_LOC), m[4], out);
 }
 
 // "до 5 км." -> "до п'яти кілометрів."; a count of the one class takes the
-// unit's genitive singular ("до 1 км" -> "до одного кілометра", "до 1 год"
-// -> "до однієї години").
-std::string governed_unit(const Match& m, std::uint64_t n) {
+// unit's genitive singular in its gender ("до 1 км" -> "до одного
+// кілометра", "до 1 год" -> "до однієї години").
+void governed_unit(const Match& m, std::uint64_t n, std::string& out) {
   const Unit* unit = readers::MEASUREMENTS().find(m[4]);
-  if (unit == nullptr) return std::string(m.str());
-  const bool one = plural_class(n) == PluralClass::one;
-  std::string out = governed(
-      m, one ? joined_words(number_words_for_case(n, "gen", gender_letter(unit->gender)))
-             : number_to_words_case(n, CASE_GEN));
+  if (unit == nullptr) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  out += m[2];
   out += ' ';
-  out += one ? unit->decimal : unit->many;
+  if (plural_class(n) == PluralClass::one) {
+    append_joined(number_words_for_case(n, "gen", gender_letter(unit->gender)), out);
+    out += ' ';
+    out += unit->decimal;
+  } else {
+    out += number_to_words_case(n, CASE_GEN);
+    out += ' ';
+    out += unit->many;
+  }
   out += m[5];
-  return out;
 }
 
-// "до 5" -> "до п'яти", "з 5" -> "з п'ятьма", "к 3" -> "к трьом".
-std::string case_preposition(const Match& m) {
+// "до 5" -> "до п'яти", "з 5" -> "з п'ятьма", "к 3" -> "к трьом"; a unit
+// only after a preposition of the genitive.
+void case_preposition(const Match& m, std::string& out) {
   const std::optional<std::string_view> case_name = lookup(PREPOSITION_CASE, lower_text(m[2]));
   const std::optional<std::uint64_t> n = parse_digits(m[3]);
-  if (!case_name || !n) return std::string(m.str());
-  if (m.matched(4)) {
-    return *case_name == "gen" ? governed_unit(m, *n) : std::string(m.str());
+  if (!case_name || !n || (m.matched(4) && *case_name != "gen")) {
+    out += m.str();
+  } else if (m.matched(4)) {
+    governed_unit(m, *n, out);
+  } else {
+    append_governed(m, number_to_words_case(*n, case_index(*case_name)), out);
   }
-  return governed(m, number_to_words_case(*n, case_index(*case_name)));
 }
 
 // "у 5 містах" -> "у п'яти містах", "на 2 серверах" -> "на двох серверах".
-std::string oblique(const Match& m) {
+void oblique(const Match& m, std::string& out) {
   const std::string_view* case_name = readers::COUNTED_OBLIQUE().find(lower_text(m[4]));
   const std::optional<std::uint64_t> n = parse_digits(m[3]);
-  if (case_name == nullptr || !n) return std::string(m.str());
-  std::string out = governed(m, number_to_words_case(*n, case_index(*case_name)));
-  out += ' ';
-  out += m[4];
-  return out;
+  if (case_name == nullptr || !n) {
+    out += m.str();
+    return;
+  }
+  append_governed(m, number_to_words_case(*n, case_index(*case_name)), m[4], out);
 }
 
 // ------------------------------------------- normalize_ordinal_triggers steps
 
-// "5 класу" -> "п'ятого класу".
-std::string genitive_class(const Match& m) {
+// Group 1, the ordinal, a space and the noun as written.
+void append_ordinal_before(const Match& m, std::uint64_t n, std::string_view form, std::string& out) {
+  out += m[1];
+  out += ordinal_words(n, form);
+  out += ' ';
+  out += m[3];
+}
+
+// "5 класу" -> "п'ятого класу"; "0 класу" stays.
+void genitive_class(const Match& m, std::string& out) {
   const std::uint64_t n = parse_u64(m[2]);
-  if (n == 0) return std::string(m.str());
-  return std::string(m[1]) + ordinal_words(n, "gen") + " " + std::string(m[3]);
+  if (n == 0) {
+    out += m.str();
+    return;
+  }
+  append_ordinal_before(m, n, "gen", out);
 }
 
 // "5 клас" -> "п'ятий клас", "2 група" -> "друга група".
-std::string ordinal_trigger(const Match& m) {
+void ordinal_trigger(const Match& m, std::string& out) {
   const std::optional<std::string_view> form = lookup(TRIGGERS, lower_text(m[3]));
-  if (!form) return std::string(m.str());
-  return std::string(m[1]) + ordinal_words(parse_u64(m[2]), *form) + " " + std::string(m[3]);
+  if (!form) {
+    out += m.str();
+    return;
+  }
+  append_ordinal_before(m, parse_u64(m[2]), *form, out);
 }
 
 // ------------------------------------------------ normalize_compounds step
 
 // The number fused as the first part of a compound: "25" -> "двадцятип'яти".
-std::string compound_prefix(std::uint64_t n) {
+void append_compound_prefix(std::uint64_t n, std::string& out) {
   const std::string cardinal = number_to_words(n);
-  std::string out;
   std::string_view words = cardinal;
   while (!words.empty()) {
     const std::size_t space = words.find(' ');
@@ -310,7 +344,6 @@ std::string compound_prefix(std::uint64_t n) {
     }
     words = space == std::string_view::npos ? std::string_view() : words.substr(space + 1);
   }
-  return out;
 }
 
 // The leading Ukrainian letters and apostrophes of a text.
@@ -349,10 +382,10 @@ std::optional<std::string> ordinal_with_ending(std::uint64_t n, std::string_view
 }
 
 // A case ending written after the hyphen in the Russian manner: "5-ти" is
-// п'яти, "2-ма" двома, "5-ть" п'ять, "0-вий" нульовий, "1000000-ний" мільйонний. A
-// two-letter ending is tried as a cardinal first (7-ми: семи), a longer one
-// as an ordinal first (1-ого: першого). Nothing when no form of the number
-// ends in it.
+// п'яти, "2-ма" двома, "5-ть" п'ять, "0-вий" нульовий, "1000000-ний"
+// мільйонний. A two-letter ending is tried as a cardinal first (7-ми: семи),
+// a longer one as an ordinal first (1-ого: першого). Nothing when no form of
+// the number ends in it, or for an ending of one letter.
 std::optional<std::string> case_suffixed_number(std::uint64_t n, std::string_view ending) {
   static constexpr std::size_t TWO_LETTERS = 4;  // two Cyrillic letters in UTF-8
   if (ending.size() < TWO_LETTERS || ending.find('\'') != std::string_view::npos) {
@@ -367,20 +400,22 @@ std::optional<std::string> case_suffixed_number(std::uint64_t n, std::string_vie
 }
 
 // "25-річний" -> "двадцятип'ятирічний".
-std::string numeric_compound(const Match& m) {
+void numeric_compound(const Match& m, std::string& out) {
   const std::optional<std::uint64_t> n = parse_digits(m[2]);
-  if (!n) return std::string(m.str());
+  if (!n) {
+    out += m.str();
+    return;
+  }
   const std::string_view rest = m[3];
   const std::string_view ending = leading_letters(rest);
-  std::string out(m[1]);
+  out += m[1];
   if (std::optional<std::string> words = case_suffixed_number(*n, ending)) {
     out += *words;
     out += rest.substr(ending.size());
-    return out;
+  } else {
+    append_compound_prefix(*n, out);
+    out += rest;
   }
-  out += compound_prefix(*n);
-  out += rest;
-  return out;
 }
 
 }  // namespace

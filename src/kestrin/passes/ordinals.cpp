@@ -93,7 +93,7 @@ KESTRIN_REGEX(SINGLE_PAGE,
 KESTRIN_REGEX(DOTTED_RANGE,
               compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z])(пп|підпункти)\.?\s*(\d+(?:\.\d+)+)\s*(?:-|−|–|—)\s*(\d+(?:\.\d+)+)(?![\d.]))"))
 
-KESTRIN_REGEX(SECTION_RANGE,
+KESTRIN_REGEX(RANGE,
               compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z])(ст|статті|ч|частини|пп|підпункти|п|пункти|абз|розд|гл|табл|рис)\.?\s*(\d+)\s*(?:-|−|–|—)\s*(\d+)(?!\d))"))
 
 // ------------------------------------------------------------------ tables
@@ -209,14 +209,19 @@ bool is_storichchia(std::string_view word) {
 }
 
 // ------------------------------------------------- normalize_ordinals steps
+//
+// Each step appends its reading to `out`, or the match as written.
 
-std::string cyrillic_century_range(const Match& m, std::string_view before) {
+void cyrillic_century_range(const Match& m, std::string_view before, std::string& out) {
   const std::optional<std::uint64_t> a = cyrillic_roman_value(m[2]);
   const std::optional<std::uint64_t> b = cyrillic_roman_value(m[3]);
-  if (!a || !b) return std::string(m.str());
+  if (!a || !b) {
+    out += m.str();
+    return;
+  }
   const std::string word = trailing_word(std::string(before) + std::string(m[1]));
   const bool storichchia = is_storichchia(m[4]);
-  std::string out(m[1]);
+  out += m[1];
   if (is_locative_preposition(word) || is_locative_century(m[4])) {
     out += ordinal_words(*a, "prep");
     out += "–";
@@ -229,91 +234,103 @@ std::string cyrillic_century_range(const Match& m, std::string_view before) {
     out += ordinal_words(*b, "gen");
     out += storichchia ? " сторіччя" : " століття";
   }
-  return out;
 }
 
 std::string_view century_form(std::string_view word, bool locative) {
-  if (is_locative_preposition(word)) return "prep";
-  if (locative) return "prep";
+  if (is_locative_preposition(word) || locative) return "prep";
   const bool governs_genitive =
       word == "кінця" || word == "середини" || word == "половини" || word == "початку";
   return governs_genitive ? "gen" : "nom_n";
 }
 
-std::string cyrillic_century(const Match& m, std::string_view before) {
+void cyrillic_century(const Match& m, std::string_view before, std::string& out) {
   const std::optional<std::uint64_t> value = cyrillic_roman_value(m[2]);
-  if (!value) return std::string(m.str());
+  if (!value) {
+    out += m.str();
+    return;
+  }
   const std::string word = trailing_word(std::string(before) + std::string(m[1]));
   const std::string_view form = century_form(word, is_locative_century(m[3]));
   const bool storichchia = is_storichchia(m[3]);
-  std::string out(m[1]);
+  out += m[1];
   out += ordinal_words(*value, form);
   if (form == "prep") {
     out += storichchia ? " сторіччі" : " столітті";
   } else {
     out += storichchia ? " сторіччя" : " століття";
   }
-  return out;
 }
 
-std::string bare_century_before_start(const Match& m) {
+void bare_century_before_start(const Match& m, std::string& out) {
   const std::optional<std::uint64_t> value = cyrillic_roman_value(m[2]);
-  if (!value) return std::string(m.str());
-  std::string out(m[1]);
+  if (!value) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
   out += ' ';
   out += ordinal_words(*value, "gen");
   out += " століття та початку";
-  return out;
 }
 
-std::string suffixed_ordinal(const Match& m) {
+void suffixed_ordinal(const Match& m, std::string& out) {
   const std::optional<std::uint64_t> n = parse_digits(m[1]);
   const std::optional<std::string_view> form = suffix_form(m[2]);
-  if (!n || !form) return std::string(m.str());
-  return ordinal_words(*n, *form);
+  out += n && form ? ordinal_words(*n, *form) : std::string(m.str());
 }
 
 // Two Latin numerals of a range, read one after the other, then `word`.
-std::string roman_pair(const Match& m, std::string_view form, std::string_view word) {
+void roman_pair(const Match& m, std::string_view form, std::string_view word, std::string& out) {
   const std::optional<std::uint64_t> a = roman_value(m[2]);
   const std::optional<std::uint64_t> b = roman_value(m[3]);
-  if (!a || !b) return std::string(m.str());
-  std::string out(m[1]);
+  if (!a || !b) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
   out += ordinal_words(*a, form);
   out += ' ';
   out += ordinal_words(*b, form);
   out += ' ';
   out += word;
-  return out;
 }
 
-std::string roman_century_range(const Match& m) { return roman_pair(m, "nom_n", "століття"); }
+void roman_century_range(const Match& m, std::string& out) { roman_pair(m, "nom_n", "століття", out); }
 
-std::string roman_section_range(const Match& m) { return roman_pair(m, "nom_m", "розділ"); }
+void roman_section_range(const Match& m, std::string& out) { roman_pair(m, "nom_m", "розділ", out); }
 
-std::string roman_century(const Match& m) {
+void roman_century(const Match& m, std::string& out) {
   const std::optional<std::uint64_t> value = roman_value(m[2]);
-  if (!value) return std::string(m.str());
-  return std::string(m[1]) + ordinal_words(*value, "nom_n") + " століття";
+  if (!value) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  out += ordinal_words(*value, "nom_n");
+  out += " століття";
 }
 
-std::string roman_group(const Match& m) {
+void roman_group(const Match& m, std::string& out) {
   const std::optional<std::uint64_t> value = roman_value(m[2]);
-  if (!value) return std::string(m.str());
-  const std::string_view form = lower_text(m[3]) == "групи" ? "gen_f" : "nom_f";
-  return std::string(m[1]) + ordinal_words(*value, form) + " " + std::string(m[3]);
+  if (!value) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  out += ordinal_words(*value, lower_text(m[3]) == "групи" ? "gen_f" : "nom_f");
+  out += ' ';
+  out += m[3];
 }
 
-std::string bare_roman(const Match& m) {
-  if (is_stop_word(m.str())) return std::string(m.str());
-  const std::optional<std::uint64_t> value = roman_value(m.str());
-  return value ? ordinal_words(*value, "nom_m") : std::string(m.str());
+void bare_roman(const Match& m, std::string& out) {
+  const std::optional<std::uint64_t> value = is_stop_word(m.str()) ? std::nullopt : roman_value(m.str());
+  out += value ? ordinal_words(*value, "nom_m") : std::string(m.str());
 }
 
 // ------------------------------------------------- normalize_quarters steps
 
 const Unit& square_metre() {
-  static const Unit& unit = [] () -> const Unit& {
+  static const Unit& unit = []() -> const Unit& {
     const Unit* found = readers::MEASUREMENTS().find("м²");
     if (found == nullptr) throw InternalError("the unit table has no row \"м²\"");
     return *found;
@@ -321,13 +338,14 @@ const Unit& square_metre() {
   return unit;
 }
 
-std::string square_metres(const Match& m) {
-  return std::string(m[1]) + read_measurement_quantity(m[2], square_metre());
+void square_metres(const Match& m, std::string& out) {
+  out += m[1];
+  out += read_measurement_quantity(m[2], square_metre());
 }
 
-// "другий квартал", with the year "другий квартал дві тисячі двадцять
+// "другий квартал", with a year "другий квартал дві тисячі двадцять
 // четвертого року"; nothing for a quarter other than 1 to 4.
-std::optional<std::string> say_quarter(std::uint64_t quarter, std::optional<std::string_view> year) {
+std::optional<std::string> say(std::uint64_t quarter, std::optional<std::string_view> year) {
   if (quarter < 1 || quarter > 4) return std::nullopt;
   std::string out = ordinal_words(quarter, "nom_m") + " квартал";
   if (year) {
@@ -338,88 +356,116 @@ std::optional<std::string> say_quarter(std::uint64_t quarter, std::optional<std:
   return out;
 }
 
-std::string roman_quarter(const Match& m) {
-  const std::optional<std::uint64_t> value = roman_value(m[2]);
-  const std::optional<std::string> phrase = value ? say_quarter(*value, m.group(3)) : std::nullopt;
-  return phrase ? std::string(m[1]) + *phrase : std::string(m.str());
+void append_quarter(const Match& m, std::optional<std::uint64_t> quarter, std::string& out) {
+  const std::optional<std::string> phrase = quarter ? say(*quarter, m.group(3)) : std::nullopt;
+  if (!phrase) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  out += *phrase;
 }
 
-std::string numeric_quarter(const Match& m) {
-  const std::optional<std::string> phrase = say_quarter(parse_u64(m[2]), m.group(3));
-  return phrase ? std::string(m[1]) + *phrase : std::string(m.str());
-}
+void roman_quarter(const Match& m, std::string& out) { append_quarter(m, roman_value(m[2]), out); }
+
+void numeric_quarter(const Match& m, std::string& out) { append_quarter(m, parse_u64(m[2]), out); }
 
 // --------------------------------------------- normalize_page_ranges steps
 
-std::string bibliographic_volumes(const Match& m) {
+void bibliographic_volumes(const Match& m, std::string& out) {
   const std::optional<std::uint64_t> n = parse_digits(m[3]);
-  if (!n) return std::string(m.str());
-  std::string out(m[1]);
+  if (!n) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
   out += m[2];
   out += ' ';
   out += number_to_words_case(*n, CASE_LOC);
   out += plural_class(*n) == PluralClass::one ? " томі" : " томах";
   out += m[4];
-  return out;
 }
 
-std::string page_count(const Match& m, std::string_view, std::string_view after) {
+// The abbreviation's full stop is kept only at the very end of the text.
+void page_count(const Match& m, std::string_view, std::string_view after, std::string& out) {
   const std::optional<std::uint64_t> n = parse_digits(m[2]);
-  if (!n) return std::string(m.str());
-  std::string out(m[1]);
+  if (!n) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
   out += number_words_for_gender(*n, 'f');
   out += ' ';
   out += plural_form(*n, "сторінка", "сторінки", "сторінок");
   if (after.empty()) out += '.';
-  return out;
 }
 
-std::string page_range(const Match& m, RangeStyle style) {
+void page_range(const Match& m, RangeStyle style, std::string& out) {
   const std::optional<std::uint64_t> a = parse_digits(m[2]);
   const std::optional<std::uint64_t> b = parse_digits(m[3]);
-  if (!a || !b) return std::string(m.str());
-  std::string out(m[1]);
-  if (style == RangeStyle::FromTo) {
-    out += "від " + ordinal_words(*a, "gen_f") + " до " + ordinal_words(*b, "gen_f") + " сторінки";
-  } else {
-    out += "сторінки " + number_to_words(*a) + " " + number_to_words(*b);
+  if (!a || !b) {
+    out += m.str();
+    return;
   }
-  return out;
+  out += m[1];
+  if (style == RangeStyle::FromTo) {
+    out += "від ";
+    out += ordinal_words(*a, "gen_f");
+    out += " до ";
+    out += ordinal_words(*b, "gen_f");
+    out += " сторінки";
+  } else {
+    out += "сторінки ";
+    out += number_to_words(*a);
+    out += ' ';
+    out += number_to_words(*b);
+  }
 }
 
-std::string single_page(const Match& m) {
+void single_page(const Match& m, std::string& out) {
   const std::optional<std::uint64_t> n = parse_digits(m[2]);
-  if (!n) return std::string(m.str());
-  return std::string(m[1]) + "сторінка " + number_to_words(*n);
+  if (!n) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  out += "сторінка ";
+  out += number_to_words(*n);
 }
 
 // ------------------------------------------ normalize_section_ranges steps
 
-std::string dotted_range(const Match& m, RangeStyle style) {
-  std::string out(m[1]);
-  if (style == RangeStyle::FromTo) {
-    out += "від підпункту " + read_dotted(m[3]) + " до підпункту " + read_dotted(m[4]);
-  } else {
-    out += "підпункти " + read_dotted(m[3]) + " " + read_dotted(m[4]);
-  }
-  return out;
+void dotted_range(const Match& m, RangeStyle style, std::string& out) {
+  out += m[1];
+  out += style == RangeStyle::FromTo ? "від підпункту " : "підпункти ";
+  out += read_dotted(m[3]);
+  out += style == RangeStyle::FromTo ? " до підпункту " : " ";
+  out += read_dotted(m[4]);
 }
 
-std::string section_range(const Match& m, RangeStyle style) {
+void section_range(const Match& m, RangeStyle style, std::string& out) {
   const std::optional<std::uint64_t> a = parse_digits(m[3]);
   const std::optional<std::uint64_t> b = parse_digits(m[4]);
   const SectionRange* entry = find_row(SECTIONS, lower_text(m[2]));
-  if (!a || !b || entry == nullptr) return std::string(m.str());
-  std::string out(m[1]);
+  if (!a || !b || entry == nullptr) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
   if (style == RangeStyle::FromTo) {
-    out += "від " + ordinal_words(*a, entry->ordinal_form) + " до " +
-           ordinal_words(*b, entry->ordinal_form) + " ";
+    out += "від ";
+    out += ordinal_words(*a, entry->ordinal_form);
+    out += " до ";
+    out += ordinal_words(*b, entry->ordinal_form);
+    out += ' ';
     out += entry->genitive_singular;
   } else {
     out += entry->plural;
-    out += " " + number_to_words(*a) + " " + number_to_words(*b);
+    out += ' ';
+    out += number_to_words(*a);
+    out += ' ';
+    out += number_to_words(*b);
   }
-  return out;
 }
 
 }  // namespace
@@ -445,14 +491,16 @@ std::string normalize_quarters(std::string_view text) {
 std::string normalize_page_ranges(std::string_view text, RangeStyle range_style) {
   std::string out = sub(text, BIBLIOGRAPHIC_VOLUMES(), bibliographic_volumes);
   out = sub_around(out, PAGE_COUNT(), page_count);
-  out = sub(out, PAGE_RANGE(), [range_style](const Match& m) { return page_range(m, range_style); });
+  out = sub(out, PAGE_RANGE(),
+            [range_style](const Match& m, std::string& o) { page_range(m, range_style, o); });
   return sub(out, SINGLE_PAGE(), single_page);
 }
 
 std::string normalize_section_ranges(std::string_view text, RangeStyle range_style) {
-  std::string out =
-      sub(text, DOTTED_RANGE(), [range_style](const Match& m) { return dotted_range(m, range_style); });
-  return sub(out, SECTION_RANGE(), [range_style](const Match& m) { return section_range(m, range_style); });
+  std::string out = sub(text, DOTTED_RANGE(),
+                        [range_style](const Match& m, std::string& o) { dotted_range(m, range_style, o); });
+  return sub(out, RANGE(),
+             [range_style](const Match& m, std::string& o) { section_range(m, range_style, o); });
 }
 
 }  // namespace kestrin
