@@ -68,9 +68,10 @@ KESTRIN_REGEX(ROMAN_GROUP,
 
 KESTRIN_REGEX(BARE_ROMAN, compile(R"(\b[MDCLXVI]{2,}\b)"))
 
-// "2 кв. м" and "2 кв. метри" are an area, not a quarter.
+// "2 кв. м" and "2 кв. метри" are an area, not a quarter. A number in digit
+// groups ("1 000 кв. м") is left whole for the number passes.
 KESTRIN_REGEX(SQUARE_METRES,
-              compile(R"((^|[^\d.,])(\d+(?:[.,]\d+)?)\s*кв\.\s*м(?:етр(?:а|и|ів)?)?(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d²³/]))"))
+              compile(R"((?<!\d)(^|[^\d.,])(\d+(?:[.,]\d+)?)\s*кв\.\s*м(?:етр(?:а|и|ів)?)?(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d²³/]))"))
 
 KESTRIN_REGEX(ROMAN_QUARTER,
               compile(R"((^|[^A-Za-z])([MDCLXVI]{1,6})\s*(?:кв\.|квартал)(?:\s+(\d{3,4})(?:\s*р\.|\s+року)?)?(?![А-Яа-яЄєІіЇїҐґ]))"))
