@@ -5,8 +5,10 @@
 // Every pass is a fixed sequence of replace-all steps, each on the result of
 // the one before; a match that a step cannot read stays as written.
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,7 +102,7 @@ KESTRIN_REGEX(RANGE,
 // ------------------------------------------------------------------ tables
 
 struct SuffixForm {
-  std::string_view suffix;
+  std::string_view key;  // the suffix
   std::string_view form;
 };
 
@@ -141,18 +143,8 @@ const Row* find_row(const Row (&rows)[N], std::string_view key) {
   return nullptr;
 }
 
-std::optional<std::string_view> suffix_form(std::string_view suffix) {
-  for (const SuffixForm& row : SUFFIX_FORM) {
-    if (row.suffix == suffix) return row.form;
-  }
-  return std::nullopt;
-}
-
 bool is_stop_word(std::string_view word) {
-  for (std::string_view stop : STOP_WORDS) {
-    if (stop == word) return true;
-  }
-  return false;
+  return std::ranges::find(STOP_WORDS, word) != std::end(STOP_WORDS);
 }
 
 // ---------------------------------------------------------------- helpers
@@ -276,8 +268,8 @@ void bare_century_before_start(const Match& m, std::string& out) {
 
 void suffixed_ordinal(const Match& m, std::string& out) {
   const std::optional<std::uint64_t> n = parse_digits(m[1]);
-  const std::optional<std::string_view> form = suffix_form(m[2]);
-  out += n && form ? ordinal_words(*n, *form) : std::string(m.str());
+  const SuffixForm* suffix = find_row(SUFFIX_FORM, m[2]);
+  out += n && suffix ? ordinal_words(*n, suffix->form) : std::string(m.str());
 }
 
 // Two Latin numerals of a range, read one after the other, then `word`.
