@@ -128,14 +128,6 @@ constexpr std::string_view GENITIVE_PREPOSITIONS =
 constexpr std::string_view YEAR_TAIL = R"((?:\s+року(?![А-Яа-яЄєІіЇїҐґ])|\s*р\.(?![а-яіїєґ]))?)";
 constexpr std::string_view AMOUNT = R"((\d+(?:[.,]\d+)?))";
 
-std::string joined(std::initializer_list<std::string_view> parts) {
-  std::size_t size = 0;
-  for (std::string_view part : parts) size += part.size();
-  std::string out;
-  out.reserve(size);
-  for (std::string_view part : parts) out.append(part);
-  return out;
-}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,9 @@ std::string escape_alternation(std::string_view text);
 // unassigned characters and white space other than the space written as
 // \u{hex}; everything else as it is. A byte that is not UTF-8 shows as
 // \u{hex} of its value.
+// The parts one after another, in one allocation (for assembling patterns).
+std::string joined(std::initializer_list<std::string_view> parts);
+
 std::string quoted(std::string_view text);
 
 // --- words -----------------------------------------------------------------

@@ -34,12 +34,6 @@ namespace {
 constexpr std::string_view ROMAN_NUMERAL_LETTERS = "((?:Х|І|X|I|V|M|C|D|L){1,8})";
 constexpr std::string_view CENTURY_WORDS = R"((ст\.|століття|столітті|сторіччя|сторіччі))";
 
-// The pieces one after the other: the text of a pattern assembled from fragments.
-std::string joined(std::initializer_list<std::string_view> pieces) {
-  std::string out;
-  for (std::string_view piece : pieces) out.append(piece);
-  return out;
-}
 
 KESTRIN_REGEX(CYRILLIC_CENTURY_RANGE,
               compile(joined({"(^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])", ROMAN_NUMERAL_LETTERS, R"(\s*(?:-|–|—)\s*)",

@@ -33,15 +33,6 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-// Pattern text pasted together from fixed pieces and lexicon alternations.
-std::string joined(std::initializer_list<std::string_view> pieces) {
-  std::size_t size = 0;
-  for (std::string_view piece : pieces) size += piece.size();
-  std::string out;
-  out.reserve(size);
-  for (std::string_view piece : pieces) out.append(piece);
-  return out;
-}
 
 // "мінус " for "-" or "−", "плюс " for "+", nothing otherwise.
 std::string_view sign_word(std::string_view sign) {
