@@ -698,17 +698,22 @@ constexpr std::array<std::string_view, 20> GOVERNORS = {
     "близько", "понад", "менше", "більше", "від", "до",  "із",  "з",   "без",   "після",
     "к",       "у",     "в",     "о",      "об",  "при", "над", "під", "перед", "між"};
 
+// The longest word of GOVERNORS, in letters (two bytes each).
+constexpr std::size_t LONGEST_GOVERNOR = 7;
+static_assert(std::ranges::max(GOVERNORS, {}, &std::string_view::size).size() == 2 * LONGEST_GOVERNOR);
+
 // Whether a word of GOVERNORS stands right before the number at `start`,
-// the white space between them skipped.
+// the white space between them skipped. The look stops one letter past the
+// longest governor, so each number costs a bounded amount of work.
 bool governed(std::string_view text, std::size_t start) {
   std::size_t end = start;
   while (end > 0 && is_ascii_space(text[end - 1])) --end;
-  std::size_t begin = end;
-  for (std::size_t i = end; i > 0;) {
+  std::size_t begin = end, letters = 0;
+  for (std::size_t i = end; i > 0 && letters <= LONGEST_GOVERNOR; ++letters) {
     if (!is_ukrainian_letter(previous_cp(text, i))) break;
     begin = i;
   }
-  if (begin == end) return false;
+  if (begin == end || letters > LONGEST_GOVERNOR) return false;
   std::string word = lower_text(text.substr(begin, end - begin));
   return std::find(GOVERNORS.begin(), GOVERNORS.end(), word) != GOVERNORS.end();
 }
