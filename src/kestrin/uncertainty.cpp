@@ -62,15 +62,8 @@ class Collector {
     if (!seen_.insert({s, e}).second) return;
     spans_.push_back({std::string(text_.substr(s, e - s)), std::move(reason), s, e, category, severity});
   }
-  void add(std::size_t start, std::size_t end, std::string_view reason, Cat category, Sev severity) {
-    add(start, end, std::string(reason), category, severity);
-  }
-  void add(std::size_t start, std::size_t end, const char* reason, Cat category, Sev severity) {
-    add(start, end, std::string(reason), category, severity);
-  }
 
   bool seen(std::size_t start, std::size_t end) const { return seen_.count({start, end}) != 0; }
-  std::string_view text() const { return text_; }
   std::vector<UncertainSpan>& spans() { return spans_; }
 
  private:
@@ -93,7 +86,8 @@ class Enclosures {
   // Some (s, e) with s <= start and end <= e; an equal pair counts.
   bool encloses(std::size_t start, std::size_t end) const { return reach(start, true) >= end + 1; }
 
-  // Some (s, e) with s <= start, end <= e and (s, e) != (start, end).
+  // Some (s, e) with s <= start, end <= e and (s, e) != (start, end): one
+  // that starts earlier and reaches far enough, or one that reaches further.
   bool strictly_encloses(std::size_t start, std::size_t end) const {
     return reach(start, false) >= end + 1 || reach(start, true) > end + 1;
   }
@@ -523,7 +517,7 @@ KESTRIN_REGEX(MALFORMED_URL, compile_i(R"(\bhttps?://(?:\s|$)|\bwww\.(?:\s|$))")
 // Reports the whole match of `pattern` (or `group` of it) as an invalid
 // identifier whenever `valid` refuses it.
 template <class Valid>
-void invalid_code(std::string_view text, const Regex& pattern, Valid valid, std::string_view reason,
+void invalid_code(std::string_view text, const Regex& pattern, Valid valid, const char* reason,
                   Collector& out, std::size_t group = 0) {
   each(text, pattern, [&](const Match& m) {
     if (!valid(m)) out.add(m.start(group), m.end(group), reason, Cat::identifier, Sev::error);
