@@ -558,9 +558,14 @@ void identifier_checks(std::string_view text, Collector& out) {
 // The Cyrillic block, put into the letter classes of POTENTIAL_UNIT.
 constexpr std::string_view CYRILLIC_BLOCK = R"(\u{0400}-\u{04FF})";
 
-KESTRIN_REGEX(POTENTIAL_UNIT,
-              compile(std::string(R"((^|[^\d.,:A-Za-z\u{0080}-\u{10FFFF}])(\d+(?:[.,]\d+)?)\s*([A-Za-z)") +
-                      std::string(CYRILLIC_BLOCK) + "]{1,6})(?![A-Za-z" + std::string(CYRILLIC_BLOCK) + "])"))
+// The unit-candidate pattern, the Cyrillic block in its two letter classes.
+std::string potential_unit_pattern() {
+  const std::string letters = "A-Za-z" + std::string(CYRILLIC_BLOCK);
+  return R"((^|[^\d.,:A-Za-z\u{0080}-\u{10FFFF}])(\d+(?:[.,]\d+)?)\s*([)" + letters + "]{1,6})(?![" + letters +
+         "])";
+}
+
+KESTRIN_REGEX(POTENTIAL_UNIT, compile(potential_unit_pattern()))
 
 const std::unordered_set<std::string>& KNOWN_UNIT_WORDS() {
   static const std::unordered_set<std::string> words = [] {
@@ -580,15 +585,15 @@ const std::unordered_set<std::string>& KNOWN_UNIT_WORDS() {
 
 bool is_measurement(std::string_view key) { return readers::MEASUREMENTS().find(key) != nullptr; }
 
-// The characters of the text, and whether each is a lower-case Ukrainian letter.
-bool all_lower_ukrainian(std::string_view text, std::size_t& characters) {
-  characters = 0;
-  bool all = true;
+// The number of characters of the text when each is a lower-case Ukrainian
+// letter; 0 otherwise.
+std::size_t lower_ukrainian_length(std::string_view text) {
+  std::size_t characters = 0;
   for (std::size_t i = 0; i < text.size(); ++characters) {
     char32_t c = next_cp(text, i);
-    all = all && is_ukrainian_letter(c) && lower_cp(c) == c;
+    if (!is_ukrainian_letter(c) || lower_cp(c) != c) return 0;
   }
-  return all;
+  return characters;
 }
 
 bool starts_lower_ukrainian(std::string_view text) {
@@ -628,8 +633,7 @@ bool known_unit(std::string_view text, const Match& m) {
   if (amount.size() == 4 && m.end(2) < m.start(3) && year >= 1000 && year <= 2099 && starts_lower_ukrainian(unit)) {
     return true;  // a year and a word
   }
-  std::size_t characters = 0;
-  if (all_lower_ukrainian(unit, characters) && characters >= 4) return true;  // an ordinary word
+  if (lower_ukrainian_length(unit) >= 4) return true;  // an ordinary word
   std::size_t after = m.end(3);
   return after < text.size() && text[after] == '/' && known_compound_unit(text, m.start(3), after);
 }
