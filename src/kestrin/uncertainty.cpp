@@ -13,6 +13,7 @@
 
 #include "kestrin/fuzzy_match.hpp"
 #include "kestrin/lexicon.hpp"
+#include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
 #include "kestrin/text.hpp"
 #include "kestrin/validation.hpp"
@@ -649,10 +650,6 @@ void potential_unit(std::string_view text, Collector& out) {
 // Bare numbers and agreement
 // ---------------------------------------------------------------------------
 
-// Ukrainian and ASCII letters: a cue that ends in a letter must not run on
-// into a further letter ("5 слонів" is no "с" of seconds).
-constexpr std::string_view LETTER = "[A-Za-zА-Яа-яЄєІіЇїҐґ]";
-
 KESTRIN_REGEX(FOUR_DIGIT, compile(R"((^|[^\d.,])(\d{4})(?!\d|[.,]\d))"))
 KESTRIN_REGEX(YEAR_CUE, compile(R"(^\s*(?:рік|року|році|р\.|рр\.|ст\.))"))
 KESTRIN_REGEX(SHORT_NUMBER, compile(R"((^|[^\d.,:%\-])(\d{1,4})(?![\d.,:%/\-]))"))
@@ -660,33 +657,24 @@ KESTRIN_REGEX(AGREEMENT,
               compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ-])(близько|понад|перед|між|над|під|при|після|без|від|до|із|у|в|на|з))"
                         R"(\s+(\d{1,6})\s+([^\s\d,.;:!?()]{3,}))"))
 
-// TEMP until the shared alternations land: the unit keys, longest first.
-std::string UNIT_ALT() {
-  std::vector<std::string_view> keys;
-  for (const Unit& unit : lexicon::UNITS()) keys.push_back(unit.key);
-  std::stable_sort(keys.begin(), keys.end(), [](auto a, auto b) { return a.size() > b.size(); });
-  std::string out;
-  for (std::string_view key : keys) {
-    if (!out.empty()) out += '|';
-    out += escape_alternation(key);
-  }
-  return out;
-}
-
+// The cue after a number, anchored at the start of the text it is tested on,
+// and the length in bytes of its longest alternative.
 struct CuePattern {
   Regex regex;
-  std::size_t longest;  // bytes of the longest cue
+  std::size_t longest;
 };
 
+// A unit, "%", a currency, year or multiplier word, or a dash. A cue that
+// ends in a letter must not run on into a further ASCII or Ukrainian letter:
+// "5 слонів" holds no "с" of seconds, while "5 км" holds the kilometre.
 const CuePattern& CUE_AFTER() {
   static const CuePattern cue = [] {
-    std::string_view words[] = {"%", "грн", "коп", "рік", "року", "році", "тис", "млн", "млрд", "—"};
-    std::size_t longest = 0;
-    for (std::string_view w : words) longest = std::max(longest, w.size());
+    constexpr std::string_view WORDS = "%|грн|коп|рік|року|році|тис|млн|млрд|[-–—]";
+    const std::string letter = "[A-Za-z" + std::string(UKRAINIAN_LETTERS) + "]";
+    std::string pattern = "^\\s*(?:" + UNIT_ALT() + "|" + std::string(WORDS) + ")(?:(?<!" + letter + ")|(?!" +
+                          letter + "))";
+    std::size_t longest = WORDS.size();  // more than any one of its words
     for (const Unit& unit : lexicon::UNITS()) longest = std::max(longest, unit.key.size());
-    std::string pattern = "^\\s*(?:(?:" + std::string(UNIT_ALT()) +
-                          "|%|грн|коп|рік|року|році|тис|млн|млрд|[-–—])(?:(?<!" + std::string(LETTER) +
-                          ")|(?!" + std::string(LETTER) + ")))";
     return CuePattern{compile_i(pattern), longest};
   }();
   return cue;

@@ -1,11 +1,13 @@
-// The uncertainty report: flag_uncertain (no options record) as a list of
-// `UncertainSpan`.
+// The uncertainty report as a list of `UncertainSpan`: flag_uncertain with no
+// options record, flag_uncertain_with with the record of a NormalizeOptions.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "kestrin/uncertainty.hpp"
 #include "python/functions.hpp"
+#include "python/options_py.hpp"
 #include "python/results.hpp"
 
 namespace bindings {
@@ -14,10 +16,11 @@ namespace {
 
 // Flags `input` with the lock released; the copy of the input (and of the
 // options, when given) is dropped before the lock is taken back.
-Ref uncertain_list(std::string input, const kestrin::NormalizeOptions* options) {
+Ref uncertain_list(std::string input, std::optional<kestrin::NormalizeOptions> options) {
   std::vector<PyUncertainSpan> records = without_gil([&] {
     std::string owned = std::move(input);
-    return uncertain_records(kestrin::flag_uncertain_impl(owned, options));
+    std::optional<kestrin::NormalizeOptions> record = std::move(options);
+    return uncertain_records(kestrin::flag_uncertain_impl(owned, record ? &*record : nullptr));
   });
   return UncertainSpanClass::list(std::move(records));
 }
@@ -25,7 +28,15 @@ Ref uncertain_list(std::string input, const kestrin::NormalizeOptions* options) 
 PyObject* flag_uncertain_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr Params<1> PARAMS{"flag_uncertain", {"text"}};
   auto [text] = bind(PARAMS, args, nargs, kwnames);
-  return uncertain_list(to_utf8(text, "text"), nullptr).release();
+  return uncertain_list(to_utf8(text, "text"), std::nullopt).release();
+}
+
+PyObject* flag_uncertain_with_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  static constexpr Params<2> PARAMS{"flag_uncertain_with", {"text", "options"}};
+  auto [text, options] = bind(PARAMS, args, nargs, kwnames);
+  std::string input = to_utf8(text, "text");
+  kestrin::NormalizeOptions record = options_argument(options, "options").try_from();
+  return uncertain_list(std::move(input), std::move(record)).release();
 }
 
 }  // namespace
@@ -33,6 +44,9 @@ PyObject* flag_uncertain_py(PyObject* const* args, Py_ssize_t nargs, PyObject* k
 PyMethodDef UNCERTAIN_FUNCTIONS[] = {
     function_def<flag_uncertain_py>("flag_uncertain",
                                     "flag_uncertain(text)\n--\n\nReport ambiguous spans using the default options."),
+    function_def<flag_uncertain_with_py>(
+        "flag_uncertain_with",
+        "flag_uncertain_with(text, options)\n--\n\nReport ambiguous spans after applying explicit option choices."),
     {nullptr, nullptr, 0, nullptr},
 };
 

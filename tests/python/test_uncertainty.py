@@ -1,5 +1,6 @@
-"""The uncertainty report as a caller sees it: `flag_uncertain` results, the
-`UncertainSpan` class, byte offsets, errors and threads."""
+"""The uncertainty report as a caller sees it: `flag_uncertain` and
+`flag_uncertain_with` results, the `UncertainSpan` class, byte offsets,
+errors and threads."""
 
 import concurrent.futures
 import pathlib
@@ -74,6 +75,52 @@ def test_reason(text, reason):
     assert [s.reason for s in orvela.flag_uncertain(text)] == [reason]
 
 
+def options(**changes):
+    record = orvela.NormalizeOptions()
+    for name, value in changes.items():
+        setattr(record, name, value)
+    return record
+
+
+# A record gates the three ambiguity checks and the Latin-word check by its
+# values; without one the first three run and the last does not.
+@pytest.mark.parametrize("text, changes, expected", [
+    ("10:30", {}, [(0, 5, "10:30", "time", "warning")]),
+    ("10:30", {"colon_style": "clock"}, []),
+    ("10:30", {"colon_style": "ratio"}, []),
+    ("12.05.2024", {}, []),
+    ("12.05.2024", {"numeric_date_order": "preserve_ambiguous"}, [(0, 10, "12.05.2024", "date", "warning")]),
+    ("$5", {}, [(1, 2, "5", "bare_number", "warning")]),
+    ("$5", {"currency_symbol_policy": "preserve_ambiguous"},
+     [(0, 2, "$5", "currency", "warning"), (1, 2, "5", "bare_number", "warning")]),
+    ("servr", {}, [(0, 5, "servr", "foreign_word", "info")]),
+    ("servr", {"input_tolerance": "asr"}, [(0, 5, "servr", "approximate_match", "info")]),
+    ("servr", {"input_tolerance": "asr", "vocabulary": {"servr": "сервер"}}, []),
+    ("zzqx", {"vocabulary": {"zzqx": "зукс"}}, []),
+    ("server Server", {"input_tolerance": "asr"}, []),
+])
+def test_flag_uncertain_with(text, changes, expected):
+    spans = orvela.flag_uncertain_with(text, options(**changes))
+    assert rows(spans) == expected
+    assert_offsets_hold(text, spans)
+
+
+def test_preset_record_and_keywords():
+    text = "12.05.2024 о 10:30, $5"
+    for preset in ["default", "tts_friendly", "conservative", "search_indexing"]:
+        record = orvela.NormalizeOptions(preset)
+        assert rows(orvela.flag_uncertain_with(text=text, options=record)) == \
+            rows(orvela.flag_uncertain_with(text, record))
+
+
+def test_bad_choice_raises_and_leaves_the_options_as_they_were():
+    record = options(input_tolerance="y", quote_style="x")
+    with pytest.raises(ValueError) as raised:
+        orvela.flag_uncertain_with("10:30", record)
+    assert str(raised.value) == 'invalid quote_style "x"; expected one of: keep, guillemets, straight, strip'
+    assert (record.quote_style, record.input_tolerance) == ("x", "y")
+
+
 def test_keyword_argument_and_str_subclass():
     class Text(str):
         pass
@@ -91,6 +138,12 @@ def test_keyword_argument_and_str_subclass():
      []),
     (lambda: orvela.flag_uncertain("a", "b"), TypeError,
      "flag_uncertain() takes 1 positional argument but 2 were given", []),
+    (lambda: orvela.flag_uncertain_with("x", None), TypeError,
+     "'None' is not an instance of 'NormalizeOptions'", ["while processing 'options'"]),
+    (lambda: orvela.flag_uncertain_with(5, None), TypeError, "'int' object is not an instance of 'str'",
+     ["while processing 'text'"]),
+    (lambda: orvela.flag_uncertain_with("x"), TypeError,
+     "flag_uncertain_with() missing 1 required positional argument: 'options'", []),
     (lambda: orvela.UncertainSpan(), TypeError, "cannot create 'orvela.UncertainSpan' instances", []),
     (lambda: type("Sub", (orvela.UncertainSpan,), {}), TypeError, None, []),
 ])
