@@ -12,6 +12,9 @@ extern PyMethodDef NORMALIZE_FUNCTIONS[];
 // split_sentences, tokenize.
 extern PyMethodDef SPAN_FUNCTIONS[];
 
+// flag_uncertain, flag_uncertain_with.
+extern PyMethodDef UNCERTAIN_FUNCTIONS[];
+
 // number_to_words, number_to_words_digit_by_digit, number_to_ordinal_words,
 // number_to_words_case.
 extern PyMethodDef NUMBER_FUNCTIONS[];

@@ -49,8 +49,9 @@ void register_all(PyObject* module) {
   if (!PyModule_Check(module)) raise_not_instance(module, "module");
   add_class<NormalizeOptionsClass>(module, "NormalizeOptions");
   add_class<SpanClass>(module, "Span");
-  for (PyMethodDef* group :
-       {NORMALIZE_FUNCTIONS, SPAN_FUNCTIONS, NUMBER_FUNCTIONS, TEXT_FUNCTIONS, VOCABULARY_FUNCTIONS})
+  add_class<UncertainSpanClass>(module, "UncertainSpan");
+  for (PyMethodDef* group : {NORMALIZE_FUNCTIONS, SPAN_FUNCTIONS, UNCERTAIN_FUNCTIONS, NUMBER_FUNCTIONS,
+                             TEXT_FUNCTIONS, VOCABULARY_FUNCTIONS})
     add_functions(module, group);
   add(module, "MAX_SPELLED_NUMBER", check(PyLong_FromUnsignedLongLong(kestrin::MAX_SPELLED_NUMBER)).get());
   add(module, "__version__", check(PyUnicode_FromString("0.6.0")).get());

@@ -22,6 +22,30 @@ PyGetSetDef SPAN_ATTRIBUTES[] = {
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
+Ref uncertain_start(const PyUncertainSpan& span) { return size_object(span.start); }
+Ref uncertain_stop(const PyUncertainSpan& span) { return size_object(span.stop); }
+Ref uncertain_text(const PyUncertainSpan& span) { return to_str(span.text); }
+Ref uncertain_reason(const PyUncertainSpan& span) { return to_str(span.reason); }
+Ref uncertain_category(const PyUncertainSpan& span) { return to_str(kestrin::category_name(span.category)); }
+Ref uncertain_severity(const PyUncertainSpan& span) { return to_str(kestrin::severity_name(span.severity)); }
+
+// The reason is left out.
+std::string uncertain_repr(const PyUncertainSpan& span) {
+  return "UncertainSpan(start=" + std::to_string(span.start) + ", stop=" + std::to_string(span.stop) +
+         ", text=" + quoted(span.text) + ", category=" + quoted(kestrin::category_name(span.category)) +
+         ", severity=" + quoted(kestrin::severity_name(span.severity)) + ")";
+}
+
+PyGetSetDef UNCERTAIN_ATTRIBUTES[] = {
+    {"start", &getter<PyUncertainSpan, uncertain_start>, nullptr, nullptr, nullptr},
+    {"stop", &getter<PyUncertainSpan, uncertain_stop>, nullptr, nullptr, nullptr},
+    {"text", &getter<PyUncertainSpan, uncertain_text>, nullptr, nullptr, nullptr},
+    {"reason", &getter<PyUncertainSpan, uncertain_reason>, nullptr, nullptr, nullptr},
+    {"category", &getter<PyUncertainSpan, uncertain_category>, nullptr, nullptr, nullptr},
+    {"severity", &getter<PyUncertainSpan, uncertain_severity>, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
 }  // namespace
 
 std::vector<PyType_Slot> PySpan::slots() {
@@ -36,6 +60,23 @@ std::vector<PySpan> span_records(const std::vector<pallaso::Substring>& slices) 
   records.reserve(slices.size());
   for (const pallaso::Substring& slice : slices)
     records.push_back({slice.start, slice.end, std::string(slice.text)});
+  return records;
+}
+
+std::vector<PyType_Slot> PyUncertainSpan::slots() {
+  return {
+      {Py_tp_getset, UNCERTAIN_ATTRIBUTES},
+      {Py_tp_repr, reinterpret_cast<void*>(&repr<PyUncertainSpan, uncertain_repr>)},
+  };
+}
+
+std::vector<PyUncertainSpan> uncertain_records(std::vector<kestrin::UncertainSpan> spans) {
+  std::vector<PyUncertainSpan> records;
+  records.reserve(spans.size());
+  for (kestrin::UncertainSpan& span : spans) {
+    records.push_back(
+        {span.start, span.end, std::move(span.text), std::move(span.reason), span.category, span.severity});
+  }
   return records;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The result classes of the list-returning functions: `Span`, one sentence or
-// token of the splitter with its UTF-8 byte offsets. Instances are made only
-// by the module, never changed, and read from Python through getters.
+// token of the splitter with its UTF-8 byte offsets, and `UncertainSpan`, one
+// finding of the uncertainty report. Instances are made only by the module,
+// never changed, and read from Python through getters.
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "kestrin/uncertainty.hpp"
 #include "pallaso/sentences.hpp"
 #include "python/classes.hpp"
 
@@ -28,5 +30,28 @@ using SpanClass = PyClass<PySpan>;
 
 // One record per core slice, in order, each holding its own copy of the text.
 std::vector<PySpan> span_records(const std::vector<pallaso::Substring>& slices);
+
+// The record behind `UncertainSpan`, in attribute order; category and
+// severity become their names when read.
+struct PyUncertainSpan {
+  static constexpr const char* NAME = "orvela.UncertainSpan";
+  static constexpr const char* DOC =
+      "A span whose spoken reading is ambiguous or invalid, with UTF-8 byte offsets, a reason, a category and "
+      "a severity.";
+  static constexpr bool INSTANTIABLE = false;
+  static std::vector<PyType_Slot> slots();
+
+  std::size_t start;
+  std::size_t stop;
+  std::string text;
+  std::string reason;
+  kestrin::UncertainCategory category;
+  kestrin::UncertainSeverity severity;
+};
+
+using UncertainSpanClass = PyClass<PyUncertainSpan>;
+
+// One record per core span, in order; the core's strings are moved, not copied.
+std::vector<PyUncertainSpan> uncertain_records(std::vector<kestrin::UncertainSpan> spans);
 
 }  // namespace bindings

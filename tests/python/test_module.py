@@ -24,6 +24,8 @@ FUNCTIONS = [
     ("normalize_with", "(text, options)", "Normalize text using a mutable `NormalizeOptions` object."),
     ("split_sentences", "(text)", "Split text into sentences and return their text and byte offsets."),
     ("tokenize", "(text)", "Split text into tokens and return their text and byte offsets."),
+    ("flag_uncertain", "(text)", "Report ambiguous spans using the default options."),
+    ("flag_uncertain_with", "(text, options)", "Report ambiguous spans after applying explicit option choices."),
     ("number_to_words", "(number)", "Spell an integer in Ukrainian words."),
     ("number_to_words_digit_by_digit", "(digits)", "Read every ASCII digit separately."),
     ("number_to_ordinal_words", '(number, form="nom_m")', "Spell an integer as an ordinal in the requested form."),
