@@ -55,17 +55,13 @@ std::string normalize_dates(std::string_view text, DateStyle, bool, RangeStyle, 
 std::string normalize_ranges(std::string_view text, RangeStyle) { return std::string(text); }
 std::string normalize_discourse_dates(std::string_view text) { return std::string(text); }
 std::string normalize_coordinates(std::string_view text) { return std::string(text); }
-std::string normalize_medical(std::string_view text) { return std::string(text); }
-std::string normalize_percent(std::string_view text) { return std::string(text); }
 std::string normalize_multipliers(std::string_view text, bool) { return std::string(text); }
 std::string normalize_sections(std::string_view text) { return std::string(text); }
-std::string normalize_time(std::string_view text, ColonStyle) { return std::string(text); }
 std::string normalize_symbol_currency(std::string_view text) { return std::string(text); }
 
 // Steps 68-77: both paths
 std::string normalize_known_acronyms(std::string_view text) { return std::string(text); }
 std::string normalize_symbols(std::string_view text) { return std::string(text); }
-std::string normalize_versions(std::string_view text) { return std::string(text); }
 std::string normalize_technical_alphanumeric(std::string_view text) { return std::string(text); }
 std::string normalize_english(std::string_view text, const VocabularyMap&, bool) { return std::string(text); }
 
