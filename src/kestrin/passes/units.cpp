@@ -86,9 +86,7 @@ std::string clock_words(uint64_t hours, uint64_t minutes, bool has_seconds, uint
 
 // Whether the word right before a clock time is "о" or "об".
 bool governed_by_o(std::string_view before, std::string_view prefix) {
-  std::string joined(before);
-  joined += prefix;
-  const std::string word = preceding_word(joined);
+  const std::string word = preceding_word(joined({before, prefix}));
   return word == "о" || word == "об";
 }
 
@@ -224,19 +222,14 @@ KESTRIN_REGEX(NUMBER_SIGN, compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])№\s*(
 
 // The temperature patterns paste the whole unit pattern; built once.
 KESTRIN_REGEX(TEMPERATURE_TOLERANCE,
-              compile(std::string(LEFT_CONTEXT) + "(" + std::string(SIGNED_NUMBER) +
-                      R"()\s*±\s*()" + std::string(SIGNED_NUMBER) + R"()\s*()" +
-                      std::string(TEMPERATURE_UNIT_PATTERN) + ")" +
-                      std::string(NO_LETTER_AFTER)))
+              compile(joined({LEFT_CONTEXT, "(", SIGNED_NUMBER, R"()\s*±\s*()", SIGNED_NUMBER,
+                              R"()\s*()", TEMPERATURE_UNIT_PATTERN, ")", NO_LETTER_AFTER})))
 KESTRIN_REGEX(GOVERNED_TEMPERATURE,
-              compile(std::string(GOVERNING_WORD) + R"(\s+()" +
-                      std::string(SIGNED_NUMBER) + R"()\s*()" +
-                      std::string(TEMPERATURE_UNIT_PATTERN) + ")" +
-                      std::string(NO_LETTER_AFTER)))
+              compile(joined({GOVERNING_WORD, R"(\s+()", SIGNED_NUMBER, R"()\s*()",
+                              TEMPERATURE_UNIT_PATTERN, ")", NO_LETTER_AFTER})))
 KESTRIN_REGEX(PLAIN_TEMPERATURE,
-              compile(std::string(LEFT_CONTEXT) + "(" + std::string(SIGNED_NUMBER) +
-                      R"()\s*()" + std::string(TEMPERATURE_UNIT_PATTERN) + ")" +
-                      std::string(NO_LETTER_AFTER)))
+              compile(joined({LEFT_CONTEXT, "(", SIGNED_NUMBER, R"()\s*()", TEMPERATURE_UNIT_PATTERN,
+                              ")", NO_LETTER_AFTER})))
 
 constexpr std::string_view MERCURY = " міліметрів ртутного стовпа";
 
@@ -304,8 +297,7 @@ std::string read_number_sign(const Match& m) {
 
 namespace percent {
 
-KESTRIN_REGEX(GOVERNED,
-              compile(std::string(GOVERNING_WORD) + R"(\s+([+\-]?\d+(?:[.,]\d+)?)\s*%)"))
+KESTRIN_REGEX(GOVERNED, compile(joined({GOVERNING_WORD, R"(\s+([+\-]?\d+(?:[.,]\d+)?)\s*%)"})))
 KESTRIN_REGEX(ADJACENT_SIGNED, compile(R"(([+\-])(\d+(?:[.,]\d+)?)\s*%)"))
 KESTRIN_REGEX(PERCENT, compile(R"((^|[^\d.,+\-])([+\-]?\d+(?:[.,]\d+)?)\s*%)"))
 
