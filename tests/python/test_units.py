@@ -4,9 +4,6 @@ import pytest
 
 import orvela
 
-pytestmark = pytest.mark.skipif(not hasattr(orvela, "normalize_with"),
-                                reason="the normalization chain is not in the module yet")
-
 
 @pytest.mark.parametrize("text, expected", [
     # clock times
