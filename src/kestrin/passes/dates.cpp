@@ -1,0 +1,705 @@
+// The date family: ISO durations, week, ordinal and date-time forms, date
+// ranges, numeric and ISO dates, dates with month names and year phrases
+// (normalize_dates); year spans, seasons and decades of running prose
+// (normalize_discourse_dates); chapter:verse references of scripture
+// (normalize_biblical_references).
+//
+// Every step is one scan of the whole text with one pattern; the order of
+// the steps decides which reading wins where patterns overlap. A match that
+// cannot be read is left exactly as written.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "kestrin/numbers.hpp"
+#include "kestrin/options.hpp"
+#include "kestrin/passes.hpp"
+#include "kestrin/re.hpp"
+#include "kestrin/text.hpp"
+
+namespace kestrin {
+namespace {
+
+// --- month tables ------------------------------------------------------------
+
+struct MonthNames {
+  std::string_view abbreviation;
+  std::string_view nominative;
+  std::string_view genitive;
+};
+
+// January first.
+constexpr std::array<MonthNames, 12> MONTHS = {{
+    {"січ", "січень", "січня"},
+    {"лют", "лютий", "лютого"},
+    {"бер", "березень", "березня"},
+    {"квіт", "квітень", "квітня"},
+    {"трав", "травень", "травня"},
+    {"черв", "червень", "червня"},
+    {"лип", "липень", "липня"},
+    {"серп", "серпень", "серпня"},
+    {"вер", "вересень", "вересня"},
+    {"жовт", "жовтень", "жовтня"},
+    {"лист", "листопад", "листопада"},
+    {"груд", "грудень", "грудня"},
+}};
+
+// The twelve locatives, for reading "у березні 2024".
+constexpr std::array<std::string_view, 12> MONTH_LOCATIVES = {
+    "січні",  "лютому", "березні", "квітні",  "травні",    "червні",
+    "липні",  "серпні", "вересні", "жовтні", "листопаді", "грудні"};
+
+using TokenMap = std::unordered_map<std::string_view, std::string_view>;
+
+// Abbreviation and genitive of every month -> the genitive.
+const TokenMap& month_genitive_by_token() {
+  static const TokenMap map = [] {
+    TokenMap m;
+    for (const MonthNames& month : MONTHS) {
+      m.emplace(month.abbreviation, month.genitive);
+      m.emplace(month.genitive, month.genitive);
+    }
+    return m;
+  }();
+  return map;
+}
+
+// Abbreviation, nominative and genitive of every month -> the nominative.
+const TokenMap& month_nominative_by_token() {
+  static const TokenMap map = [] {
+    TokenMap m;
+    for (const MonthNames& month : MONTHS) {
+      m.emplace(month.abbreviation, month.nominative);
+      m.emplace(month.nominative, month.nominative);
+      m.emplace(month.genitive, month.nominative);
+    }
+    return m;
+  }();
+  return map;
+}
+
+// The lookup form of a month token: full stops dropped, letters lower-cased.
+std::string normalize_month_token(std::string_view token) {
+  std::string out;
+  out.reserve(token.size());
+  for (char c : token) {
+    if (c != '.') out += c;
+  }
+  return lower_text(out);
+}
+
+std::string month_lookup(const TokenMap& map, std::string_view token) {
+  std::string key = normalize_month_token(token);
+  auto found = map.find(key);
+  return found == map.end() ? key : std::string(found->second);
+}
+
+// The genitive month name of a token, or the normalized token itself.
+std::string month_name(std::string_view token) { return month_lookup(month_genitive_by_token(), token); }
+
+// The nominative month name of a token, or the normalized token itself.
+std::string month_nominative(std::string_view token) {
+  return month_lookup(month_nominative_by_token(), token);
+}
+
+// --- calendar ------------------------------------------------------------------
+
+constexpr bool is_leap_year(std::uint64_t year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+constexpr int days_in_month(int month, std::uint64_t year) {
+  if (month == 4 || month == 6 || month == 9 || month == 11) return 30;
+  if (month == 2) return is_leap_year(year) ? 29 : 28;
+  return 31;
+}
+
+constexpr bool is_month(int month) { return month >= 1 && month <= 12; }
+
+// --- shared readings -------------------------------------------------------------
+
+// " року" closes every date: the year as a genitive ordinal and the noun.
+std::string year_genitive(std::uint64_t year) { return ordinal_words(year, "gen") + " року"; }
+
+// The spoken clock time of an ISO date-time; zero minutes and seconds are
+// not spoken.
+std::string time_words(std::uint64_t hours, std::uint64_t minutes, std::optional<std::uint64_t> seconds) {
+  std::string out = hours_words(hours);
+  if (minutes != 0) out += " " + minutes_words(minutes, "хвилина", "хвилини", "хвилин");
+  if (seconds && *seconds != 0) out += " " + minutes_words(*seconds, "секунда", "секунди", "секунд");
+  return out;
+}
+
+// Prepositions that govern the days of a date range themselves, with the
+// ordinal form they ask for ("після п'ятого–сьомого березня").
+struct GoverningPreposition {
+  std::string_view word;
+  std::string_view form;
+};
+
+constexpr GoverningPreposition RANGE_PREPOSITIONS[] = {
+    {"після", "gen"},    {"з", "gen"},        {"із", "gen"},      {"зі", "gen"},
+    {"без", "gen"},      {"для", "gen"},      {"біля", "gen"},    {"крім", "gen"},
+    {"окрім", "gen"},    {"замість", "gen"},  {"протягом", "gen"}, {"впродовж", "gen"},
+    {"упродовж", "gen"}, {"серед", "gen"},    {"щодо", "gen"},    {"напередодні", "gen"},
+    {"перед", "ins"},    {"між", "ins"},      {"поміж", "ins"},   {"завдяки", "dat"},
+    {"всупереч", "dat"}, {"при", "prep"},
+};
+
+// The ordinal form of the days of a range after a preposition of the list
+// above; nothing after any other word.
+std::optional<std::string_view> governed_day_form(std::string_view before) {
+  const std::string word = preceding_word(before);
+  for (const GoverningPreposition& p : RANGE_PREPOSITIONS) {
+    if (p.word == word) return p.form;
+  }
+  return std::nullopt;
+}
+
+// --- the per-call record -----------------------------------------------------------
+
+struct Dates {
+  DateStyle date_style;
+  bool validate_dates;
+  RangeStyle range_style;
+  NumericDateOrder numeric_date_order;
+
+  bool from_to() const { return range_style == RangeStyle::FromTo; }
+  bool month_first() const { return numeric_date_order == NumericDateOrder::MonthDayYear; }
+  std::string_view style_day_form() const { return date_style == DateStyle::Spoken ? "gen" : "nom_n"; }
+
+  // A date from the digit texts as matched; form is an ordinal form key,
+  // empty for the default of the date style. Nothing when the month is not
+  // 1..12, the year is too large, or (under validate_dates) the day does not
+  // exist.
+  std::optional<std::string> full_date_words(std::string_view day, std::string_view month,
+                                             std::string_view year, std::string_view form) const {
+    const int day_number = parse_i32(day);
+    const int month_number = parse_i32(month);
+    std::uint64_t year_number = parse_u64(year);
+    if (year.size() == 2) year_number += year_number < 50 ? 2000 : 1900;
+    if (!is_month(month_number) || year_number > 2147483647ULL) return std::nullopt;
+    if (validate_dates && (day_number <= 0 || day_number > days_in_month(month_number, year_number))) {
+      return std::nullopt;
+    }
+    std::string out = ordinal_words(parse_u64(day), form.empty() ? style_day_form() : form);
+    out += ' ';
+    out += MONTHS[month_number - 1].genitive;
+    out += ' ';
+    out += year_genitive(year_number);
+    return out;
+  }
+
+  // A date written first/second/year with slashes: the order setting, then
+  // the values, settle which number is the day.
+  std::optional<std::string> slash_date_words(std::string_view first, std::string_view second,
+                                              std::string_view year, std::string_view form) const {
+    const bool second_is_day =
+        month_first() || (parse_i32(first) <= 12 && parse_i32(second) >= 13);
+    return second_is_day ? full_date_words(second, first, year, form)
+                         : full_date_words(first, second, year, form);
+  }
+
+  // Joins the two spoken bounds of a range; `before` is the text before it.
+  std::string range_connector(std::string_view before, std::string_view a, std::string_view b) const {
+    std::string out;
+    if (!from_to()) {
+      out.append(a).append(" ").append(b);
+      return out;
+    }
+    const std::string word = preceding_word(before);
+    if (word == "в" || word == "у") {
+      out.append("період від ").append(a).append(" до ").append(b);
+    } else if (word == "на" || word == "до" || word == "від" || word == "близько" ||
+               governed_day_form(before)) {
+      out.append(a).append("–").append(b);
+    } else {
+      out.append("від ").append(a).append(" до ").append(b);
+    }
+    return out;
+  }
+
+  // The form of the days of a range written with month names: the genitive,
+  // or the case a preposition before the range governs under from_to.
+  std::string_view range_day_form(std::string_view before, std::string_view fallback) const {
+    if (from_to()) {
+      if (auto form = governed_day_form(before)) return *form;
+    }
+    return fallback;
+  }
+};
+
+// A reader (match -> optional reading) as a replacement: the reading, or the
+// match exactly as written.
+template <class Reader>
+auto try_read(Reader reader) {
+  return [reader](const Match& m, std::string& out) {
+    if (std::optional<std::string> reading = reader(m)) {
+      out += *reading;
+    } else {
+      out += m.str();
+    }
+  };
+}
+
+template <class Reader>
+auto try_read_ctx(Reader reader) {
+  return [reader](const Match& m, std::string_view before, std::string& out) {
+    if (std::optional<std::string> reading = reader(m, before)) {
+      out += *reading;
+    } else {
+      out += m.str();
+    }
+  };
+}
+
+// --- patterns of normalize_dates, in step order ------------------------------------
+
+// The 36 genitive and abbreviated month tokens a date is written with.
+constexpr std::string_view MONTH_GENITIVE_ALT =
+    R"(січня|січ\.|лютого|лют\.|березня|бер\.|квітня|квіт\.|травня|трав\.|червня|черв\.|липня|лип\.|)"
+    R"(серпня|серп\.|вересня|вер\.|жовтня|жовт\.|листопада|лист\.|грудня|груд\.|Січня|Лютого|Березня|)"
+    R"(Квітня|Травня|Червня|Липня|Серпня|Вересня|Жовтня|Листопада|Грудня)";
+
+// A month by its stem with an optional nominative, genitive or locative ending.
+constexpr std::string_view MONTH_FORMS_ALT =
+    "(?:січ(?:ень|ня|ні)?|лют(?:ий|ого|ому)?|бер(?:езень|езня|езні)?|квіт(?:ень|ня|ні)?|"
+    "трав(?:ень|ня|ні)?|черв(?:ень|ня|ні)?|лип(?:ень|ня|ні)?|серп(?:ень|ня|ні)?|"
+    "вер(?:есень|есня|есні)?|жовт(?:ень|ня|ні)?|лист(?:опад|опада|опаді)?|груд(?:ень|ня|ні)?)";
+
+// The template with every "{}" replaced by `fragment`.
+std::string fill(std::string_view pattern, std::string_view fragment) {
+  std::string out;
+  for (std::size_t at = 0;;) {
+    std::size_t slot = pattern.find("{}", at);
+    out.append(pattern.substr(at, slot - at));
+    if (slot == std::string_view::npos) return out;
+    out.append(fragment);
+    at = slot + 2;
+  }
+}
+
+constexpr std::string_view DECIMAL_COUNT = R"((\d+(?:[.,]\d+)?))";
+
+KESTRIN_REGEX(ISO_DURATION,
+              compile_i(fill(R"(\bP(?:{}Y)?(?:{}M)?(?:{}W)?(?:{}D)?(?:T(?:{}H)?(?:{}M)?(?:{}S)?)?\b)",
+                             DECIMAL_COUNT)))
+KESTRIN_REGEX(ISO_WEEK, compile_i(R"(\b(\d{4})-W(\d{2})(?:-(\d))?\b)"))
+KESTRIN_REGEX(ISO_ORDINAL_DATE, compile(R"(\b(\d{4})-(\d{3})\b)"))
+KESTRIN_REGEX(ISO_DATETIME,
+              compile_i(R"(\b(\d{4})-(\d{2})-(\d{2})[Tt ](\d{2}):([0-5]\d)(?::([0-5]\d))?)"
+                        R"((?:(Z)|(?:(UTC|GMT)\s*)?([+-])(\d{2})(?::?(\d{2}))?)?(?![A-Za-z0-9:+-]))"))
+KESTRIN_REGEX(CROSS_MONTH_RANGE,
+              compile(fill(R"(\b(\d{1,2})\s+({})\s*(?:-|−|–|—)\s*(\d{1,2})\s+({})(?:\s+(\d{4}))?)"
+                           R"((?![\dА-Яа-яЄєІіЇїҐґ]))",
+                           MONTH_GENITIVE_ALT)))
+KESTRIN_REGEX(DATE_DAY_RANGE_RE,
+              compile(fill(R"(\b(\d{1,2})\s*(?:-|−|–|—)\s*(\d{1,2})\s+({})\s+(\d{3,4}))"
+                           R"((?:\s+року(?![А-Яа-яЄєІіЇїҐґ])|\s*р\.(?![а-яіїєґ]))?)",
+                           MONTH_GENITIVE_ALT)))
+KESTRIN_REGEX(DAY_RANGE_WITHOUT_YEAR,
+              compile(fill(R"(\b(\d{1,2})\s*(?:-|−|–|—)\s*(\d{1,2})\s+({})(?!\s+\d{2,4})(?![А-Яа-яЄєІіЇїҐґ]))",
+                           MONTH_GENITIVE_ALT)))
+KESTRIN_REGEX(NUMERIC_RANGE,
+              compile(R"(\b(\d{1,2})\.(\d{1,2})\.(\d{4})\s*(?:-|−|–|—)\s*(\d{1,2})\.(\d{1,2})\.(\d{4})\b)"))
+KESTRIN_REGEX(ISO_RANGE,
+              compile(R"(\b(\d{4})-(\d{2})-(\d{2})\s*(?:-|−|–|—)\s*(\d{4})-(\d{2})-(\d{2})\b)"))
+KESTRIN_REGEX(GOVERNED_NUMERIC_DATE,
+              compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ])(від|до|з|із|після|станом\s+на)\s+)"
+                        R"((\d{1,2})[./-](\d{1,2})[./-](\d{2}|\d{4})\b(?:\s+(?:року|р\.))?)"))
+KESTRIN_REGEX(DMY_DASH, compile(R"(\b(\d{1,2})-(\d{1,2})-(\d{2}|\d{4})\b(?:\s+(?:року|р\.))?)"))
+KESTRIN_REGEX(DMY_SHORT_DOT, compile(R"(\b(\d{1,2})\.(\d{1,2})\.(\d{2})\b(?:\s+(?:року|р\.))?)"))
+KESTRIN_REGEX(DMY_SHORT_SLASH, compile(R"(\b(\d{1,2})/(\d{1,2})/(\d{2})\b(?!/\d)(?:\s+(?:року|р\.))?)"))
+KESTRIN_REGEX(YMD_SLASH, compile(R"(\b(\d{4})/(\d{1,2})/(\d{1,2})\b(?!/\d)(?:\s+(?:року|р\.))?)"))
+KESTRIN_REGEX(DMY_DOT, compile(R"(\b(\d{1,2})\.(\d{1,2})\.(\d{4})\b(?:\s+(?:року|р\.))?)"))
+KESTRIN_REGEX(DMY_SLASH, compile(R"(\b(\d{1,2})/(\d{1,2})/(\d{4})\b(?!/\d)(?:\s+(?:року|р\.))?)"))
+KESTRIN_REGEX(ISO_DATE, compile(R"(\b(\d{4})-(\d{2})-(\d{2})\b)"))
+KESTRIN_REGEX(YEAR_MONTH, compile(R"(\b(\d{4})-(0?[1-9]|1[0-2])(?!-?\d))"))
+KESTRIN_REGEX(DATE_SPELLED_RE,
+              compile_i(fill(R"(\b(\d{1,2})\s+({})\s+(\d{3,4}))"
+                             R"((?:\s+року(?![А-Яа-яЄєІіЇїҐґ])|\s*р\.(?![а-яіїєґ]))?)",
+                             MONTH_GENITIVE_ALT)))
+KESTRIN_REGEX(NAMED_WITHOUT_YEAR,
+              compile_i(fill(R"(\b(\d{1,2})\s+({})(?!\s+\d{2,4})(?![А-Яа-яЄєІіЇїҐґ]))", MONTH_FORMS_ALT)))
+KESTRIN_REGEX(NAMED_MONTH_YEAR,
+              compile_i(fill(R"((^|[^А-Яа-яЄєІіЇїҐґ])({})\s+(\d{4}))"
+                             R"((?:\s+(?:року|р\.)(?![А-Яа-яЄєІіЇїҐґ]))?(?!\d))",
+                             MONTH_FORMS_ALT)))
+KESTRIN_REGEX(ABBREVIATED_YEAR_CONTEXT,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(У|у|В|в|До|до|Від|від|Після|після)\s+(\d{3,4})\s*(?:р\.|рік)(?![а-яіїєґ]))"))
+KESTRIN_REGEX(DECADE_WITHOUT_SUFFIX,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(У|у|В|в)\s+(\d{4})\s+роках(?![А-Яа-яЄєІіЇїҐґ]))"))
+KESTRIN_REGEX(YEAR_WITH_WORD, compile(R"((^|[^\d])(\d{3,4})\s+(році|року|роком|рік)(?![А-Яа-яЄєІіЇїҐґ]))"))
+KESTRIN_REGEX(ORDINAL_YEAR_SUFFIX, compile(R"((^|[^\d])(\d{3,4})[-–—](го|му|й|м)(?![А-Яа-яЄєІіЇїҐґ]))"))
+KESTRIN_REGEX(YEAR_ABBREVIATION, compile(R"(\b(\d{3,4})\s*р\.(?![а-яіїєґ]))"))
+
+// --- steps 1 to 4: ISO durations, weeks, ordinal dates, date-times ----------------
+
+struct DurationComponent {
+  char gender;
+  std::string_view one, few, many, decimal;
+};
+
+// In the order of ISO_DURATION's groups.
+constexpr std::array<DurationComponent, 7> DURATION_COMPONENTS = {{
+    {'m', "рік", "роки", "років", "року"},
+    {'m', "місяць", "місяці", "місяців", "місяця"},
+    {'m', "тиждень", "тижні", "тижнів", "тижня"},
+    {'m', "день", "дні", "днів", "дня"},
+    {'f', "година", "години", "годин", "години"},
+    {'f', "хвилина", "хвилини", "хвилин", "хвилини"},
+    {'f', "секунда", "секунди", "секунд", "секунди"},
+}};
+
+std::string duration_piece(std::string_view digits, const DurationComponent& c) {
+  const std::size_t mark = digits.find_first_of(".,");
+  if (mark != std::string_view::npos) {
+    return decimal_to_words_or_digits(digits.substr(0, mark), digits.substr(mark + 1)) + " " +
+           std::string(c.decimal);
+  }
+  const std::uint64_t count = parse_u64(digits);
+  return number_words_for_gender(count, c.gender) + " " + std::string(plural_form(count, c.one, c.few, c.many));
+}
+
+std::optional<std::string> read_iso_duration(const Match& m) {
+  std::string out;
+  for (std::size_t i = 0; i < DURATION_COMPONENTS.size(); ++i) {
+    if (!m.matched(i + 1)) continue;
+    if (!out.empty()) out += ' ';
+    out += duration_piece(m[i + 1], DURATION_COMPONENTS[i]);
+  }
+  if (out.empty()) return std::nullopt;
+  return out;
+}
+
+// Whether the ISO year has a week 53: January 1 on a Thursday, or on a
+// Wednesday in a leap year.
+bool has_week_53(std::uint64_t year) {
+  if (year == 0) return false;
+  const std::uint64_t weekday = (year + (year - 1) / 4 - (year - 1) / 100 + (year - 1) / 400) % 7;
+  return weekday == 4 || (weekday == 3 && is_leap_year(year));
+}
+
+std::optional<std::string> read_iso_week(const Match& m) {
+  const std::uint64_t year = parse_u64(m[1]);
+  const std::uint64_t week = parse_u64(m[2]);
+  const std::uint64_t weekday = m.matched(3) ? parse_u64(m[3]) : 0;
+  if (week < 1 || week > 53 || (week == 53 && !has_week_53(year)) || weekday > 7) return std::nullopt;
+  std::string out;
+  if (weekday != 0) out = ordinal_words(weekday, "nom_m") + " день ";
+  out += ordinal_words(week, "gen") + " тижня " + year_genitive(year);
+  return out;
+}
+
+std::optional<std::string> read_iso_ordinal_date(const Match& m) {
+  const std::uint64_t year = parse_u64(m[1]);
+  const std::uint64_t day = parse_u64(m[2]);
+  if (day == 0 || day > (is_leap_year(year) ? 366U : 365U)) return std::nullopt;
+  return ordinal_words(day, "nom_m") + " день " + year_genitive(year);
+}
+
+// " за часовим поясом плюс дві години тридцять хвилин"; nothing for an
+// offset no zone has.
+std::optional<std::string> zone_offset_words(const Match& m) {
+  const std::uint64_t hours = parse_u64(m[10]);
+  const std::uint64_t minutes = m.matched(11) ? parse_u64(m[11]) : 0;
+  if (hours > 14 || minutes > 59 || (hours == 14 && minutes != 0)) return std::nullopt;
+  std::string out = " за часовим поясом ";
+  out += m[9] == "+" ? "плюс " : "мінус ";
+  out += hours_words(hours);
+  if (minutes != 0) out += " " + minutes_words(minutes, "хвилина", "хвилини", "хвилин");
+  return out;
+}
+
+std::optional<std::string> read_iso_datetime(const Dates& dates, const Match& m) {
+  std::optional<std::string> date = dates.full_date_words(m[3], m[2], m[1], "");
+  const std::uint64_t hour = parse_u64(m[4]);
+  if (!date || hour >= 24) return std::nullopt;
+  std::optional<std::uint64_t> seconds;
+  if (m.matched(6)) seconds = parse_u64(m[6]);
+  std::string out = *date + " о " + time_words(hour, parse_u64(m[5]), seconds);
+  if (m.matched(7)) {
+    out += " за всесвітнім координованим часом";
+  } else if (m.matched(9)) {
+    std::optional<std::string> zone = zone_offset_words(m);
+    if (!zone) return std::nullopt;
+    out += *zone;
+  }
+  return out;
+}
+
+// --- steps 5 to 9: date ranges ---------------------------------------------------------
+
+std::string read_cross_month_range(const Dates& dates, const Match& m, std::string_view before) {
+  const std::string_view form = dates.range_day_form(before, "gen");
+  std::string out = dates.range_connector(before, ordinal_words(parse_u64(m[1]), form) + " " + month_name(m[2]),
+                                          ordinal_words(parse_u64(m[3]), form) + " " + month_name(m[4]));
+  if (m.matched(5)) out += " " + year_genitive(parse_u64(m[5]));
+  return out;
+}
+
+std::string read_day_range_with_year(const Dates& dates, const Match& m, std::string_view before) {
+  const std::string_view form = dates.range_day_form(before, "gen");
+  return dates.range_connector(before, ordinal_words(parse_u64(m[1]), form), ordinal_words(parse_u64(m[2]), form)) +
+         " " + month_name(m[3]) + " " + year_genitive(parse_u64(m[4]));
+}
+
+std::optional<std::string> read_day_range_without_year(const Dates& dates, const Match& m,
+                                                       std::string_view before) {
+  const std::uint64_t first = parse_u64(m[1]);
+  const std::uint64_t second = parse_u64(m[2]);
+  if (first == 0 || first > 31 || second == 0 || second > 31) return std::nullopt;
+  const std::string_view form = dates.range_day_form(before, dates.from_to() ? "gen" : "nom_n");
+  return dates.range_connector(before, ordinal_words(first, form), ordinal_words(second, form)) + " " +
+         month_name(m[3]);
+}
+
+// "від A до B" under from_to, "A B" under compact; the word before is not
+// consulted.
+std::string plain_range(const Dates& dates, std::string_view a, std::string_view b) {
+  std::string out;
+  if (dates.from_to()) {
+    out.append("від ").append(a).append(" до ").append(b);
+  } else {
+    out.append(a).append(" ").append(b);
+  }
+  return out;
+}
+
+std::optional<std::string> read_numeric_range(const Dates& dates, const Match& m) {
+  const std::string_view form = dates.from_to() ? "gen" : "";
+  const std::size_t day = dates.month_first() ? 2 : 1;
+  const std::size_t month = dates.month_first() ? 1 : 2;
+  std::optional<std::string> first = dates.full_date_words(m[day], m[month], m[3], form);
+  std::optional<std::string> second = dates.full_date_words(m[day + 3], m[month + 3], m[6], form);
+  if (!first || !second) return std::nullopt;
+  return plain_range(dates, *first, *second);
+}
+
+std::optional<std::string> read_iso_range(const Dates& dates, const Match& m) {
+  const std::string_view form = dates.from_to() ? "gen" : dates.style_day_form();
+  std::string bounds[2];
+  for (std::size_t bound = 0; bound < 2; ++bound) {
+    const std::size_t g = bound * 3;
+    const int month = parse_i32(m[g + 2]);
+    const int day = parse_i32(m[g + 3]);
+    if (!is_month(month)) return std::nullopt;
+    if (dates.validate_dates && (day < 1 || day > days_in_month(month, parse_u64(m[g + 1])))) return std::nullopt;
+    bounds[bound] = ordinal_words(parse_u64(m[g + 3]), form) + " " + std::string(MONTHS[month - 1].genitive) + " " +
+                    year_genitive(parse_u64(m[g + 1]));
+  }
+  return plain_range(dates, bounds[0], bounds[1]);
+}
+
+// --- steps 10 to 18: numeric dates ------------------------------------------------------
+
+std::optional<std::string> read_governed_numeric_date(const Dates& dates, const Match& m) {
+  std::optional<std::string> reading;
+  if (m.str().find('/') != std::string_view::npos) {
+    reading = dates.slash_date_words(m[3], m[4], m[5], "gen");
+  } else if (dates.month_first()) {
+    reading = dates.full_date_words(m[4], m[3], m[5], "gen");
+  } else {
+    reading = dates.full_date_words(m[3], m[4], m[5], "gen");
+  }
+  if (!reading) return std::nullopt;
+  return std::string(m[1]) + std::string(m[2]) + " " + *reading;
+}
+
+std::optional<std::string> read_day_month_year(const Dates& dates, const Match& m) {
+  return dates.month_first() ? dates.full_date_words(m[2], m[1], m[3], "")
+                             : dates.full_date_words(m[1], m[2], m[3], "");
+}
+
+std::optional<std::string> read_slash_date(const Dates& dates, const Match& m) {
+  return dates.slash_date_words(m[1], m[2], m[3], "");
+}
+
+std::optional<std::string> read_year_month_day(const Dates& dates, const Match& m) {
+  return dates.full_date_words(m[3], m[2], m[1], "");
+}
+
+std::string read_year_month(const Match& m) {
+  return std::string(MONTHS[parse_u64(m[2]) - 1].nominative) + " " + year_genitive(parse_u64(m[1]));
+}
+
+// --- steps 19 to 26: month names and year phrases -------------------------------------------
+
+std::string read_spelled_date(const Match& m) {
+  return ordinal_words(parse_u64(m[1]), "gen") + " " + month_name(m[2]) + " " + year_genitive(parse_u64(m[3]));
+}
+
+std::optional<std::string> read_named_without_year(const Match& m) {
+  const std::uint64_t day = parse_u64(m[1]);
+  if (day == 0 || day > 31) return std::nullopt;
+  return ordinal_words(day, "gen") + " " + month_name(m[2]);
+}
+
+// A genitive or locative month word stays in its case; a nominative or a
+// bare stem becomes the nominative.
+std::string month_year_word(std::string_view word) {
+  std::string lower = lower_text(word);
+  for (std::size_t i = 0; i < MONTHS.size(); ++i) {
+    if (lower == MONTHS[i].genitive || lower == MONTH_LOCATIVES[i]) return lower;
+  }
+  return month_nominative(word);
+}
+
+std::string read_named_month_year(const Match& m) {
+  return std::string(m[1]) + month_year_word(m[2]) + " " + year_genitive(parse_u64(m[3]));
+}
+
+std::string read_abbreviated_year_context(const Match& m) {
+  const std::string preposition = lower_text(m[2]);
+  const bool locative = preposition == "у" || preposition == "в";
+  const std::uint64_t year = parse_u64(m[3]);
+  return std::string(m[1]) + std::string(m[2]) + " " +
+         (locative ? ordinal_words(year, "prep") + " році" : year_genitive(year));
+}
+
+std::string read_decade_without_suffix(const Match& m) {
+  return std::string(m[1]) + std::string(m[2]) + " " + ordinal_words(parse_u64(m[3]), "loc_pl") + " роках";
+}
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> YEAR_WORD_FORMS = {{
+    {"рік", "nom_m"}, {"року", "gen"}, {"році", "prep"}, {"роком", "ins"}}};
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> YEAR_SUFFIX_FORMS = {{
+    {"го", "gen"}, {"му", "dat"}, {"й", "nom_m"}, {"м", "prep"}}};
+
+template <std::size_t N>
+std::string_view form_for(const std::array<std::pair<std::string_view, std::string_view>, N>& table,
+                          std::string_view key) {
+  for (const auto& [word, form] : table) {
+    if (word == key) return form;
+  }
+  return "nom_m";
+}
+
+std::string read_year_with_word(const Match& m) {
+  return std::string(m[1]) + ordinal_words(parse_u64(m[2]), form_for(YEAR_WORD_FORMS, m[3])) + " " +
+         std::string(m[3]);
+}
+
+std::string read_ordinal_year_suffix(const Match& m) {
+  return std::string(m[1]) + ordinal_words(parse_u64(m[2]), form_for(YEAR_SUFFIX_FORMS, m[3]));
+}
+
+std::string read_year_abbreviation(const Match& m) { return ordinal_words(parse_u64(m[1]), "nom_m") + " рік"; }
+
+// --- normalize_discourse_dates ---------------------------------------------------------------
+
+KESTRIN_REGEX(EXPLICIT_YEAR_SPAN,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])((?:З|з|Із|із|Від|від))\s+(\d{4})\s+(?:по|до)\s+(\d{4}))"
+                      R"(\s*(?:рр?\.?|роки)?(?![\dА-Яа-яЄєІіЇїҐґ]))"))
+KESTRIN_REGEX(SEASON_YEAR,
+              compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ])((?:весна|літо|осінь|зима))\s+(\d{3,4})(?![\dА-Яа-яЄєІіЇїҐґ]))"))
+KESTRIN_REGEX(EARLY_DECADE,
+              compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ])((?:на\s+початку|у\s+середині|в\s+середині|наприкінці|)"
+                        R"(у\s+кінці|в\s+кінці))\s+(\d{4})-х(?![А-Яа-яЄєІіЇїҐґ]))"))
+
+std::string read_explicit_year_span(const Match& m) {
+  return std::string(m[1]) + std::string(m[2]) + " " + ordinal_words(parse_u64(m[3]), "gen") + " до " +
+         year_genitive(parse_u64(m[4]));
+}
+
+std::string read_season_year(const Match& m) {
+  return std::string(m[1]) + std::string(m[2]) + " " + year_genitive(parse_u64(m[3]));
+}
+
+std::string read_early_decade(const Match& m) {
+  const std::uint64_t year = parse_u64(m[3]);
+  return std::string(m[1]) + std::string(m[2]) + " " + (year == 2000 ? "двотисячних" : ordinal_words(year, "pl"));
+}
+
+// --- normalize_biblical_references --------------------------------------------------------------
+
+constexpr std::string_view SCRIPTURE_BOOK_ALT =
+    "(?:Ісая|Єзекіїл|Буття|Вихід|Левит|Числа|Повторення Закону|Псалми|Матвій|Марко|Лука|Іван)";
+
+KESTRIN_REGEX(REFERENCE_GROUP, compile(fill(R"(\(({})\s+([^)]{3,120})\))", SCRIPTURE_BOOK_ALT)))
+KESTRIN_REGEX(LABELLED_REFERENCE,
+              compile(fill(R"((^|[^А-Яа-яЄєІіЇїҐґ])({})\s+(\d{1,3}):(\d{1,3})(?!\d))", SCRIPTURE_BOOK_ALT)))
+KESTRIN_REGEX(CHAPTER_VERSE, compile(R"((^|[^\d])(\d{1,3}):(\d{1,3})(?!\d))"))
+
+// "розділ три, вірш шістнадцять"
+std::string chapter_verse_words(std::string_view chapter, std::string_view verse) {
+  return "розділ " + number_to_words(parse_u64(chapter)) + ", вірш " + number_to_words(parse_u64(verse));
+}
+
+std::string read_chapter_verse(const Match& m) { return std::string(m[1]) + chapter_verse_words(m[2], m[3]); }
+
+std::string read_reference_group(const Match& m) {
+  return "(" + std::string(m[1]) + " " + sub(m[2], CHAPTER_VERSE(), &read_chapter_verse) + ")";
+}
+
+std::string read_labelled_reference(const Match& m) {
+  return std::string(m[1]) + std::string(m[2]) + " " + chapter_verse_words(m[3], m[4]);
+}
+
+bool has_ascii_digit(std::string_view text) { return text.find_first_of("0123456789") != std::string_view::npos; }
+
+}  // namespace
+
+std::string normalize_dates(std::string_view text, DateStyle date_style, bool validate_dates,
+                            RangeStyle range_style, NumericDateOrder numeric_date_order) {
+  if (!has_ascii_digit(text)) return std::string(text);
+  const Dates dates{date_style, validate_dates, range_style, numeric_date_order};
+  auto with_dates = [&dates](auto reader) {
+    return try_read([&dates, reader](const Match& m) { return reader(dates, m); });
+  };
+  auto with_dates_ctx = [&dates](auto reader) {
+    return try_read_ctx(
+        [&dates, reader](const Match& m, std::string_view before) { return reader(dates, m, before); });
+  };
+
+  std::string out = sub(text, ISO_DURATION(), try_read(read_iso_duration));
+  out = sub(out, ISO_WEEK(), try_read(read_iso_week));
+  out = sub(out, ISO_ORDINAL_DATE(), try_read(read_iso_ordinal_date));
+  out = sub(out, ISO_DATETIME(), with_dates(read_iso_datetime));
+  out = sub_ctx(out, CROSS_MONTH_RANGE(), [&dates](const Match& m, std::string_view before) {
+    return read_cross_month_range(dates, m, before);
+  });
+  out = sub_ctx(out, DATE_DAY_RANGE_RE(), [&dates](const Match& m, std::string_view before) {
+    return read_day_range_with_year(dates, m, before);
+  });
+  out = sub_ctx(out, DAY_RANGE_WITHOUT_YEAR(), with_dates_ctx(read_day_range_without_year));
+  out = sub(out, NUMERIC_RANGE(), with_dates(read_numeric_range));
+  out = sub(out, ISO_RANGE(), with_dates(read_iso_range));
+  out = sub(out, GOVERNED_NUMERIC_DATE(), with_dates(read_governed_numeric_date));
+  out = sub(out, DMY_DASH(), with_dates(read_day_month_year));
+  out = sub(out, DMY_SHORT_DOT(), with_dates(read_day_month_year));
+  out = sub(out, DMY_SHORT_SLASH(), with_dates(read_slash_date));
+  out = sub(out, YMD_SLASH(), with_dates(read_year_month_day));
+  out = sub(out, DMY_DOT(), with_dates(read_day_month_year));
+  out = sub(out, DMY_SLASH(), with_dates(read_slash_date));
+  out = sub(out, ISO_DATE(), with_dates(read_year_month_day));
+  out = sub(out, YEAR_MONTH(), &read_year_month);
+  out = sub(out, DATE_SPELLED_RE(), &read_spelled_date);
+  out = sub(out, NAMED_WITHOUT_YEAR(), try_read(read_named_without_year));
+  out = sub(out, NAMED_MONTH_YEAR(), &read_named_month_year);
+  out = sub(out, ABBREVIATED_YEAR_CONTEXT(), &read_abbreviated_year_context);
+  out = sub(out, DECADE_WITHOUT_SUFFIX(), &read_decade_without_suffix);
+  out = sub(out, YEAR_WITH_WORD(), &read_year_with_word);
+  out = sub(out, ORDINAL_YEAR_SUFFIX(), &read_ordinal_year_suffix);
+  return sub(out, YEAR_ABBREVIATION(), &read_year_abbreviation);
+}
+
+std::string normalize_discourse_dates(std::string_view text) {
+  if (!has_ascii_digit(text)) return std::string(text);
+  std::string out = sub(text, EXPLICIT_YEAR_SPAN(), &read_explicit_year_span);
+  out = sub(out, SEASON_YEAR(), &read_season_year);
+  return sub(out, EARLY_DECADE(), &read_early_decade);
+}
+
+std::string normalize_biblical_references(std::string_view text) {
+  if (text.find(':') == std::string_view::npos) return std::string(text);
+  std::string out = sub(text, REFERENCE_GROUP(), &read_reference_group);
+  return sub(out, LABELLED_REFERENCE(), &read_labelled_reference);
+}
+
+}  // namespace kestrin
