@@ -458,30 +458,21 @@ std::optional<std::string> read_day_range_without_year(const Dates& dates, const
          month_name(m[3]);
 }
 
-// "від A до B" under from_to, "A B" under compact; the word before is not
-// consulted.
-std::string plain_range(const Dates& dates, std::string_view a, std::string_view b) {
-  std::string out;
-  if (dates.from_to()) {
-    out.append("від ").append(a).append(" до ").append(b);
-  } else {
-    out.append(a).append(" ").append(b);
-  }
-  return out;
-}
-
-std::optional<std::string> read_numeric_range(const Dates& dates, const Match& m) {
-  const std::string_view form = dates.from_to() ? "gen" : "";
+// Numeric and ISO ranges: "від A до B" under from_to, "A B" under compact.
+// A preposition before the range is kept and governs the days as it does
+// for ranges with month names ("у період від …", "після першого …–п'ятого …").
+std::optional<std::string> read_numeric_range(const Dates& dates, const Match& m, std::string_view before) {
+  const std::string_view form = dates.from_to() ? dates.range_day_form(before, "gen") : "";
   const std::size_t day = dates.month_first() ? 2 : 1;
   const std::size_t month = dates.month_first() ? 1 : 2;
   std::optional<std::string> first = dates.full_date_words(m[day], m[month], m[3], form);
   std::optional<std::string> second = dates.full_date_words(m[day + 3], m[month + 3], m[6], form);
   if (!first || !second) return std::nullopt;
-  return plain_range(dates, *first, *second);
+  return dates.range_connector(before, *first, *second);
 }
 
-std::optional<std::string> read_iso_range(const Dates& dates, const Match& m) {
-  const std::string_view form = dates.from_to() ? "gen" : dates.style_day_form();
+std::optional<std::string> read_iso_range(const Dates& dates, const Match& m, std::string_view before) {
+  const std::string_view form = dates.from_to() ? dates.range_day_form(before, "gen") : dates.style_day_form();
   std::string bounds[2];
   for (std::size_t bound = 0; bound < 2; ++bound) {
     const std::size_t g = bound * 3;
@@ -492,7 +483,7 @@ std::optional<std::string> read_iso_range(const Dates& dates, const Match& m) {
     bounds[bound] = ordinal_words(parse_u64(m[g + 3]), form) + " " + std::string(MONTHS[month - 1].genitive) + " " +
                     year_genitive(parse_u64(m[g + 1]));
   }
-  return plain_range(dates, bounds[0], bounds[1]);
+  return dates.range_connector(before, bounds[0], bounds[1]);
 }
 
 // --- steps 10 to 18: numeric dates ------------------------------------------------------
@@ -668,8 +659,8 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
     return read_day_range_with_year(dates, m, before);
   });
   out = sub_ctx(out, DAY_RANGE_WITHOUT_YEAR(), with_dates_ctx(read_day_range_without_year));
-  out = sub(out, NUMERIC_RANGE(), with_dates(read_numeric_range));
-  out = sub(out, ISO_RANGE(), with_dates(read_iso_range));
+  out = sub_ctx(out, NUMERIC_RANGE(), with_dates_ctx(read_numeric_range));
+  out = sub_ctx(out, ISO_RANGE(), with_dates_ctx(read_iso_range));
   out = sub(out, GOVERNED_NUMERIC_DATE(), with_dates(read_governed_numeric_date));
   out = sub(out, DMY_DASH(), with_dates(read_day_month_year));
   out = sub(out, DMY_SHORT_DOT(), with_dates(read_day_month_year));
