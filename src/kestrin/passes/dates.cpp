@@ -223,8 +223,8 @@ struct Dates {
     return out;
   }
 
-  // The form of the days of a range written with month names: the genitive,
-  // or the case a preposition before the range governs under from_to.
+  // The form of the days of a range: `fallback`, or under from_to the case
+  // that a preposition before the range governs.
   std::string_view range_day_form(std::string_view before, std::string_view fallback) const {
     if (from_to()) {
       if (auto form = governed_day_form(before)) return *form;
@@ -652,12 +652,8 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   out = sub(out, ISO_WEEK(), try_read(read_iso_week));
   out = sub(out, ISO_ORDINAL_DATE(), try_read(read_iso_ordinal_date));
   out = sub(out, ISO_DATETIME(), with_dates(read_iso_datetime));
-  out = sub_ctx(out, CROSS_MONTH_RANGE(), [&dates](const Match& m, std::string_view before) {
-    return read_cross_month_range(dates, m, before);
-  });
-  out = sub_ctx(out, DATE_DAY_RANGE_RE(), [&dates](const Match& m, std::string_view before) {
-    return read_day_range_with_year(dates, m, before);
-  });
+  out = sub_ctx(out, CROSS_MONTH_RANGE(), with_dates_ctx(read_cross_month_range));
+  out = sub_ctx(out, DATE_DAY_RANGE_RE(), with_dates_ctx(read_day_range_with_year));
   out = sub_ctx(out, DAY_RANGE_WITHOUT_YEAR(), with_dates_ctx(read_day_range_without_year));
   out = sub_ctx(out, NUMERIC_RANGE(), with_dates_ctx(read_numeric_range));
   out = sub_ctx(out, ISO_RANGE(), with_dates_ctx(read_iso_range));
