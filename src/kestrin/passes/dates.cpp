@@ -18,6 +18,7 @@
 #include "kestrin/numbers.hpp"
 #include "kestrin/options.hpp"
 #include "kestrin/passes.hpp"
+#include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
 #include "kestrin/text.hpp"
 
@@ -259,18 +260,6 @@ auto try_read_ctx(Reader reader) {
 
 // --- patterns of normalize_dates, in step order ------------------------------------
 
-// The 36 genitive and abbreviated month tokens a date is written with.
-constexpr std::string_view MONTH_GENITIVE_ALT =
-    R"(січня|січ\.|лютого|лют\.|березня|бер\.|квітня|квіт\.|травня|трав\.|червня|черв\.|липня|лип\.|)"
-    R"(серпня|серп\.|вересня|вер\.|жовтня|жовт\.|листопада|лист\.|грудня|груд\.|Січня|Лютого|Березня|)"
-    R"(Квітня|Травня|Червня|Липня|Серпня|Вересня|Жовтня|Листопада|Грудня)";
-
-// A month by its stem with an optional nominative, genitive or locative ending.
-constexpr std::string_view MONTH_FORMS_ALT =
-    "(?:січ(?:ень|ня|ні)?|лют(?:ий|ого|ому)?|бер(?:езень|езня|езні)?|квіт(?:ень|ня|ні)?|"
-    "трав(?:ень|ня|ні)?|черв(?:ень|ня|ні)?|лип(?:ень|ня|ні)?|серп(?:ень|ня|ні)?|"
-    "вер(?:есень|есня|есні)?|жовт(?:ень|ня|ні)?|лист(?:опад|опада|опаді)?|груд(?:ень|ня|ні)?)";
-
 // The template with every "{}" replaced by `fragment`.
 std::string fill(std::string_view pattern, std::string_view fragment) {
   std::string out;
@@ -297,10 +286,6 @@ KESTRIN_REGEX(CROSS_MONTH_RANGE,
               compile(fill(R"(\b(\d{1,2})\s+({})\s*(?:-|−|–|—)\s*(\d{1,2})\s+({})(?:\s+(\d{4}))?)"
                            R"((?![\dА-Яа-яЄєІіЇїҐґ]))",
                            MONTH_GENITIVE_ALT)))
-KESTRIN_REGEX(DATE_DAY_RANGE_RE,
-              compile(fill(R"(\b(\d{1,2})\s*(?:-|−|–|—)\s*(\d{1,2})\s+({})\s+(\d{3,4}))"
-                           R"((?:\s+року(?![А-Яа-яЄєІіЇїҐґ])|\s*р\.(?![а-яіїєґ]))?)",
-                           MONTH_GENITIVE_ALT)))
 KESTRIN_REGEX(DAY_RANGE_WITHOUT_YEAR,
               compile(fill(R"(\b(\d{1,2})\s*(?:-|−|–|—)\s*(\d{1,2})\s+({})(?!\s+\d{2,4})(?![А-Яа-яЄєІіЇїҐґ]))",
                            MONTH_GENITIVE_ALT)))
@@ -319,10 +304,6 @@ KESTRIN_REGEX(DMY_DOT, compile(R"(\b(\d{1,2})\.(\d{1,2})\.(\d{4})\b(?:\s+(?:ро
 KESTRIN_REGEX(DMY_SLASH, compile(R"(\b(\d{1,2})/(\d{1,2})/(\d{4})\b(?!/\d)(?:\s+(?:року|р\.))?)"))
 KESTRIN_REGEX(ISO_DATE, compile(R"(\b(\d{4})-(\d{2})-(\d{2})\b)"))
 KESTRIN_REGEX(YEAR_MONTH, compile(R"(\b(\d{4})-(0?[1-9]|1[0-2])(?!-?\d))"))
-KESTRIN_REGEX(DATE_SPELLED_RE,
-              compile_i(fill(R"(\b(\d{1,2})\s+({})\s+(\d{3,4}))"
-                             R"((?:\s+року(?![А-Яа-яЄєІіЇїҐґ])|\s*р\.(?![а-яіїєґ]))?)",
-                             MONTH_GENITIVE_ALT)))
 KESTRIN_REGEX(NAMED_WITHOUT_YEAR,
               compile_i(fill(R"(\b(\d{1,2})\s+({})(?!\s+\d{2,4})(?![А-Яа-яЄєІіЇїҐґ]))", MONTH_FORMS_ALT)))
 KESTRIN_REGEX(NAMED_MONTH_YEAR,
@@ -608,9 +589,6 @@ std::string read_early_decade(const Match& m) {
 }
 
 // --- normalize_biblical_references --------------------------------------------------------------
-
-constexpr std::string_view SCRIPTURE_BOOK_ALT =
-    "(?:Ісая|Єзекіїл|Буття|Вихід|Левит|Числа|Повторення Закону|Псалми|Матвій|Марко|Лука|Іван)";
 
 KESTRIN_REGEX(REFERENCE_GROUP, compile(fill(R"(\(({})\s+([^)]{3,120})\))", SCRIPTURE_BOOK_ALT)))
 KESTRIN_REGEX(LABELLED_REFERENCE,
