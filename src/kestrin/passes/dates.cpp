@@ -603,7 +603,7 @@ std::string chapter_verse_words(std::string_view chapter, std::string_view verse
 std::string read_chapter_verse(const Match& m) { return std::string(m[1]) + chapter_verse_words(m[2], m[3]); }
 
 std::string read_reference_group(const Match& m) {
-  return "(" + std::string(m[1]) + " " + sub(m[2], CHAPTER_VERSE(), &read_chapter_verse) + ")";
+  return "(" + std::string(m[1]) + " " + sub(m[2], CHAPTER_VERSE(), read_chapter_verse) + ")";
 }
 
 std::string read_labelled_reference(const Match& m) {
@@ -643,28 +643,28 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   out = sub(out, DMY_DOT(), with_dates(read_day_month_year));
   out = sub(out, DMY_SLASH(), with_dates(read_slash_date));
   out = sub(out, ISO_DATE(), with_dates(read_year_month_day));
-  out = sub(out, YEAR_MONTH(), &read_year_month);
-  out = sub(out, DATE_SPELLED_RE(), &read_spelled_date);
+  out = sub(out, YEAR_MONTH(), read_year_month);
+  out = sub(out, DATE_SPELLED_RE(), read_spelled_date);
   out = sub(out, NAMED_WITHOUT_YEAR(), try_read(read_named_without_year));
-  out = sub(out, NAMED_MONTH_YEAR(), &read_named_month_year);
-  out = sub(out, ABBREVIATED_YEAR_CONTEXT(), &read_abbreviated_year_context);
-  out = sub(out, DECADE_WITHOUT_SUFFIX(), &read_decade_without_suffix);
-  out = sub(out, YEAR_WITH_WORD(), &read_year_with_word);
-  out = sub(out, ORDINAL_YEAR_SUFFIX(), &read_ordinal_year_suffix);
-  return sub(out, YEAR_ABBREVIATION(), &read_year_abbreviation);
+  out = sub(out, NAMED_MONTH_YEAR(), read_named_month_year);
+  out = sub(out, ABBREVIATED_YEAR_CONTEXT(), read_abbreviated_year_context);
+  out = sub(out, DECADE_WITHOUT_SUFFIX(), read_decade_without_suffix);
+  out = sub(out, YEAR_WITH_WORD(), read_year_with_word);
+  out = sub(out, ORDINAL_YEAR_SUFFIX(), read_ordinal_year_suffix);
+  return sub(out, YEAR_ABBREVIATION(), read_year_abbreviation);
 }
 
 std::string normalize_discourse_dates(std::string_view text) {
   if (!has_ascii_digit(text)) return std::string(text);
-  std::string out = sub(text, EXPLICIT_YEAR_SPAN(), &read_explicit_year_span);
-  out = sub(out, SEASON_YEAR(), &read_season_year);
-  return sub(out, EARLY_DECADE(), &read_early_decade);
+  std::string out = sub(text, EXPLICIT_YEAR_SPAN(), read_explicit_year_span);
+  out = sub(out, SEASON_YEAR(), read_season_year);
+  return sub(out, EARLY_DECADE(), read_early_decade);
 }
 
 std::string normalize_biblical_references(std::string_view text) {
   if (text.find(':') == std::string_view::npos) return std::string(text);
-  std::string out = sub(text, REFERENCE_GROUP(), &read_reference_group);
-  return sub(out, LABELLED_REFERENCE(), &read_labelled_reference);
+  std::string out = sub(text, REFERENCE_GROUP(), read_reference_group);
+  return sub(out, LABELLED_REFERENCE(), read_labelled_reference);
 }
 
 }  // namespace kestrin
