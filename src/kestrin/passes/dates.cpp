@@ -25,6 +25,87 @@
 namespace kestrin {
 namespace {
 
+// --- patterns ------------------------------------------------------------------
+
+// The template with every "{}" replaced by `fragment`.
+std::string fill(std::string_view pattern, std::string_view fragment) {
+  std::string out;
+  for (std::size_t at = 0;;) {
+    std::size_t slot = pattern.find("{}", at);
+    out.append(pattern.substr(at, slot - at));
+    if (slot == std::string_view::npos) return out;
+    out.append(fragment);
+    at = slot + 2;
+  }
+}
+
+// normalize_dates, in step order.
+
+constexpr std::string_view DECIMAL_COUNT = R"((\d+(?:[.,]\d+)?))";
+
+KESTRIN_REGEX(ISO_DURATION,
+              compile_i(fill(R"(\bP(?:{}Y)?(?:{}M)?(?:{}W)?(?:{}D)?(?:T(?:{}H)?(?:{}M)?(?:{}S)?)?\b)",
+                             DECIMAL_COUNT)))
+KESTRIN_REGEX(ISO_WEEK, compile_i(R"(\b(\d{4})-W(\d{2})(?:-(\d))?\b)"))
+KESTRIN_REGEX(ISO_ORDINAL_DATE, compile(R"(\b(\d{4})-(\d{3})\b)"))
+KESTRIN_REGEX(ISO_DATETIME,
+              compile_i(R"(\b(\d{4})-(\d{2})-(\d{2})[Tt ](\d{2}):([0-5]\d)(?::([0-5]\d))?)"
+                        R"((?:(Z)|(?:(UTC|GMT)\s*)?([+-])(\d{2})(?::?(\d{2}))?)?(?![A-Za-z0-9:+-]))"))
+KESTRIN_REGEX(CROSS_MONTH_RANGE,
+              compile(fill(R"(\b(\d{1,2})\s+({})\s*(?:-|−|–|—)\s*(\d{1,2})\s+({})(?:\s+(\d{4}))?)"
+                           R"((?![\dА-Яа-яЄєІіЇїҐґ]))",
+                           MONTH_GENITIVE_ALT)))
+KESTRIN_REGEX(DAY_RANGE_WITHOUT_YEAR,
+              compile(fill(R"(\b(\d{1,2})\s*(?:-|−|–|—)\s*(\d{1,2})\s+({})(?!\s+\d{2,4})(?![А-Яа-яЄєІіЇїҐґ]))",
+                           MONTH_GENITIVE_ALT)))
+KESTRIN_REGEX(NUMERIC_RANGE,
+              compile(R"(\b(\d{1,2})\.(\d{1,2})\.(\d{4})\s*(?:-|−|–|—)\s*(\d{1,2})\.(\d{1,2})\.(\d{4})\b)"))
+KESTRIN_REGEX(ISO_RANGE,
+              compile(R"(\b(\d{4})-(\d{2})-(\d{2})\s*(?:-|−|–|—)\s*(\d{4})-(\d{2})-(\d{2})\b)"))
+KESTRIN_REGEX(GOVERNED_NUMERIC_DATE,
+              compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ])(від|до|з|із|після|станом\s+на)\s+)"
+                        R"((\d{1,2})[./-](\d{1,2})[./-](\d{2}|\d{4})\b(?:\s+(?:року|р\.))?)"))
+KESTRIN_REGEX(DMY_DASH, compile(R"(\b(\d{1,2})-(\d{1,2})-(\d{2}|\d{4})\b(?:\s+(?:року|р\.))?)"))
+KESTRIN_REGEX(DMY_SHORT_DOT, compile(R"(\b(\d{1,2})\.(\d{1,2})\.(\d{2})\b(?:\s+(?:року|р\.))?)"))
+KESTRIN_REGEX(DMY_SHORT_SLASH, compile(R"(\b(\d{1,2})/(\d{1,2})/(\d{2})\b(?!/\d)(?:\s+(?:року|р\.))?)"))
+KESTRIN_REGEX(YMD_SLASH, compile(R"(\b(\d{4})/(\d{1,2})/(\d{1,2})\b(?!/\d)(?:\s+(?:року|р\.))?)"))
+KESTRIN_REGEX(DMY_DOT, compile(R"(\b(\d{1,2})\.(\d{1,2})\.(\d{4})\b(?:\s+(?:року|р\.))?)"))
+KESTRIN_REGEX(DMY_SLASH, compile(R"(\b(\d{1,2})/(\d{1,2})/(\d{4})\b(?!/\d)(?:\s+(?:року|р\.))?)"))
+KESTRIN_REGEX(ISO_DATE, compile(R"(\b(\d{4})-(\d{2})-(\d{2})\b)"))
+KESTRIN_REGEX(YEAR_MONTH, compile(R"(\b(\d{4})-(0?[1-9]|1[0-2])(?!-?\d))"))
+KESTRIN_REGEX(NAMED_WITHOUT_YEAR,
+              compile_i(fill(R"(\b(\d{1,2})\s+({})(?!\s+\d{2,4})(?![А-Яа-яЄєІіЇїҐґ]))", MONTH_FORMS_ALT)))
+KESTRIN_REGEX(NAMED_MONTH_YEAR,
+              compile_i(fill(R"((^|[^А-Яа-яЄєІіЇїҐґ])({})\s+(\d{4}))"
+                             R"((?:\s+(?:року|р\.)(?![А-Яа-яЄєІіЇїҐґ]))?(?!\d))",
+                             MONTH_FORMS_ALT)))
+KESTRIN_REGEX(ABBREVIATED_YEAR_CONTEXT,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(У|у|В|в|До|до|Від|від|Після|після)\s+(\d{3,4})\s*(?:р\.|рік)(?![а-яіїєґ]))"))
+KESTRIN_REGEX(DECADE_WITHOUT_SUFFIX,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(У|у|В|в)\s+(\d{4})\s+роках(?![А-Яа-яЄєІіЇїҐґ]))"))
+KESTRIN_REGEX(YEAR_WITH_WORD, compile(R"((^|[^\d])(\d{3,4})\s+(році|року|роком|рік)(?![А-Яа-яЄєІіЇїҐґ]))"))
+KESTRIN_REGEX(ORDINAL_YEAR_SUFFIX, compile(R"((^|[^\d])(\d{3,4})[-–—](го|му|й|м)(?![А-Яа-яЄєІіЇїҐґ]))"))
+KESTRIN_REGEX(YEAR_ABBREVIATION, compile(R"(\b(\d{3,4})\s*р\.(?![а-яіїєґ]))"))
+
+// normalize_discourse_dates, in step order.
+
+KESTRIN_REGEX(EXPLICIT_YEAR_SPAN,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])((?:З|з|Із|із|Від|від))\s+(\d{4})\s+(?:по|до)\s+(\d{4}))"
+                      R"(\s*(?:рр?\.?|роки)?(?![\dА-Яа-яЄєІіЇїҐґ]))"))
+KESTRIN_REGEX(SEASON_YEAR,
+              compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ])((?:весна|літо|осінь|зима))\s+(\d{3,4})(?![\dА-Яа-яЄєІіЇїҐґ]))"))
+KESTRIN_REGEX(EARLY_DECADE,
+              compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ])((?:на\s+початку|у\s+середині|в\s+середині|наприкінці|)"
+                        R"(у\s+кінці|в\s+кінці))\s+(\d{4})-х(?![А-Яа-яЄєІіЇїҐґ]))"))
+
+// normalize_biblical_references: groups in parentheses, labelled references,
+// and the pairs inside a group.
+
+KESTRIN_REGEX(REFERENCE_GROUP, compile(fill(R"(\(({})\s+([^)]{3,120})\))", SCRIPTURE_BOOK_ALT)))
+KESTRIN_REGEX(LABELLED_REFERENCE,
+              compile(fill(R"((^|[^А-Яа-яЄєІіЇїҐґ])({})\s+(\d{1,3}):(\d{1,3})(?!\d))", SCRIPTURE_BOOK_ALT)))
+KESTRIN_REGEX(CHAPTER_VERSE, compile(R"((^|[^\d])(\d{1,3}):(\d{1,3})(?!\d))"))
+
 // --- month tables ------------------------------------------------------------
 
 struct MonthNames {
@@ -257,66 +338,6 @@ auto try_read_ctx(Reader reader) {
     }
   };
 }
-
-// --- patterns of normalize_dates, in step order ------------------------------------
-
-// The template with every "{}" replaced by `fragment`.
-std::string fill(std::string_view pattern, std::string_view fragment) {
-  std::string out;
-  for (std::size_t at = 0;;) {
-    std::size_t slot = pattern.find("{}", at);
-    out.append(pattern.substr(at, slot - at));
-    if (slot == std::string_view::npos) return out;
-    out.append(fragment);
-    at = slot + 2;
-  }
-}
-
-constexpr std::string_view DECIMAL_COUNT = R"((\d+(?:[.,]\d+)?))";
-
-KESTRIN_REGEX(ISO_DURATION,
-              compile_i(fill(R"(\bP(?:{}Y)?(?:{}M)?(?:{}W)?(?:{}D)?(?:T(?:{}H)?(?:{}M)?(?:{}S)?)?\b)",
-                             DECIMAL_COUNT)))
-KESTRIN_REGEX(ISO_WEEK, compile_i(R"(\b(\d{4})-W(\d{2})(?:-(\d))?\b)"))
-KESTRIN_REGEX(ISO_ORDINAL_DATE, compile(R"(\b(\d{4})-(\d{3})\b)"))
-KESTRIN_REGEX(ISO_DATETIME,
-              compile_i(R"(\b(\d{4})-(\d{2})-(\d{2})[Tt ](\d{2}):([0-5]\d)(?::([0-5]\d))?)"
-                        R"((?:(Z)|(?:(UTC|GMT)\s*)?([+-])(\d{2})(?::?(\d{2}))?)?(?![A-Za-z0-9:+-]))"))
-KESTRIN_REGEX(CROSS_MONTH_RANGE,
-              compile(fill(R"(\b(\d{1,2})\s+({})\s*(?:-|−|–|—)\s*(\d{1,2})\s+({})(?:\s+(\d{4}))?)"
-                           R"((?![\dА-Яа-яЄєІіЇїҐґ]))",
-                           MONTH_GENITIVE_ALT)))
-KESTRIN_REGEX(DAY_RANGE_WITHOUT_YEAR,
-              compile(fill(R"(\b(\d{1,2})\s*(?:-|−|–|—)\s*(\d{1,2})\s+({})(?!\s+\d{2,4})(?![А-Яа-яЄєІіЇїҐґ]))",
-                           MONTH_GENITIVE_ALT)))
-KESTRIN_REGEX(NUMERIC_RANGE,
-              compile(R"(\b(\d{1,2})\.(\d{1,2})\.(\d{4})\s*(?:-|−|–|—)\s*(\d{1,2})\.(\d{1,2})\.(\d{4})\b)"))
-KESTRIN_REGEX(ISO_RANGE,
-              compile(R"(\b(\d{4})-(\d{2})-(\d{2})\s*(?:-|−|–|—)\s*(\d{4})-(\d{2})-(\d{2})\b)"))
-KESTRIN_REGEX(GOVERNED_NUMERIC_DATE,
-              compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ])(від|до|з|із|після|станом\s+на)\s+)"
-                        R"((\d{1,2})[./-](\d{1,2})[./-](\d{2}|\d{4})\b(?:\s+(?:року|р\.))?)"))
-KESTRIN_REGEX(DMY_DASH, compile(R"(\b(\d{1,2})-(\d{1,2})-(\d{2}|\d{4})\b(?:\s+(?:року|р\.))?)"))
-KESTRIN_REGEX(DMY_SHORT_DOT, compile(R"(\b(\d{1,2})\.(\d{1,2})\.(\d{2})\b(?:\s+(?:року|р\.))?)"))
-KESTRIN_REGEX(DMY_SHORT_SLASH, compile(R"(\b(\d{1,2})/(\d{1,2})/(\d{2})\b(?!/\d)(?:\s+(?:року|р\.))?)"))
-KESTRIN_REGEX(YMD_SLASH, compile(R"(\b(\d{4})/(\d{1,2})/(\d{1,2})\b(?!/\d)(?:\s+(?:року|р\.))?)"))
-KESTRIN_REGEX(DMY_DOT, compile(R"(\b(\d{1,2})\.(\d{1,2})\.(\d{4})\b(?:\s+(?:року|р\.))?)"))
-KESTRIN_REGEX(DMY_SLASH, compile(R"(\b(\d{1,2})/(\d{1,2})/(\d{4})\b(?!/\d)(?:\s+(?:року|р\.))?)"))
-KESTRIN_REGEX(ISO_DATE, compile(R"(\b(\d{4})-(\d{2})-(\d{2})\b)"))
-KESTRIN_REGEX(YEAR_MONTH, compile(R"(\b(\d{4})-(0?[1-9]|1[0-2])(?!-?\d))"))
-KESTRIN_REGEX(NAMED_WITHOUT_YEAR,
-              compile_i(fill(R"(\b(\d{1,2})\s+({})(?!\s+\d{2,4})(?![А-Яа-яЄєІіЇїҐґ]))", MONTH_FORMS_ALT)))
-KESTRIN_REGEX(NAMED_MONTH_YEAR,
-              compile_i(fill(R"((^|[^А-Яа-яЄєІіЇїҐґ])({})\s+(\d{4}))"
-                             R"((?:\s+(?:року|р\.)(?![А-Яа-яЄєІіЇїҐґ]))?(?!\d))",
-                             MONTH_FORMS_ALT)))
-KESTRIN_REGEX(ABBREVIATED_YEAR_CONTEXT,
-              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(У|у|В|в|До|до|Від|від|Після|після)\s+(\d{3,4})\s*(?:р\.|рік)(?![а-яіїєґ]))"))
-KESTRIN_REGEX(DECADE_WITHOUT_SUFFIX,
-              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(У|у|В|в)\s+(\d{4})\s+роках(?![А-Яа-яЄєІіЇїҐґ]))"))
-KESTRIN_REGEX(YEAR_WITH_WORD, compile(R"((^|[^\d])(\d{3,4})\s+(році|року|роком|рік)(?![А-Яа-яЄєІіЇїҐґ]))"))
-KESTRIN_REGEX(ORDINAL_YEAR_SUFFIX, compile(R"((^|[^\d])(\d{3,4})[-–—](го|му|й|м)(?![А-Яа-яЄєІіЇїҐґ]))"))
-KESTRIN_REGEX(YEAR_ABBREVIATION, compile(R"(\b(\d{3,4})\s*р\.(?![а-яіїєґ]))"))
 
 // --- steps 1 to 4: ISO durations, weeks, ordinal dates, date-times ----------------
 
@@ -565,15 +586,6 @@ std::string read_year_abbreviation(const Match& m) { return ordinal_words(parse_
 
 // --- normalize_discourse_dates ---------------------------------------------------------------
 
-KESTRIN_REGEX(EXPLICIT_YEAR_SPAN,
-              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])((?:З|з|Із|із|Від|від))\s+(\d{4})\s+(?:по|до)\s+(\d{4}))"
-                      R"(\s*(?:рр?\.?|роки)?(?![\dА-Яа-яЄєІіЇїҐґ]))"))
-KESTRIN_REGEX(SEASON_YEAR,
-              compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ])((?:весна|літо|осінь|зима))\s+(\d{3,4})(?![\dА-Яа-яЄєІіЇїҐґ]))"))
-KESTRIN_REGEX(EARLY_DECADE,
-              compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ])((?:на\s+початку|у\s+середині|в\s+середині|наприкінці|)"
-                        R"(у\s+кінці|в\s+кінці))\s+(\d{4})-х(?![А-Яа-яЄєІіЇїҐґ]))"))
-
 std::string read_explicit_year_span(const Match& m) {
   return std::string(m[1]) + std::string(m[2]) + " " + ordinal_words(parse_u64(m[3]), "gen") + " до " +
          year_genitive(parse_u64(m[4]));
@@ -589,11 +601,6 @@ std::string read_early_decade(const Match& m) {
 }
 
 // --- normalize_biblical_references --------------------------------------------------------------
-
-KESTRIN_REGEX(REFERENCE_GROUP, compile(fill(R"(\(({})\s+([^)]{3,120})\))", SCRIPTURE_BOOK_ALT)))
-KESTRIN_REGEX(LABELLED_REFERENCE,
-              compile(fill(R"((^|[^А-Яа-яЄєІіЇїҐґ])({})\s+(\d{1,3}):(\d{1,3})(?!\d))", SCRIPTURE_BOOK_ALT)))
-KESTRIN_REGEX(CHAPTER_VERSE, compile(R"((^|[^\d])(\d{1,3}):(\d{1,3})(?!\d))"))
 
 // "розділ три, вірш шістнадцять"
 std::string chapter_verse_words(std::string_view chapter, std::string_view verse) {
