@@ -20,7 +20,6 @@ std::string protect_malformed_scientific(std::string_view text, Protected&) { re
 std::string protect_invalid_isbns(std::string_view text, Protected&) { return std::string(text); }
 std::string protect_invalid_labelled_hashes(std::string_view text, Protected&) { return std::string(text); }
 std::string protect_invalid_iso_durations(std::string_view text, Protected&) { return std::string(text); }
-std::string normalize_biblical_references(std::string_view text) { return std::string(text); }
 std::string protect_invalid_clocks(std::string_view text, Protected&) { return std::string(text); }
 std::string protect_invalid_zoned_clocks(std::string_view text, Protected&) { return std::string(text); }
 std::string protect_invalid_standalone_timezones(std::string_view text, Protected&) { return std::string(text); }
@@ -51,9 +50,7 @@ std::string normalize_number_groups(std::string_view text, bool) { return std::s
 std::string normalize_identifiers(std::string_view text) { return std::string(text); }
 std::string normalize_cyrillic_alphanumeric(std::string_view text) { return std::string(text); }
 std::string normalize_text_with_phone_numbers(std::string_view text, PhoneStyle) { return std::string(text); }
-std::string normalize_dates(std::string_view text, DateStyle, bool, RangeStyle, NumericDateOrder) { return std::string(text); }
 std::string normalize_ranges(std::string_view text, RangeStyle) { return std::string(text); }
-std::string normalize_discourse_dates(std::string_view text) { return std::string(text); }
 std::string normalize_coordinates(std::string_view text) { return std::string(text); }
 std::string normalize_multipliers(std::string_view text, bool) { return std::string(text); }
 std::string normalize_sections(std::string_view text) { return std::string(text); }
