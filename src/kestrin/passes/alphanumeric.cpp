@@ -1,14 +1,35 @@
-// Words that mix scripts: homoglyph repair.
+// Latin and mixed text: homoglyph repair, a speech recogniser's spellings,
+// English and other Latin words, and codes of letters and digits.
 //
-// A word typed with Latin and Cyrillic look-alike letters mixed is rewritten
-// in the script most of its letters already use.
+// - normalize_homoglyphs: a word typed with Latin and Cyrillic look-alike
+//   letters mixed is rewritten in the script most of its letters already use.
+// - canonicalize_asr: brands, English words and acronyms as a recogniser
+//   writes them ("ютьюб", "зеесу") go back to one written form.
+// - normalize_english: Latin words by the caller's vocabulary and the
+//   built-in English words; runs of capitals letter by letter.
+// - normalize_technical_alphanumeric: IPv6, 5G, 3D, x86, 21st, COVID19.
+// - normalize_cyrillic_alphanumeric: Т-34, МіГ-29, 10х20.
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
+#include "kestrin/fuzzy_match.hpp"
+#include "kestrin/lexicon.hpp"
+#include "kestrin/morphology.hpp"
+#include "kestrin/numbers.hpp"
 #include "kestrin/passes.hpp"
+#include "kestrin/re.hpp"
+#include "kestrin/readers.hpp"
 #include "kestrin/text.hpp"
 
 namespace kestrin {
@@ -96,6 +117,532 @@ std::string normalize_homoglyphs(std::string_view text) {
     out += text.substr(copied, span.start - copied);
     append_repaired_word(out, text.substr(span.start, span.end - span.start));
     copied = span.end;
+  }
+  out += text.substr(copied);
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Recogniser spellings: canonicalize_asr
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// A Ukrainian letter, then letters, apostrophes (' ’ `) and hyphens.
+KESTRIN_REGEX(ASR_WORD, compile(R"([А-Яа-яЄєІіЇїҐґ][А-Яа-яЄєІіЇїҐґ'’`-]*)"))
+
+// Folded key -> the one written form it stands for.
+using KeyMap = std::unordered_map<std::string, std::string_view>;
+
+// Collects (key, value) pairs; a key met with two different values is
+// dropped at the end, whatever the order the pairs came in.
+class KeyMapBuilder {
+ public:
+  void add(std::string key, std::string_view value) {
+    auto [it, fresh] = entries_.try_emplace(std::move(key), value);
+    if (!fresh && it->second && *it->second != value) it->second.reset();
+  }
+
+  KeyMap take() {
+    KeyMap map;
+    for (auto& [key, value] : entries_) {
+      if (value) map.emplace(key, *value);
+    }
+    return map;
+  }
+
+ private:
+  std::unordered_map<std::string, std::optional<std::string_view>> entries_;
+};
+
+bool is_word_separator(char32_t c) { return c == U' ' || c == U'-' || c == U'\u2011' || c == U'–' || c == U'—'; }
+
+bool holds_word_separator(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (is_word_separator(next_cp(text, i))) return true;
+  }
+  return false;
+}
+
+std::size_t code_point_count(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++count) next_cp(text, i);
+  return count;
+}
+
+// A written form worth producing: three characters or more, holding a
+// Ukrainian letter or an apostrophe.
+bool is_asr_target(std::string_view text) {
+  bool letter = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = next_cp(text, i);
+    letter = letter || is_ukrainian_letter(c) || c == U'\'' || c == U'’';
+  }
+  return letter && code_point_count(text) >= 3;
+}
+
+// The non-empty pieces between word separators.
+std::size_t word_count(std::string_view text) {
+  std::size_t count = 0;
+  bool in_word = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const bool separator = is_word_separator(next_cp(text, i));
+    count += !separator && !in_word;
+    in_word = !separator;
+  }
+  return count;
+}
+
+// The built-in tables: the readings of the English words and the known
+// acronyms by key, the targets of several words among them, and the
+// acronyms said as their letter names run together ("зеесу" -> "ЗСУ").
+struct AsrTables {
+  KeyMap targets;
+  std::unordered_set<std::string_view> target_forms;
+  KeyMap multiword;
+  std::size_t multiword_max_words = 0;
+  KeyMap spelled_acronyms;
+};
+
+// "ЗСУ" -> "зеесу"; nothing when a letter has no name.
+std::optional<std::string> spelled_acronym(std::string_view acronym) {
+  std::string spelled;
+  for (std::size_t i = 0; i < acronym.size();) {
+    const std::optional<std::string_view> name = pronunciation(next_cp(acronym, i));
+    if (!name) return std::nullopt;
+    spelled += *name;
+  }
+  return spelled;
+}
+
+AsrTables build_asr_tables() {
+  AsrTables tables;
+  KeyMapBuilder targets;
+  for (const auto& [latin, reading] : readers::ENGLISH_WORDS()) {
+    if (is_asr_target(reading)) targets.add(canonical_key(reading), reading);
+  }
+  for (const auto& [acronym, expansion] : lexicon::ACRONYMS()) {
+    if (is_asr_target(acronym)) targets.add(canonical_key(acronym), acronym);
+  }
+  tables.targets = targets.take();
+  KeyMapBuilder multiword, spelled;
+  for (const auto& [key, target] : tables.targets) {
+    tables.target_forms.insert(target);
+    if (!holds_word_separator(target)) continue;
+    multiword.add(canonical_key(target), target);
+    tables.multiword_max_words = std::max(tables.multiword_max_words, word_count(target));
+  }
+  tables.multiword = multiword.take();
+  for (const auto& [acronym, expansion] : lexicon::ACRONYMS()) {
+    const std::optional<std::string> form = spelled_acronym(acronym);
+    if (form && code_point_count(*form) >= 4) spelled.add(canonical_key(*form), acronym);
+  }
+  tables.spelled_acronyms = spelled.take();
+  return tables;
+}
+
+const AsrTables& ASR_TABLES() {
+  static const AsrTables tables = build_asr_tables();
+  return tables;
+}
+
+// The caller's recogniser word list, prepared for one call.
+struct UserTerms {
+  KeyMap terms;                                   // key -> term, targets only
+  std::vector<std::string_view> keys;             // the keys of `terms`
+  std::unordered_set<std::string_view> written;   // every term as written
+};
+
+UserTerms build_user_terms(const std::vector<std::string>& asr_vocabulary) {
+  UserTerms user;
+  KeyMapBuilder terms;
+  for (const std::string& term : asr_vocabulary) {
+    user.written.insert(term);
+    if (is_asr_target(term)) terms.add(canonical_key(term), term);
+  }
+  user.terms = terms.take();
+  for (const auto& [key, term] : user.terms) user.keys.push_back(key);
+  return user;
+}
+
+// Characters that may stand between the words of one phrase and go with
+// it: white space, word separators and sentence punctuation. Anything else
+// (a digit, a Latin word, a protected piece) keeps the words apart.
+bool joins_phrase_words(char32_t c) {
+  static constexpr std::u32string_view PUNCTUATION = U",.;:!?'’`\"()[]«»“”„…";
+  return is_white_space(c) || is_word_separator(c) || PUNCTUATION.find(c) != std::u32string_view::npos;
+}
+
+struct AsrWordSpan {
+  std::size_t start = 0, end = 0;
+  std::string key;
+  bool joined_to_next = false;  // only joining characters up to the next word
+};
+
+// The maximal runs of Ukrainian letters, each with its own key.
+std::vector<AsrWordSpan> asr_words(std::string_view text) {
+  std::vector<AsrWordSpan> words;
+  bool joining = true;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    const char32_t c = next_cp(text, i);
+    if (!is_ukrainian_letter(c)) {
+      joining = joining && joins_phrase_words(c);
+      continue;
+    }
+    if (!words.empty() && words.back().end == start) {
+      words.back().end = i;
+      continue;
+    }
+    if (!words.empty()) words.back().joined_to_next = joining;
+    words.push_back({start, i, {}, false});
+    joining = true;
+  }
+  for (AsrWordSpan& word : words) word.key = canonical_key(text.substr(word.start, word.end - word.start));
+  return words;
+}
+
+// The phrase found for words [m, e), or nothing.
+std::optional<std::string_view> find_phrase(const std::vector<AsrWordSpan>& words, std::size_t m,
+                                            std::size_t e, const KeyMap& user_phrases) {
+  std::string key;
+  for (std::size_t w = m; w < e; ++w) {
+    if (w > m && !words[w - 1].joined_to_next) return std::nullopt;
+    key += words[w].key;
+  }
+  const KeyMap& builtins = ASR_TABLES().multiword;
+  if (auto it = builtins.find(key); it != builtins.end()) return it->second;
+  if (auto it = user_phrases.find(key); it != user_phrases.end()) return it->second;
+  return std::nullopt;
+}
+
+// Phrases of two or more words, longest window first: "ей пі яй" ->
+// "ей пі ай".
+std::string replace_asr_phrases(std::string_view text, const std::vector<std::string>& asr_vocabulary) {
+  std::size_t window = ASR_TABLES().multiword_max_words;
+  KeyMapBuilder phrases;
+  for (const std::string& term : asr_vocabulary) {
+    if (!holds_word_separator(term)) continue;
+    window = std::max(window, word_count(term));
+    phrases.add(canonical_key(term), term);
+  }
+  if (window < 2) return std::string(text);
+  const KeyMap user_phrases = phrases.take();
+  const std::vector<AsrWordSpan> words = asr_words(text);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t copied = 0;
+  for (std::size_t m = 0; m < words.size();) {
+    const std::size_t hi = std::min(m + window, words.size());
+    std::optional<std::string_view> phrase;
+    std::size_t e = hi;
+    while (e >= m + 2 && !(phrase = find_phrase(words, m, e, user_phrases))) --e;
+    if (!phrase) {
+      ++m;
+      continue;
+    }
+    out += text.substr(copied, words[m].start - copied);
+    out += *phrase;
+    copied = words[e - 1].end;
+    m = e;
+  }
+  out += text.substr(copied);
+  return out;
+}
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+// "Ан-225", "5-ан": a word joined by a hyphen to a number is part of a code.
+bool hyphened_to_number(std::string_view word, std::string_view before, std::string_view after) {
+  const bool number_after = word.ends_with('-') && !after.empty() && is_ascii_digit(after.front());
+  const bool number_before = before.size() >= 2 && before.back() == '-' && is_ascii_digit(before[before.size() - 2]);
+  return number_after || number_before;
+}
+
+std::string_view canonical_asr_word(const Match& m, std::string_view before, std::string_view after,
+                                    const UserTerms& user) {
+  const std::string_view word = m.str();
+  const AsrTables& tables = ASR_TABLES();
+  if (tables.target_forms.contains(word) || user.written.contains(word)) return word;
+  if (hyphened_to_number(word, before, after)) return word;
+  const std::string key = canonical_key(lower_text(word));
+  if (auto it = tables.spelled_acronyms.find(key); it != tables.spelled_acronyms.end()) return it->second;
+  if (auto it = tables.targets.find(key); it != tables.targets.end()) return it->second;
+  if (user.terms.empty()) return word;
+  if (auto it = user.terms.find(key); it != user.terms.end()) return it->second;
+  const std::optional<FuzzyHit> hit = best_fuzzy_match(key, user.keys);
+  if (!hit) return word;
+  const std::string_view term = user.terms.find(std::string(hit->key))->second;
+  return code_point_count(term) >= 4 ? term : word;
+}
+
+}  // namespace
+
+std::string canonicalize_asr(std::string_view text, bool enabled, const std::vector<std::string>& asr_vocabulary) {
+  if (!enabled) return std::string(text);
+  const UserTerms user = build_user_terms(asr_vocabulary);
+  const std::string phrased = replace_asr_phrases(text, asr_vocabulary);
+  return sub_around(phrased, ASR_WORD(), [&](const Match& m, std::string_view before, std::string_view after) {
+    return canonical_asr_word(m, before, after, user);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// English and Latin words: normalize_english
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// An ASCII letter, then letters, apostrophes (' ’) and hyphens.
+KESTRIN_REGEX(LATIN_WORD, compile(R"(\b[A-Za-z][A-Za-z'’-]*\b)"))
+
+KESTRIN_REGEX(LATIN_CAPITALS, compile(R"(\b[A-Z]+\b)"))
+
+// The English names of the ASCII letters of `text`, joined by spaces;
+// everything else is skipped: "B2B" -> "бі бі".
+std::string spell_latin_run(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    const std::optional<std::string_view> name = readers::latin_letter_name(static_cast<char32_t>(upper));
+    if (!name) continue;
+    if (!out.empty()) out += ' ';
+    out += *name;
+  }
+  return out;
+}
+
+// The built-in English words as entries for the approximate lookup.
+const std::vector<FuzzyEntry>& ENGLISH_ENTRIES() {
+  static const std::vector<FuzzyEntry> entries = [] {
+    std::vector<FuzzyEntry> built;
+    for (const auto& [latin, reading] : readers::ENGLISH_WORDS()) built.emplace_back(latin, reading);
+    return built;
+  }();
+  return entries;
+}
+
+std::string_view known_reading(const std::string& lower, const VocabularyMap& vocabulary) {
+  if (auto it = vocabulary.find(lower); it != vocabulary.end()) return it->second;
+  if (const std::string_view* reading = readers::ENGLISH_WORDS().find(lower)) return *reading;
+  return {};
+}
+
+std::string_view read_latin_word(const Match& m, const VocabularyMap& vocabulary, bool approximate) {
+  const std::string lower = lower_text(m.str());
+  if (const std::string_view reading = known_reading(lower, vocabulary); !reading.empty()) return reading;
+  if (approximate) {
+    if (const std::optional<Resolved> found = resolve(lower, std::span(ENGLISH_ENTRIES()))) return found->value;
+  }
+  return m.str();
+}
+
+std::string read_latin_capitals(const Match& m, const VocabularyMap& vocabulary) {
+  const std::string lower = lower_text(m.str());
+  if (vocabulary.contains(lower) || readers::ENGLISH_WORDS().find(lower)) return std::string(m.str());
+  return spell_latin_run(lower);
+}
+
+}  // namespace
+
+std::string normalize_english(std::string_view text, const VocabularyMap& vocabulary, bool approximate) {
+  const std::string words = sub(text, LATIN_WORD(), [&](const Match& m) {
+    return read_latin_word(m, vocabulary, approximate);
+  });
+  return sub(words, LATIN_CAPITALS(), [&](const Match& m) { return read_latin_capitals(m, vocabulary); });
+}
+
+// ---------------------------------------------------------------------------
+// Technical codes of Latin letters and digits: normalize_technical_alphanumeric
+// ---------------------------------------------------------------------------
+
+namespace {
+
+KESTRIN_REGEX(INTERNET_PROTOCOL, compile_i(R"(\bIPv([46])\b)"))
+KESTRIN_REGEX(MOBILE_GENERATION, compile(R"(\b(\d+)G\b)"))
+KESTRIN_REGEX(DIMENSION, compile(R"(\b(\d+)D\b)"))
+KESTRIN_REGEX(X86_FAMILY, compile_i(R"(\bx(86|64)\b)"))
+KESTRIN_REGEX(ENGLISH_ORDINAL, compile_i(R"(\b(\d+)(?:st|nd|rd|th)\b)"))
+KESTRIN_REGEX(MIXED, compile(R"(\b[A-Za-z0-9]+\b)"))
+
+// "007" -> "нуль нуль сім", "86" -> "вісімдесят шість".
+std::string read_ascii_digit_run(std::string_view digits) {
+  if (digits.size() >= 2 && digits.front() == '0') return number_to_words_digit_by_digit(digits);
+  if (const std::optional<std::uint64_t> value = parse_digits(digits)) return number_to_words(*value);
+  return number_to_words_digit_by_digit(digits);
+}
+
+std::string read_internet_protocol(const Match& m) { return "ай пі версії " + read_ascii_digit_run(m[1]); }
+
+std::string read_mobile_generation(const Match& m) { return read_ascii_digit_run(m[1]) + " джі"; }
+
+std::string read_dimension(const Match& m) { return read_ascii_digit_run(m[1]) + " ді"; }
+
+std::string read_x86_family(const Match& m) { return "ікс " + read_ascii_digit_run(m[1]); }
+
+std::string read_english_ordinal(const Match& m) {
+  const std::optional<std::uint64_t> value = parse_digits(m[1]);
+  return value ? ordinal_words(*value, "nom") : std::string(m.str());
+}
+
+bool is_ascii_letter_byte(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The piece of a mixed code read from one run: digits as a number, capitals
+// by their names, a run with a small letter as written.
+std::string read_mixed_run(std::string_view run) {
+  if (is_ascii_digit(run.front())) return read_ascii_digit_run(run);
+  const bool capitals = std::all_of(run.begin(), run.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  return capitals ? spell_latin_run(run) : std::string(run);
+}
+
+// "COVID19" -> "сі оу ві ай ді дев'ятнадцять", "mp3" -> "mp три"; a token
+// without both letters and digits stays.
+std::string read_mixed(const Match& m) {
+  const std::string_view token = m.str();
+  const bool letter = std::any_of(token.begin(), token.end(), is_ascii_letter_byte);
+  const bool digit = std::any_of(token.begin(), token.end(), is_ascii_digit);
+  if (!letter || !digit) return std::string(token);
+  std::string out;
+  for (std::size_t start = 0; start < token.size();) {
+    std::size_t end = start;
+    while (end < token.size() && is_ascii_digit(token[end]) == is_ascii_digit(token[start])) ++end;
+    if (!out.empty()) out += ' ';
+    out += read_mixed_run(token.substr(start, end - start));
+    start = end;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string normalize_technical_alphanumeric(std::string_view text) {
+  std::string out = sub(text, INTERNET_PROTOCOL(), read_internet_protocol);
+  out = sub(out, MOBILE_GENERATION(), read_mobile_generation);
+  out = sub(out, DIMENSION(), read_dimension);
+  out = sub(out, X86_FAMILY(), read_x86_family);
+  out = sub(out, ENGLISH_ORDINAL(), read_english_ordinal);
+  return sub(out, MIXED(), read_mixed);
+}
+
+// ---------------------------------------------------------------------------
+// Codes of Cyrillic letters and digits: normalize_cyrillic_alphanumeric
+// ---------------------------------------------------------------------------
+
+namespace {
+
+struct CodePoint {
+  std::size_t offset;
+  char32_t c;
+};
+
+// The characters of the text with their byte offsets, and one more entry at
+// the end (offset text.size(), character 0).
+std::vector<CodePoint> code_points(std::string_view text) {
+  std::vector<CodePoint> out;
+  out.reserve(text.size() + 1);
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t offset = i;
+    out.push_back({offset, next_cp(text, i)});
+  }
+  out.push_back({text.size(), 0});
+  return out;
+}
+
+bool is_digit_cp(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+bool is_capital_cp(char32_t c) { return is_ukrainian_letter(c) && lower_cp(c) != c; }
+
+bool is_code_separator(char32_t c) { return c == U'-' || c == U'/' || c == U'–' || c == U'—'; }
+
+bool is_code_character(char32_t c) { return is_ukrainian_letter(c) || is_digit_cp(c) || is_code_separator(c); }
+
+// A small Cyrillic "х" between two digits of the span [start, end).
+bool is_multiplication(const std::vector<CodePoint>& cps, std::size_t k, std::size_t start, std::size_t end) {
+  return cps[k].c == U'х' && k > start && k + 1 < end && is_digit_cp(cps[k - 1].c) && is_digit_cp(cps[k + 1].c);
+}
+
+// A code holds a digit, a letter, and a capital or a multiplication sign.
+bool is_code(const std::vector<CodePoint>& cps, std::size_t start, std::size_t end) {
+  bool digit = false, letter = false, marked = false;
+  for (std::size_t k = start; k < end; ++k) {
+    digit = digit || is_digit_cp(cps[k].c);
+    letter = letter || is_ukrainian_letter(cps[k].c);
+    marked = marked || is_capital_cp(cps[k].c) || is_multiplication(cps, k, start, end);
+  }
+  return digit && letter && marked;
+}
+
+// "Євро", "Київ": a capital, then three or more small letters.
+bool is_capitalised_word(const std::vector<CodePoint>& cps, std::size_t start, std::size_t end) {
+  if (end - start < 4 || !is_capital_cp(cps[start].c)) return false;
+  for (std::size_t k = start + 1; k < end; ++k) {
+    if (is_capital_cp(cps[k].c)) return false;
+  }
+  return true;
+}
+
+std::string_view slice(std::string_view text, const std::vector<CodePoint>& cps, std::size_t from, std::size_t to) {
+  return text.substr(cps[from].offset, cps[to].offset - cps[from].offset);
+}
+
+// Appends the reading of the code [start, end), pieces joined by spaces.
+void append_code_reading(std::string& out, std::string_view text, const std::vector<CodePoint>& cps,
+                         std::size_t start, std::size_t end) {
+  bool first = true;
+  for (std::size_t k = start; k < end;) {
+    if (!first) out += ' ';
+    first = false;
+    const char32_t c = cps[k].c;
+    std::size_t next = k + 1;
+    if (is_digit_cp(c)) {
+      while (next < end && is_digit_cp(cps[next].c)) ++next;
+      out += read_identifier_number(slice(text, cps, k, next));
+    } else if (c == U'/') {
+      out += "слеш";
+    } else if (is_code_separator(c)) {
+      out += "дефіс";
+    } else if (is_multiplication(cps, k, start, end)) {
+      out += "помножити на";
+    } else {
+      while (next < end && is_ukrainian_letter(cps[next].c)) ++next;
+      // A word hyphened to a number ("Євро-2024") is read as a word.
+      if (is_capitalised_word(cps, k, next) && next + 1 < end && cps[next].c == U'-' &&
+          is_digit_cp(cps[next + 1].c)) {
+        out += slice(text, cps, k, next);
+        ++next;
+      } else {
+        out += spell_identifier_letters(slice(text, cps, k, next));
+      }
+    }
+    k = next;
+  }
+}
+
+}  // namespace
+
+std::string normalize_cyrillic_alphanumeric(std::string_view text) {
+  const std::vector<CodePoint> cps = code_points(text);
+  const std::size_t n = cps.size() - 1;
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < n;) {
+    if (!is_ukrainian_letter(cps[i].c) && !is_digit_cp(cps[i].c)) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < n && is_code_character(cps[end].c)) ++end;
+    std::size_t proper_end = end;
+    while (is_code_separator(cps[proper_end - 1].c)) --proper_end;
+    if (!is_code(cps, i, proper_end)) {
+      i = end;
+      continue;
+    }
+    if (out.empty()) out.reserve(text.size() * 2);
+    out += text.substr(copied, cps[i].offset - copied);
+    append_code_reading(out, text, cps, i, proper_end);
+    copied = cps[proper_end].offset;
+    i = proper_end;
   }
   out += text.substr(copied);
   return out;

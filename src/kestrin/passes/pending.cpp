@@ -3,7 +3,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "kestrin/passes.hpp"
 
@@ -37,10 +36,7 @@ std::string protect_invalid_iso_ordinals(std::string_view text, Protected&) { re
 std::string protect_unknown_iana_zones(std::string_view text, Protected&) { return std::string(text); }
 
 // Steps 26-40: clean-up and early passes
-std::string canonicalize_asr(std::string_view text, bool, const std::vector<std::string>&) { return std::string(text); }
 std::string normalize_regional_currency_aliases(std::string_view text) { return std::string(text); }
-std::string normalize_ip_addresses(std::string_view text) { return std::string(text); }
-std::string normalize_web(std::string_view text) { return std::string(text); }
 std::string normalize_addresses(std::string_view text) { return std::string(text); }
 std::string normalize_finance(std::string_view text, bool) { return std::string(text); }
 
@@ -48,7 +44,6 @@ std::string normalize_finance(std::string_view text, bool) { return std::string(
 std::string normalize_currency(std::string_view text) { return std::string(text); }
 std::string normalize_number_groups(std::string_view text, bool) { return std::string(text); }
 std::string normalize_identifiers(std::string_view text) { return std::string(text); }
-std::string normalize_cyrillic_alphanumeric(std::string_view text) { return std::string(text); }
 std::string normalize_text_with_phone_numbers(std::string_view text, PhoneStyle) { return std::string(text); }
 std::string normalize_ranges(std::string_view text, RangeStyle) { return std::string(text); }
 std::string normalize_coordinates(std::string_view text) { return std::string(text); }
@@ -59,7 +54,5 @@ std::string normalize_symbol_currency(std::string_view text) { return std::strin
 // Steps 68-77: both paths
 std::string normalize_known_acronyms(std::string_view text) { return std::string(text); }
 std::string normalize_symbols(std::string_view text) { return std::string(text); }
-std::string normalize_technical_alphanumeric(std::string_view text) { return std::string(text); }
-std::string normalize_english(std::string_view text, const VocabularyMap&, bool) { return std::string(text); }
 
 }  // namespace kestrin
