@@ -422,15 +422,16 @@ const std::vector<FuzzyEntry>& ENGLISH_ENTRIES() {
   return entries;
 }
 
-std::string_view known_reading(const std::string& lower, const VocabularyMap& vocabulary) {
+// The caller's reading of a lower-cased word, else the built-in one.
+std::optional<std::string_view> known_reading(const std::string& lower, const VocabularyMap& vocabulary) {
   if (auto it = vocabulary.find(lower); it != vocabulary.end()) return it->second;
   if (const std::string_view* reading = readers::ENGLISH_WORDS().find(lower)) return *reading;
-  return {};
+  return std::nullopt;
 }
 
 std::string_view read_latin_word(const Match& m, const VocabularyMap& vocabulary, bool approximate) {
   const std::string lower = lower_text(m.str());
-  if (const std::string_view reading = known_reading(lower, vocabulary); !reading.empty()) return reading;
+  if (const std::optional<std::string_view> reading = known_reading(lower, vocabulary)) return *reading;
   if (approximate) {
     if (const std::optional<Resolved> found = resolve(lower, std::span(ENGLISH_ENTRIES()))) return found->value;
   }
