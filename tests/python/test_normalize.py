@@ -85,7 +85,10 @@ def test_options_steer_the_chain():
     options = orvela.NormalizeOptions()
     options.normalize_english_words = False
     options.transliterate_latin = False
-    assert orvela.normalize_with("1080p", options) == "1080p"
+    # the digits of a mixed code are read whatever the options; the Latin letter stays
+    assert orvela.normalize_with("1080p", options) == "тисяча вісімдесят p"
+    assert orvela.normalize_with("NASA", options) == "NASA"
+    assert orvela.normalize_with("NASA", orvela.NormalizeOptions()) == "ен ей ес ей"
     assert orvela.normalize_with("1080p", orvela.NormalizeOptions()) == "тисяча вісімдесят пі"
 
 
