@@ -254,17 +254,29 @@ std::string read_ukrainian_iban(const Match& m) {
 }
 
 // Only a real IBAN: capital country letters and correct check digits, so
-// that English words and numbers are never read as one.
+// that English words and numbers are never read as one. The pattern may run
+// on into the words after the number ("... 0130 00 is"): the longest valid
+// prefix that ends before a space or hyphen is read, the rest kept as written.
 std::string read_foreign_iban(const Match& m) {
   const std::string_view country = m[1];
   const bool capitals = country[0] >= 'A' && country[0] <= 'Z' && country[1] >= 'A' && country[1] <= 'Z';
-  if (!capitals || !valid_iban(m.str())) return std::string(m.str());
-  std::string out = "айбан " + spell_identifier_letters(country);
-  out += ' ';
-  out += digits_one_by_one(m[2]);
-  out += ' ';
-  out += read_code_characters(ascii_alnum(m[3]));
-  return out;
+  if (!capitals) return std::string(m.str());
+  const std::string_view whole = m.str();
+  const size_t body = m.start(3) - m.start(0);
+  for (size_t end = whole.size(); end > body; --end) {
+    if (end < whole.size() && whole[end] != ' ' && whole[end] != '-') continue;
+    const std::string_view rest = whole.substr(body, end - body);
+    if (ascii_alnum(rest).size() < 11) break;
+    if (!valid_iban(whole.substr(0, end))) continue;
+    std::string out = "айбан " + spell_identifier_letters(country);
+    out += ' ';
+    out += digits_one_by_one(m[2]);
+    out += ' ';
+    out += read_code_characters(ascii_alnum(rest));
+    out += whole.substr(end);
+    return out;
+  }
+  return std::string(m.str());
 }
 
 std::string read_edrpou(const Match& m) {

@@ -359,16 +359,19 @@ bool is_capital_or_digit(char32_t c) {
          c == U'І' || c == U'Ї' || c == U'Ґ';
 }
 
+// Does the text, lower-cased, end with `suffix`? Lower-casing keeps the
+// length of every letter, so only the tail is looked at.
+bool ends_with_lower(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && lower_text(text.substr(text.size() - suffix.size())) == suffix;
+}
+
 // Does `before` end with one of `words` (compared lower-cased) and white
 // space, the word at the start or after white space or "("?
 bool ends_with_governing_word(std::string_view before, std::initializer_list<std::string_view> words) {
   const std::string_view trimmed = trim_ascii_spaces_right(before);
   if (trimmed.size() == before.size()) return false;
   for (std::string_view word : words) {
-    // Every word is lower case; a capital Ukrainian letter has as many bytes.
-    if (trimmed.size() < word.size()) continue;
-    const std::string_view tail = trimmed.substr(trimmed.size() - word.size());
-    if (lower_text(tail) != word) continue;
+    if (!ends_with_lower(trimmed, word)) continue;
     const std::string_view rest = trimmed.substr(0, trimmed.size() - word.size());
     if (rest.empty() || is_ascii_space(rest.back()) || rest.back() == '(') return true;
   }
@@ -443,7 +446,7 @@ std::string expand_address_abbreviation(const Match& m) {
   if (key == "м") {
     if (const std::string_view form = city_form(before, after); !form.empty()) return std::string(form);
   }
-  if (key == "с" && lower_text(before).ends_with("вакуумі ")) return std::string(m.str());
+  if (key == "с" && ends_with_lower(before, "вакуумі ")) return std::string(m.str());
   const std::string_view word = expansion(ADDRESS_WORDS, key);
   return word.empty() ? std::string(m.str()) : std::string(word);
 }
