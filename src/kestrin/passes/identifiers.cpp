@@ -94,8 +94,10 @@ KESTRIN_REGEX(PLATE,
 
 // ---------------------------------------------------------- phone patterns
 
+// Besides "+380", "00380" and "0": "+38" before the national "0", and an
+// area code in brackets with its "0" inside, "(044)", taken with both brackets.
 KESTRIN_REGEX(UKRAINIAN_PHONE,
-              compile(R"((^|[^\d.,])((?:\+?380|00380|0)\s*\(?\d{2}\)?[\-\s]?\d{3}[\-\s]?\d{2}[\-\s]?\d{2})(?:\s*(?:доб\.?|дод\.?|ext\.?|x)\s*(\d{1,6}))?(?!\d))"))
+              compile(R"((^|[^\d.,])((?:\+?380|00380|\+38\s*\(0(?=\d{2}\))|\+38\s*0|\(0(?=\d{2}\))|0)\s*\(?\d{2}\)?[\-\s]?\d{3}[\-\s]?\d{2}[\-\s]?\d{2})(?:\s*(?:доб\.?|дод\.?|ext\.?|x)\s*(\d{1,6}))?(?!\d))"))
 KESTRIN_REGEX(INTERNATIONAL_PHONE,
               compile_i(R"((^|[^\d.,])((?:\+|00)\d{1,3}(?:[\s().-]*\d{1,4}){2,})(?:\s*(?:доб\.?|дод\.?|ext\.?|x)\s*(\d{1,6}))?(?!\d))"))
 
