@@ -6,8 +6,10 @@
 // normalize_text_with_phone_numbers reads phone numbers with their
 // extensions; normalize_coordinates reads latitudes and longitudes.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -526,32 +528,76 @@ std::string read_dms(const Match& m) {
   return out;
 }
 
+// ------------------------------------------------------ the identifier steps
+
+bool has_any(std::string_view text, std::initializer_list<std::string_view> literals) {
+  for (std::string_view literal : literals) {
+    if (text.find(literal) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// Does the text hold one of the lower-case ASCII words in any case?
+bool has_any_caseless(std::string_view text, std::initializer_list<std::string_view> words) {
+  for (std::string_view word : words) {
+    const auto found = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+      return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
+    if (found != text.end()) return true;
+  }
+  return false;
+}
+
+// One step of the identifier pass: an optional cheap test for the literal
+// text its pattern cannot match without, the pattern and its reading.
+struct IdentifierStep {
+  bool (*gate)(std::string_view text);
+  const Regex& (*pattern)();
+  std::string (*read)(const Match& m);
+};
+
+// The fixed order decides overlaps: a standard before a bare IEEE revision,
+// dashed UUIDs before labelled compact ones, the Ukrainian IBAN before any
+// other, the masked card before the full one and that before the variable one.
+const std::array<IdentifierStep, 21> IDENTIFIER_STEPS{{
+    {[](std::string_view t) {
+       return has_any(t, {"ДСТУ", "ТУ", "ДНАОП", "ГОСТ", "ДБН"}) || has_any_caseless(t, {"iso", "iec", "ieee"});
+     },
+     TECHNICAL_STANDARD, read_technical_standard},
+    {[](std::string_view t) { return has_any(t, {"802."}); }, BARE_IEEE_REVISION, read_ieee_revision},
+    {[](std::string_view t) { return has_any(t, {"-"}); }, UUID, read_hyphenated_uuid},
+    {[](std::string_view t) { return has_any_caseless(t, {"uuid"}); }, COMPACT_UUID, read_compact_uuid},
+    {[](std::string_view t) { return has_any_caseless(t, {"sha", "blake2", "md5"}); }, LABELLED_HASH,
+     read_labelled_hash},
+    {[](std::string_view t) { return has_any_caseless(t, {"isbn"}); }, ISBN, read_isbn},
+    {[](std::string_view t) { return has_any_caseless(t, {"issn"}); }, ISSN, read_issn},
+    {[](std::string_view t) { return has_any_caseless(t, {"vin"}); }, VIN, read_vin},
+    {[](std::string_view t) { return has_any_caseless(t, {"swift", "bic"}); }, SWIFT, read_swift},
+    {[](std::string_view t) { return has_any_caseless(t, {"ua"}); }, IBAN, read_ukrainian_iban},
+    {nullptr, FOREIGN_IBAN, read_foreign_iban},
+    {[](std::string_view t) { return has_any(t, {"ЄДР"}); }, EDRPOU, read_edrpou},
+    {[](std::string_view t) { return has_any(t, {"РНОКПП", "ІПН", "податковий"}); }, TAX_ID,
+     read_labelled_register_code},
+    {[](std::string_view t) { return has_any(t, {"індекс"}); }, POSTCODE, read_labelled_register_code},
+    {[](std::string_view t) { return has_any(t, {"№"}); }, LEGAL_NUMBER, read_legal_number},
+    {[](std::string_view t) { return has_any(t, {"ЄРДР"}); }, ERDR, read_erdr},
+    {[](std::string_view t) { return has_any(t, {"паспорт"}); }, PASSPORT, read_passport},
+    {[](std::string_view t) { return has_any(t, {"карт"}); }, BANK_CARD, read_masked_card},
+    {[](std::string_view t) { return has_any(t, {"карт"}); }, FULL_BANK_CARD, read_full_card},
+    {[](std::string_view t) { return has_any(t, {"карт"}); }, VARIABLE_BANK_CARD, read_variable_card},
+    {nullptr, PLATE, read_plate},
+}};
+
 }  // namespace
 
 // ------------------------------------------------------------------ passes
 
 std::string normalize_identifiers(std::string_view text) {
-  std::string out = sub(text, TECHNICAL_STANDARD(), read_technical_standard);
-  out = sub(out, BARE_IEEE_REVISION(), read_ieee_revision);
-  out = sub(out, UUID(), read_hyphenated_uuid);
-  out = sub(out, COMPACT_UUID(), read_compact_uuid);
-  out = sub(out, LABELLED_HASH(), read_labelled_hash);
-  out = sub(out, ISBN(), read_isbn);
-  out = sub(out, ISSN(), read_issn);
-  out = sub(out, VIN(), read_vin);
-  out = sub(out, SWIFT(), read_swift);
-  out = sub(out, IBAN(), read_ukrainian_iban);
-  out = sub(out, FOREIGN_IBAN(), read_foreign_iban);
-  out = sub(out, EDRPOU(), read_edrpou);
-  out = sub(out, TAX_ID(), read_labelled_register_code);
-  out = sub(out, POSTCODE(), read_labelled_register_code);
-  out = sub(out, LEGAL_NUMBER(), read_legal_number);
-  out = sub(out, ERDR(), read_erdr);
-  out = sub(out, PASSPORT(), read_passport);
-  out = sub(out, BANK_CARD(), read_masked_card);
-  out = sub(out, FULL_BANK_CARD(), read_full_card);
-  out = sub(out, VARIABLE_BANK_CARD(), read_variable_card);
-  return sub(out, PLATE(), read_plate);
+  std::string out(text);
+  for (const IdentifierStep& step : IDENTIFIER_STEPS) {
+    if (step.gate == nullptr || step.gate(out)) out = sub(out, step.pattern(), step.read);
+  }
+  return out;
 }
 
 std::string normalize_text_with_phone_numbers(std::string_view text, PhoneStyle phone_style) {
@@ -561,13 +607,17 @@ std::string normalize_text_with_phone_numbers(std::string_view text, PhoneStyle 
 }
 
 std::string normalize_coordinates(std::string_view text) {
-  std::string out = sub(text, GEO_URI(), read_geo_uri);
-  out = sub(out, LABELLED_PAIR(), read_labelled_pair);
-  out = sub(out, GOVERNED_MARKER(), read_governed_marker);
-  out = sub(out, GOVERNED_AXIS(), read_governed_axis);
-  out = sub(out, DECIMAL_MINUTES(), read_decimal_minutes);
+  std::string out(text);
+  if (has_any(out, {"координати"}) || has_any_caseless(out, {"geo"})) out = sub(out, GEO_URI(), read_geo_uri);
+  if (has_any(out, {"широта"}) || has_any_caseless(out, {"lat"})) out = sub(out, LABELLED_PAIR(), read_labelled_pair);
+  const bool degrees = has_any(out, {"°"});
+  if (degrees) {
+    out = sub(out, GOVERNED_MARKER(), read_governed_marker);
+    out = sub(out, GOVERNED_AXIS(), read_governed_axis);
+    out = sub(out, DECIMAL_MINUTES(), read_decimal_minutes);
+  }
   out = sub(out, DECIMAL_DEGREES(), read_decimal_degrees);
-  return sub(out, DMS(), read_dms);
+  return degrees ? sub(out, DMS(), read_dms) : out;
 }
 
 }  // namespace kestrin
