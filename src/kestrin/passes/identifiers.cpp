@@ -138,17 +138,6 @@ void append_word(std::string& out, std::string_view word) {
   out.append(word);
 }
 
-std::string digits_one_by_one(std::string_view text) { return number_to_words_digit_by_digit(text); }
-
-std::string ascii_alnum(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (is_digit(c) || is_ascii_letter(static_cast<unsigned char>(c))) out += c;
-  }
-  return out;
-}
-
 // ASCII space, TAB, CR and LF trimmed from both ends.
 std::string_view trim_line_spaces(std::string_view text) {
   constexpr std::string_view SPACES = " \t\r\n";
@@ -186,7 +175,8 @@ std::string read_standard_body(std::string_view body) {
     if (c >= U'0' && c <= U'9') {
       while (i < body.size() && is_digit(body[i])) ++i;
       const std::string_view run = body.substr(start, i - start);
-      append_word(out, run.size() > 1 && run[0] == '0' ? digits_one_by_one(run) : number_digits_or_words(run));
+      const bool zero_led = run.size() > 1 && run[0] == '0';
+      append_word(out, zero_led ? number_to_words_digit_by_digit(run) : number_digits_or_words(run));
     } else if (is_code_letter(c)) {
       while (i < body.size()) {
         size_t next = i;
@@ -239,11 +229,13 @@ std::string read_labelled_hash(const Match& m) {
   return spell_identifier_letters(m[1]) + " хеш " + read_code_characters(m[2]);
 }
 
-std::string read_isbn(const Match& m) { return "ай ес бі ен " + read_code_characters(ascii_alnum(m[2])); }
+std::string read_isbn(const Match& m) {
+  return "ай ес бі ен " + read_code_characters(compact_ascii_alnum_upper(m[2]));
+}
 
 std::string read_issn(const Match& m) {
   std::string out = lower_text(m[1]).find("-l") != std::string::npos ? "ай ес ес ен ел " : "ай ес ес ен ";
-  out += digits_one_by_one(m[2]);
+  out += number_to_words_digit_by_digit(m[2]);
   out += ' ';
   out += read_code_characters(m[3]);
   return out;
@@ -254,7 +246,7 @@ std::string read_vin(const Match& m) { return "він номер " + read_code_c
 std::string read_swift(const Match& m) { return "свіфт код " + read_code_characters(m[2]); }
 
 std::string read_ukrainian_iban(const Match& m) {
-  return "айбан " + spell_identifier_letters("UA") + " " + digits_one_by_one(m.str());
+  return "айбан " + spell_identifier_letters("UA") + " " + number_to_words_digit_by_digit(m.str());
 }
 
 // Only a real IBAN: capital country letters and correct check digits, so
@@ -270,13 +262,13 @@ std::string read_foreign_iban(const Match& m) {
   for (size_t end = whole.size(); end > body; --end) {
     if (end < whole.size() && whole[end] != ' ' && whole[end] != '-') continue;
     const std::string_view rest = whole.substr(body, end - body);
-    if (ascii_alnum(rest).size() < 11) break;
+    if (compact_ascii_alnum_upper(rest).size() < 11) break;
     if (!valid_iban(whole.substr(0, end))) continue;
     std::string out = "айбан " + spell_identifier_letters(country);
     out += ' ';
-    out += digits_one_by_one(m[2]);
+    out += number_to_words_digit_by_digit(m[2]);
     out += ' ';
-    out += read_code_characters(ascii_alnum(rest));
+    out += read_code_characters(compact_ascii_alnum_upper(rest));
     out += whole.substr(end);
     return out;
   }
@@ -284,11 +276,12 @@ std::string read_foreign_iban(const Match& m) {
 }
 
 std::string read_edrpou(const Match& m) {
-  return "єдиний державний реєстр підприємств та організацій України " + digits_one_by_one(m[2]);
+  return "єдиний державний реєстр підприємств та організацій України " +
+         number_to_words_digit_by_digit(m[2]);
 }
 
 std::string read_labelled_register_code(const Match& m) {
-  return lower_text(m[1]) + " " + digits_one_by_one(m[2]);
+  return lower_text(m[1]) + " " + number_to_words_digit_by_digit(m[2]);
 }
 
 std::string read_legal_number(const Match& m) {
@@ -296,31 +289,33 @@ std::string read_legal_number(const Match& m) {
 }
 
 std::string read_erdr(const Match& m) {
-  return std::string(m[1]) + "єдиний реєстр досудових розслідувань номер " + digits_one_by_one(m[3]);
+  return std::string(m[1]) + "єдиний реєстр досудових розслідувань номер " +
+         number_to_words_digit_by_digit(m[3]);
 }
 
 std::string read_passport(const Match& m) {
-  return std::string(m[1]) + std::string(m[2]) + spell_identifier_letters(m[3]) + " " + digits_one_by_one(m[4]);
+  return std::string(m[1]) + std::string(m[2]) + spell_identifier_letters(m[3]) + " " +
+         number_to_words_digit_by_digit(m[4]);
 }
 
 std::string read_masked_card(const Match& m) {
-  return std::string(m[1]) + std::string(m[2]) + digits_one_by_one(m[3]) + " зірочки зірочки " +
-         digits_one_by_one(m[4]);
+  return std::string(m[1]) + std::string(m[2]) + number_to_words_digit_by_digit(m[3]) + " зірочки зірочки " +
+         number_to_words_digit_by_digit(m[4]);
 }
 
 std::string read_full_card(const Match& m) {
   std::string digits;
   for (size_t i = 3; i <= 6; ++i) digits += m[i];
-  return std::string(m[1]) + std::string(m[2]) + digits_one_by_one(digits);
+  return std::string(m[1]) + std::string(m[2]) + number_to_words_digit_by_digit(digits);
 }
 
 std::string read_variable_card(const Match& m) {
-  return std::string(m[1]) + std::string(m[2]) + digits_one_by_one(m[3]);
+  return std::string(m[1]) + std::string(m[2]) + number_to_words_digit_by_digit(m[3]);
 }
 
 std::string read_plate(const Match& m) {
-  return std::string(m[1]) + "номерний знак " + spell_identifier_letters(m[2]) + " " + digits_one_by_one(m[3]) +
-         " " + spell_identifier_letters(m[4]);
+  return std::string(m[1]) + "номерний знак " + spell_identifier_letters(m[2]) + " " +
+         number_to_words_digit_by_digit(m[3]) + " " + spell_identifier_letters(m[4]);
 }
 
 // ------------------------------------------------------ phone replacement
@@ -330,7 +325,7 @@ std::string read_phone(const Match& m, PhoneStyle phone_style) {
   out += normalize_phone_number(m[2], phone_style);
   if (m.matched(3)) {
     out += " додатковий ";
-    out += digits_one_by_one(m[3]);
+    out += number_to_words_digit_by_digit(m[3]);
   }
   return out;
 }

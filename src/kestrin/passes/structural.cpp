@@ -300,6 +300,7 @@ constexpr std::array<Expansion, 9> SECTION_WORDS{{
 }};
 
 // Symbols in search order: a longer temperature symbol before its prefix.
+// The bullets read as a single space.
 constexpr std::array<Expansion, 37> SYMBOL_READINGS{{
     {"°C", "градусів Цельсія"},   {"°С", "градусів Цельсія"},    {"°F", "градусів Фаренгейта"},
     {"℃", "градусів Цельсія"},    {"℉", "градусів Фаренгейта"},  {"°Ra", "градусів Ранкіна"},
@@ -348,10 +349,6 @@ char32_t last_cp(std::string_view text) {
 char32_t first_cp(std::string_view text) {
   size_t i = 0;
   return next_cp(text, i);
-}
-
-bool is_ascii_letter_or_digit(char32_t c) {
-  return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9');
 }
 
 bool is_capital_or_digit(char32_t c) {
@@ -430,7 +427,7 @@ std::string expand_address_abbreviation(const Match& m) {
   const std::string_view after = m.text().substr(m.end());
   if (!before.empty()) {
     const char32_t c = last_cp(before);
-    if (is_ascii_letter_or_digit(c) || is_ukrainian_letter(c) || c == U'/') return std::string(m.str());
+    if (is_word_char(c) || c == U'/') return std::string(m.str());
   }
   const std::string key = lower_text(m[1]);
   if (key == "м" || key == "с" || key == "корп") {
