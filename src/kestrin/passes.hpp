@@ -159,4 +159,20 @@ std::string transliterate_to_cyrillic(std::string_view text);                   
 std::string normalize_output_spacing(std::string_view text);                              // 78
 // restore_protected (above)                                                              // 79
 
+// ---------------------------------------------------------------------------
+// The single substitutions of steps 38 and 58, for a driver that runs them
+// itself: sub(text, NORMALIZE_ADDRESSES_RE(), expand_address_abbreviation)
+// and sub_ctx(text, NORMALIZE_SECTIONS_RE(), expand_section_abbreviation)
+// (passes/structural.cpp). normalize_addresses first writes "N кв. м" as
+// "N м²" for the units pass, then runs its substitution; normalize_sections
+// is exactly its substitution.
+// ---------------------------------------------------------------------------
+
+class Regex;
+class Match;
+const Regex& NORMALIZE_ADDRESSES_RE();
+std::string expand_address_abbreviation(const Match& match);
+const Regex& NORMALIZE_SECTIONS_RE();
+std::string expand_section_abbreviation(const Match& match, std::string_view before);
+
 }  // namespace kestrin

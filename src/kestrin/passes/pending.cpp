@@ -37,22 +37,15 @@ std::string protect_unknown_iana_zones(std::string_view text, Protected&) { retu
 
 // Steps 26-40: clean-up and early passes
 std::string normalize_regional_currency_aliases(std::string_view text) { return std::string(text); }
-std::string normalize_addresses(std::string_view text) { return std::string(text); }
 std::string normalize_finance(std::string_view text, bool) { return std::string(text); }
 
 // Steps 41-67: the numeric block (normalize_ordinals also on the no-digit path)
 std::string normalize_currency(std::string_view text) { return std::string(text); }
-std::string normalize_number_groups(std::string_view text, bool) { return std::string(text); }
-std::string normalize_identifiers(std::string_view text) { return std::string(text); }
-std::string normalize_text_with_phone_numbers(std::string_view text, PhoneStyle) { return std::string(text); }
 std::string normalize_ranges(std::string_view text, RangeStyle) { return std::string(text); }
-std::string normalize_coordinates(std::string_view text) { return std::string(text); }
 std::string normalize_multipliers(std::string_view text, bool) { return std::string(text); }
-std::string normalize_sections(std::string_view text) { return std::string(text); }
 std::string normalize_symbol_currency(std::string_view text) { return std::string(text); }
 
 // Steps 68-77: both paths
 std::string normalize_known_acronyms(std::string_view text) { return std::string(text); }
-std::string normalize_symbols(std::string_view text) { return std::string(text); }
 
 }  // namespace kestrin

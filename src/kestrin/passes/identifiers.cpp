@@ -1,0 +1,618 @@
+// Identifiers, codes, phone numbers and geographic coordinates.
+//
+// normalize_identifiers reads standards, IEEE revisions, UUIDs, hashes, ISBN,
+// ISSN, VIN, SWIFT, IBAN, register codes, postcodes, document, register and
+// passport numbers, bank cards and number plates, in that fixed order;
+// normalize_text_with_phone_numbers reads phone numbers with their
+// extensions; normalize_coordinates reads latitudes and longitudes.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kestrin/numbers.hpp"
+#include "kestrin/passes.hpp"
+#include "kestrin/re.hpp"
+#include "kestrin/readers.hpp"
+#include "kestrin/text.hpp"
+#include "kestrin/validation.hpp"
+
+namespace kestrin {
+
+namespace {
+
+// ------------------------------------------------------ pattern fragments
+
+constexpr std::string_view CYRILLIC_CAPITAL_ALT =
+    "(?:А|Б|В|Г|Ґ|Д|Е|Є|Ж|З|И|І|Ї|Й|К|Л|М|Н|О|П|Р|С|Т|У|Ф|Х|Ц|Ч|Ш|Щ|Ю|Я)";
+constexpr std::string_view STANDARD_PREFIX_ALT =
+    R"((?:(?:ДСТУ|ТУ\s+У)(?:\s+(?:EN\s+)?ISO)?|ДНАОП|ISO(?:\s*/\s*IEC)?|IEC|IEEE|ГОСТ|ДБН))";
+// A separator inside a standard's number: ".", ":" or "/" (white space after
+// it only before a digit, so a sentence that follows is never taken in), or
+// a hyphen or dash.
+constexpr std::string_view STANDARD_SEPARATOR = R"((?:\s*(?:\.|:|/)(?:\s+(?=\d))?|(?:-|–|—)))";
+
+std::string standard_segment() {
+  // A capital Ukrainian letter is a segment only when no letter follows it.
+  return std::string("(?:[A-Za-z0-9]+|") + std::string(CYRILLIC_CAPITAL_ALT) + "(?![А-Яа-яЄєІіЇїҐґ]))";
+}
+
+std::string technical_standard_pattern() {
+  std::string p = R"((^|[\s(\[{:,;])()";
+  p += STANDARD_PREFIX_ALT;
+  p += R"()(\s+|-|–|—)((?:(?:[A-Za-z]|)";
+  p += CYRILLIC_CAPITAL_ALT;
+  p += R"()\.)?\d+(?:)";
+  p += STANDARD_SEPARATOR;
+  p += standard_segment();
+  p += R"()*)(?![A-Za-z0-9]))";
+  return p;
+}
+
+// Characters of a protected token (the private-use areas): no number group
+// may take them in.
+#define PRIVATE_USE R"(\x{E000}-\x{F8FF}\x{F0000}-\x{10FFFF})"
+
+// ----------------------------------------------------- identifier patterns
+
+KESTRIN_REGEX(TECHNICAL_STANDARD, compile_i(technical_standard_pattern()))
+KESTRIN_REGEX(SLASH, compile(R"(\s*/\s*)"))
+KESTRIN_REGEX(BARE_IEEE_REVISION,
+              compile_i(R"((^|[^A-Za-z0-9.])(802\.\d{1,2}(?:[A-Za-z]{1,3})?(?:(?:-|–|—)\d{4})?)(?![A-Za-z0-9]|\.\d))"))
+KESTRIN_REGEX(UUID,
+              compile(R"(\b([0-9A-Fa-f]{8})-([0-9A-Fa-f]{4})-([0-9A-Fa-f]{4})-([0-9A-Fa-f]{4})-([0-9A-Fa-f]{12})\b)"))
+KESTRIN_REGEX(COMPACT_UUID, compile_i(R"(\bUUID\s*[:=]?\s*([0-9A-Fa-f]{32})\b)"))
+KESTRIN_REGEX(LABELLED_HASH,
+              compile_i(R"(\b((?:SHA-?(?:1|224|256|384|512)|SHA3-?(?:256|512)|BLAKE2[bs]|MD5))\s*[:=]?\s*([0-9A-Fa-f]{16,128})\b)"))
+KESTRIN_REGEX(ISBN, compile_i(R"(\b(ISBN(?:-1[03])?)\s*[:№#]?\s*((?:97[89][ -]?)?[0-9Xx](?:[ -]?[0-9Xx]){8,12})\b)"))
+KESTRIN_REGEX(ISSN, compile_i(R"(\b(ISSN(?:-L)?)\s*[:№#]?\s*(\d{4})[ -]?(\d{3}[\dXx])\b)"))
+KESTRIN_REGEX(VIN, compile_i(R"(\b(VIN)\s*[:№#]?\s*([A-HJ-NPR-Z0-9]{17})\b)"))
+KESTRIN_REGEX(SWIFT, compile_i(R"(\b((?:SWIFT|BIC))\s*[:№#]?\s*([A-Z]{4}[A-Z]{2}[A-Z0-9]{2}(?:[A-Z0-9]{3})?)\b)"))
+KESTRIN_REGEX(IBAN, compile_i(R"(\bUA\s*(\d{2})(?:\s*(\d{4})){6}\s*(\d{1})\b)"))
+KESTRIN_REGEX(FOREIGN_IBAN, compile_i(R"(\b([A-Z]{2})[ -]?(\d{2})((?:[ -]?[A-Z0-9]){11,30})\b)"))
+KESTRIN_REGEX(EDRPOU, compile_i(R"((ЄДРПОУ|ЄДР|код\s+ЄДРПОУ)\s*[:№#]?\s*(\d{8})\b)"))
+KESTRIN_REGEX(TAX_ID, compile_i(R"((РНОКПП|ІПН|податковий\s+номер)\s*[:№#]?\s*(\d{10})\b)"))
+KESTRIN_REGEX(POSTCODE, compile_i(R"((індекс|поштовий\s+індекс)\s*[:№#]?\s*(\d{5})\b)"))
+// The number stops before a closing quotation mark or bracket and before a
+// protected token.
+KESTRIN_REGEX(LEGAL_NUMBER,
+              compile(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])((?:справа|Справа|справі|Справі|справу|Справу|провадження|Провадження|закон|Закон|закону|Закону|наказ|Наказ|постанова|Постанова|розпорядження|Розпорядження|рішення|Рішення|ухвала|Ухвала|договір|Договір|контракт|Контракт|рахунок|Рахунок|замовлення|Замовлення|акт|Акт|лист|Лист)(?:\s+[^№\s]+)?\s*)№\s*([^\s,.;:!?()»«“”„"\[\]{}‹›)" PRIVATE_USE R"(]+))"))
+KESTRIN_REGEX(ERDR, compile_i(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])(ЄРДР\.?\s*)№?\s*(\d{8,20})(?!\d))"))
+KESTRIN_REGEX(PASSPORT,
+              compile_i(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])(паспорт\s+)([^\s\d)" PRIVATE_USE R"(]+)\s*(\d{6,9})(?!\d))"))
+KESTRIN_REGEX(BANK_CARD,
+              compile_i(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])((?:картка|картку|карта|карту)\s+)(\d{4})[\s-]+(?:\*{4}|xxxx|XXXX)[\s-]+(?:\*{4}|xxxx|XXXX)[\s-]+(\d{4})(?!\d))"))
+KESTRIN_REGEX(FULL_BANK_CARD,
+              compile_i(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])((?:картка|картку|карта|карту)\s+)(\d{4})[\s-]+(\d{4})[\s-]+(\d{4})[\s-]+(\d{4})(?!\d))"))
+KESTRIN_REGEX(VARIABLE_BANK_CARD,
+              compile_i(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])((?:номер\s+картки|картка|картку|картки|карта|карту)\s+)(\d(?:[ -]?\d){11,18})(?!\d))"))
+KESTRIN_REGEX(PLATE,
+              compile(R"((^|[\s,.;:!?()])((?:А|В|Е|І|К|М|Н|О|Р|С|Т|Х){2})\s*(\d{4})\s*((?:А|В|Е|І|К|М|Н|О|Р|С|Т|Х){2})(?![А-Яа-яЄєІіЇїҐґ]))"))
+
+// ---------------------------------------------------------- phone patterns
+
+// Besides "+380", "00380" and "0": "+38" before the national "0", and an
+// area code in brackets with its "0" inside, "(044)", taken with both brackets.
+KESTRIN_REGEX(UKRAINIAN_PHONE,
+              compile(R"((^|[^\d.,])((?:\+?380|00380|\+38\s*\(0(?=\d{2}\))|\+38\s*0|\(0(?=\d{2}\))|0)\s*\(?\d{2}\)?[\-\s]?\d{3}[\-\s]?\d{2}[\-\s]?\d{2})(?:\s*(?:доб\.?|дод\.?|ext\.?|x)\s*(\d{1,6}))?(?!\d))"))
+KESTRIN_REGEX(INTERNATIONAL_PHONE,
+              compile_i(R"((^|[^\d.,])((?:\+|00)\d{1,3}(?:[\s().-]*\d{1,4}){2,})(?:\s*(?:доб\.?|дод\.?|ext\.?|x)\s*(\d{1,6}))?(?!\d))"))
+
+// ----------------------------------------------------- coordinate patterns
+
+KESTRIN_REGEX(GEO_URI,
+              compile_i(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])((?:geo|координати)\s*[:=]\s*)((?:[+\-]|−)?\d{1,2}(?:\.\d+)?)\s*[,;]\s*((?:[+\-]|−)?\d{1,3}(?:\.\d+)?)(?:\s*[,;]\s*((?:[+\-]|−)?\d+(?:\.\d+)?))?)"))
+KESTRIN_REGEX(LABELLED_PAIR,
+              compile_i(R"((^|[^A-Za-z])(?:lat(?:itude)?|широта)\s*[:=]\s*((?:[+\-]|−)?\d{1,2}(?:[.,]\d+)?)\s*[,; ]+\s*(?:lon(?:gitude)?|довгота)\s*[:=]\s*((?:[+\-]|−)?\d{1,3}(?:[.,]\d+)?))"))
+KESTRIN_REGEX(GOVERNED_MARKER,
+              compile_i(R"((^|[\s(\[{:,;])((?:Від|від|До|до))\s+(\d{1,3})\s*°\s*([NSEW])(?:\s+(?:широти|довготи))?(?![A-Za-zА-Яа-яЄєІіЇїҐґ]))"))
+KESTRIN_REGEX(GOVERNED_AXIS,
+              compile_i(R"((^|[\s(\[{:,;])((?:Від|від|До|до))\s+(\d{1,3})\s*°\s*(широти|довготи)(?![А-Яа-яЄєІіЇїҐґ]))"))
+KESTRIN_REGEX(DECIMAL_MINUTES,
+              compile_i(R"((^|[^\d])(\d{1,3})\s*°\s*(\d{1,2})[.,](\d+)\s*(?:′|')\s*((?:N|S|E|W)|(?:пн|пд|сх|зх)\.?\s*(?:ш|д)\.?))"))
+KESTRIN_REGEX(DECIMAL_DEGREES,
+              compile_i(R"((^|[^\d.,])((?:[+\-])?)(\d{1,3})(?:(?:[.,](\d+)\s*(?:°)?)|(?:°\s*))\s*([NSEW])(?:\s+(?:широт[а-яіїєґ]*|довгот[а-яіїєґ]*))?(?![A-Za-zА-Яа-яЄєІіЇїҐґ]))"))
+KESTRIN_REGEX(DMS,
+              compile_i(R"((^|[^\d])(\d{1,3})\s*°\s*(\d{1,2})\s*(?:′|')\s*(?:(\d{1,2})\s*(?:″|")\s*)?((?:N|S|E|W)|(?:пн|пд|сх|зх)\.?\s*(?:ш|д)\.?|північн[а-яіїєґ]+\s+широт[а-яіїєґ]+|південн[а-яіїєґ]+\s+широт[а-яіїєґ]+|східн[а-яіїєґ]+\s+довгот[а-яіїєґ]+|західн[а-яіїєґ]+\s+довгот[а-яіїєґ]+))"))
+
+#undef PRIVATE_USE
+
+// ------------------------------------------------------------- helpers
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool is_ascii_letter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
+
+bool is_code_letter(char32_t c) { return is_ascii_letter(c) || is_ukrainian_letter(c); }
+
+// Appends a word, with one space before it unless `out` is empty; an empty
+// word adds nothing.
+void append_word(std::string& out, std::string_view word) {
+  if (word.empty()) return;
+  if (!out.empty()) out += ' ';
+  out.append(word);
+}
+
+// ASCII space, TAB, CR and LF trimmed from both ends.
+std::string_view trim_line_spaces(std::string_view text) {
+  constexpr std::string_view SPACES = " \t\r\n";
+  const size_t first = text.find_first_not_of(SPACES);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(SPACES) - first + 1);
+}
+
+// ------------------------------------------------------ identifier readers
+
+// Each digit by its word and each letter by its name, in order.
+std::string read_code_characters(std::string_view code) {
+  std::string out;
+  out.reserve(code.size() * 8);
+  for (size_t i = 0; i < code.size();) {
+    const size_t start = i;
+    const char32_t c = next_cp(code, i);
+    if (c >= U'0' && c <= U'9') {
+      append_word(out, DIGIT_WORDS[c - U'0']);
+    } else if (is_code_letter(c)) {
+      append_word(out, spell_identifier_letters(code.substr(start, i - start)));
+    }
+  }
+  return out;
+}
+
+// The number of a standard: digit runs as cardinals (zero-led ones digit by
+// digit), letter runs by name, separators by their words.
+std::string read_standard_body(std::string_view body) {
+  std::string out;
+  out.reserve(body.size() * 10);
+  for (size_t i = 0; i < body.size();) {
+    const size_t start = i;
+    const char32_t c = next_cp(body, i);
+    if (c >= U'0' && c <= U'9') {
+      while (i < body.size() && is_digit(body[i])) ++i;
+      const std::string_view run = body.substr(start, i - start);
+      const bool zero_led = run.size() > 1 && run[0] == '0';
+      append_word(out, zero_led ? number_to_words_digit_by_digit(run) : number_digits_or_words(run));
+    } else if (is_code_letter(c)) {
+      while (i < body.size()) {
+        size_t next = i;
+        if (!is_code_letter(next_cp(body, next))) break;
+        i = next;
+      }
+      append_word(out, spell_identifier_letters(body.substr(start, i - start)));
+    } else if (c == U'-' || c == U'–' || c == U'—') {
+      append_word(out, "дефіс");
+    } else if (c == U'.') {
+      append_word(out, "крапка");
+    } else if (c == U'/') {
+      append_word(out, "слеш");
+    } else if (c == U':') {
+      append_word(out, "двокрапка");
+    }
+  }
+  return out;
+}
+
+std::string read_uuid(const std::array<std::string_view, 5>& groups) {
+  std::string out = "ю у ай ді ";
+  for (size_t i = 0; i < groups.size(); ++i) {
+    if (i > 0) out += " дефіс ";
+    out += read_code_characters(groups[i]);
+  }
+  return out;
+}
+
+// ------------------------------------------------- identifier replacements
+
+std::string read_technical_standard(const Match& m) {
+  std::string out(m[1]);
+  out += sub(m[2], SLASH(), [](const Match&) { return " слеш "; });
+  out += trim_line_spaces(m[3]).empty() ? " " : " дефіс ";
+  out += read_standard_body(m[4]);
+  return out;
+}
+
+std::string read_ieee_revision(const Match& m) { return std::string(m[1]) + read_standard_body(m[2]); }
+
+std::string read_hyphenated_uuid(const Match& m) { return read_uuid({m[1], m[2], m[3], m[4], m[5]}); }
+
+std::string read_compact_uuid(const Match& m) {
+  const std::string_view hex = m[1];
+  return read_uuid({hex.substr(0, 8), hex.substr(8, 4), hex.substr(12, 4), hex.substr(16, 4), hex.substr(20)});
+}
+
+std::string read_labelled_hash(const Match& m) {
+  return spell_identifier_letters(m[1]) + " хеш " + read_code_characters(m[2]);
+}
+
+std::string read_isbn(const Match& m) {
+  return "ай ес бі ен " + read_code_characters(compact_ascii_alnum_upper(m[2]));
+}
+
+std::string read_issn(const Match& m) {
+  std::string out = lower_text(m[1]).find("-l") != std::string::npos ? "ай ес ес ен ел " : "ай ес ес ен ";
+  out += number_to_words_digit_by_digit(m[2]);
+  out += ' ';
+  out += read_code_characters(m[3]);
+  return out;
+}
+
+std::string read_vin(const Match& m) { return "він номер " + read_code_characters(m[2]); }
+
+std::string read_swift(const Match& m) { return "свіфт код " + read_code_characters(m[2]); }
+
+std::string read_ukrainian_iban(const Match& m) {
+  return "айбан " + spell_identifier_letters("UA") + " " + number_to_words_digit_by_digit(m.str());
+}
+
+// Only a real IBAN: capital country letters and correct check digits, so
+// that English words and numbers are never read as one. The pattern may run
+// on into the words after the number ("... 0130 00 is"): the longest valid
+// prefix that ends before a space or hyphen is read, the rest kept as written.
+std::string read_foreign_iban(const Match& m) {
+  const std::string_view country = m[1];
+  const bool capitals = country[0] >= 'A' && country[0] <= 'Z' && country[1] >= 'A' && country[1] <= 'Z';
+  if (!capitals) return std::string(m.str());
+  const std::string_view whole = m.str();
+  const size_t body = m.start(3) - m.start(0);
+  for (size_t end = whole.size(); end > body; --end) {
+    if (end < whole.size() && whole[end] != ' ' && whole[end] != '-') continue;
+    const std::string_view rest = whole.substr(body, end - body);
+    if (compact_ascii_alnum_upper(rest).size() < 11) break;
+    if (!valid_iban(whole.substr(0, end))) continue;
+    std::string out = "айбан " + spell_identifier_letters(country);
+    out += ' ';
+    out += number_to_words_digit_by_digit(m[2]);
+    out += ' ';
+    out += read_code_characters(compact_ascii_alnum_upper(rest));
+    out += whole.substr(end);
+    return out;
+  }
+  return std::string(m.str());
+}
+
+std::string read_edrpou(const Match& m) {
+  return "єдиний державний реєстр підприємств та організацій України " +
+         number_to_words_digit_by_digit(m[2]);
+}
+
+std::string read_labelled_register_code(const Match& m) {
+  return lower_text(m[1]) + " " + number_to_words_digit_by_digit(m[2]);
+}
+
+std::string read_legal_number(const Match& m) {
+  return std::string(m[1]) + std::string(m[2]) + "номер " + read_structured_identifier(m[3]);
+}
+
+std::string read_erdr(const Match& m) {
+  return std::string(m[1]) + "єдиний реєстр досудових розслідувань номер " +
+         number_to_words_digit_by_digit(m[3]);
+}
+
+std::string read_passport(const Match& m) {
+  return std::string(m[1]) + std::string(m[2]) + spell_identifier_letters(m[3]) + " " +
+         number_to_words_digit_by_digit(m[4]);
+}
+
+std::string read_masked_card(const Match& m) {
+  return std::string(m[1]) + std::string(m[2]) + number_to_words_digit_by_digit(m[3]) + " зірочки зірочки " +
+         number_to_words_digit_by_digit(m[4]);
+}
+
+std::string read_full_card(const Match& m) {
+  std::string digits;
+  for (size_t i = 3; i <= 6; ++i) digits += m[i];
+  return std::string(m[1]) + std::string(m[2]) + number_to_words_digit_by_digit(digits);
+}
+
+std::string read_variable_card(const Match& m) {
+  return std::string(m[1]) + std::string(m[2]) + number_to_words_digit_by_digit(m[3]);
+}
+
+std::string read_plate(const Match& m) {
+  return std::string(m[1]) + "номерний знак " + spell_identifier_letters(m[2]) + " " +
+         number_to_words_digit_by_digit(m[3]) + " " + spell_identifier_letters(m[4]);
+}
+
+// ------------------------------------------------------ phone replacement
+
+std::string read_phone(const Match& m, PhoneStyle phone_style) {
+  std::string out(m[1]);
+  out += normalize_phone_number(m[2], phone_style);
+  if (m.matched(3)) {
+    out += " додатковий ";
+    out += number_to_words_digit_by_digit(m[3]);
+  }
+  return out;
+}
+
+// ------------------------------------------------------ coordinate readers
+
+constexpr int32_t LATITUDE_LIMIT = 90;
+constexpr int32_t LONGITUDE_LIMIT = 180;
+constexpr int32_t MINUTE_LIMIT = 59;
+
+// The value without one leading sign ("−", "-" or "+").
+std::string_view coordinate_magnitude(std::string_view value) {
+  if (value.starts_with("−")) return value.substr(std::string_view("−").size());
+  if (value.starts_with('-') || value.starts_with('+')) return value.substr(1);
+  return value;
+}
+
+// Is the integer part above the limit, or at it with a non-zero fraction?
+bool exceeds_coordinate_limit(std::string_view value, int32_t limit) {
+  const std::string_view magnitude = coordinate_magnitude(value);
+  const size_t mark = magnitude.find_first_of(".,");
+  const int32_t whole = parse_i32(magnitude.substr(0, mark));
+  if (whole != limit) return whole > limit;
+  if (mark == std::string_view::npos) return false;
+  return magnitude.substr(mark + 1).find_first_of("123456789") != std::string_view::npos;
+}
+
+// The unsigned value: a decimal in words, or the whole number.
+std::string decimal_coordinate(std::string_view value) {
+  const std::string_view magnitude = coordinate_magnitude(value);
+  const size_t mark = magnitude.find_first_of(".,");
+  if (mark == std::string_view::npos) return number_to_words(parse_u64(magnitude));
+  return decimal_to_words_or_digits(magnitude.substr(0, mark), magnitude.substr(mark + 1));
+}
+
+bool has_decimal_mark(std::string_view value) { return value.find_first_of(".,") != std::string_view::npos; }
+
+std::string signed_quantity(std::string_view value) {
+  std::string out;
+  if (value.starts_with('-') || value.starts_with("−")) out = "мінус ";
+  if (value.starts_with('+')) out = "плюс ";
+  return out + decimal_coordinate(value);
+}
+
+// A minus sign before a non-zero value.
+bool is_negative(std::string_view value) {
+  if (!value.starts_with('-') && !value.starts_with("−")) return false;
+  return coordinate_magnitude(value).find_first_of("123456789") != std::string_view::npos;
+}
+
+std::string_view degree_noun(uint64_t n) { return plural_form(n, "градус", "градуси", "градусів"); }
+
+// A whole number of degrees takes the noun of its number; a decimal, "градуса".
+std::string_view degree_noun_for(std::string_view value) {
+  if (has_decimal_mark(value)) return "градуса";
+  return degree_noun(parse_u64(coordinate_magnitude(value)));
+}
+
+// "одного градуса", "п'ятдесяти градусів": the genitive after від and до.
+std::string governed_degrees(uint64_t n) {
+  return number_to_words_case(n, 0) + (plural_class(n) == PluralClass::one ? " градуса" : " градусів");
+}
+
+std::string_view coordinate_hemisphere(std::string_view marker) {
+  std::string m;
+  for (size_t i = 0; i < marker.size();) {
+    const char32_t c = lower_cp(next_cp(marker, i));
+    if (c != U' ') append_cp(m, c);
+  }
+  if (m == "n") return "північної широти";
+  if (m == "s") return "південної широти";
+  if (m == "e") return "східної довготи";
+  if (m == "w") return "західної довготи";
+  const auto has = [&m](std::string_view part) { return m.find(part) != std::string::npos; };
+  if (m.starts_with("пн") || has("північ")) return "північної широти";
+  if (m.starts_with("пд") || has("півден")) return "південної широти";
+  if (m.starts_with("сх") || has("схід")) return "східної довготи";
+  if (m.starts_with("зх") || has("зах")) return "західної довготи";
+  return {};
+}
+
+bool is_latitude_marker(std::string_view marker) {
+  const std::string m = lower_text(marker);
+  return m == "n" || m == "s" || m.starts_with("пн") || m.starts_with("пд") || m.find("широт") != std::string::npos;
+}
+
+int32_t limit_for(std::string_view marker) { return is_latitude_marker(marker) ? LATITUDE_LIMIT : LONGITUDE_LIMIT; }
+
+// ------------------------------------------------- coordinate replacements
+
+std::string read_geo_uri(const Match& m) {
+  if (exceeds_coordinate_limit(m[3], LATITUDE_LIMIT) || exceeds_coordinate_limit(m[4], LONGITUDE_LIMIT)) {
+    return std::string(m.str());
+  }
+  std::string out(m[1]);
+  out += "географічні координати: ";
+  out += decimal_coordinate(m[3]);
+  out += ' ';
+  out += degree_noun_for(m[3]);
+  out += is_negative(m[3]) ? " південної широти, " : " північної широти, ";
+  out += decimal_coordinate(m[4]);
+  out += ' ';
+  out += degree_noun_for(m[4]);
+  out += is_negative(m[4]) ? " західної довготи" : " східної довготи";
+  if (m.matched(5)) {
+    out += ", висота ";
+    out += signed_quantity(m[5]);
+    out += " метрів";
+  }
+  return out;
+}
+
+std::string read_labelled_pair(const Match& m) {
+  if (exceeds_coordinate_limit(m[2], LATITUDE_LIMIT) || exceeds_coordinate_limit(m[3], LONGITUDE_LIMIT)) {
+    return std::string(m.str());
+  }
+  std::string out(m[1]);
+  out += "широта ";
+  out += decimal_coordinate(m[2]);
+  out += is_negative(m[2]) ? " південна" : " північна";
+  out += ", довгота ";
+  out += decimal_coordinate(m[3]);
+  out += is_negative(m[3]) ? " західна" : " східна";
+  return out;
+}
+
+std::string read_governed_marker(const Match& m) {
+  if (parse_i32(m[3]) > limit_for(m[4])) return std::string(m.str());
+  return std::string(m[1]) + std::string(m[2]) + " " + governed_degrees(parse_u64(m[3])) + " " +
+         std::string(coordinate_hemisphere(m[4]));
+}
+
+std::string read_governed_axis(const Match& m) {
+  const int32_t limit = m[4] == "широти" ? LATITUDE_LIMIT : LONGITUDE_LIMIT;
+  if (parse_i32(m[3]) > limit) return std::string(m.str());
+  return std::string(m[1]) + std::string(m[2]) + " " + governed_degrees(parse_u64(m[3])) + " " + std::string(m[4]);
+}
+
+std::string read_decimal_minutes(const Match& m) {
+  const uint64_t degrees = parse_u64(m[2]), minutes = parse_u64(m[3]);
+  const auto limit = static_cast<uint64_t>(limit_for(m[5]));
+  const bool fraction = m[4].find_first_of("123456789") != std::string_view::npos;
+  if (minutes > MINUTE_LIMIT || degrees > limit || (degrees == limit && (minutes != 0 || fraction))) {
+    return std::string(m.str());
+  }
+  const std::optional<std::string> spoken_minutes = decimal_to_words(m[3], m[4]);
+  if (!spoken_minutes) return std::string(m.str());
+  return std::string(m[1]) + number_to_words(degrees) + " " + std::string(degree_noun(degrees)) + " " +
+         *spoken_minutes + " хвилини " + std::string(coordinate_hemisphere(m[5]));
+}
+
+std::string read_decimal_degrees(const Match& m) {
+  const uint64_t degrees = parse_u64(m[3]);
+  const auto limit = static_cast<uint64_t>(limit_for(m[5]));
+  const bool fraction = m[4].find_first_of("123456789") != std::string_view::npos;
+  if (degrees > limit || (m.matched(4) && degrees == limit && fraction)) return std::string(m.str());
+  std::string out(m[1]);
+  if (m.matched(4)) {
+    out += decimal_to_words_or_digits(m[3], m[4]);
+    out += " градуса ";
+  } else {
+    out += number_to_words(degrees);
+    out += ' ';
+    out += degree_noun(degrees);
+    out += ' ';
+  }
+  out += coordinate_hemisphere(m[5]);
+  return out;
+}
+
+std::string read_dms(const Match& m) {
+  const uint64_t degrees = parse_u64(m[2]);
+  if (degrees > static_cast<uint64_t>(limit_for(m[5])) || parse_i32(m[3]) > MINUTE_LIMIT ||
+      (m.matched(4) && parse_i32(m[4]) > MINUTE_LIMIT)) {
+    return std::string(m.str());
+  }
+  const uint64_t minutes = parse_u64(m[3]);
+  std::string out(m[1]);
+  out += number_words_for_gender(degrees, 'm');
+  out += ' ';
+  out += degree_noun(degrees);
+  out += ' ';
+  out += number_words_for_gender(minutes, 'f');
+  out += ' ';
+  out += plural_form(minutes, "хвилина", "хвилини", "хвилин");
+  if (m.matched(4)) {
+    const uint64_t seconds = parse_u64(m[4]);
+    out += ' ';
+    out += number_words_for_gender(seconds, 'f');
+    out += ' ';
+    out += plural_form(seconds, "секунда", "секунди", "секунд");
+  }
+  out += ' ';
+  out += coordinate_hemisphere(m[5]);
+  return out;
+}
+
+// ------------------------------------------------------ the identifier steps
+
+bool has_any(std::string_view text, std::initializer_list<std::string_view> literals) {
+  for (std::string_view literal : literals) {
+    if (text.find(literal) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// Does the text hold one of the lower-case ASCII words in any case?
+bool has_any_caseless(std::string_view text, std::initializer_list<std::string_view> words) {
+  for (std::string_view word : words) {
+    const auto found = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+      return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
+    if (found != text.end()) return true;
+  }
+  return false;
+}
+
+// One step of the identifier pass: an optional cheap test for the literal
+// text its pattern cannot match without, the pattern and its reading.
+struct IdentifierStep {
+  bool (*gate)(std::string_view text);
+  const Regex& (*pattern)();
+  std::string (*read)(const Match& m);
+};
+
+// The fixed order decides overlaps: a standard before a bare IEEE revision,
+// dashed UUIDs before labelled compact ones, the Ukrainian IBAN before any
+// other, the masked card before the full one and that before the variable one.
+const std::array<IdentifierStep, 21> IDENTIFIER_STEPS{{
+    {[](std::string_view t) {
+       return has_any(t, {"ДСТУ", "ТУ", "ДНАОП", "ГОСТ", "ДБН"}) || has_any_caseless(t, {"iso", "iec", "ieee"});
+     },
+     TECHNICAL_STANDARD, read_technical_standard},
+    {[](std::string_view t) { return has_any(t, {"802."}); }, BARE_IEEE_REVISION, read_ieee_revision},
+    {[](std::string_view t) { return has_any(t, {"-"}); }, UUID, read_hyphenated_uuid},
+    {[](std::string_view t) { return has_any_caseless(t, {"uuid"}); }, COMPACT_UUID, read_compact_uuid},
+    {[](std::string_view t) { return has_any_caseless(t, {"sha", "blake2", "md5"}); }, LABELLED_HASH,
+     read_labelled_hash},
+    {[](std::string_view t) { return has_any_caseless(t, {"isbn"}); }, ISBN, read_isbn},
+    {[](std::string_view t) { return has_any_caseless(t, {"issn"}); }, ISSN, read_issn},
+    {[](std::string_view t) { return has_any_caseless(t, {"vin"}); }, VIN, read_vin},
+    {[](std::string_view t) { return has_any_caseless(t, {"swift", "bic"}); }, SWIFT, read_swift},
+    {[](std::string_view t) { return has_any_caseless(t, {"ua"}); }, IBAN, read_ukrainian_iban},
+    {nullptr, FOREIGN_IBAN, read_foreign_iban},
+    {[](std::string_view t) { return has_any(t, {"ЄДР"}); }, EDRPOU, read_edrpou},
+    {[](std::string_view t) { return has_any(t, {"РНОКПП", "ІПН", "податковий"}); }, TAX_ID,
+     read_labelled_register_code},
+    {[](std::string_view t) { return has_any(t, {"індекс"}); }, POSTCODE, read_labelled_register_code},
+    {[](std::string_view t) { return has_any(t, {"№"}); }, LEGAL_NUMBER, read_legal_number},
+    {[](std::string_view t) { return has_any(t, {"ЄРДР"}); }, ERDR, read_erdr},
+    {[](std::string_view t) { return has_any(t, {"паспорт"}); }, PASSPORT, read_passport},
+    {[](std::string_view t) { return has_any(t, {"карт"}); }, BANK_CARD, read_masked_card},
+    {[](std::string_view t) { return has_any(t, {"карт"}); }, FULL_BANK_CARD, read_full_card},
+    {[](std::string_view t) { return has_any(t, {"карт"}); }, VARIABLE_BANK_CARD, read_variable_card},
+    {nullptr, PLATE, read_plate},
+}};
+
+}  // namespace
+
+// ------------------------------------------------------------------ passes
+
+std::string normalize_identifiers(std::string_view text) {
+  std::string out(text);
+  for (const IdentifierStep& step : IDENTIFIER_STEPS) {
+    if (step.gate == nullptr || step.gate(out)) out = sub(out, step.pattern(), step.read);
+  }
+  return out;
+}
+
+std::string normalize_text_with_phone_numbers(std::string_view text, PhoneStyle phone_style) {
+  const auto read = [phone_style](const Match& m) { return read_phone(m, phone_style); };
+  const std::string out = sub(text, UKRAINIAN_PHONE(), read);
+  return sub(out, INTERNATIONAL_PHONE(), read);
+}
+
+std::string normalize_coordinates(std::string_view text) {
+  std::string out(text);
+  if (has_any(out, {"координати"}) || has_any_caseless(out, {"geo"})) out = sub(out, GEO_URI(), read_geo_uri);
+  if (has_any(out, {"широта"}) || has_any_caseless(out, {"lat"})) out = sub(out, LABELLED_PAIR(), read_labelled_pair);
+  const bool degrees = has_any(out, {"°"});
+  if (degrees) {
+    out = sub(out, GOVERNED_MARKER(), read_governed_marker);
+    out = sub(out, GOVERNED_AXIS(), read_governed_axis);
+    out = sub(out, DECIMAL_MINUTES(), read_decimal_minutes);
+  }
+  out = sub(out, DECIMAL_DEGREES(), read_decimal_degrees);
+  return degrees ? sub(out, DMS(), read_dms) : out;
+}
+
+}  // namespace kestrin
