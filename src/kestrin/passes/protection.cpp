@@ -23,8 +23,74 @@ namespace kestrin {
 
 namespace {
 
+constexpr std::size_t npos = std::string_view::npos;
+
 KESTRIN_REGEX(AMBIGUOUS_NUMERIC_DATE,
               compile(R"(\b(?:0?[1-9]|1[0-2])[./-](?:0?[1-9]|1[0-2])[./-](?:\d{2}|\d{4})\b)"))
+
+// --- markup ------------------------------------------------------------------
+
+KESTRIN_REGEX(WIKIPEDIA_PAGE_CITATION, compile(R"(\.(?::\d+(?:(?:-|–|—)\d+)?)+(?=\s|$))"))
+KESTRIN_REGEX(MARKDOWN_REFERENCE, compile_i(R"((^|\n)([ \t]{0,3}\[[^\]:\r\n]+\]:[ \t]*)(\S+))"))
+
+// --- numbers, codes, clocks and zone offsets ------------------------------------
+
+KESTRIN_REGEX(MALFORMED_SCIENTIFIC,
+              compile(R"((^|[^A-Za-z\d])([+\-]?\d+(?:[.,]\d+)?[eE][+\-]?)(?![+\-]?\d))"))
+KESTRIN_REGEX(IEEE_REVISION, compile(R"(^802\.\d{1,2}[eE]$)"))
+KESTRIN_REGEX(ISBN_CANDIDATE,
+              compile_i(R"(\bISBN(?:-1[03])?\s*[:№#]?\s*((?:97[89][ -]?)?[0-9Xx](?:[ -]?[0-9Xx]){8,12})\b)"))
+KESTRIN_REGEX(LABELLED_HASH_CANDIDATE,
+              compile_i(R"(\b((?:SHA-?(?:1|224|256|384|512)|SHA3-?(?:256|512)|BLAKE2[bs]|MD5))\s*[:=]?\s*([0-9A-Fa-f]{1,128})\b)"))
+KESTRIN_REGEX(ISO_DURATION_CANDIDATE, compile_i(R"(\bP(?=\d|T(?:\d|[.,]\d))[0-9YMWDTHS.,]+\b)"))
+KESTRIN_REGEX(VALID_ISO_DURATION,
+              compile_i(R"(^P(?:(\d+(?:[.,]\d+)?)Y)?(?:(\d+(?:[.,]\d+)?)M)?(?:(\d+(?:[.,]\d+)?)W)?(?:(\d+(?:[.,]\d+)?)D)?(?:T(?:(\d+(?:[.,]\d+)?)H)?(?:(\d+(?:[.,]\d+)?)M)?(?:(\d+(?:[.,]\d+)?)S)?)?$)"))
+KESTRIN_REGEX(INVALID_CLOCK_CANDIDATE,
+              compile(R"((^|[^\d:])(\d{1,3}):(\d{2})(?::(\d{2}))?(?![\d:]))"))
+KESTRIN_REGEX(ZONED_CLOCK_CANDIDATE,
+              compile_i(R"((\d{1,2}):([0-5]\d)(?::([0-5]\d))?\s*(?:UTC|GMT)\s*([+-])(\d{1,2})(?::?(\d{2}))?)"))
+KESTRIN_REGEX(STANDALONE_TIMEZONE, compile_i(R"(\b(?:UTC|GMT)\s*[+-](\d{2}):?(\d{2})\b)"))
+KESTRIN_REGEX(BARE_ZONED_CLOCK,
+              compile(R"(\b\d{1,2}:[0-5]\d(?::[0-5]\d)?\s+[+-](\d{2}):(\d{2})(?!\d))"))
+
+// --- network addresses and coordinates ------------------------------------------
+
+KESTRIN_REGEX(IPV4_CANDIDATE,
+              compile(R"((^|[^\d.])(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})(?:/(\d{1,3}))?(?::(\d{1,6}))?(?![\d.]))"))
+KESTRIN_REGEX(BRACKETED_IPV6_PORT_CANDIDATE,
+              compile(R"((^|[^0-9A-Fa-f:])(\[[0-9A-Fa-f:]+\]):(\d{1,6})(?!\d))"))
+KESTRIN_REGEX(INVALID_IPV6_PREFIX,
+              compile(R"((^|[^0-9A-Fa-f:])((?:[0-9A-Fa-f]{0,4}:){2,7}[0-9A-Fa-f]{0,4}/(\d{1,3}))(?![0-9A-Fa-f:/]))"))
+KESTRIN_REGEX(GEO_CANDIDATE,
+              compile_i(R"(\bgeo\s*:\s*([+\-]?\d{1,3}(?:\.\d+)?)\s*[,;]\s*([+\-]?\d{1,3}(?:\.\d+)?)(?:\s*[,;]\s*[+\-]?\d+(?:\.\d+)?)?)"))
+KESTRIN_REGEX(LABELLED_COORDINATE,
+              compile_i(R"((?:lat(?:itude)?|широта)\s*[:=]\s*([+\-]?\d{1,3}(?:[.,]\d+)?)\s*[,; ]+\s*(?:lon(?:gitude)?|довгота)\s*[:=]\s*([+\-]?\d{1,3}(?:[.,]\d+)?))"))
+KESTRIN_REGEX(DMS_COORDINATE,
+              compile_i(R"((\d{1,3})\s*°\s*(?:(\d{1,2})([.,]\d+)?\s*(?:′|')\s*)?(?:(\d{1,2})\s*(?:″|")\s*)?([NSEW]))"))
+
+// --- dates and zone names ---------------------------------------------------------
+
+KESTRIN_REGEX(LOCAL_DATE,
+              compile(R"((^|[^\d./-])(\d{1,2})[./-](\d{1,2})[./-](\d{2}|\d{4})(?!\d)(?![./-]\d)(?!x\d)(?!X\d)(?!х\d)(?!Х\d)(?!×\d))"))
+KESTRIN_REGEX(ISO_DATE, compile(R"(\b(\d{4})-(\d{2})-(\d{2})\b)"))
+KESTRIN_REGEX(ISO_WEEK, compile_i(R"(\b(\d{4})-W(\d{2})(?:-(\d))?\b)"))
+KESTRIN_REGEX(ISO_ORDINAL, compile(R"(\b(\d{4})-(\d{3})\b)"))
+KESTRIN_REGEX(IANA_ZONE,
+              compile(R"((\b\d{1,2}:[0-5]\d(?::[0-5]\d)?\s+)([A-Za-z_+-]+/[A-Za-z0-9_+/-]+)\b)"))
+
+// The zones the clock-time pass has a spoken name for, lower-cased.
+constexpr std::array<std::string_view, 6> KNOWN_ZONES = {
+    "europe/kyiv", "europe/london", "europe/warsaw", "america/new_york", "america/los_angeles",
+    "asia/tokyo"};
+
+// Words after which day.month.year numbers are a classification code, not a
+// date (код 31.02.2020, спеціальність 13.13.13).
+constexpr std::array<std::string_view, 8> CLASSIFICATION_LABELS = {
+    "код",           "шифр",          "напряму",        "спеціальність",
+    "спеціальності", "спеціальністю", "спеціальностей", "спеціальностями"};
+constexpr std::size_t LABEL_WINDOW = 96;  // bytes looked at before a date
+
+// --- tokens ----------------------------------------------------------------------
 
 constexpr char32_t TOKEN_START = 0xE000;
 constexpr char32_t TOKEN_END = 0xE001;
@@ -161,17 +227,11 @@ std::string protect_ambiguous_numeric_dates(std::string_view text, Protected& hi
   return sub(text, AMBIGUOUS_NUMERIC_DATE(), [&](const Match& m) { return hidden.protect(m.str()); });
 }
 
-
 // ---------------------------------------------------------------------------
 // Steps 1-6: markup
 // ---------------------------------------------------------------------------
 
 namespace {
-
-constexpr std::size_t npos = std::string_view::npos;
-
-KESTRIN_REGEX(WIKIPEDIA_PAGE_CITATION, compile(R"(\.(?::\d+(?:(?:-|–|—)\d+)?)+(?=\s|$))"))
-KESTRIN_REGEX(MARKDOWN_REFERENCE, compile_i(R"((^|\n)([ \t]{0,3}\[[^\]:\r\n]+\]:[ \t]*)(\S+))"))
 
 // The new text of a scan step: the text as it stands, with the pieces the
 // scan hides swapped for their tokens, left to right.
@@ -537,63 +597,6 @@ std::string protect_markdown_references(std::string_view text, Protected& hidden
 // ---------------------------------------------------------------------------
 
 namespace {
-
-// --- numbers, codes, clocks and zone offsets ------------------------------------
-
-KESTRIN_REGEX(MALFORMED_SCIENTIFIC,
-              compile(R"((^|[^A-Za-z\d])([+\-]?\d+(?:[.,]\d+)?[eE][+\-]?)(?![+\-]?\d))"))
-KESTRIN_REGEX(IEEE_REVISION, compile(R"(^802\.\d{1,2}[eE]$)"))
-KESTRIN_REGEX(ISBN_CANDIDATE,
-              compile_i(R"(\bISBN(?:-1[03])?\s*[:№#]?\s*((?:97[89][ -]?)?[0-9Xx](?:[ -]?[0-9Xx]){8,12})\b)"))
-KESTRIN_REGEX(LABELLED_HASH_CANDIDATE,
-              compile_i(R"(\b((?:SHA-?(?:1|224|256|384|512)|SHA3-?(?:256|512)|BLAKE2[bs]|MD5))\s*[:=]?\s*([0-9A-Fa-f]{1,128})\b)"))
-KESTRIN_REGEX(ISO_DURATION_CANDIDATE, compile_i(R"(\bP(?=\d|T(?:\d|[.,]\d))[0-9YMWDTHS.,]+\b)"))
-KESTRIN_REGEX(VALID_ISO_DURATION,
-              compile_i(R"(^P(?:(\d+(?:[.,]\d+)?)Y)?(?:(\d+(?:[.,]\d+)?)M)?(?:(\d+(?:[.,]\d+)?)W)?(?:(\d+(?:[.,]\d+)?)D)?(?:T(?:(\d+(?:[.,]\d+)?)H)?(?:(\d+(?:[.,]\d+)?)M)?(?:(\d+(?:[.,]\d+)?)S)?)?$)"))
-KESTRIN_REGEX(INVALID_CLOCK_CANDIDATE,
-              compile(R"((^|[^\d:])(\d{1,3}):(\d{2})(?::(\d{2}))?(?![\d:]))"))
-KESTRIN_REGEX(ZONED_CLOCK_CANDIDATE,
-              compile_i(R"((\d{1,2}):([0-5]\d)(?::([0-5]\d))?\s*(?:UTC|GMT)\s*([+-])(\d{1,2})(?::?(\d{2}))?)"))
-KESTRIN_REGEX(STANDALONE_TIMEZONE, compile_i(R"(\b(?:UTC|GMT)\s*[+-](\d{2}):?(\d{2})\b)"))
-KESTRIN_REGEX(BARE_ZONED_CLOCK,
-              compile(R"(\b\d{1,2}:[0-5]\d(?::[0-5]\d)?\s+[+-](\d{2}):(\d{2})(?!\d))"))
-
-// --- network addresses and coordinates ------------------------------------------
-
-KESTRIN_REGEX(IPV4_CANDIDATE,
-              compile(R"((^|[^\d.])(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})(?:/(\d{1,3}))?(?::(\d{1,6}))?(?![\d.]))"))
-KESTRIN_REGEX(BRACKETED_IPV6_PORT_CANDIDATE,
-              compile(R"((^|[^0-9A-Fa-f:])(\[[0-9A-Fa-f:]+\]):(\d{1,6})(?!\d))"))
-KESTRIN_REGEX(INVALID_IPV6_PREFIX,
-              compile(R"((^|[^0-9A-Fa-f:])((?:[0-9A-Fa-f]{0,4}:){2,7}[0-9A-Fa-f]{0,4}/(\d{1,3}))(?![0-9A-Fa-f:/]))"))
-KESTRIN_REGEX(GEO_CANDIDATE,
-              compile_i(R"(\bgeo\s*:\s*([+\-]?\d{1,3}(?:\.\d+)?)\s*[,;]\s*([+\-]?\d{1,3}(?:\.\d+)?)(?:\s*[,;]\s*[+\-]?\d+(?:\.\d+)?)?)"))
-KESTRIN_REGEX(LABELLED_COORDINATE,
-              compile_i(R"((?:lat(?:itude)?|широта)\s*[:=]\s*([+\-]?\d{1,3}(?:[.,]\d+)?)\s*[,; ]+\s*(?:lon(?:gitude)?|довгота)\s*[:=]\s*([+\-]?\d{1,3}(?:[.,]\d+)?))"))
-KESTRIN_REGEX(DMS_COORDINATE,
-              compile_i(R"((\d{1,3})\s*°\s*(?:(\d{1,2})([.,]\d+)?\s*(?:′|')\s*)?(?:(\d{1,2})\s*(?:″|")\s*)?([NSEW]))"))
-
-// --- dates and zone names ---------------------------------------------------------
-
-KESTRIN_REGEX(LOCAL_DATE,
-              compile(R"((^|[^\d./-])(\d{1,2})[./-](\d{1,2})[./-](\d{2}|\d{4})(?!\d)(?![./-]\d)(?!x\d)(?!X\d)(?!х\d)(?!Х\d)(?!×\d))"))
-KESTRIN_REGEX(ISO_DATE, compile(R"(\b(\d{4})-(\d{2})-(\d{2})\b)"))
-KESTRIN_REGEX(ISO_WEEK, compile_i(R"(\b(\d{4})-W(\d{2})(?:-(\d))?\b)"))
-KESTRIN_REGEX(ISO_ORDINAL, compile(R"(\b(\d{4})-(\d{3})\b)"))
-KESTRIN_REGEX(IANA_ZONE,
-              compile(R"((\b\d{1,2}:[0-5]\d(?::[0-5]\d)?\s+)([A-Za-z_+-]+/[A-Za-z0-9_+/-]+)\b)"))
-
-// The zones the clock-time pass has a spoken name for, lower-cased.
-constexpr std::array<std::string_view, 6> KNOWN_ZONES = {
-    "europe/kyiv", "europe/london", "europe/warsaw", "america/new_york", "america/los_angeles",
-    "asia/tokyo"};
-
-// Words after which day.month.year numbers are a classification code, not a
-// date (код 31.02.2020, спеціальність 13.13.13).
-constexpr std::array<std::string_view, 8> CLASSIFICATION_LABELS = {
-    "код",           "шифр",          "напряму",        "спеціальність",
-    "спеціальності", "спеціальністю", "спеціальностей", "спеціальностями"};
-constexpr std::size_t LABEL_WINDOW = 96;  // bytes looked at before a date
 
 // g1 followed by the rest of the match hidden: the character before a
 // candidate stays in the text.
