@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
-#include <map>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "cases.hpp"
 #include "code_points.hpp"
@@ -114,7 +116,9 @@ TEST_P(ProtectionStep, HidesWhatItMust) {
   const std::string input = cases::expand_code_points(f[1]);
   const std::string out = run(f[0], input, hidden);
   EXPECT_EQ(shown(out, hidden), cases::expand_code_points(f[2]));
-  if (f[0] != "strip_wikipedia_page_citations") EXPECT_EQ(kestrin::restore_protected(out, hidden), input);
+  if (f[0] != "strip_wikipedia_page_citations") {  // the one step that drops text
+    EXPECT_EQ(kestrin::restore_protected(out, hidden), input);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Markup, ProtectionStep, testing::ValuesIn(cases::load("protect_markup")),
@@ -183,6 +187,10 @@ TEST(ProtectOpaque, UnclosedOpenerLeavesLaterMarkupFound) {
     EXPECT_EQ(hidden.saved(hidden.size() - 1), "`a  b`") << opener;
     EXPECT_EQ(kestrin::restore_protected(out, hidden), text) << opener;
   }
+  // Through the chain: the two spaces inside the code span survive the spacing fix.
+  std::string text = "Початок <!-- " + filler + "кінець `a  b`";
+  std::string out = kestrin::normalize(text);
+  EXPECT_EQ(out.substr(out.size() - 6), "`a  b`");
 }
 
 }  // namespace
