@@ -1,22 +1,96 @@
-// Protected text: the tokens that hide verbatim pieces from every pass, the
-// option-driven protections of '$', '¥' and ambiguous numeric dates, and the
-// final restore.
+// Protected text: the tokens that hide verbatim pieces from every pass; the
+// protection phase that hides markup and every candidate a later pass would
+// read aloud although it cannot be what it looks like (25:00, 256.1.1.1,
+// 31.04.2024, geo:91,30, a wrong ISBN); the option-driven protections of '$',
+// '¥' and ambiguous numeric dates; and the final restore.
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "kestrin/passes.hpp"
 #include "kestrin/re.hpp"
 #include "kestrin/text.hpp"
+#include "kestrin/validation.hpp"
 
 namespace kestrin {
 
 namespace {
 
+constexpr std::size_t npos = std::string_view::npos;
+
 KESTRIN_REGEX(AMBIGUOUS_NUMERIC_DATE,
               compile(R"(\b(?:0?[1-9]|1[0-2])[./-](?:0?[1-9]|1[0-2])[./-](?:\d{2}|\d{4})\b)"))
+
+// --- markup ------------------------------------------------------------------
+
+KESTRIN_REGEX(WIKIPEDIA_PAGE_CITATION, compile(R"(\.(?::\d+(?:(?:-|–|—)\d+)?)+(?=\s|$))"))
+KESTRIN_REGEX(MARKDOWN_REFERENCE, compile_i(R"((^|\n)([ \t]{0,3}\[[^\]:\r\n]+\]:[ \t]*)(\S+))"))
+
+// --- numbers, codes, clocks and zone offsets ------------------------------------
+
+KESTRIN_REGEX(MALFORMED_SCIENTIFIC,
+              compile(R"((^|[^A-Za-z\d])([+\-]?\d+(?:[.,]\d+)?[eE][+\-]?)(?![+\-]?\d))"))
+KESTRIN_REGEX(IEEE_REVISION, compile(R"(^802\.\d{1,2}[eE]$)"))
+KESTRIN_REGEX(ISBN_CANDIDATE,
+              compile_i(R"(\bISBN(?:-1[03])?\s*[:№#]?\s*((?:97[89][ -]?)?[0-9Xx](?:[ -]?[0-9Xx]){8,12})\b)"))
+KESTRIN_REGEX(LABELLED_HASH_CANDIDATE,
+              compile_i(R"(\b((?:SHA-?(?:1|224|256|384|512)|SHA3-?(?:256|512)|BLAKE2[bs]|MD5))\s*[:=]?\s*([0-9A-Fa-f]{1,128})\b)"))
+KESTRIN_REGEX(ISO_DURATION_CANDIDATE, compile_i(R"(\bP(?=\d|T(?:\d|[.,]\d))[0-9YMWDTHS.,]+\b)"))
+KESTRIN_REGEX(VALID_ISO_DURATION,
+              compile_i(R"(^P(?:(\d+(?:[.,]\d+)?)Y)?(?:(\d+(?:[.,]\d+)?)M)?(?:(\d+(?:[.,]\d+)?)W)?(?:(\d+(?:[.,]\d+)?)D)?(?:T(?:(\d+(?:[.,]\d+)?)H)?(?:(\d+(?:[.,]\d+)?)M)?(?:(\d+(?:[.,]\d+)?)S)?)?$)"))
+KESTRIN_REGEX(INVALID_CLOCK_CANDIDATE,
+              compile(R"((^|[^\d:])(\d{1,3}):(\d{2})(?::(\d{2}))?(?![\d:]))"))
+KESTRIN_REGEX(ZONED_CLOCK_CANDIDATE,
+              compile_i(R"((\d{1,2}):([0-5]\d)(?::([0-5]\d))?\s*(?:UTC|GMT)\s*([+-])(\d{1,2})(?::?(\d{2}))?)"))
+KESTRIN_REGEX(STANDALONE_TIMEZONE, compile_i(R"(\b(?:UTC|GMT)\s*[+-](\d{2}):?(\d{2})\b)"))
+KESTRIN_REGEX(BARE_ZONED_CLOCK,
+              compile(R"(\b\d{1,2}:[0-5]\d(?::[0-5]\d)?\s+[+-](\d{2}):(\d{2})(?!\d))"))
+
+// --- network addresses and coordinates ------------------------------------------
+
+KESTRIN_REGEX(IPV4_CANDIDATE,
+              compile(R"((^|[^\d.])(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})(?:/(\d{1,3}))?(?::(\d{1,6}))?(?![\d.]))"))
+KESTRIN_REGEX(BRACKETED_IPV6_PORT_CANDIDATE,
+              compile(R"((^|[^0-9A-Fa-f:])(\[[0-9A-Fa-f:]+\]):(\d{1,6})(?!\d))"))
+KESTRIN_REGEX(INVALID_IPV6_PREFIX,
+              compile(R"((^|[^0-9A-Fa-f:])((?:[0-9A-Fa-f]{0,4}:){2,7}[0-9A-Fa-f]{0,4}/(\d{1,3}))(?![0-9A-Fa-f:/]))"))
+KESTRIN_REGEX(GEO_CANDIDATE,
+              compile_i(R"(\bgeo\s*:\s*([+\-]?\d{1,3}(?:\.\d+)?)\s*[,;]\s*([+\-]?\d{1,3}(?:\.\d+)?)(?:\s*[,;]\s*[+\-]?\d+(?:\.\d+)?)?)"))
+KESTRIN_REGEX(LABELLED_COORDINATE,
+              compile_i(R"((?:lat(?:itude)?|широта)\s*[:=]\s*([+\-]?\d{1,3}(?:[.,]\d+)?)\s*[,; ]+\s*(?:lon(?:gitude)?|довгота)\s*[:=]\s*([+\-]?\d{1,3}(?:[.,]\d+)?))"))
+KESTRIN_REGEX(DMS_COORDINATE,
+              compile_i(R"((\d{1,3})\s*°\s*(?:(\d{1,2})([.,]\d+)?\s*(?:′|')\s*)?(?:(\d{1,2})\s*(?:″|")\s*)?([NSEW]))"))
+
+// --- dates and zone names ---------------------------------------------------------
+
+KESTRIN_REGEX(LOCAL_DATE,
+              compile(R"((^|[^\d./-])(\d{1,2})[./-](\d{1,2})[./-](\d{2}|\d{4})(?!\d)(?![./-]\d)(?!x\d)(?!X\d)(?!х\d)(?!Х\d)(?!×\d))"))
+KESTRIN_REGEX(ISO_DATE, compile(R"(\b(\d{4})-(\d{2})-(\d{2})\b)"))
+KESTRIN_REGEX(ISO_WEEK, compile_i(R"(\b(\d{4})-W(\d{2})(?:-(\d))?\b)"))
+KESTRIN_REGEX(ISO_ORDINAL, compile(R"(\b(\d{4})-(\d{3})\b)"))
+KESTRIN_REGEX(IANA_ZONE,
+              compile(R"((\b\d{1,2}:[0-5]\d(?::[0-5]\d)?\s+)([A-Za-z_+-]+/[A-Za-z0-9_+/-]+)\b)"))
+
+// The zones the clock-time pass has a spoken name for, lower-cased.
+constexpr std::array<std::string_view, 6> KNOWN_ZONES = {
+    "europe/kyiv", "europe/london", "europe/warsaw", "america/new_york", "america/los_angeles",
+    "asia/tokyo"};
+
+// Words after which day.month.year numbers are a classification code, not a
+// date (код 31.02.2020, спеціальність 13.13.13).
+constexpr std::array<std::string_view, 8> CLASSIFICATION_LABELS = {
+    "код",           "шифр",          "напряму",        "спеціальність",
+    "спеціальності", "спеціальністю", "спеціальностей", "спеціальностями"};
+constexpr std::size_t LABEL_WINDOW = 96;  // bytes looked at before a date
+
+// --- tokens ----------------------------------------------------------------------
 
 constexpr char32_t TOKEN_START = 0xE000;
 constexpr char32_t TOKEN_END = 0xE001;
@@ -151,6 +225,654 @@ std::string protect_currency_symbols(std::string_view text, Protected& hidden) {
 // Every date whose day and month could be swapped (03/04/2024).
 std::string protect_ambiguous_numeric_dates(std::string_view text, Protected& hidden) {
   return sub(text, AMBIGUOUS_NUMERIC_DATE(), [&](const Match& m) { return hidden.protect(m.str()); });
+}
+
+// ---------------------------------------------------------------------------
+// Steps 1-6: markup
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The new text of a scan step: the text as it stands, with the pieces the
+// scan hides swapped for their tokens, left to right.
+class Rebuild {
+ public:
+  Rebuild(std::string_view text, Protected& hidden) : text_(text), hidden_(hidden) {}
+
+  void hide(std::size_t from, std::size_t to) {
+    if (!changed_) out_.reserve(text_.size() + 64);
+    changed_ = true;
+    out_.append(text_, copied_, from - copied_);
+    out_ += hidden_.protect(text_.substr(from, to - from));
+    copied_ = to;
+  }
+
+  std::string finish() {
+    if (!changed_) return std::string(text_);
+    out_.append(text_, copied_);
+    return std::move(out_);
+  }
+
+ private:
+  std::string_view text_;
+  Protected& hidden_;
+  std::string out_;
+  std::size_t copied_ = 0;
+  bool changed_ = false;
+};
+
+// Just past the '}' that closes the brace at text[open], counting nested
+// braces and skipping the character after each backslash; npos when the text
+// ends first.
+std::size_t tex_formula_end(std::string_view text, std::size_t open) {
+  std::size_t depth = 0;
+  bool escaped = false;
+  for (std::size_t i = open; i < text.size();) {
+    char32_t c = next_cp(text, i);
+    if (escaped) {
+      escaped = false;
+    } else if (c == '\\') {
+      escaped = true;
+    } else if (c == '{') {
+      ++depth;
+    } else if (c == '}' && --depth == 0) {
+      return i;
+    }
+  }
+  return npos;
+}
+
+bool is_ipa(char32_t c) { return (c >= 0x250 && c <= 0x2FF) || (c >= 0x1D00 && c <= 0x1D7F); }
+
+bool holds_ipa(std::string_view span) {
+  for (std::size_t i = 0; i < span.size();) {
+    if (is_ipa(next_cp(span, i))) return true;
+  }
+  return false;
+}
+
+// The ')' that closes a link target starting at text[start], counting nested
+// parentheses and skipping the character after each backslash; npos at a
+// line break or when the text ends first.
+std::size_t link_target_end(std::string_view text, std::size_t start) {
+  std::size_t depth = 1;
+  bool escaped = false;
+  for (std::size_t i = start; i < text.size();) {
+    std::size_t at = i;
+    char32_t c = next_cp(text, i);
+    if (c == '\r' || c == '\n') return npos;
+    if (escaped) {
+      escaped = false;
+    } else if (c == '\\') {
+      escaped = true;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')' && --depth == 0) {
+      return at;
+    }
+  }
+  return npos;
+}
+
+// --- opaque markup ------------------------------------------------------------
+//
+// Comments, code and tags are found by one hand scan, which tries at each
+// '<', '`', '~' and '&', in this order, what the pattern
+//   (<!--[\s\S]*?-->|```[\s\S]*?```|~~~[\s\S]*?~~~|``(?:[^`\r\n]|`(?!`))*``
+//   |`[^`\r\n]*`|<(code|pre)\b[^>]*>[\s\S]*?</\2\s*>
+//   |</?[A-Za-z][A-Za-z0-9:_-]*(?:\s+[^<>]*?)?\s*/?>|<![A-Za-z][^<>]*>
+//   |&(?:#[0-9]+|#[xX][0-9A-Fa-f]+|[A-Za-z][A-Za-z0-9]+);)
+// (ASCII letters in any case) would match there. Unlike that pattern, it
+// never looks for the closer of a comment, fence, element or tag twice in the
+// same stretch of text: an unclosed "<!--" costs one search, not one search
+// to the end of the text per later opener, so long texts stay linear and the
+// markup after an unclosed opener is still found.
+
+bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_hex_digit(char c) {
+  return is_ascii_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+bool is_word_char(char c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == '_'; }
+bool is_pattern_space(char c) {  // \s of the regex toolkit
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+bool is_tag_name_char(char c) {
+  return is_ascii_letter(c) || is_ascii_digit(c) || c == ':' || c == '_' || c == '-';
+}
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Does text hold `lower` (lower-case ASCII) at `at`, letters in any case?
+bool starts_caseless(std::string_view text, std::size_t at, std::string_view lower) {
+  if (text.size() - at < lower.size()) return false;
+  for (std::size_t i = 0; i < lower.size(); ++i) {
+    if (ascii_lower(text[at + i]) != lower[i]) return false;
+  }
+  return true;
+}
+
+// The last answer of a forward search, reused while it still answers the
+// question: a search that found nothing from p finds nothing from any later
+// position either.
+class Memo {
+ public:
+  template <class Find>
+  std::size_t at_or_after(std::size_t pos, Find&& find) {
+    if (from_ != npos && pos >= from_ && (found_ == npos || found_ >= pos)) return found_;
+    from_ = pos;
+    found_ = find(pos);
+    return found_;
+  }
+
+ private:
+  std::size_t from_ = npos, found_ = npos;
+};
+
+class OpaqueScan {
+ public:
+  explicit OpaqueScan(std::string_view text) : text_(text) {}
+
+  // The end of the opaque piece that starts at text[pos], or npos.
+  std::size_t piece_end(std::size_t pos) {
+    switch (text_[pos]) {
+      case '<': {
+        std::size_t end = comment_end(pos);
+        if (end == npos) end = element_end(pos);
+        if (end == npos) end = tag_end(pos);
+        return end != npos ? end : declaration_end(pos);
+      }
+      case '`': {
+        std::size_t end = fence_end(pos, "```", backtick_fence_);
+        if (end == npos) end = double_backtick_end(pos);
+        return end != npos ? end : single_backtick_end(pos);
+      }
+      case '~':
+        return fence_end(pos, "~~~", tilde_fence_);
+      default:
+        return reference_end(pos);
+    }
+  }
+
+ private:
+  std::size_t find(std::string_view needle, std::size_t from, Memo& memo) {
+    return memo.at_or_after(from, [&](std::size_t p) { return text_.find(needle, p); });
+  }
+
+  // The first '>' from `from` with no '<' before it.
+  std::size_t angle_close(std::size_t from) {
+    std::size_t gt = find(">", from, gt_), lt = find("<", from, lt_);
+    return gt != npos && (lt == npos || gt < lt) ? gt : npos;
+  }
+
+  std::size_t comment_end(std::size_t pos) {
+    if (text_.compare(pos, 4, "<!--") != 0) return npos;
+    std::size_t close = find("-->", pos + 4, comment_);
+    return close == npos ? npos : close + 3;
+  }
+
+  std::size_t fence_end(std::size_t pos, std::string_view fence, Memo& memo) {
+    if (text_.compare(pos, 3, fence) != 0) return npos;
+    std::size_t close = find(fence, pos + 3, memo);
+    return close == npos ? npos : close + 3;
+  }
+
+  // ``code``: the first two backticks in a row close it, on the same line.
+  std::size_t double_backtick_end(std::size_t pos) {
+    if (text_.compare(pos, 2, "``") != 0) return npos;
+    for (std::size_t i = pos + 2; i < text_.size(); ++i) {
+      if (text_[i] == '\r' || text_[i] == '\n') return npos;
+      if (text_[i] == '`' && i + 1 < text_.size() && text_[i + 1] == '`') return i + 2;
+    }
+    return npos;
+  }
+
+  std::size_t single_backtick_end(std::size_t pos) {
+    std::size_t close = text_.find_first_of("`\r\n", pos + 1);
+    return close != npos && text_[close] == '`' ? close + 1 : npos;
+  }
+
+  // <code ...>...</code> or <pre ...>...</pre>, the name in any case.
+  std::size_t element_end(std::size_t pos) {
+    const bool code = starts_caseless(text_, pos + 1, "code");
+    if (!code && !starts_caseless(text_, pos + 1, "pre")) return npos;
+    const std::string_view name = code ? "code" : "pre";
+    const std::size_t after = pos + 1 + name.size();
+    if (after < text_.size() && is_word_char(text_[after])) return npos;
+    std::size_t open_end = find(">", after, gt_);
+    if (open_end == npos) return npos;
+    std::size_t close = (code ? code_close_ : pre_close_).at_or_after(
+        open_end + 1, [&](std::size_t p) { return closing_tag(name, p); });
+    return close == npos ? npos : closing_tag_end(name, close);
+  }
+
+  // The first "</name\s*>" from `from`, the name in any case.
+  std::size_t closing_tag(std::string_view name, std::size_t from) const {
+    for (std::size_t at = text_.find("</", from); at != npos; at = text_.find("</", at + 2)) {
+      if (closing_tag_end(name, at) != npos) return at;
+    }
+    return npos;
+  }
+
+  std::size_t closing_tag_end(std::string_view name, std::size_t at) const {
+    if (!starts_caseless(text_, at + 2, name)) return npos;
+    std::size_t i = at + 2 + name.size();
+    while (i < text_.size() && is_pattern_space(text_[i])) ++i;
+    return i < text_.size() && text_[i] == '>' ? i + 1 : npos;
+  }
+
+  // <name ...>, </name> or <name/>.
+  std::size_t tag_end(std::size_t pos) {
+    std::size_t i = pos + 1;
+    if (i < text_.size() && text_[i] == '/') ++i;
+    if (i >= text_.size() || !is_ascii_letter(text_[i])) return npos;
+    while (i < text_.size() && is_tag_name_char(text_[i])) ++i;
+    if (i >= text_.size()) return npos;
+    if (text_[i] == '>') return i + 1;
+    if (text_.compare(i, 2, "/>") == 0) return i + 2;
+    if (!is_pattern_space(text_[i])) return npos;
+    std::size_t close = angle_close(i);
+    return close == npos ? npos : close + 1;
+  }
+
+  // <!DOCTYPE ...>
+  std::size_t declaration_end(std::size_t pos) {
+    if (text_.compare(pos, 2, "<!") != 0 || pos + 2 >= text_.size() ||
+        !is_ascii_letter(text_[pos + 2]))
+      return npos;
+    std::size_t close = angle_close(pos + 3);
+    return close == npos ? npos : close + 1;
+  }
+
+  // &#39; &#x27; &amp;
+  std::size_t reference_end(std::size_t pos) const {
+    std::size_t i = pos + 1, start = 0;
+    auto run = [&](auto&& keep) {
+      start = i;
+      while (i < text_.size() && keep(text_[i])) ++i;
+      return i - start;
+    };
+    if (i < text_.size() && text_[i] == '#') {
+      ++i;
+      if (i < text_.size() && (text_[i] == 'x' || text_[i] == 'X') &&
+          (i + 1 < text_.size() && is_hex_digit(text_[i + 1]))) {
+        ++i;
+        run(is_hex_digit);
+      } else if (run(is_ascii_digit) == 0) {
+        return npos;
+      }
+    } else {
+      if (i >= text_.size() || !is_ascii_letter(text_[i])) return npos;
+      ++i;
+      if (run([](char c) { return is_ascii_letter(c) || is_ascii_digit(c); }) == 0) return npos;
+    }
+    return i < text_.size() && text_[i] == ';' ? i + 1 : npos;
+  }
+
+  std::string_view text_;
+  Memo gt_, lt_, comment_, backtick_fence_, tilde_fence_, code_close_, pre_close_;
+};
+
+}  // namespace
+
+// Step 1: ".:12" and ".:3-5:7" after a full stop, before white space or the end.
+std::string strip_wikipedia_page_citations(std::string_view text) {
+  return sub(text, WIKIPEDIA_PAGE_CITATION(), [](const Match&) { return std::string_view("."); });
+}
+
+// Step 2: every {\displaystyle ...} whole, up to its balancing brace. An
+// unclosed formula ends the scan.
+std::string protect_tex_formulas(std::string_view text, Protected& hidden) {
+  constexpr std::string_view OPEN = "{\\displaystyle";
+  Rebuild out(text, hidden);
+  for (std::size_t at = text.find(OPEN); at != npos;) {
+    std::size_t end = tex_formula_end(text, at);
+    if (end == npos) break;
+    out.hide(at, end);
+    at = text.find(OPEN, end);
+  }
+  return out.finish();
+}
+
+// Step 3: every [...] holding an IPA character, closed by the first ']'. A
+// bracket pair across a line break ends the scan.
+std::string protect_ipa_transcriptions(std::string_view text, Protected& hidden) {
+  Rebuild out(text, hidden);
+  for (std::size_t open = text.find('['); open != npos;) {
+    std::size_t close = text.find(']', open + 1);
+    if (close == npos) break;
+    if (text.substr(open + 1, close - open - 1).find_first_of("\r\n") != npos) break;
+    if (holds_ipa(text.substr(open, close + 1 - open))) {
+      out.hide(open, close + 1);
+      open = text.find('[', close + 1);
+    } else {
+      open = text.find('[', close);
+    }
+  }
+  return out.finish();
+}
+
+// Step 4: comments, code spans and blocks, code and pre elements, tags,
+// declarations and character references.
+std::string protect_opaque(std::string_view text, Protected& hidden) {
+  Rebuild out(text, hidden);
+  OpaqueScan scan(text);
+  for (std::size_t pos = text.find_first_of("<`~&"); pos != npos;) {
+    std::size_t end = scan.piece_end(pos);
+    if (end == npos) {
+      pos = text.find_first_of("<`~&", pos + 1);
+    } else {
+      out.hide(pos, end);
+      pos = text.find_first_of("<`~&", end);
+    }
+  }
+  return out.finish();
+}
+
+// Step 5: the target of every Markdown link "](...)", inner parentheses
+// balanced. A target across a line break, or unclosed, ends the scan.
+std::string protect_link_targets(std::string_view text, Protected& hidden) {
+  Rebuild out(text, hidden);
+  for (std::size_t at = text.find("]("); at != npos;) {
+    std::size_t start = at + 2;
+    if (start >= text.size()) break;
+    std::size_t end = link_target_end(text, start);
+    if (end == npos) break;
+    out.hide(start, end);
+    at = text.find("](", end + 1);
+  }
+  return out.finish();
+}
+
+// Step 6: the target of every reference definition "[label]: target".
+std::string protect_markdown_references(std::string_view text, Protected& hidden) {
+  return sub(text, MARKDOWN_REFERENCE(), [&](const Match& m, std::string& out) {
+    out += m[1];
+    out += m[2];
+    out += hidden.protect(m[3]);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Steps 7-23: candidates that cannot be what they look like
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// g1 followed by the rest of the match hidden: the character before a
+// candidate stays in the text.
+std::string hide_after_context(const Match& m, Protected& hidden) {
+  std::string out(m[1]);
+  out += hidden.protect(m.str().substr(m[1].size()));
+  return out;
+}
+
+bool valid_offset(int hours, int minutes) {
+  return hours <= 14 && minutes <= 59 && (hours < 14 || minutes == 0);
+}
+
+// A coordinate value: optional sign, digits, optional '.' fraction; read
+// without the locale.
+std::optional<double> read_coordinate(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  double value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+bool valid_lat_lon(std::string_view lat_text, std::string_view lon_text) {
+  std::optional<double> lat = read_coordinate(lat_text), lon = read_coordinate(lon_text);
+  return lat && lon && std::abs(*lat) <= 90 && std::abs(*lon) <= 180;
+}
+
+std::string comma_to_point(std::string_view text) {
+  std::string out(text);
+  std::replace(out.begin(), out.end(), ',', '.');
+  return out;
+}
+
+bool leap_year(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int days_in_month(int month, int year) {
+  constexpr std::array<int, 12> DAYS = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && leap_year(year) ? 29 : DAYS[month - 1];
+}
+
+bool valid_date(int year, int month, int day) {
+  return month >= 1 && month <= 12 && day >= 1 && day <= days_in_month(month, year);
+}
+
+int floor_div(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+
+// Does the ISO year have 53 weeks? Its 1 January a Thursday, or a Wednesday
+// in a leap year (0 is Sunday).
+bool has_week_53(int y) {
+  int jan1 = (y + floor_div(y - 1, 4) - floor_div(y - 1, 100) + floor_div(y - 1, 400)) % 7;
+  if (jan1 < 0) jan1 += 7;
+  return jan1 == 4 || (jan1 == 3 && leap_year(y));
+}
+
+bool ends_with(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// Does the text before a date end with the label of a classification code?
+// Only its last 96 bytes are read.
+bool preceded_by_classification_label(std::string_view before) {
+  std::size_t from = before.size() > LABEL_WINDOW ? before.size() - LABEL_WINDOW : 0;
+  while (from < before.size() && (static_cast<unsigned char>(before[from]) & 0xC0) == 0x80) ++from;
+  const std::string window = lower_text(before.substr(from));
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < window.size();) {
+    if (!is_white_space(next_cp(window, i))) kept = i;
+  }
+  const std::string_view tail(window.data(), kept);
+  for (std::string_view label : CLASSIFICATION_LABELS) {
+    if (ends_with(tail, label)) return true;
+  }
+  return ends_with(tail, "наук:") && tail.find("дис") != npos;
+}
+
+// Day and month of a local date's first two numbers under the chosen order.
+std::pair<int, int> day_and_month(int a, int b, bool slashed, NumericDateOrder order) {
+  if (order == NumericDateOrder::MonthDayYear) return {b, a};
+  if (a <= 12 && b >= 13) {
+    if (order == NumericDateOrder::PreserveAmbiguous || slashed) return {b, a};
+  }
+  return {a, b};
+}
+
+bool valid_local_date(const Match& m, NumericDateOrder order) {
+  if (preceded_by_classification_label(m.text().substr(0, m.start(2)))) return true;
+  int year = parse_i32(m[4]);
+  if (m[4].size() == 2) year += year < 50 ? 2000 : 1900;
+  auto [day, month] = day_and_month(parse_i32(m[2]), parse_i32(m[3]),
+                                    m.str().find('/') != npos, order);
+  return valid_date(year, month, day);
+}
+
+bool valid_iso_week(const Match& m) {
+  int year = parse_i32(m[1]), week = parse_i32(m[2]);
+  if (week < 1 || week > 53 || (week == 53 && !has_week_53(year))) return false;
+  if (!m.matched(3)) return true;
+  int weekday = parse_i32(m[3]);
+  return weekday >= 1 && weekday <= 7;
+}
+
+bool valid_iso_duration(std::string_view candidate) {
+  bool complete = false;
+  each(candidate, VALID_ISO_DURATION(), [&](const Match& m) {
+    for (std::size_t g = 1; g <= 7; ++g) complete = complete || m.matched(g);
+  });
+  return complete && candidate.back() != 'T' && candidate.back() != 't';
+}
+
+bool valid_clock(const Match& m) {
+  int h = parse_i32(m[2]), minutes = parse_i32(m[3]), s = m.matched(4) ? parse_i32(m[4]) : 0;
+  return (h <= 23 && minutes <= 59 && s <= 59) || (h == 24 && minutes == 0 && s == 0);
+}
+
+bool valid_zoned_clock(const Match& m) {
+  int hours = parse_i32(m[5]);
+  if (!m.matched(6)) return hours <= 14;
+  return valid_offset(hours, parse_i32(m[6]));
+}
+
+// The fraction of the minutes holds a digit other than 0.
+bool nonzero_fraction(std::string_view fraction) {
+  return fraction.find_first_of("123456789") != npos;
+}
+
+bool valid_dms(const Match& m) {
+  const char hemisphere = ascii_lower(m[5].front());
+  const int limit = hemisphere == 'n' || hemisphere == 's' ? 90 : 180;
+  int degrees = parse_i32(m[1]), minutes = parse_i32(m[2]), seconds = parse_i32(m[4]);
+  if (degrees > limit || minutes > 59 || seconds > 59) return false;
+  return degrees < limit || (minutes == 0 && seconds == 0 && !nonzero_fraction(m[3]));
+}
+
+bool known_zone(std::string_view name) {
+  const std::string lower = lower_text(name);
+  return std::find(KNOWN_ZONES.begin(), KNOWN_ZONES.end(), lower) != KNOWN_ZONES.end();
+}
+
+// One validate-and-protect step: each match that `valid` rejects hidden
+// whole, or after its context character when `keep_context`.
+template <class Valid>
+std::string protect_unless(std::string_view text, const Regex& pattern, Protected& hidden,
+                           bool keep_context, Valid&& valid) {
+  return sub(text, pattern, [&](const Match& m) -> std::string {
+    if (valid(m)) return std::string(m.str());
+    return keep_context ? hide_after_context(m, hidden) : hidden.protect(m.str());
+  });
+}
+
+constexpr bool WHOLE = false, AFTER_CONTEXT = true;
+
+}  // namespace
+
+// Step 7: a number whose exponent has no digits (1e, 2.5E+); IEEE 802
+// amendment names (802.11e) stay.
+std::string protect_malformed_scientific(std::string_view text, Protected& hidden) {
+  return sub(text, MALFORMED_SCIENTIFIC(), [&](const Match& m) -> std::string {
+    if (is_match(m[2], IEEE_REVISION())) return std::string(m.str());
+    return hide_after_context(m, hidden);
+  });
+}
+
+// Step 8: an ISBN with a wrong check digit, with its label.
+std::string protect_invalid_isbns(std::string_view text, Protected& hidden) {
+  return protect_unless(text, ISBN_CANDIDATE(), hidden, WHOLE,
+                        [](const Match& m) { return valid_isbn(m[1]); });
+}
+
+// Step 9: a labelled digest of the wrong length for its algorithm, with its label.
+std::string protect_invalid_labelled_hashes(std::string_view text, Protected& hidden) {
+  return protect_unless(text, LABELLED_HASH_CANDIDATE(), hidden, WHOLE,
+                        [](const Match& m) { return valid_hash_length(m[1], m[2]); });
+}
+
+// Step 10: an ISO 8601 duration out of order, empty or ending in T.
+std::string protect_invalid_iso_durations(std::string_view text, Protected& hidden) {
+  return protect_unless(text, ISO_DURATION_CANDIDATE(), hidden, WHOLE,
+                        [](const Match& m) { return valid_iso_duration(m.str()); });
+}
+
+// Step 12: a clock past 24:00 or with minutes or seconds above 59.
+std::string protect_invalid_clocks(std::string_view text, Protected& hidden) {
+  return protect_unless(text, INVALID_CLOCK_CANDIDATE(), hidden, AFTER_CONTEXT, valid_clock);
+}
+
+// Step 13: a clock with a UTC or GMT offset beyond 14:00, clock and zone together.
+std::string protect_invalid_zoned_clocks(std::string_view text, Protected& hidden) {
+  return protect_unless(text, ZONED_CLOCK_CANDIDATE(), hidden, WHOLE, valid_zoned_clock);
+}
+
+// Step 14: a UTC or GMT offset of four digits beyond 14:00.
+std::string protect_invalid_standalone_timezones(std::string_view text, Protected& hidden) {
+  return protect_unless(text, STANDALONE_TIMEZONE(), hidden, WHOLE, [](const Match& m) {
+    return valid_offset(parse_i32(m[1]), parse_i32(m[2]));
+  });
+}
+
+// Step 15: a clock followed by a bare offset (+03:00) beyond 14:00.
+std::string protect_invalid_bare_zoned_clocks(std::string_view text, Protected& hidden) {
+  return protect_unless(text, BARE_ZONED_CLOCK(), hidden, WHOLE, [](const Match& m) {
+    return valid_offset(parse_i32(m[1]), parse_i32(m[2]));
+  });
+}
+
+// Step 16: an IPv4 address with an octet above 255, a prefix above 32 or a
+// port above 65535.
+std::string protect_invalid_ipv4(std::string_view text, Protected& hidden) {
+  return protect_unless(text, IPV4_CANDIDATE(), hidden, AFTER_CONTEXT, [](const Match& m) {
+    for (std::size_t g = 2; g <= 5; ++g) {
+      if (parse_i32(m[g]) > 255) return false;
+    }
+    return (!m.matched(6) || parse_i32(m[6]) <= 32) && (!m.matched(7) || parse_i32(m[7]) <= 65535);
+  });
+}
+
+// Step 17: a bracketed IPv6 address with a port above 65535.
+std::string protect_invalid_bracketed_ipv6_ports(std::string_view text, Protected& hidden) {
+  return protect_unless(text, BRACKETED_IPV6_PORT_CANDIDATE(), hidden, AFTER_CONTEXT,
+                        [](const Match& m) { return parse_i32(m[3]) <= 65535; });
+}
+
+// Step 18: an IPv6 prefix longer than 128.
+std::string protect_invalid_ipv6_prefixes(std::string_view text, Protected& hidden) {
+  return protect_unless(text, INVALID_IPV6_PREFIX(), hidden, AFTER_CONTEXT,
+                        [](const Match& m) { return parse_i32(m[3]) <= 128; });
+}
+
+// Step 19: a geo URI off the globe (latitude beyond 90, longitude beyond 180).
+std::string protect_invalid_geo(std::string_view text, Protected& hidden) {
+  return protect_unless(text, GEO_CANDIDATE(), hidden, WHOLE,
+                        [](const Match& m) { return valid_lat_lon(m[1], m[2]); });
+}
+
+// Step 20: a labelled latitude and longitude off the globe.
+std::string protect_invalid_labelled_coordinates(std::string_view text, Protected& hidden) {
+  return protect_unless(text, LABELLED_COORDINATE(), hidden, WHOLE, [](const Match& m) {
+    return valid_lat_lon(comma_to_point(m[1]), comma_to_point(m[2]));
+  });
+}
+
+// Step 21: degrees, minutes and seconds beyond their hemisphere's limit.
+std::string protect_invalid_dms_coordinates(std::string_view text, Protected& hidden) {
+  return protect_unless(text, DMS_COORDINATE(), hidden, WHOLE, valid_dms);
+}
+
+// Step 22: day.month.year dates that the calendar does not have, unless a
+// classification label stands before them.
+std::string protect_invalid_local_dates(std::string_view text, NumericDateOrder order,
+                                        Protected& hidden) {
+  return protect_unless(text, LOCAL_DATE(), hidden, AFTER_CONTEXT,
+                        [&](const Match& m) { return valid_local_date(m, order); });
+}
+
+std::string protect_invalid_iso_dates(std::string_view text, Protected& hidden) {
+  return protect_unless(text, ISO_DATE(), hidden, WHOLE, [](const Match& m) {
+    return valid_date(parse_i32(m[1]), parse_i32(m[2]), parse_i32(m[3]));
+  });
+}
+
+std::string protect_invalid_iso_weeks(std::string_view text, Protected& hidden) {
+  return protect_unless(text, ISO_WEEK(), hidden, WHOLE, valid_iso_week);
+}
+
+std::string protect_invalid_iso_ordinals(std::string_view text, Protected& hidden) {
+  return protect_unless(text, ISO_ORDINAL(), hidden, WHOLE, [](const Match& m) {
+    int day = parse_i32(m[2]);
+    return day >= 1 && day <= (leap_year(parse_i32(m[1])) ? 366 : 365);
+  });
+}
+
+// Step 23: a zone name after a clock that the clock-time pass cannot read;
+// the clock stays.
+std::string protect_unknown_iana_zones(std::string_view text, Protected& hidden) {
+  return protect_unless(text, IANA_ZONE(), hidden, AFTER_CONTEXT,
+                        [](const Match& m) { return known_zone(m[2]); });
 }
 
 }  // namespace kestrin
