@@ -153,7 +153,37 @@ Sign leading_sign(std::string_view text) {
   return {};
 }
 
-// "-2,5" in the genitive: двох цілих і п'яти десятих.
+// "<whole> ціла/цілих і <fraction> <denominator>", in the nominative or, with
+// `genitive`, in the genitive: двох цілих і п'яти десятих.
+std::string decimal_phrase(std::uint64_t whole, std::uint64_t fraction,
+                           const DecimalDenominator& row, bool genitive) {
+  Words whole_words = gendered_cardinal(whole, 'f');
+  Words fraction_words = gendered_cardinal(fraction, 'f');
+  if (genitive) {
+    to_case(whole_words, CASE_GEN);
+    to_case(fraction_words, CASE_GEN);
+  }
+  const bool whole_one = plural_class(whole) == PluralClass::one;
+  const bool fraction_one = plural_class(fraction) == PluralClass::one;
+  std::string out;
+  out.reserve(joined_size(whole_words) + joined_size(fraction_words) + 64);
+  append_joined(out, whole_words);
+  if (whole_one) {
+    out.append(genitive ? " цілої і " : " ціла і ");
+  } else {
+    out.append(" цілих і ");
+  }
+  append_joined(out, fraction_words);
+  out += ' ';
+  if (genitive) {
+    out.append(fraction_one ? row.genitive_one : row.genitive_other);
+  } else {
+    out.append(fraction_one ? row.nominative_one : row.nominative_other);
+  }
+  return out;
+}
+
+// "-2,5" in the genitive.
 std::optional<std::string> genitive_decimal(std::string_view integer_part,
                                             std::string_view fraction_part) {
   const std::optional<std::uint64_t> whole =
@@ -162,21 +192,7 @@ std::optional<std::string> genitive_decimal(std::string_view integer_part,
   if (!whole || !fraction || fraction_part.size() > DECIMAL_DENOMINATORS.size()) {
     return std::nullopt;
   }
-  const DecimalDenominator& row = DECIMAL_DENOMINATORS[fraction_part.size() - 1];
-  Words whole_words = gendered_cardinal(*whole, 'f');
-  Words fraction_words = gendered_cardinal(*fraction, 'f');
-  to_case(whole_words, CASE_GEN);
-  to_case(fraction_words, CASE_GEN);
-  const bool whole_one = plural_class(*whole) == PluralClass::one;
-  const bool fraction_one = plural_class(*fraction) == PluralClass::one;
-  std::string out;
-  out.reserve(joined_size(whole_words) + joined_size(fraction_words) + 64);
-  append_joined(out, whole_words);
-  out.append(whole_one ? " цілої і " : " цілих і ");
-  append_joined(out, fraction_words);
-  out += ' ';
-  out.append(fraction_one ? row.genitive_one : row.genitive_other);
-  return out;
+  return decimal_phrase(*whole, *fraction, DECIMAL_DENOMINATORS[fraction_part.size() - 1], true);
 }
 
 }  // namespace
@@ -294,19 +310,7 @@ std::optional<std::string> decimal_to_words(std::string_view integer_part,
   const std::optional<std::uint64_t> whole = parse_digits(integer_part);
   const std::optional<std::uint64_t> fraction = parse_digits(fraction_part);
   if (!whole || !fraction) return std::nullopt;
-  const DecimalDenominator& row = DECIMAL_DENOMINATORS[fraction_part.size() - 1];
-  const Words whole_words = gendered_cardinal(*whole, 'f');
-  const Words fraction_words = gendered_cardinal(*fraction, 'f');
-  const bool whole_one = plural_class(*whole) == PluralClass::one;
-  const bool fraction_one = plural_class(*fraction) == PluralClass::one;
-  std::string out;
-  out.reserve(joined_size(whole_words) + joined_size(fraction_words) + 64);
-  append_joined(out, whole_words);
-  out.append(whole_one ? " ціла і " : " цілих і ");
-  append_joined(out, fraction_words);
-  out += ' ';
-  out.append(fraction_one ? row.nominative_one : row.nominative_other);
-  return out;
+  return decimal_phrase(*whole, *fraction, DECIMAL_DENOMINATORS[fraction_part.size() - 1], false);
 }
 
 std::string decimal_to_words_or_digits(std::string_view integer_part,
