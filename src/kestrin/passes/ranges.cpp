@@ -166,10 +166,19 @@ struct PrepositionWord {
   Preposition preposition;
 };
 
+// Other prepositions govern the bounds as до (the genitive) or на (the
+// accusative, read as the nominative) do, so that from_to never puts its own
+// "від ... до" after a preposition written in the text.
 constexpr PrepositionWord PREPOSITIONS[] = {
-    {"від", Preposition::vid}, {"до", Preposition::do_}, {"близько", Preposition::blyzko},
-    {"на", Preposition::na},   {"в", Preposition::v},    {"у", Preposition::v},
-    {"з", Preposition::z},     {"із", Preposition::z},   {"зі", Preposition::z},
+    {"від", Preposition::vid},      {"до", Preposition::do_},       {"близько", Preposition::blyzko},
+    {"на", Preposition::na},        {"в", Preposition::v},          {"у", Preposition::v},
+    {"з", Preposition::z},          {"із", Preposition::z},         {"зі", Preposition::z},
+    {"після", Preposition::do_},    {"протягом", Preposition::do_}, {"впродовж", Preposition::do_},
+    {"упродовж", Preposition::do_}, {"без", Preposition::do_},      {"серед", Preposition::do_},
+    {"біля", Preposition::do_},     {"для", Preposition::do_},      {"крім", Preposition::do_},
+    {"замість", Preposition::do_},  {"менше", Preposition::do_},    {"більше", Preposition::do_},
+    {"за", Preposition::na},        {"через", Preposition::na},     {"понад", Preposition::na},
+    {"про", Preposition::na},
 };
 
 Preposition preposition_of(std::string_view word) {
