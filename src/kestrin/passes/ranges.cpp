@@ -47,7 +47,7 @@ const std::string& DASH() {
   static const std::string text = joined({GAP, RANGE_DASH, GAP});
   return text;
 }
-// Group 1 of every assembled pattern: the left context.
+// A fragment inside a capturing group.
 std::string captured(std::string_view inner) { return joined({"(", inner, ")"}); }
 std::string number() { return captured(SIGNED_NUMBER); }
 std::string temperature_unit() { return captured(TEMPERATURE_UNIT_PATTERN); }
