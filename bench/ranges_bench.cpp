@@ -56,13 +56,15 @@ double best_seconds(std::string_view text, RangeStyle style) {
 
 int main(int argc, char** argv) {
   std::printf("normalize_ranges on one sentence of %zu bytes\n", SENTENCE.size());
-  std::printf("  first call (builds the patterns)   %10.3f ms\n", seconds_of(SENTENCE, RangeStyle::Compact) * 1e3);
+  const double first = seconds_of(SENTENCE, RangeStyle::Compact);
+  std::printf("  first call (builds the patterns)   %10.3f ms\n", first * 1e3);
   double later = 1e300;
   for (int i = 0; i < 100; ++i) later = std::min(later, seconds_of(SENTENCE, RangeStyle::FromTo));
   std::printf("  later calls (best of 100)          %10.3f ms\n", later * 1e3);
 
   const std::string text = load_text(argc, argv);
   std::printf("normalize_ranges over %.1f MB\n", text.size() / 1e6);
-  std::printf("  compact                            %10.1f MB/s\n", text.size() / 1e6 / best_seconds(text, RangeStyle::Compact));
-  std::printf("  from_to                            %10.1f MB/s\n", text.size() / 1e6 / best_seconds(text, RangeStyle::FromTo));
+  const double megabytes = text.size() / 1e6;
+  std::printf("  compact                            %10.1f MB/s\n", megabytes / best_seconds(text, RangeStyle::Compact));
+  std::printf("  from_to                            %10.1f MB/s\n", megabytes / best_seconds(text, RangeStyle::FromTo));
 }

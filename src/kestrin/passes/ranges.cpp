@@ -226,6 +226,28 @@ struct Ranges {
   }
 };
 
+// What one step reads: the groups of its two bounds, of the noun after the
+// second bound (a unit or currency token; 0 for none) and of a noun written
+// after the first bound too, which must name the same thing (0 for none),
+// and whether the range is written "від ... до".
+struct Step {
+  std::size_t first = 2;
+  std::size_t second = 3;
+  std::size_t noun = 0;
+  std::size_t first_noun = 0;
+  bool explicit_range = false;
+};
+
+// A step's reading: appends the spoken range, or the match as written.
+using Reading = void (*)(const Ranges& r, const Match& m, std::string_view before, std::string_view after,
+                         const Step& step, std::string& out);
+
+// The replacement that one step hands to sub_around.
+auto read_as(const Ranges& r, Reading reading, Step step = {}) {
+  return [&r, reading, step](const Match& m, std::string_view before, std::string_view after,
+                             std::string& out) { reading(r, m, before, after, step, out); };
+}
+
 // ----------------------------------------------------------------- helpers
 
 void keep(const Match& m, std::string& out) { out.append(m.str()); }
@@ -257,16 +279,21 @@ std::string words_joined(const std::vector<std::string>& words) {
   return out;
 }
 
+// The feminine cardinal in the genitive: "двадцяти однієї".
+std::string genitive_feminine(std::uint64_t n) { return words_joined(number_words_for_case(n, "gen", 'f')); }
+
 // ------------------------------------------------------------- temperatures
 
 // Bounds of one scale: one unit noun after the second bound, then the name.
-void same_scale(const Ranges& r, const Match& m, std::string_view before, std::size_t second,
-                std::size_t unit, bool explicit_range, std::string& out) {
+void same_scale(const Ranges& r, const Match& m, std::string_view before, std::string_view, const Step& step,
+                std::string& out) {
+  const bool explicit_range = step.explicit_range;
+  const std::size_t second = step.second;
   const Preposition code = r.governed(before, m[1], explicit_range);
   const std::string_view bound_case = r.bound_case(code, explicit_range);
-  const std::optional<std::string> a = signed_number_words(m[2], bound_case, 'm');
+  const std::optional<std::string> a = signed_number_words(m[step.first], bound_case, 'm');
   const std::optional<std::string> b = signed_number_words(m[second], bound_case, 'm');
-  const std::optional<TemperatureScale> scale = temperature_scale(m[unit]);
+  const std::optional<TemperatureScale> scale = temperature_scale(m[step.noun]);
   if (!a || !b || !scale) return keep(m, out);
   out.append(m[1]);
   r.connect(code, explicit_range, *a, *b, out);
@@ -289,18 +316,18 @@ std::optional<std::string> temperature_bound(std::string_view number, const Temp
 }
 
 // Steps 1 and 2: a unit after each bound.
-void temperature_both_units(const Ranges& r, const Match& m, std::string_view before, bool explicit_range,
-                            std::string& out) {
-  const std::optional<TemperatureScale> first = temperature_scale(m[3]);
-  const std::optional<TemperatureScale> second = temperature_scale(m[5]);
+void temperature_both_units(const Ranges& r, const Match& m, std::string_view before, std::string_view after,
+                            const Step& step, std::string& out) {
+  const std::optional<TemperatureScale> first = temperature_scale(m[step.first_noun]);
+  const std::optional<TemperatureScale> second = temperature_scale(m[step.noun]);
   if (!first || !second) return keep(m, out);
-  if (first->scale_kind == second->scale_kind) return same_scale(r, m, before, 4, 5, explicit_range, out);
-  const bool genitive = explicit_range || r.from_to;
-  const std::optional<std::string> a = temperature_bound(m[2], *first, genitive);
-  const std::optional<std::string> b = temperature_bound(m[4], *second, genitive);
+  if (first->scale_kind == second->scale_kind) return same_scale(r, m, before, after, step, out);
+  const bool genitive = step.explicit_range || r.from_to;
+  const std::optional<std::string> a = temperature_bound(m[step.first], *first, genitive);
+  const std::optional<std::string> b = temperature_bound(m[step.second], *second, genitive);
   if (!a || !b) return keep(m, out);
   out.append(m[1]);
-  r.connect(r.governed(before, m[1], explicit_range), explicit_range, *a, *b, out);
+  r.connect(r.governed(before, m[1], step.explicit_range), step.explicit_range, *a, *b, out);
 }
 
 // ---------------------------------------------------------- years, decades
@@ -356,7 +383,8 @@ void year_span(std::string_view word, std::uint64_t first, std::uint64_t second,
 }
 
 // Step 9: "1998–02 рр.".
-void abbreviated_years(const Ranges& r, const Match& m, std::string_view before, std::string& out) {
+void abbreviated_years(const Ranges& r, const Match& m, std::string_view before, std::string_view,
+                       const Step&, std::string& out) {
   const std::uint64_t first = parse_u64(m[1]);
   const std::uint64_t last = completed_year(first, parse_u64(m[2]));
   if (r.from_to) return year_span(preceding_word(before), first, last, out);
@@ -364,7 +392,8 @@ void abbreviated_years(const Ranges& r, const Match& m, std::string_view before,
 }
 
 // Step 10: "1941–1945 рр.".
-void year_range(const Ranges& r, const Match& m, std::string_view before, std::string& out) {
+void year_range(const Ranges& r, const Match& m, std::string_view before, std::string_view, const Step&,
+                std::string& out) {
   const std::uint64_t first = parse_u64(m[1]), last = parse_u64(m[2]);
   if (r.from_to) return year_span(preceding_word(before), first, last, out);
   out.append(ordinal_words(first, "nom_m")).append(" ").append(ordinal_words(last, "nom_m")).append(" роки");
@@ -402,13 +431,15 @@ std::string clock_time_words(std::string_view hours, std::string_view minutes,
   std::string out;
   if (!from_to) {
     out = hours_words(h);
-    if (min != 0) out.append(" ").append(minutes_words(min, MINUTE_FORMS[0], MINUTE_FORMS[1], MINUTE_FORMS[2]));
+    if (min != 0) {
+      out.append(" ").append(minutes_words(min, MINUTE_FORMS[0], MINUTE_FORMS[1], MINUTE_FORMS[2]));
+    }
     if (s != 0) out.append(" ").append(minutes_words(s, SECOND_FORMS[0], SECOND_FORMS[1], SECOND_FORMS[2]));
     return out;
   }
   out = ordinal_words(h, "gen_f").append(" години");
-  if (min != 0) out.append(" ").append(words_joined(number_words_for_case(min, "gen", 'f'))).append(" хвилин");
-  if (s != 0) out.append(" ").append(words_joined(number_words_for_case(s, "gen", 'f'))).append(" секунд");
+  if (min != 0) out.append(" ").append(genitive_feminine(min)).append(" хвилин");
+  if (s != 0) out.append(" ").append(genitive_feminine(s)).append(" секунд");
   return out;
 }
 
@@ -423,14 +454,14 @@ std::string governed_clock_words(const Match& m, std::size_t first_group, Lead l
   for (std::size_t group : {first_group + 1, first_group + 2}) {
     const std::uint64_t n = parse_u64(m[group]);
     if (n == 0) continue;
-    out.append(" ").append(genitive ? words_joined(number_words_for_case(n, "gen", 'f'))
-                                    : number_words_for_gender(n, 'f'));
+    out.append(" ").append(genitive ? genitive_feminine(n) : number_words_for_gender(n, 'f'));
   }
   return out;
 }
 
 // Step 11: "10:00–12:30".
-void clock_time_range(const Ranges& r, const Match& m, std::string_view before, std::string& out) {
+void clock_time_range(const Ranges& r, const Match& m, std::string_view before, std::string_view, const Step&,
+                      std::string& out) {
   if (parse_u64(m[2]) >= 24 || parse_u64(m[5]) >= 24) return keep(m, out);
   out.append(m[1]);
   const Lead lead = r.from_to ? lead_of(word_before(before, m[1])) : Lead::none;
@@ -449,7 +480,7 @@ void clock_time_range(const Ranges& r, const Match& m, std::string_view before, 
 std::string fraction_bound(std::uint64_t numerator, std::uint64_t denominator, bool genitive) {
   if (!genitive) return say_fraction(numerator, denominator);
   const bool one = plural_class(numerator) == PluralClass::one;
-  return words_joined(number_words_for_case(numerator, "gen", 'f'))
+  return genitive_feminine(numerator)
       .append(" ")
       .append(ordinal_words(denominator, one ? "gen_f" : "pl"));
 }
@@ -474,7 +505,8 @@ std::string fraction_locative(std::uint64_t numerator, std::uint64_t denominator
 }
 
 // Step 12: "1/2–3/4".
-void fraction_range(const Ranges& r, const Match& m, std::string_view before, std::string& out) {
+void fraction_range(const Ranges& r, const Match& m, std::string_view before, std::string_view, const Step&,
+                    std::string& out) {
   std::uint64_t n[4];
   for (std::size_t i = 0; i < 4; ++i) {
     const std::optional<std::uint64_t> value = parse_digits(m[i + 2]);
@@ -485,7 +517,8 @@ void fraction_range(const Ranges& r, const Match& m, std::string_view before, st
   out.append(m[1]);
   const Lead lead = r.from_to ? lead_of(word_before(before, m[1])) : Lead::none;
   if (lead == Lead::from || lead == Lead::genitive) {
-    out.append(fraction_bound(n[0], n[1], true)).append(lead_joiner(lead)).append(fraction_bound(n[2], n[3], true));
+    out.append(fraction_bound(n[0], n[1], true)).append(lead_joiner(lead));
+    out.append(fraction_bound(n[2], n[3], true));
     return;
   }
   if (lead == Lead::accusative) {
@@ -503,37 +536,24 @@ void fraction_range(const Ranges& r, const Match& m, std::string_view before, st
 
 // ------------------------------------------------------------- measurements
 
-// Which groups a quantity step reads.
-struct Bounds {
-  std::size_t first;
-  std::size_t second;
-  std::size_t noun;  // the unit or currency token
-  bool explicit_range;
-};
-
-// Steps 13 to 17.
-void measurement_range(const Ranges& r, const Match& m, std::string_view before, Bounds g, std::string& out) {
-  const Unit* unit = readers::MEASUREMENTS().find(m[g.noun]);
-  if (!unit) return keep(m, out);
+// Steps 13 to 17; a unit written after each bound must be the same.
+void measurement_range(const Ranges& r, const Match& m, std::string_view before, std::string_view,
+                       const Step& step, std::string& out) {
+  const Unit* unit = readers::MEASUREMENTS().find(m[step.noun]);
+  if (!unit || (step.first_noun != 0 && m[step.first_noun] != m[step.noun])) return keep(m, out);
   const char gender = unit->gender == Gender::feminine ? 'f' : 'm';
-  const Preposition code = r.governed(before, m[1], g.explicit_range);
-  const std::string_view bound_case = r.bound_case(code, g.explicit_range);
-  const std::optional<std::string> a = signed_number_words(m[g.first], bound_case, gender);
-  const std::optional<std::string> b = signed_number_words(m[g.second], bound_case, gender);
+  const Preposition code = r.governed(before, m[1], step.explicit_range);
+  const std::string_view bound_case = r.bound_case(code, step.explicit_range);
+  const std::optional<std::string> a = signed_number_words(m[step.first], bound_case, gender);
+  const std::optional<std::string> b = signed_number_words(m[step.second], bound_case, gender);
   if (!a || !b) return keep(m, out);
   out.append(m[1]);
-  r.connect(code, g.explicit_range, *a, *b, out);
+  r.connect(code, step.explicit_range, *a, *b, out);
   out.append(" ").append(bound_case == "gen"
                              ? unit->many
-                             : agreeing_form(m[g.second], unit->one, unit->few, unit->many, unit->few));
+                             : agreeing_form(m[step.second], unit->one, unit->few, unit->many, unit->few));
 }
 
-// Steps 13 and 14: the same unit after each bound.
-void measurement_both_units(const Ranges& r, const Match& m, std::string_view before, bool explicit_range,
-                            std::string& out) {
-  if (m[3] != m[5]) return keep(m, out);
-  measurement_range(r, m, before, {2, 4, 5, explicit_range}, out);
-}
 
 // ------------------------------------------------------------------- money
 
@@ -564,51 +584,54 @@ std::optional<RangeCurrency> range_currency(std::string_view token) {
   return std::nullopt;
 }
 
-// Steps 18 to 23.
-void currency_range(const Ranges& r, const Match& m, std::string_view before, Bounds g, std::string& out) {
-  const std::optional<RangeCurrency> currency = range_currency(m[g.noun]);
-  if (!currency) return keep(m, out);
-  const Preposition code = r.governed(before, m[1], g.explicit_range);
-  const std::string_view bound_case = r.bound_case(code, g.explicit_range);
-  const std::optional<std::string> a = signed_number_words(m[g.first], bound_case, currency->gender);
-  const std::optional<std::string> b = signed_number_words(m[g.second], bound_case, currency->gender);
-  if (!a || !b) return keep(m, out);
-  out.append(m[1]);
-  r.connect(code, g.explicit_range, *a, *b, out);
-  out.append(" ").append(bound_case == "gen" ? currency->many
-                                             : agreeing_form(m[g.second], currency->one, currency->few,
-                                                             currency->many, currency->many));
+// Whether a token written with the first bound names the currency of the
+// second ("$5 – USD 10" does, "$5 – €10" does not).
+bool same_currency(const Match& m, const Step& step, const RangeCurrency& currency) {
+  if (step.first_noun == 0) return true;
+  const std::optional<RangeCurrency> first = range_currency(m[step.first_noun]);
+  return first && first->many == currency.many;
 }
 
-// Steps 18, 20 and 21: two tokens that must name one currency.
-void currency_both_tokens(const Ranges& r, const Match& m, std::string_view before, std::size_t other_token,
-                          Bounds g, std::string& out) {
-  const std::optional<RangeCurrency> a = range_currency(m[other_token]);
-  const std::optional<RangeCurrency> b = range_currency(m[g.noun]);
-  if (!a || !b || a->many != b->many) return keep(m, out);
-  currency_range(r, m, before, g, out);
+// Steps 18 to 23.
+void currency_range(const Ranges& r, const Match& m, std::string_view before, std::string_view,
+                    const Step& step, std::string& out) {
+  const std::optional<RangeCurrency> currency = range_currency(m[step.noun]);
+  if (!currency || !same_currency(m, step, *currency)) return keep(m, out);
+  const Preposition code = r.governed(before, m[1], step.explicit_range);
+  const std::string_view bound_case = r.bound_case(code, step.explicit_range);
+  const std::optional<std::string> a = signed_number_words(m[step.first], bound_case, currency->gender);
+  const std::optional<std::string> b = signed_number_words(m[step.second], bound_case, currency->gender);
+  if (!a || !b) return keep(m, out);
+  out.append(m[1]);
+  r.connect(code, step.explicit_range, *a, *b, out);
+  out.append(" ").append(bound_case == "gen" ? currency->many
+                                             : agreeing_form(m[step.second], currency->one, currency->few,
+                                                             currency->many, currency->many));
 }
 
 // -------------------------------------------------------------- percentages
 
 // Steps 24 to 28.
-void percent_range(const Ranges& r, const Match& m, std::string_view before, bool explicit_range,
-                   std::string& out) {
+void percent_range(const Ranges& r, const Match& m, std::string_view before, std::string_view,
+                   const Step& step, std::string& out) {
+  const bool explicit_range = step.explicit_range;
   const Preposition code = r.governed(before, m[1], explicit_range);
   const std::string_view bound_case = r.bound_case(code, explicit_range);
-  const std::optional<std::string> a = signed_number_words(m[2], bound_case, 'm');
-  const std::optional<std::string> b = signed_number_words(m[3], bound_case, 'm');
+  const std::optional<std::string> a = signed_number_words(m[step.first], bound_case, 'm');
+  const std::optional<std::string> b = signed_number_words(m[step.second], bound_case, 'm');
   if (!a || !b) return keep(m, out);
   out.append(m[1]);
   r.connect(code, explicit_range, *a, *b, out);
   static constexpr std::string_view MANY = "відсотків";
-  out.append(" ").append(bound_case == "gen" ? MANY : agreeing_form(m[3], "відсоток", "відсотки", MANY, MANY));
+  out.append(" ").append(bound_case == "gen" ? MANY
+                                             : agreeing_form(m[step.second], "відсоток", "відсотки", MANY, MANY));
 }
 
 // ------------------------------------- paragraphs, classes and bare numbers
 
 // Step 29: "§ 5–7".
-void paragraph_range(const Ranges& r, const Match& m, std::string_view before, std::string& out) {
+void paragraph_range(const Ranges& r, const Match& m, std::string_view before, std::string_view, const Step&,
+                     std::string& out) {
   const std::uint64_t first = parse_u64(m[2]), second = parse_u64(m[3]);
   out.append(m[1]);
   if (!r.from_to) {
@@ -619,8 +642,8 @@ void paragraph_range(const Ranges& r, const Match& m, std::string_view before, s
   if (lead == Lead::at) lead = Lead::none;
   switch (lead) {
     case Lead::none:
-      out.append("від ").append(ordinal_words(first, "gen")).append(" до ").append(ordinal_words(second, "gen"));
-      out.append(" параграфа");
+      out.append("від ").append(ordinal_words(first, "gen")).append(" до ");
+      out.append(ordinal_words(second, "gen")).append(" параграфа");
       return;
     case Lead::accusative:
       out.append(ordinal_words(first, "nom_m")).append("–").append(ordinal_words(second, "nom_m"));
@@ -637,7 +660,8 @@ void paragraph_range(const Ranges& r, const Match& m, std::string_view before, s
 }
 
 // Step 30: "у 5–7 класах", "учнів 5–9 класів".
-void school_class_range(const Match& m, std::string_view before, std::string& out) {
+void school_class_range(const Ranges&, const Match& m, std::string_view before, std::string_view, const Step&,
+                        std::string& out) {
   const std::string word = word_before(before, m[1]);
   const bool governed = m[4] == "класах" ? word == "у" || word == "в" : word == "учнів";
   const std::uint64_t first = parse_u64(m[2]), second = parse_u64(m[3]);
@@ -655,11 +679,13 @@ bool year_like(std::string_view first, std::string_view second) {
 
 // Steps 31, 32 and 34.
 void number_range(const Ranges& r, const Match& m, std::string_view before, std::string_view after,
-                  bool explicit_range, std::string& out) {
-  if (!explicit_range && year_like(m[2], m[3])) return keep(m, out);
+                  const Step& step, std::string& out) {
+  const bool explicit_range = step.explicit_range;
+  if (!explicit_range && year_like(m[step.first], m[step.second])) return keep(m, out);
   const Preposition code = r.governed(before, m[1], explicit_range);
   if (code == Preposition::v && after.starts_with(" класах")) {
-    const std::optional<std::uint64_t> first = parse_digits(m[2]), second = parse_digits(m[3]);
+    const std::optional<std::uint64_t> first = parse_digits(m[step.first]);
+    const std::optional<std::uint64_t> second = parse_digits(m[step.second]);
     if (first && second) {
       out.append(m[1]).append(number_to_words_case(*first, CASE_LOC)).append("–");
       out.append(number_to_words_case(*second, CASE_LOC));
@@ -668,8 +694,8 @@ void number_range(const Ranges& r, const Match& m, std::string_view before, std:
   }
   const std::string_view bound_case = r.bound_case(code, explicit_range);
   const char gender = code == Preposition::v && after.starts_with(" лінії") ? 'f' : 'm';
-  const std::optional<std::string> a = signed_number_words(m[2], bound_case, gender);
-  const std::optional<std::string> b = signed_number_words(m[3], bound_case, gender);
+  const std::optional<std::string> a = signed_number_words(m[step.first], bound_case, gender);
+  const std::optional<std::string> b = signed_number_words(m[step.second], bound_case, gender);
   if (!a || !b) return keep(m, out);
   out.append(m[1]);
   r.connect(code, explicit_range, *a, *b, out);
@@ -687,103 +713,60 @@ void ponad_range(const Match& m, std::string& out) {
 
 std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
   const Ranges r{range_style == RangeStyle::FromTo};
-  using V = std::string_view;
+  // Bounds in groups 2 and 3, the unit or token in 4, or the bounds in
+  // groups 2 and 4 with a noun after each (3 and 5); "від ... до" or not.
+  constexpr Step BARE{2, 3, 0, 0, false}, FROM_TO{2, 3, 0, 0, true};
+  constexpr Step UNIT{2, 3, 4, 0, false}, FROM_TO_UNIT{2, 3, 4, 0, true};
+  constexpr Step BOTH_UNITS{2, 4, 5, 3, false}, FROM_TO_BOTH_UNITS{2, 4, 5, 3, true};
 
   // Temperatures (1-4).
-  std::string w = sub_around(text, TEMPERATURE_FROM_TO_BOTH_UNITS(), [&](const Match& m, V before, V, std::string& out) {
-    temperature_both_units(r, m, before, true, out);
-  });
-  w = sub_around(w, TEMPERATURE_DASH_BOTH_UNITS(), [&](const Match& m, V before, V, std::string& out) {
-    temperature_both_units(r, m, before, false, out);
-  });
-  w = sub_around(w, TEMPERATURE_FROM_TO(), [&](const Match& m, V before, V, std::string& out) {
-    same_scale(r, m, before, 3, 4, true, out);
-  });
-  w = sub_around(w, TEMPERATURE_DASH(), [&](const Match& m, V before, V, std::string& out) {
-    same_scale(r, m, before, 3, 4, false, out);
-  });
+  std::string w = sub_around(text, TEMPERATURE_FROM_TO_BOTH_UNITS(),
+                             read_as(r, temperature_both_units, FROM_TO_BOTH_UNITS));
+  w = sub_around(w, TEMPERATURE_DASH_BOTH_UNITS(), read_as(r, temperature_both_units, BOTH_UNITS));
+  w = sub_around(w, TEMPERATURE_FROM_TO(), read_as(r, same_scale, FROM_TO_UNIT));
+  w = sub_around(w, TEMPERATURE_DASH(), read_as(r, same_scale, UNIT));
 
   // Years and decades (5-10).
   w = sub(w, PREPOSITIONAL_YEAR_RANGE(), prepositional_years);
   w = sub(w, BARE_PREPOSITIONAL_YEAR_RANGE(), prepositional_years);
   w = sub(w, ABBREVIATED_DECADE_RANGE(), decade_range);
   w = sub(w, ABBREVIATED_PREPOSITIONAL_YEAR_RANGE(), abbreviated_prepositional_years);
-  w = sub_ctx(w, ABBREVIATED_YEAR_RANGE(), [&](const Match& m, V before, std::string& out) {
-    abbreviated_years(r, m, before, out);
-  });
-  w = sub_ctx(w, YEAR_RANGE(), [&](const Match& m, V before, std::string& out) { year_range(r, m, before, out); });
+  w = sub_around(w, ABBREVIATED_YEAR_RANGE(), read_as(r, abbreviated_years));
+  w = sub_around(w, YEAR_RANGE(), read_as(r, year_range));
 
   // Clock times and fractions (11-12).
-  w = sub_ctx(w, CLOCK_TIME_RANGE(), [&](const Match& m, V before, std::string& out) {
-    clock_time_range(r, m, before, out);
-  });
-  w = sub_ctx(w, FRACTION_RANGE(), [&](const Match& m, V before, std::string& out) {
-    fraction_range(r, m, before, out);
-  });
+  w = sub_around(w, CLOCK_TIME_RANGE(), read_as(r, clock_time_range));
+  w = sub_around(w, FRACTION_RANGE(), read_as(r, fraction_range));
 
   // Measurements (13-17).
-  w = sub_around(w, MEASUREMENT_DASH_BOTH_UNITS(), [&](const Match& m, V before, V, std::string& out) {
-    measurement_both_units(r, m, before, false, out);
-  });
-  w = sub_around(w, MEASUREMENT_FROM_TO_BOTH_UNITS(), [&](const Match& m, V before, V, std::string& out) {
-    measurement_both_units(r, m, before, true, out);
-  });
-  w = sub_around(w, MEASUREMENT_FROM_TO(), [&](const Match& m, V before, V, std::string& out) {
-    measurement_range(r, m, before, {2, 3, 4, true}, out);
-  });
-  w = sub_around(w, MEASUREMENT_FROM_DASH(), [&](const Match& m, V before, V, std::string& out) {
-    measurement_range(r, m, before, {2, 3, 4, true}, out);
-  });
-  w = sub_around(w, MEASUREMENT_DASH(), [&](const Match& m, V before, V, std::string& out) {
-    measurement_range(r, m, before, {2, 3, 4, false}, out);
-  });
+  w = sub_around(w, MEASUREMENT_DASH_BOTH_UNITS(), read_as(r, measurement_range, BOTH_UNITS));
+  w = sub_around(w, MEASUREMENT_FROM_TO_BOTH_UNITS(), read_as(r, measurement_range, FROM_TO_BOTH_UNITS));
+  w = sub_around(w, MEASUREMENT_FROM_TO(), read_as(r, measurement_range, FROM_TO_UNIT));
+  w = sub_around(w, MEASUREMENT_FROM_DASH(), read_as(r, measurement_range, FROM_TO_UNIT));
+  w = sub_around(w, MEASUREMENT_DASH(), read_as(r, measurement_range, UNIT));
 
-  // Money (18-23).
-  w = sub_around(w, CURRENCY_PREFIX_DASH_BOTH(), [&](const Match& m, V before, V, std::string& out) {
-    currency_both_tokens(r, m, before, 2, {3, 5, 4, false}, out);
-  });
-  w = sub_around(w, CURRENCY_PREFIX_DASH(), [&](const Match& m, V before, V, std::string& out) {
-    currency_range(r, m, before, {3, 4, 2, false}, out);
-  });
-  w = sub_around(w, CURRENCY_DASH_BOTH_UNITS(), [&](const Match& m, V before, V, std::string& out) {
-    currency_both_tokens(r, m, before, 3, {2, 4, 5, false}, out);
-  });
-  w = sub_around(w, CURRENCY_FROM_TO_BOTH_UNITS(), [&](const Match& m, V before, V, std::string& out) {
-    currency_both_tokens(r, m, before, 3, {2, 4, 5, true}, out);
-  });
-  w = sub_around(w, CURRENCY_FROM_TO(), [&](const Match& m, V before, V, std::string& out) {
-    currency_range(r, m, before, {2, 3, 4, true}, out);
-  });
-  w = sub_around(w, CURRENCY_DASH(), [&](const Match& m, V before, V, std::string& out) {
-    currency_range(r, m, before, {2, 3, 4, false}, out);
-  });
+  // Money (18-23); a token before the bounds is read after them.
+  w = sub_around(w, CURRENCY_PREFIX_DASH_BOTH(), read_as(r, currency_range, {3, 5, 4, 2, false}));
+  w = sub_around(w, CURRENCY_PREFIX_DASH(), read_as(r, currency_range, {3, 4, 2, 0, false}));
+  w = sub_around(w, CURRENCY_DASH_BOTH_UNITS(), read_as(r, currency_range, BOTH_UNITS));
+  w = sub_around(w, CURRENCY_FROM_TO_BOTH_UNITS(), read_as(r, currency_range, FROM_TO_BOTH_UNITS));
+  w = sub_around(w, CURRENCY_FROM_TO(), read_as(r, currency_range, FROM_TO_UNIT));
+  w = sub_around(w, CURRENCY_DASH(), read_as(r, currency_range, UNIT));
 
   // Percentages (24-28).
-  const auto percent = [&](bool explicit_range) {
-    return [&r, explicit_range](const Match& m, V before, V, std::string& out) {
-      percent_range(r, m, before, explicit_range, out);
-    };
-  };
-  w = sub_around(w, PERCENT_DASH_BOTH(), percent(false));
-  w = sub_around(w, PERCENT_FROM_TO_BOTH(), percent(true));
-  w = sub_around(w, PERCENT_FROM_TO(), percent(true));
-  w = sub_around(w, PERCENT_FROM_DASH(), percent(true));
-  w = sub_around(w, PERCENT_DASH(), percent(false));
+  w = sub_around(w, PERCENT_DASH_BOTH(), read_as(r, percent_range, BARE));
+  w = sub_around(w, PERCENT_FROM_TO_BOTH(), read_as(r, percent_range, FROM_TO));
+  w = sub_around(w, PERCENT_FROM_TO(), read_as(r, percent_range, FROM_TO));
+  w = sub_around(w, PERCENT_FROM_DASH(), read_as(r, percent_range, FROM_TO));
+  w = sub_around(w, PERCENT_DASH(), read_as(r, percent_range, BARE));
 
   // Paragraphs, school classes and bare numbers (29-34).
-  w = sub_ctx(w, SECTION_SIGN_RANGE(), [&](const Match& m, V before, std::string& out) {
-    paragraph_range(r, m, before, out);
-  });
-  w = sub_ctx(w, SCHOOL_CLASS_RANGE(), school_class_range);
-  const auto numbers = [&](bool explicit_range) {
-    return [&r, explicit_range](const Match& m, V before, V after, std::string& out) {
-      number_range(r, m, before, after, explicit_range, out);
-    };
-  };
-  w = sub_around(w, NUMBER_FROM_TO(), numbers(true));
-  w = sub_around(w, NUMBER_FROM_DASH(), numbers(true));
+  w = sub_around(w, SECTION_SIGN_RANGE(), read_as(r, paragraph_range));
+  w = sub_around(w, SCHOOL_CLASS_RANGE(), read_as(r, school_class_range));
+  w = sub_around(w, NUMBER_FROM_TO(), read_as(r, number_range, FROM_TO));
+  w = sub_around(w, NUMBER_FROM_DASH(), read_as(r, number_range, FROM_TO));
   w = sub(w, PONAD_RANGE(), ponad_range);
-  return sub_around(w, NUMBER_DASH(), numbers(false));
+  return sub_around(w, NUMBER_DASH(), read_as(r, number_range, BARE));
 }
 
 }  // namespace kestrin
