@@ -14,7 +14,6 @@ std::string normalize_finance(std::string_view text, bool) { return std::string(
 
 // Steps 41-67: the numeric block (normalize_ordinals also on the no-digit path)
 std::string normalize_currency(std::string_view text) { return std::string(text); }
-std::string normalize_ranges(std::string_view text, RangeStyle) { return std::string(text); }
 std::string normalize_multipliers(std::string_view text, bool) { return std::string(text); }
 std::string normalize_symbol_currency(std::string_view text) { return std::string(text); }
 

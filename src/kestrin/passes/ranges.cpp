@@ -1,0 +1,772 @@
+// Ranges: two values joined by a dash (5–10 °C, 1941–1945 рр., 10:00–12:30)
+// or written "від ... до ...", read as one phrase. Temperatures, years and
+// decades, clock times, common fractions, measurements, money, percentages,
+// paragraphs, school classes and bare numbers, in that order: the order of the
+// steps, not a priority table, decides which reading wins where patterns
+// overlap, and a range that one step has read holds no digits for the next.
+//
+// How the bounds are joined depends on range_style and on the preposition
+// written before the range:
+//   compact, no "від"              "п'ять десять кілометрів"
+//   from_to, no preposition        "від п'яти до десяти кілометрів"
+//   from_to, after від/до/близько  "до п'яти–десяти кілометрів"
+//   from_to, after на/в/у          "на п'ять–десять кілометрів"
+//   from_to, after з/із/зі         "з п'яти до десяти кілометрів"
+//   written with "від ... до"      "від п'яти до десяти кілометрів" (both styles)
+// A noun after nominative bounds agrees with the second bound ("два три
+// відсотки"); after genitive bounds it is the genitive plural.
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kestrin/lexicon.hpp"
+#include "kestrin/morphology.hpp"
+#include "kestrin/numbers.hpp"
+#include "kestrin/passes.hpp"
+#include "kestrin/patterns.hpp"
+#include "kestrin/re.hpp"
+#include "kestrin/temperature.hpp"
+#include "kestrin/text.hpp"
+
+namespace kestrin {
+
+namespace {
+
+// ---------------------------------------------------------------- fragments
+
+constexpr std::string_view GAP = R"(\s*)";
+constexpr std::string_view FROM = R"(від\s+)";
+constexpr std::string_view TO = R"(\s+до\s+)";
+// A dash between two bounds, with optional white space around it.
+const std::string& DASH() {
+  static const std::string text = joined({GAP, RANGE_DASH, GAP});
+  return text;
+}
+// A fragment inside a capturing group.
+std::string captured(std::string_view inner) { return joined({"(", inner, ")"}); }
+std::string number() { return captured(SIGNED_NUMBER); }
+std::string temperature_unit() { return captured(TEMPERATURE_UNIT_PATTERN); }
+std::string measurement_unit() { return captured(UNIT_ALT()); }
+std::string currency_token() { return captured(CURRENCY_TOKEN_ALT()); }
+// Not followed by white space, a month name and white space or the end.
+std::string no_month_after() { return joined({R"((?!\s+(?:)", MONTH_GENITIVE_ALT, R"()(?:\s|$)))"}); }
+
+Regex compile_parts(std::initializer_list<std::string_view> parts) { return compile(joined(parts)); }
+
+// ---------------------------------------------------------------- patterns
+
+// Temperatures: groups 1 left context, 2 first number, then (3 first unit,)
+// second number, unit.
+KESTRIN_REGEX(TEMPERATURE_FROM_TO_BOTH_UNITS,
+              compile_parts({LEFT_CONTEXT, FROM, number(), GAP, temperature_unit(), TO, number(), GAP,
+                             temperature_unit(), NUMBER_END, NO_LETTER_AFTER}))
+KESTRIN_REGEX(TEMPERATURE_DASH_BOTH_UNITS,
+              compile_parts({LEFT_CONTEXT, number(), GAP, temperature_unit(), DASH(), number(), GAP,
+                             temperature_unit(), NUMBER_END, NO_LETTER_AFTER}))
+KESTRIN_REGEX(TEMPERATURE_FROM_TO, compile_parts({LEFT_CONTEXT, FROM, number(), TO, number(), GAP,
+                                                  temperature_unit(), NUMBER_END, NO_LETTER_AFTER}))
+KESTRIN_REGEX(TEMPERATURE_DASH, compile_parts({LEFT_CONTEXT, number(), DASH(), number(), GAP,
+                                               temperature_unit(), NUMBER_END, NO_LETTER_AFTER}))
+
+// Years: groups 1 the character before, 2 the preposition, 3 and 4 the years.
+KESTRIN_REGEX(PREPOSITIONAL_YEAR_RANGE,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(У|у|В|в)\s+(\d{3,4})\s*(?:-|−|–|—)\s*(\d{3,4})\s*(?:рр\.?|роки|роках|року|років)(?![\dа-яіїєґ]))"))
+KESTRIN_REGEX(BARE_PREPOSITIONAL_YEAR_RANGE,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(У|у|В|в)\s+(\d{4})\s*(?:-|−|–|—)\s*(\d{4})(?![\dа-яіїєґ]))"))
+// Groups 1 the first year, 2 the second decade's two digits, 3 the suffix,
+// 4 an optional year noun.
+KESTRIN_REGEX(ABBREVIATED_DECADE_RANGE,
+              compile(R"(\b((?:19|20)\d{2})\s*(?:-|–|—)\s*(\d{2})(?:-|–|—)?(х|их|і|ї)(?:\s+(роках|років|роки))?(?![\dА-Яа-яЄєІіЇїҐґ]))"))
+KESTRIN_REGEX(ABBREVIATED_PREPOSITIONAL_YEAR_RANGE,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(У|у|В|в)\s+((?:19|20)\d{2})\s*(?:-|–|—)\s*(\d{2})\s*(?:рр?\.?|роки|роках|року|років)(?![\dа-яіїєґ]))"))
+// Groups 1 the first year, 2 the second (two digits in the abbreviated form).
+KESTRIN_REGEX(ABBREVIATED_YEAR_RANGE,
+              compile(R"(\b((?:19|20)\d{2})\s*(?:-|–|—)\s*(\d{2})\s*(?:рр?\.?|роки|роках|року|років)(?![\dа-яіїєґ]))"))
+KESTRIN_REGEX(YEAR_RANGE, compile(R"(\b(\d{3,4})\s*(?:-|−|–|—)\s*(\d{3,4})\s*(?:рр\.?|роки)(?![а-яіїєґ]))"))
+
+// Clock times: groups 1 left context, 2-4 the first hours, minutes and
+// seconds, 5-7 the second's. Fractions: 1 left context, 2/3 and 4/5.
+KESTRIN_REGEX(CLOCK_TIME_RANGE,
+              compile_parts({LEFT_CONTEXT, R"((\d{1,2}):([0-5]\d)(?::([0-5]\d))?)", DASH(),
+                             R"((\d{1,2}):([0-5]\d)(?::([0-5]\d))?(?![\d:]))"}))
+KESTRIN_REGEX(FRACTION_RANGE,
+              compile_parts({LEFT_CONTEXT, R"((\d+)/(\d+))", DASH(), R"((\d+)/(\d+)(?![\d/]))"}))
+
+// Measurements: groups 1 left context, 2 first bound, then (3 first unit,)
+// second bound, unit.
+KESTRIN_REGEX(MEASUREMENT_DASH_BOTH_UNITS,
+              compile_parts({LEFT_CONTEXT, number(), GAP, measurement_unit(), DASH(), number(), GAP,
+                             measurement_unit(), NO_LETTER_AFTER}))
+KESTRIN_REGEX(MEASUREMENT_FROM_TO_BOTH_UNITS,
+              compile_parts({LEFT_CONTEXT, FROM, number(), GAP, measurement_unit(), TO, number(), GAP,
+                             measurement_unit(), NO_LETTER_AFTER}))
+KESTRIN_REGEX(MEASUREMENT_FROM_TO,
+              compile_parts({LEFT_CONTEXT, FROM, number(), TO, number(), GAP, measurement_unit(), NO_LETTER_AFTER}))
+KESTRIN_REGEX(MEASUREMENT_FROM_DASH, compile_parts({LEFT_CONTEXT, FROM, number(), DASH(), number(), GAP,
+                                                    measurement_unit(), NO_LETTER_AFTER}))
+KESTRIN_REGEX(MEASUREMENT_DASH,
+              compile_parts({LEFT_CONTEXT, number(), DASH(), number(), GAP, measurement_unit(), NO_LETTER_AFTER}))
+
+// Money: group 1 left context; the bounds and tokens in written order.
+KESTRIN_REGEX(CURRENCY_PREFIX_DASH_BOTH, compile_parts({LEFT_CONTEXT, currency_token(), GAP, number(), DASH(),
+                                                        currency_token(), GAP, number(), NUMBER_END}))
+KESTRIN_REGEX(CURRENCY_PREFIX_DASH,
+              compile_parts({LEFT_CONTEXT, currency_token(), GAP, number(), DASH(), number(), NUMBER_END}))
+KESTRIN_REGEX(CURRENCY_DASH_BOTH_UNITS, compile_parts({LEFT_CONTEXT, number(), GAP, currency_token(), DASH(),
+                                                       number(), GAP, currency_token(), NO_LETTER_AFTER}))
+KESTRIN_REGEX(CURRENCY_FROM_TO_BOTH_UNITS,
+              compile_parts({LEFT_CONTEXT, FROM, number(), GAP, currency_token(), TO, number(), GAP,
+                             currency_token(), NO_LETTER_AFTER}))
+KESTRIN_REGEX(CURRENCY_FROM_TO,
+              compile_parts({LEFT_CONTEXT, FROM, number(), TO, number(), GAP, currency_token(), NO_LETTER_AFTER}))
+KESTRIN_REGEX(CURRENCY_DASH,
+              compile_parts({LEFT_CONTEXT, number(), DASH(), number(), GAP, currency_token(), NO_LETTER_AFTER}))
+
+// Percentages: groups 1 left context, 2 and 3 the bounds.
+KESTRIN_REGEX(PERCENT_DASH_BOTH,
+              compile_parts({LEFT_CONTEXT, number(), R"(\s*%)", DASH(), number(), R"(\s*%(?!\w))"}))
+KESTRIN_REGEX(PERCENT_FROM_TO_BOTH,
+              compile_parts({LEFT_CONTEXT, FROM, number(), R"(\s*%\s+до\s*)", number(), R"(\s*%(?!\w))"}))
+KESTRIN_REGEX(PERCENT_FROM_TO, compile_parts({LEFT_CONTEXT, FROM, number(), TO, number(), R"(\s*%(?!\w))"}))
+KESTRIN_REGEX(PERCENT_FROM_DASH, compile_parts({LEFT_CONTEXT, FROM, number(), DASH(), number(), R"(\s*%(?!\w))"}))
+KESTRIN_REGEX(PERCENT_DASH, compile_parts({LEFT_CONTEXT, number(), DASH(), number(), R"(\s*%(?!\w))"}))
+
+// Paragraphs, school classes, bare numbers: group 1 left context.
+KESTRIN_REGEX(SECTION_SIGN_RANGE,
+              compile_parts({LEFT_CONTEXT, R"((?:§§|§)\s*(\d+))", DASH(), R"((\d+)(?!\d))"}))
+KESTRIN_REGEX(SCHOOL_CLASS_RANGE, compile_parts({LEFT_CONTEXT, R"((\d{1,2}))", DASH(),
+                                                 R"((\d{1,2})\s+(класах|класів))", NO_CYRILLIC_AFTER}))
+KESTRIN_REGEX(NUMBER_FROM_TO,
+              compile_parts({LEFT_CONTEXT, FROM, number(), TO, number(), NUMBER_END, no_month_after()}))
+KESTRIN_REGEX(NUMBER_FROM_DASH, compile_parts({LEFT_CONTEXT, FROM, number(), DASH(), number(), NUMBER_END}))
+KESTRIN_REGEX(PONAD_RANGE,
+              compile_parts({LEFT_CONTEXT, R"((Понад|понад)\s+)", number(), DASH(), number(), NUMBER_END}))
+KESTRIN_REGEX(NUMBER_DASH, compile_parts({LEFT_CONTEXT, number(), DASH(), number(), NUMBER_END, no_month_after()}))
+
+// ------------------------------------------------------ the per-call record
+
+// The preposition written before a range.
+enum class Preposition : std::uint8_t {
+  none = 0,
+  vid = 1,      // від
+  do_ = 2,      // до
+  blyzko = 3,   // близько
+  na = 4,       // на
+  v = 5,        // в, у
+  z = 6,        // з, із, зі: keeps its own word and joins the bounds with "до"
+};
+
+struct PrepositionWord {
+  std::string_view word;
+  Preposition preposition;
+};
+
+// Other prepositions govern the bounds as до (the genitive) or на (the
+// accusative, read as the nominative) do, so that from_to never puts its own
+// "від ... до" after a preposition written in the text.
+constexpr PrepositionWord PREPOSITIONS[] = {
+    {"від", Preposition::vid},      {"до", Preposition::do_},       {"близько", Preposition::blyzko},
+    {"на", Preposition::na},        {"в", Preposition::v},          {"у", Preposition::v},
+    {"з", Preposition::z},          {"із", Preposition::z},         {"зі", Preposition::z},
+    {"після", Preposition::do_},    {"протягом", Preposition::do_}, {"впродовж", Preposition::do_},
+    {"упродовж", Preposition::do_}, {"без", Preposition::do_},      {"серед", Preposition::do_},
+    {"біля", Preposition::do_},     {"для", Preposition::do_},      {"крім", Preposition::do_},
+    {"замість", Preposition::do_},  {"менше", Preposition::do_},    {"більше", Preposition::do_},
+    {"за", Preposition::na},        {"через", Preposition::na},     {"понад", Preposition::na},
+    {"про", Preposition::na},
+};
+
+Preposition preposition_of(std::string_view word) {
+  for (const PrepositionWord& row : PREPOSITIONS) {
+    if (row.word == word) return row.preposition;
+  }
+  return Preposition::none;
+}
+
+// The lower-cased word right before a match: the text the step saw since its
+// previous match, then the match's left context.
+std::string word_before(std::string_view before, std::string_view left) {
+  return preceding_word(joined({before, left}));
+}
+
+struct Ranges {
+  bool from_to = false;
+
+  // The preposition that governs a range; none for a range written with
+  // "від ... до" and in the compact style.
+  Preposition governed(std::string_view before, std::string_view left, bool explicit_range) const {
+    if (explicit_range || !from_to) return Preposition::none;
+    return preposition_of(word_before(before, left));
+  }
+
+  // "gen" or "nom": the case of both bounds.
+  std::string_view bound_case(Preposition code, bool explicit_range) const {
+    if (explicit_range) return "gen";
+    if (!from_to || code == Preposition::na || code == Preposition::v) return "nom";
+    return "gen";
+  }
+
+  // Appends the two spoken bounds, joined as the preposition and style ask.
+  void connect(Preposition code, bool explicit_range, std::string_view a, std::string_view b,
+               std::string& out) const {
+    if (code == Preposition::z) {
+      out.append(a).append(" до ").append(b);
+    } else if (code != Preposition::none) {
+      out.append(a).append("–").append(b);
+    } else if (explicit_range || from_to) {
+      out.append("від ").append(a).append(" до ").append(b);
+    } else {
+      out.append(a).append(" ").append(b);
+    }
+  }
+};
+
+// What one step reads: the groups of its two bounds, of the noun after the
+// second bound (a unit or currency token; 0 for none) and of a noun written
+// after the first bound too, which must name the same thing (0 for none),
+// and whether the range is written "від ... до".
+struct Step {
+  std::size_t first = 2;
+  std::size_t second = 3;
+  std::size_t noun = 0;
+  std::size_t first_noun = 0;
+  bool explicit_range = false;
+};
+
+// A step's reading: appends the spoken range, or the match as written.
+using Reading = void (*)(const Ranges& r, const Match& m, std::string_view before, std::string_view after,
+                         const Step& step, std::string& out);
+
+// The replacement that one step hands to sub_around.
+auto read_as(const Ranges& r, Reading reading, Step step = {}) {
+  return [&r, reading, step](const Match& m, std::string_view before, std::string_view after,
+                             std::string& out) { reading(r, m, before, after, step, out); };
+}
+
+// ----------------------------------------------------------------- helpers
+
+void keep(const Match& m, std::string& out) { out.append(m.str()); }
+
+// The bound without one leading sign.
+std::string_view unsigned_bound(std::string_view bound) {
+  for (std::string_view sign : {"-", "−", "–", "—", "+"}) {
+    if (bound.starts_with(sign)) return bound.substr(sign.size());
+  }
+  return bound;
+}
+
+// The noun form that agrees with a bound: `decimal` after a decimal mark,
+// one/few/many by the plural class of a whole number, many otherwise.
+std::string_view agreeing_form(std::string_view bound, std::string_view one, std::string_view few,
+                               std::string_view many, std::string_view decimal) {
+  const std::string_view digits = unsigned_bound(bound);
+  if (digits.find_first_of(",.") != std::string_view::npos) return decimal;
+  const std::optional<std::uint64_t> value = parse_digits(digits);
+  return value ? plural_form(*value, one, few, many) : many;
+}
+
+std::string words_joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& word : words) {
+    if (!out.empty()) out += ' ';
+    out += word;
+  }
+  return out;
+}
+
+// The feminine cardinal in the genitive: "двадцяти однієї".
+std::string genitive_feminine(std::uint64_t n) { return words_joined(number_words_for_case(n, "gen", 'f')); }
+
+// ------------------------------------------------------------- temperatures
+
+// Bounds of one scale: one unit noun after the second bound, then the name.
+void same_scale(const Ranges& r, const Match& m, std::string_view before, std::string_view, const Step& step,
+                std::string& out) {
+  const bool explicit_range = step.explicit_range;
+  const std::size_t second = step.second;
+  const Preposition code = r.governed(before, m[1], explicit_range);
+  const std::string_view bound_case = r.bound_case(code, explicit_range);
+  const std::optional<std::string> a = signed_number_words(m[step.first], bound_case, 'm');
+  const std::optional<std::string> b = signed_number_words(m[second], bound_case, 'm');
+  const std::optional<TemperatureScale> scale = temperature_scale(m[step.noun]);
+  if (!a || !b || !scale) return keep(m, out);
+  out.append(m[1]);
+  r.connect(code, explicit_range, *a, *b, out);
+  out.append(" ").append(bound_case == "gen"
+                             ? temperature_range_unit(m[second], *scale)
+                             : agreeing_form(m[second], scale->one, scale->few, scale->many,
+                                             scale->fractional));
+  if (!scale->name.empty()) out.append(" ").append(scale->name);
+}
+
+// One bound of a range whose bounds have different scales.
+std::optional<std::string> temperature_bound(std::string_view number, const TemperatureScale& scale,
+                                             bool genitive) {
+  if (!genitive) return temperature_quantity_words(number, scale, "nom");
+  std::optional<std::string> words = signed_number_words(number, "gen", 'm');
+  if (!words) return std::nullopt;
+  words->append(" ").append(temperature_range_unit(number, scale));
+  if (!scale.name.empty()) words->append(" ").append(scale.name);
+  return words;
+}
+
+// Steps 1 and 2: a unit after each bound.
+void temperature_both_units(const Ranges& r, const Match& m, std::string_view before, std::string_view after,
+                            const Step& step, std::string& out) {
+  const std::optional<TemperatureScale> first = temperature_scale(m[step.first_noun]);
+  const std::optional<TemperatureScale> second = temperature_scale(m[step.noun]);
+  if (!first || !second) return keep(m, out);
+  if (first->scale_kind == second->scale_kind) return same_scale(r, m, before, after, step, out);
+  const bool genitive = step.explicit_range || r.from_to;
+  const std::optional<std::string> a = temperature_bound(m[step.first], *first, genitive);
+  const std::optional<std::string> b = temperature_bound(m[step.second], *second, genitive);
+  if (!a || !b) return keep(m, out);
+  out.append(m[1]);
+  r.connect(r.governed(before, m[1], step.explicit_range), step.explicit_range, *a, *b, out);
+}
+
+// ---------------------------------------------------------- years, decades
+
+// The year ending a range written with its last two digits ("1998–02").
+std::uint64_t completed_year(std::uint64_t first, std::uint64_t two_digits) {
+  const std::uint64_t end = first - first % 100 + two_digits;
+  return end < first ? end + 100 : end;
+}
+
+void year_period(const Match& m, std::uint64_t first, std::uint64_t second, std::string& out) {
+  out.append(m[1]).append(m[2]).append(" період від ").append(ordinal_words(first, "gen"));
+  out.append(" до ").append(ordinal_words(second, "gen")).append(" року");
+}
+
+// Steps 5 and 6: "у 1941–1945 роках".
+void prepositional_years(const Match& m, std::string& out) {
+  year_period(m, parse_u64(m[3]), parse_u64(m[4]), out);
+}
+
+// Step 8: "в 1998–02 рр.".
+void abbreviated_prepositional_years(const Match& m, std::string& out) {
+  const std::uint64_t first = parse_u64(m[3]);
+  year_period(m, first, completed_year(first, parse_u64(m[4])), out);
+}
+
+// Step 7: "1960–70-х", whole decades of one century.
+void decade_range(const Match& m, std::string& out) {
+  const std::uint64_t first = parse_u64(m[1]);
+  const std::uint64_t last = completed_year(first, parse_u64(m[2]));
+  const std::uint64_t century = first / 100;
+  if (first % 10 != 0 || last % 10 != 0 || last / 100 != century) return keep(m, out);
+  const bool nominative = m[3] == "і" || m[3] == "ї";
+  const std::string_view form = nominative ? "nom_pl" : "pl";
+  const std::string_view noun = m.matched(4) ? m[4] : nominative ? "роки" : "роках";
+  out.append(ordinal_words(first - 100 * century, form)).append("–");
+  out.append(ordinal_words(last % 100, form)).append(" ").append(noun).append(" ");
+  out.append(ordinal_words(century + 1, "gen")).append(" століття");
+}
+
+// Two years in the from_to style, by the word before them.
+void year_span(std::string_view word, std::uint64_t first, std::uint64_t second, std::string& out) {
+  const std::string a = ordinal_words(first, "gen"), b = ordinal_words(second, "gen");
+  switch (preposition_of(word)) {
+    case Preposition::na: out.append("період від ").append(a).append(" до ").append(b); break;
+    case Preposition::do_:
+    case Preposition::vid:
+    case Preposition::blyzko: out.append(a).append("–").append(b); break;
+    case Preposition::z: out.append(a).append(" до ").append(b); break;
+    default: out.append("від ").append(a).append(" до ").append(b); break;
+  }
+  out.append(" року");
+}
+
+// Step 9: "1998–02 рр.".
+void abbreviated_years(const Ranges& r, const Match& m, std::string_view before, std::string_view,
+                       const Step&, std::string& out) {
+  const std::uint64_t first = parse_u64(m[1]);
+  const std::uint64_t last = completed_year(first, parse_u64(m[2]));
+  if (r.from_to) return year_span(preceding_word(before), first, last, out);
+  out.append(ordinal_words(first, "nom_m")).append("–").append(ordinal_words(last, "nom_m")).append(" роки");
+}
+
+// Step 10: "1941–1945 рр.".
+void year_range(const Ranges& r, const Match& m, std::string_view before, std::string_view, const Step&,
+                std::string& out) {
+  const std::uint64_t first = parse_u64(m[1]), last = parse_u64(m[2]);
+  if (r.from_to) return year_span(preceding_word(before), first, last, out);
+  out.append(ordinal_words(first, "nom_m")).append(" ").append(ordinal_words(last, "nom_m")).append(" роки");
+}
+
+// ---------------------------------------------------- clock times, fractions
+
+// How a preposition written before a clock-time, fraction or paragraph range
+// governs its bounds (from_to style): the text keeps its word, and the
+// bounds follow it, joined by "до" after з/від and by "–" otherwise.
+enum class Lead : std::uint8_t { none, from, genitive, accusative, locative, at };
+
+Lead lead_of(std::string_view word) {
+  switch (preposition_of(word)) {
+    case Preposition::vid:
+    case Preposition::z: return Lead::from;
+    case Preposition::do_:
+    case Preposition::blyzko: return Lead::genitive;
+    case Preposition::na: return Lead::accusative;
+    case Preposition::v: return Lead::locative;
+    default: return word == "о" || word == "об" ? Lead::at : Lead::none;
+  }
+}
+
+std::string_view lead_joiner(Lead lead) { return lead == Lead::from ? " до " : "–"; }
+
+constexpr std::string_view MINUTE_FORMS[] = {"хвилина", "хвилини", "хвилин"};
+constexpr std::string_view SECOND_FORMS[] = {"секунда", "секунди", "секунд"};
+
+// One bound of a clock-time range, as the style reads it.
+std::string clock_time_words(std::string_view hours, std::string_view minutes,
+                             std::optional<std::string_view> seconds, bool from_to) {
+  const std::uint64_t h = parse_u64(hours), min = parse_u64(minutes);
+  const std::uint64_t s = seconds ? parse_u64(*seconds) : 0;
+  std::string out;
+  if (!from_to) {
+    out = hours_words(h);
+    if (min != 0) {
+      out.append(" ").append(minutes_words(min, MINUTE_FORMS[0], MINUTE_FORMS[1], MINUTE_FORMS[2]));
+    }
+    if (s != 0) out.append(" ").append(minutes_words(s, SECOND_FORMS[0], SECOND_FORMS[1], SECOND_FORMS[2]));
+    return out;
+  }
+  out = ordinal_words(h, "gen_f").append(" години");
+  if (min != 0) out.append(" ").append(genitive_feminine(min)).append(" хвилин");
+  if (s != 0) out.append(" ").append(genitive_feminine(s)).append(" секунд");
+  return out;
+}
+
+// One bound of a clock-time range after a preposition: the hour as a
+// feminine ordinal in the case the preposition asks for, then the minutes
+// and seconds as bare feminine numbers ("дванадцятої тридцяти", "десятій
+// п'ятнадцять").
+std::string governed_clock_words(const Match& m, std::size_t first_group, Lead lead) {
+  static constexpr std::string_view HOUR_FORM[] = {"nom_f", "gen_f", "gen_f", "acc_f", "loc_f", "loc_f"};
+  const bool genitive = lead == Lead::from || lead == Lead::genitive;
+  std::string out = ordinal_words(parse_u64(m[first_group]), HOUR_FORM[static_cast<std::size_t>(lead)]);
+  for (std::size_t group : {first_group + 1, first_group + 2}) {
+    const std::uint64_t n = parse_u64(m[group]);
+    if (n == 0) continue;
+    out.append(" ").append(genitive ? genitive_feminine(n) : number_words_for_gender(n, 'f'));
+  }
+  return out;
+}
+
+// Step 11: "10:00–12:30".
+void clock_time_range(const Ranges& r, const Match& m, std::string_view before, std::string_view, const Step&,
+                      std::string& out) {
+  if (parse_u64(m[2]) >= 24 || parse_u64(m[5]) >= 24) return keep(m, out);
+  out.append(m[1]);
+  const Lead lead = r.from_to ? lead_of(word_before(before, m[1])) : Lead::none;
+  if (lead != Lead::none) {
+    out.append(governed_clock_words(m, 2, lead)).append(lead_joiner(lead));
+    out.append(governed_clock_words(m, 5, lead));
+    return;
+  }
+  const std::string a = clock_time_words(m[2], m[3], m.group(4), r.from_to);
+  const std::string b = clock_time_words(m[5], m[6], m.group(7), r.from_to);
+  if (r.from_to) out.append("від ").append(a).append(" до ").append(b);
+  else out.append(a).append(" ").append(b);
+}
+
+// One bound of a fraction range: genitive ("однієї другої") or nominative.
+std::string fraction_bound(std::uint64_t numerator, std::uint64_t denominator, bool genitive) {
+  if (!genitive) return say_fraction(numerator, denominator);
+  const bool one = plural_class(numerator) == PluralClass::one;
+  return genitive_feminine(numerator)
+      .append(" ")
+      .append(ordinal_words(denominator, one ? "gen_f" : "pl"));
+}
+
+// One bound of a fraction range after "на": "одну другу", "три четвертих".
+std::string fraction_accusative(std::uint64_t numerator, std::uint64_t denominator) {
+  if (plural_class(numerator) != PluralClass::one) return say_fraction(numerator, denominator);
+  std::vector<std::string> words = number_words_for_case(numerator, "nom", 'f');
+  words.back() = "одну";  // the accusative of the feminine "одна"
+  return words_joined(words).append(" ").append(ordinal_words(denominator, "acc_f"));
+}
+
+// One bound of a fraction range after "в" or "у": "одній другій", "трьох
+// четвертих".
+std::string fraction_locative(std::uint64_t numerator, std::uint64_t denominator) {
+  std::vector<std::string> words = number_words_for_case(numerator, "nom", 'f');
+  for (std::string& word : words) {
+    if (const std::optional<std::string_view> form = case_form(word, CASE_LOC)) word = *form;
+  }
+  const bool one = plural_class(numerator) == PluralClass::one;
+  return words_joined(words).append(" ").append(ordinal_words(denominator, one ? "loc_f" : "loc_pl"));
+}
+
+// Step 12: "1/2–3/4".
+void fraction_range(const Ranges& r, const Match& m, std::string_view before, std::string_view, const Step&,
+                    std::string& out) {
+  std::uint64_t n[4];
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::optional<std::uint64_t> value = parse_digits(m[i + 2]);
+    if (!value) return keep(m, out);
+    n[i] = *value;
+  }
+  if (n[1] == 0 || n[3] == 0) return keep(m, out);
+  out.append(m[1]);
+  const Lead lead = r.from_to ? lead_of(word_before(before, m[1])) : Lead::none;
+  if (lead == Lead::from || lead == Lead::genitive) {
+    out.append(fraction_bound(n[0], n[1], true)).append(lead_joiner(lead));
+    out.append(fraction_bound(n[2], n[3], true));
+    return;
+  }
+  if (lead == Lead::accusative) {
+    out.append(fraction_accusative(n[0], n[1])).append("–").append(fraction_accusative(n[2], n[3]));
+    return;
+  }
+  if (lead == Lead::locative) {
+    out.append(fraction_locative(n[0], n[1])).append("–").append(fraction_locative(n[2], n[3]));
+    return;
+  }
+  const std::string a = fraction_bound(n[0], n[1], r.from_to), b = fraction_bound(n[2], n[3], r.from_to);
+  if (r.from_to) out.append("від ").append(a).append(" до ").append(b);
+  else out.append(a).append(" ").append(b);
+}
+
+// ------------------------------------------------------------- measurements
+
+// Steps 13 to 17; a unit written after each bound must be the same.
+void measurement_range(const Ranges& r, const Match& m, std::string_view before, std::string_view,
+                       const Step& step, std::string& out) {
+  const Unit* unit = readers::MEASUREMENTS().find(m[step.noun]);
+  if (!unit || (step.first_noun != 0 && m[step.first_noun] != m[step.noun])) return keep(m, out);
+  const char gender = unit->gender == Gender::feminine ? 'f' : 'm';
+  const Preposition code = r.governed(before, m[1], step.explicit_range);
+  const std::string_view bound_case = r.bound_case(code, step.explicit_range);
+  const std::optional<std::string> a = signed_number_words(m[step.first], bound_case, gender);
+  const std::optional<std::string> b = signed_number_words(m[step.second], bound_case, gender);
+  if (!a || !b) return keep(m, out);
+  out.append(m[1]);
+  r.connect(code, step.explicit_range, *a, *b, out);
+  out.append(" ").append(bound_case == "gen"
+                             ? unit->many
+                             : agreeing_form(m[step.second], unit->one, unit->few, unit->many, unit->few));
+}
+
+
+// ------------------------------------------------------------------- money
+
+struct RangeCurrency {
+  std::string_view one, few, many;
+  char gender;
+};
+
+// Whether an ASCII currency code, lower-cased, is the given text.
+bool code_is(std::string_view code, std::string_view lower) {
+  if (code.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    const char c = code[i] >= 'A' && code[i] <= 'Z' ? static_cast<char>(code[i] - 'A' + 'a') : code[i];
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
+
+// The currency a token names: "грн", a code in any case, or a symbol as written.
+std::optional<RangeCurrency> range_currency(std::string_view token) {
+  std::string lower = lower_text(token);
+  if (lower == "грн") lower = "uah";
+  for (const Currency& row : lexicon::CURRENCIES()) {
+    if (code_is(row.code, lower) || (!row.symbol.empty() && row.symbol == token)) {
+      return RangeCurrency{row.main_one, row.main_few, row.main_many, row.main_fem ? 'f' : 'm'};
+    }
+  }
+  return std::nullopt;
+}
+
+// Whether a token written with the first bound names the currency of the
+// second ("$5 – USD 10" does, "$5 – €10" does not).
+bool same_currency(const Match& m, const Step& step, const RangeCurrency& currency) {
+  if (step.first_noun == 0) return true;
+  const std::optional<RangeCurrency> first = range_currency(m[step.first_noun]);
+  return first && first->many == currency.many;
+}
+
+// Steps 18 to 23.
+void currency_range(const Ranges& r, const Match& m, std::string_view before, std::string_view,
+                    const Step& step, std::string& out) {
+  const std::optional<RangeCurrency> currency = range_currency(m[step.noun]);
+  if (!currency || !same_currency(m, step, *currency)) return keep(m, out);
+  const Preposition code = r.governed(before, m[1], step.explicit_range);
+  const std::string_view bound_case = r.bound_case(code, step.explicit_range);
+  const std::optional<std::string> a = signed_number_words(m[step.first], bound_case, currency->gender);
+  const std::optional<std::string> b = signed_number_words(m[step.second], bound_case, currency->gender);
+  if (!a || !b) return keep(m, out);
+  out.append(m[1]);
+  r.connect(code, step.explicit_range, *a, *b, out);
+  out.append(" ").append(bound_case == "gen" ? currency->many
+                                             : agreeing_form(m[step.second], currency->one, currency->few,
+                                                             currency->many, currency->many));
+}
+
+// -------------------------------------------------------------- percentages
+
+// Steps 24 to 28.
+void percent_range(const Ranges& r, const Match& m, std::string_view before, std::string_view,
+                   const Step& step, std::string& out) {
+  const bool explicit_range = step.explicit_range;
+  const Preposition code = r.governed(before, m[1], explicit_range);
+  const std::string_view bound_case = r.bound_case(code, explicit_range);
+  const std::optional<std::string> a = signed_number_words(m[step.first], bound_case, 'm');
+  const std::optional<std::string> b = signed_number_words(m[step.second], bound_case, 'm');
+  if (!a || !b) return keep(m, out);
+  out.append(m[1]);
+  r.connect(code, explicit_range, *a, *b, out);
+  static constexpr std::string_view MANY = "відсотків";
+  out.append(" ").append(bound_case == "gen" ? MANY
+                                             : agreeing_form(m[step.second], "відсоток", "відсотки", MANY, MANY));
+}
+
+// ------------------------------------- paragraphs, classes and bare numbers
+
+// Step 29: "§ 5–7".
+void paragraph_range(const Ranges& r, const Match& m, std::string_view before, std::string_view, const Step&,
+                     std::string& out) {
+  const std::uint64_t first = parse_u64(m[2]), second = parse_u64(m[3]);
+  out.append(m[1]);
+  if (!r.from_to) {
+    out.append("параграфи ").append(number_to_words(first)).append(" ").append(number_to_words(second));
+    return;
+  }
+  Lead lead = lead_of(word_before(before, m[1]));
+  if (lead == Lead::at) lead = Lead::none;
+  switch (lead) {
+    case Lead::none:
+      out.append("від ").append(ordinal_words(first, "gen")).append(" до ");
+      out.append(ordinal_words(second, "gen")).append(" параграфа");
+      return;
+    case Lead::accusative:
+      out.append(ordinal_words(first, "nom_m")).append("–").append(ordinal_words(second, "nom_m"));
+      out.append(" параграфи");
+      return;
+    case Lead::locative:
+      out.append(ordinal_words(first, "prep")).append("–").append(ordinal_words(second, "prep"));
+      out.append(" параграфах");
+      return;
+    default:
+      out.append(ordinal_words(first, "gen")).append(lead_joiner(lead)).append(ordinal_words(second, "gen"));
+      out.append(" параграфа");
+  }
+}
+
+// Step 30: "у 5–7 класах", "учнів 5–9 класів".
+void school_class_range(const Ranges&, const Match& m, std::string_view before, std::string_view, const Step&,
+                        std::string& out) {
+  const std::string word = word_before(before, m[1]);
+  const bool governed = m[4] == "класах" ? word == "у" || word == "в" : word == "учнів";
+  const std::uint64_t first = parse_u64(m[2]), second = parse_u64(m[3]);
+  if (!governed || first == 0 || second == 0) return keep(m, out);
+  out.append(m[1]).append(ordinal_words(first, "pl")).append("–").append(ordinal_words(second, "pl"));
+  out.append(" ").append(m[4]);
+}
+
+// "1990–95": a year with the last digits of another, not a range of numbers.
+bool year_like(std::string_view first, std::string_view second) {
+  if (first.size() != 4 || second.size() > 2) return false;
+  const std::optional<std::uint64_t> year = parse_digits(first);
+  return year && *year >= 1000 && *year <= 2999;
+}
+
+// Steps 31, 32 and 34.
+void number_range(const Ranges& r, const Match& m, std::string_view before, std::string_view after,
+                  const Step& step, std::string& out) {
+  const bool explicit_range = step.explicit_range;
+  if (!explicit_range && year_like(m[step.first], m[step.second])) return keep(m, out);
+  const Preposition code = r.governed(before, m[1], explicit_range);
+  if (code == Preposition::v && after.starts_with(" класах")) {
+    const std::optional<std::uint64_t> first = parse_digits(m[step.first]);
+    const std::optional<std::uint64_t> second = parse_digits(m[step.second]);
+    if (first && second) {
+      out.append(m[1]).append(number_to_words_case(*first, CASE_LOC)).append("–");
+      out.append(number_to_words_case(*second, CASE_LOC));
+      return;
+    }
+  }
+  const std::string_view bound_case = r.bound_case(code, explicit_range);
+  const char gender = code == Preposition::v && after.starts_with(" лінії") ? 'f' : 'm';
+  const std::optional<std::string> a = signed_number_words(m[step.first], bound_case, gender);
+  const std::optional<std::string> b = signed_number_words(m[step.second], bound_case, gender);
+  if (!a || !b) return keep(m, out);
+  out.append(m[1]);
+  r.connect(code, explicit_range, *a, *b, out);
+}
+
+// Step 33: "понад 5–10".
+void ponad_range(const Match& m, std::string& out) {
+  const std::optional<std::string> a = signed_number_words(m[3], "nom", 'm');
+  const std::optional<std::string> b = signed_number_words(m[4], "nom", 'm');
+  if (!a || !b) return keep(m, out);
+  out.append(m[1]).append(m[2]).append(" ").append(*a).append(" чи ").append(*b);
+}
+
+}  // namespace
+
+std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
+  const Ranges r{range_style == RangeStyle::FromTo};
+  // Bounds in groups 2 and 3, the unit or token in 4, or the bounds in
+  // groups 2 and 4 with a noun after each (3 and 5); "від ... до" or not.
+  constexpr Step BARE{2, 3, 0, 0, false}, FROM_TO{2, 3, 0, 0, true};
+  constexpr Step UNIT{2, 3, 4, 0, false}, FROM_TO_UNIT{2, 3, 4, 0, true};
+  constexpr Step BOTH_UNITS{2, 4, 5, 3, false}, FROM_TO_BOTH_UNITS{2, 4, 5, 3, true};
+
+  // Temperatures (1-4).
+  std::string w = sub_around(text, TEMPERATURE_FROM_TO_BOTH_UNITS(),
+                             read_as(r, temperature_both_units, FROM_TO_BOTH_UNITS));
+  w = sub_around(w, TEMPERATURE_DASH_BOTH_UNITS(), read_as(r, temperature_both_units, BOTH_UNITS));
+  w = sub_around(w, TEMPERATURE_FROM_TO(), read_as(r, same_scale, FROM_TO_UNIT));
+  w = sub_around(w, TEMPERATURE_DASH(), read_as(r, same_scale, UNIT));
+
+  // Years and decades (5-10).
+  w = sub(w, PREPOSITIONAL_YEAR_RANGE(), prepositional_years);
+  w = sub(w, BARE_PREPOSITIONAL_YEAR_RANGE(), prepositional_years);
+  w = sub(w, ABBREVIATED_DECADE_RANGE(), decade_range);
+  w = sub(w, ABBREVIATED_PREPOSITIONAL_YEAR_RANGE(), abbreviated_prepositional_years);
+  w = sub_around(w, ABBREVIATED_YEAR_RANGE(), read_as(r, abbreviated_years));
+  w = sub_around(w, YEAR_RANGE(), read_as(r, year_range));
+
+  // Clock times and fractions (11-12).
+  w = sub_around(w, CLOCK_TIME_RANGE(), read_as(r, clock_time_range));
+  w = sub_around(w, FRACTION_RANGE(), read_as(r, fraction_range));
+
+  // Measurements (13-17).
+  w = sub_around(w, MEASUREMENT_DASH_BOTH_UNITS(), read_as(r, measurement_range, BOTH_UNITS));
+  w = sub_around(w, MEASUREMENT_FROM_TO_BOTH_UNITS(), read_as(r, measurement_range, FROM_TO_BOTH_UNITS));
+  w = sub_around(w, MEASUREMENT_FROM_TO(), read_as(r, measurement_range, FROM_TO_UNIT));
+  w = sub_around(w, MEASUREMENT_FROM_DASH(), read_as(r, measurement_range, FROM_TO_UNIT));
+  w = sub_around(w, MEASUREMENT_DASH(), read_as(r, measurement_range, UNIT));
+
+  // Money (18-23); a token before the bounds is read after them.
+  w = sub_around(w, CURRENCY_PREFIX_DASH_BOTH(), read_as(r, currency_range, {3, 5, 4, 2, false}));
+  w = sub_around(w, CURRENCY_PREFIX_DASH(), read_as(r, currency_range, {3, 4, 2, 0, false}));
+  w = sub_around(w, CURRENCY_DASH_BOTH_UNITS(), read_as(r, currency_range, BOTH_UNITS));
+  w = sub_around(w, CURRENCY_FROM_TO_BOTH_UNITS(), read_as(r, currency_range, FROM_TO_BOTH_UNITS));
+  w = sub_around(w, CURRENCY_FROM_TO(), read_as(r, currency_range, FROM_TO_UNIT));
+  w = sub_around(w, CURRENCY_DASH(), read_as(r, currency_range, UNIT));
+
+  // Percentages (24-28).
+  w = sub_around(w, PERCENT_DASH_BOTH(), read_as(r, percent_range, BARE));
+  w = sub_around(w, PERCENT_FROM_TO_BOTH(), read_as(r, percent_range, FROM_TO));
+  w = sub_around(w, PERCENT_FROM_TO(), read_as(r, percent_range, FROM_TO));
+  w = sub_around(w, PERCENT_FROM_DASH(), read_as(r, percent_range, FROM_TO));
+  w = sub_around(w, PERCENT_DASH(), read_as(r, percent_range, BARE));
+
+  // Paragraphs, school classes and bare numbers (29-34).
+  w = sub_around(w, SECTION_SIGN_RANGE(), read_as(r, paragraph_range));
+  w = sub_around(w, SCHOOL_CLASS_RANGE(), read_as(r, school_class_range));
+  w = sub_around(w, NUMBER_FROM_TO(), read_as(r, number_range, FROM_TO));
+  w = sub_around(w, NUMBER_FROM_DASH(), read_as(r, number_range, FROM_TO));
+  w = sub(w, PONAD_RANGE(), ponad_range);
+  return sub_around(w, NUMBER_DASH(), read_as(r, number_range, BARE));
+}
+
+}  // namespace kestrin
