@@ -7,10 +7,12 @@
 // passes/pending.cpp and return their input unchanged.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "kestrin/lexicon.hpp"
 #include "kestrin/options.hpp"
 
 namespace kestrin {
@@ -109,6 +111,12 @@ std::string normalize_finance(std::string_view text, bool generic);             
 
 std::string normalize_ordinals(std::string_view text);                                    // 41, 63
 std::string normalize_currency(std::string_view text);                                    // 42, 69
+// The spoken amount of one currency, as normalize_currency reads it: "2,01"
+// in hryvnias -> "дві гривні одна копійка". A comma or full stop is a decimal
+// mark or a thousands separator by the currency's minor digits. Nothing when
+// the amount cannot be read (too long, a fraction longer than the minor
+// digits, malformed grouping).
+std::optional<std::string> amount_words(std::string_view amount, const Currency& currency);
 std::string normalize_number_groups(std::string_view text, bool parse_thousand_separators);  // 43
 std::string normalize_identifiers(std::string_view text);                                 // 44
 std::string normalize_cyrillic_alphanumeric(std::string_view text);                       // 45

@@ -1,0 +1,660 @@
+// Money: amounts written with a currency code, sign or word ("$5", "12,50
+// грн", "(5 USD)"), regional dollar and yen signs, finance tickers and pairs
+// ("5 BTC", "₿5", "BTC/USD"), a currency token beside a scale abbreviation
+// ("$5 млн") and the known upper-case acronyms ("НБУ").
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "kestrin/lexicon.hpp"
+#include "kestrin/morphology.hpp"
+#include "kestrin/numbers.hpp"
+#include "kestrin/passes.hpp"
+#include "kestrin/re.hpp"
+#include "kestrin/text.hpp"
+
+namespace kestrin {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Shared fragments and alternations
+// ---------------------------------------------------------------------------
+
+constexpr std::string_view NO_LETTER_AFTER = "(?![A-Za-zА-Яа-яЄєІіЇїҐґ])";
+constexpr std::string_view MULTIPLIER_WORDS = R"((?:тис|млн|млрд|трлн)\.?)";
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool has_ascii_digit(std::string_view text) { return std::any_of(text.begin(), text.end(), is_digit); }
+
+std::string ascii_upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+// The items escaped, longest (in bytes) first, items of equal length in the
+// given order, joined with "|"; no enclosing group.
+std::string regex_alternation(std::vector<std::string_view> items) {
+  std::stable_sort(items.begin(), items.end(),
+                   [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
+  std::string out;
+  for (std::string_view item : items) {
+    if (!out.empty()) out += '|';
+    out += escape_alternation(item);
+  }
+  return out;
+}
+
+// "грн", then every currency code and its sign, in one group.
+const std::string& currency_token_alt() {
+  static const std::string alt = [] {
+    std::vector<std::string_view> tokens{"грн"};
+    for (const Currency& c : lexicon::CURRENCIES()) {
+      tokens.push_back(c.code);
+      if (!c.symbol.empty()) tokens.push_back(c.symbol);
+    }
+    return "(?:" + regex_alternation(std::move(tokens)) + ")";
+  }();
+  return alt;
+}
+
+const std::string& currency_code_alt() {
+  static const std::string alt = [] {
+    std::vector<std::string_view> codes;
+    for (const Currency& c : lexicon::CURRENCIES()) codes.push_back(c.code);
+    return regex_alternation(std::move(codes));
+  }();
+  return alt;
+}
+
+// The first currency row with exactly this code.
+const Currency* currency_with_code(std::string_view code) {
+  for (const Currency& c : lexicon::CURRENCIES()) {
+    if (c.code == code) return &c;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Currency amounts: patterns and tables
+// ---------------------------------------------------------------------------
+
+// An optional sign, then grouped thousands with an optional decimal part,
+// digits with one separator, digits alone or a bare decimal part; no digit
+// or decimal part may follow.
+constexpr std::string_view CURRENCY_AMOUNT =
+    R"([+-]?(?:[1-9]\d{0,2}(?:,\d{3})+(?:\.\d{1,4})?|[1-9]\d{0,2}(?:\.\d{3})+(?:,\d{1,4})?|)"
+    R"(\d+[.,]\d{1,4}|\d+|[.,]\d{1,4})(?!\d|[.,]\d))";
+
+std::string amount_group() { return "(" + std::string(CURRENCY_AMOUNT) + ")"; }
+
+KESTRIN_REGEX(REGIONAL_ALIAS, compile_i(R"((US\$|CA\$|AU\$|NZ\$|HK\$|SG\$|JP¥|CN¥|R\$))"))
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 9> REGIONAL_ALIASES = {{
+    {"us$", "USD"}, {"ca$", "CAD"}, {"au$", "AUD"}, {"nz$", "NZD"}, {"hk$", "HKD"},
+    {"sg$", "SGD"}, {"jp¥", "JPY"}, {"cn¥", "CNY"}, {"r$", "BRL"},
+}};
+
+// "-$5" -> "$-5": the sign moves behind the token.
+KESTRIN_REGEX(SIGNED_PREFIX, compile_i(R"(([+-])\s*()" + currency_token_alt() + R"()\s*(?=\d))"))
+// "($5)": the accounting form of a negative amount, token first.
+KESTRIN_REGEX(ACCOUNTING_PREFIX,
+              compile_i(R"(\(()" + currency_token_alt() + R"()\s*(\d+(?:[.,]\d{1,4})?)\))"))
+// "(5 USD)": the same, amount first.
+KESTRIN_REGEX(ACCOUNTING,
+              compile_i(R"(\((\d+(?:[.,]\d{1,4})?)\s*()" + currency_token_alt() + R"()\))"))
+KESTRIN_REGEX(SUFFIX_CODE, compile_i(amount_group() + R"(\s*()" + currency_code_alt() + ")" +
+                                     std::string(NO_LETTER_AFTER)))
+KESTRIN_REGEX(PREFIX_CODE, compile_i("(" + currency_code_alt() + R"()\s*)" + amount_group() +
+                                     std::string(NO_LETTER_AFTER)))
+
+// Word patterns read in place of the table's own. The hryvnia's table
+// pattern takes "грн" but misspells the full forms ("грнивень"), so гривня,
+// гривні and гривень were never read. The won's forms вона and вони are also
+// the pronouns "she" and "they" ("У 2020 вони переїхали"), so only вон is
+// taken for the currency; its code and sign still read it.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 2> WORD_PATTERN_OVERRIDES = {{
+    {"UAH", "гр(?:н|ив(?:ень|ні|ня))"},
+    {"KRW", "вон"},
+}};
+
+std::string_view word_pattern(const Currency& c) {
+  for (const auto& [code, word] : WORD_PATTERN_OVERRIDES) {
+    if (c.code == code) return word;
+  }
+  return c.word_re;
+}
+
+// One pattern of a currency; group 1 is always the amount. `needs` is a text
+// that must occur for the pattern to match (empty when none is known).
+struct AmountPattern {
+  Regex regex;
+  std::string_view needs;
+};
+
+struct CurrencyPatterns {
+  const Currency* currency;
+  std::vector<AmountPattern> patterns;
+};
+
+// Amount then word or sign; sign then amount; digits then a trailing sign.
+std::vector<AmountPattern> patterns_of(const Currency& c) {
+  const std::string amount = amount_group();
+  const std::string_view word = word_pattern(c);
+  const std::string symbol = escape_alternation(c.symbol);
+  std::vector<AmountPattern> out;
+  const std::string word_alt = std::string(word) + "(?![а-яіїєґ])";
+  if (!word.empty() && !symbol.empty()) {
+    out.push_back({compile_i(amount + R"(\s*()" + word_alt + "|" + symbol + ")"), {}});
+  } else if (!word.empty()) {
+    out.push_back({compile_i(amount + R"(\s*()" + word_alt + ")"), {}});
+  } else if (!symbol.empty()) {
+    out.push_back({compile(amount + R"(\s*(?:)" + symbol + ")"), c.symbol});
+  }
+  if (!symbol.empty()) out.push_back({compile(symbol + R"(\s*)" + amount), c.symbol});
+  if (!symbol.empty() && c.trailing_symbol) {
+    out.push_back({compile(R"(\b(\d+)\s*)" + symbol), c.symbol});
+  }
+  return out;
+}
+
+// Every currency with a word or a sign, in table order: earlier rows win.
+const std::vector<CurrencyPatterns>& CURRENCY_PATTERNS() {
+  static const std::vector<CurrencyPatterns> table = [] {
+    std::vector<CurrencyPatterns> out;
+    for (const Currency& c : lexicon::CURRENCIES()) {
+      std::vector<AmountPattern> patterns = patterns_of(c);
+      if (!patterns.empty()) out.push_back({&c, std::move(patterns)});
+    }
+    return out;
+  }();
+  return table;
+}
+
+// Lower-cased code -> currency; the first row with a code wins.
+const readers::LookupMap<std::string, const Currency*>& CURRENCY_BY_CODE() {
+  static const readers::LookupMap<std::string, const Currency*> map = [] {
+    readers::LookupMap<std::string, const Currency*>::Map out;
+    for (const Currency& c : lexicon::CURRENCIES()) out.emplace(lower_text(c.code), &c);
+    return readers::LookupMap<std::string, const Currency*>(std::move(out));
+  }();
+  return map;
+}
+
+const Currency* currency_by_code(std::string_view code) {
+  const Currency* const* found = CURRENCY_BY_CODE().find(lower_text(code));
+  return found ? *found : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Currency amounts: reading
+// ---------------------------------------------------------------------------
+
+// The number and the unit form that agrees with it, the number's last word
+// feminine for a feminine unit.
+std::string counted(std::uint64_t n, bool feminine, std::string_view one, std::string_view few,
+                    std::string_view many) {
+  std::string out = number_words_for_gender(n, feminine ? 'f' : 'm');
+  out += ' ';
+  out += plural_form(n, one, few, many);
+  return out;
+}
+
+void erase_all(std::string& text, char c) { text.erase(std::remove(text.begin(), text.end(), c), text.end()); }
+
+// Settles which "," or "." is the decimal mark and removes the thousands
+// separators; false when the grouping cannot be read.
+bool resolve_money_separators(std::string& s, std::uint32_t minor_digits) {
+  const size_t last_comma = s.rfind(','), last_dot = s.rfind('.');
+  const bool comma = last_comma != std::string::npos, dot = last_dot != std::string::npos;
+  if (comma && dot) {
+    erase_all(s, last_comma > last_dot ? '.' : ',');
+    return true;
+  }
+  if (!comma && !dot) return true;
+  const char sep = comma ? ',' : '.';
+  const size_t first = s.find(sep), last = comma ? last_comma : last_dot;
+  const size_t after = s.size() - last - 1;
+  if (first == last) {
+    const bool thousands = first >= 1 && first <= 3 && s.front() != '0' && after == 3 && minor_digits != 3;
+    if (thousands) s.erase(first, 1);
+    return true;
+  }
+  if (after != 3 && after > minor_digits) return false;
+  const size_t keep = after == minor_digits ? last : std::string::npos;  // the decimal mark
+  std::string kept;
+  kept.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != sep || i == keep) kept += s[i];
+  }
+  s = std::move(kept);
+  return true;
+}
+
+// Whether the scan stopped inside a longer number: the text before the match
+// ends with a digit, a comma or a full stop.
+bool continues_number(std::string_view before) {
+  if (before.empty()) return false;
+  const char last = before.back();
+  return is_digit(last) || last == ',' || last == '.';
+}
+
+// The whole match read as `amount` in `currency`, or kept as written.
+void append_amount(std::string& out, const Match& match, std::string_view amount,
+                   const Currency* currency) {
+  const std::optional<std::string> words = currency ? amount_words(amount, *currency) : std::nullopt;
+  if (words) {
+    out.append(*words);
+  } else {
+    out.append(match.str());
+  }
+}
+
+std::string apply_currency_patterns(std::string text) {
+  for (const CurrencyPatterns& entry : CURRENCY_PATTERNS()) {
+    for (const AmountPattern& pattern : entry.patterns) {
+      if (!pattern.needs.empty() && text.find(pattern.needs) == std::string::npos) continue;
+      text = sub_ctx(text, pattern.regex, [&](const Match& m, std::string_view before, std::string& out) {
+        append_amount(out, m, m[1], continues_number(before) ? nullptr : entry.currency);
+      });
+    }
+  }
+  return text;
+}
+
+const auto read_suffix_code = [](const Match& m, std::string_view before, std::string& out) {
+  append_amount(out, m, m[1], continues_number(before) ? nullptr : currency_by_code(m[2]));
+};
+
+const auto read_prefix_code = [](const Match& m, std::string& out) { append_amount(out, m, m[2], currency_by_code(m[1])); };
+
+// ---------------------------------------------------------------------------
+// Finance tickers
+// ---------------------------------------------------------------------------
+
+constexpr std::string_view GROUPED_AMOUNT = "(?:\\d{1,3}(?:[ ,.\u00A0]\\d{3})+(?:[.,]\\d+)?|\\d+(?:[.,]\\d+)?)";
+constexpr std::string_view NON_WORD_CHAR = R"([^\wА-Яа-яЄєІіЇїҐґ])";
+constexpr std::string_view TICKER_PATTERN = R"((?![0-9]{2,10}\b)[A-Z0-9]{2,10})";
+
+const std::string& ticker_alt() {
+  static const std::string alt = [] {
+    std::vector<std::string_view> codes;
+    for (const FinanceUnit& f : lexicon::FINANCE_UNITS()) codes.push_back(f.code);
+    return regex_alternation(std::move(codes));
+  }();
+  return alt;
+}
+
+// Finance-unit codes, then currency codes.
+const std::string& recognized_ticker_alt() {
+  static const std::string alt = [] {
+    std::vector<std::string_view> codes;
+    for (const FinanceUnit& f : lexicon::FINANCE_UNITS()) codes.push_back(f.code);
+    for (const Currency& c : lexicon::CURRENCIES()) codes.push_back(c.code);
+    return regex_alternation(std::move(codes));
+  }();
+  return alt;
+}
+
+std::string amount_ticker_pattern(std::string_view tickers) {
+  return "(^|" + std::string(NON_WORD_CHAR) + ")([+-]?)((?:" + std::string(GROUPED_AMOUNT) + R"())\s*()" +
+         std::string(tickers) + R"()\b)";
+}
+
+std::string ticker_amount_pattern(std::string_view tickers) {
+  return R"(\b()" + std::string(tickers) + R"()\s*([+-]?)((?:)" + std::string(GROUPED_AMOUNT) +
+         R"())(?![\w.,]))";
+}
+
+KESTRIN_REGEX(BITCOIN_PREFIX, compile("₿\\s*([+-]?)(" + std::string(GROUPED_AMOUNT) + ")"))
+KESTRIN_REGEX(BITCOIN_SUFFIX, compile("([+-]?)(" + std::string(GROUPED_AMOUNT) + ")\\s*₿"))
+KESTRIN_REGEX(KNOWN_PAIR, compile_i(R"(\b()" + recognized_ticker_alt() + ")/(" + recognized_ticker_alt() +
+                                    R"()\b)"))
+KESTRIN_REGEX(PAIR, compile(R"(\b()" + std::string(TICKER_PATTERN) + ")/(" + std::string(TICKER_PATTERN) +
+                            R"()\b)"))
+// Amounts after and before a finance-unit code, in any letter case.
+KESTRIN_REGEX(AMOUNT_KNOWN_TICKER, compile_i(amount_ticker_pattern(ticker_alt())))
+KESTRIN_REGEX(KNOWN_TICKER_AMOUNT, compile_i(ticker_amount_pattern(ticker_alt())))
+// Amounts after any upper-case code.
+KESTRIN_REGEX(AMOUNT_ANY_TICKER, compile(amount_ticker_pattern(TICKER_PATTERN)))
+
+bool is_currency_code(std::string_view upper) { return currency_with_code(upper) != nullptr; }
+
+// A ticker's name in the genitive plural; an unknown one letter by letter.
+std::string ticker_words(std::string_view ticker) {
+  const std::string upper = ascii_upper(ticker);
+  if (const FinanceUnit* unit = readers::FINANCE_UNITS().find(upper)) return std::string(unit->many);
+  if (const Currency* c = currency_with_code(upper)) return std::string(c->main_many);
+  std::string out;
+  for (char c : upper) {
+    std::string_view word;
+    if (is_digit(c)) {
+      word = DIGIT_WORDS[static_cast<size_t>(c - '0')];
+    } else if (std::optional<std::string_view> name = readers::latin_letter_name(static_cast<unsigned char>(c))) {
+      word = *name;
+    } else {
+      continue;
+    }
+    if (!out.empty()) out += ' ';
+    out += word;
+  }
+  return out;
+}
+
+bool is_known_ticker(std::string_view ticker) {
+  const std::string upper = ascii_upper(ticker);
+  return readers::FINANCE_UNITS().find(upper) != nullptr || is_currency_code(upper);
+}
+
+// The amount with its spaces and no-break spaces removed.
+std::string canonical_amount(std::string_view amount) {
+  constexpr std::string_view NBSP = "\u00A0";
+  std::string out;
+  out.reserve(amount.size());
+  for (size_t i = 0; i < amount.size(); ++i) {
+    if (amount[i] == ' ') continue;
+    if (amount.substr(i, NBSP.size()) == NBSP) {
+      i += NBSP.size() - 1;
+      continue;
+    }
+    out += amount[i];
+  }
+  return out;
+}
+
+// Leaves digits and at most one "." as the decimal mark; false when the
+// thousands groups are not all of three digits.
+bool resolve_finance_separators(std::string& s) {
+  const size_t last_comma = s.rfind(','), last_dot = s.rfind('.');
+  const bool comma = last_comma != std::string::npos, dot = last_dot != std::string::npos;
+  if (comma && dot) {
+    erase_all(s, last_comma < last_dot ? ',' : '.');
+    if (last_comma > last_dot) s[s.rfind(',')] = '.';
+    return true;
+  }
+  if (!comma && !dot) return true;
+  const char sep = comma ? ',' : '.';
+  const size_t first = s.find(sep);
+  if (first == s.rfind(sep)) {
+    if (s.size() - first - 1 == 3 && s.substr(0, first) != "0") {
+      s.erase(first, 1);
+    } else {
+      s[first] = '.';
+    }
+    return true;
+  }
+  for (size_t at = first; at != std::string::npos;) {
+    const size_t next = s.find(sep, at + 1);
+    const size_t stretch = (next == std::string::npos ? s.size() : next) - at - 1;
+    if (stretch != 3) return false;
+    at = next;
+  }
+  erase_all(s, sep);
+  return true;
+}
+
+// A finance amount with its noun: a decimal takes the decimal form, a whole
+// amount the form by plural class.
+std::string finance_amount_words_parts(std::string_view amount, std::string_view one,
+                                       std::string_view few, std::string_view many,
+                                       std::string_view decimal, bool feminine) {
+  std::string t(amount);
+  erase_all(t, ' ');
+  if (const size_t mark = t.find_first_of(",."); mark != std::string::npos) {
+    std::string out = decimal_to_words_or_digits(std::string_view(t).substr(0, mark),
+                                                 std::string_view(t).substr(mark + 1));
+    out += ' ';
+    out += decimal;
+    return out;
+  }
+  return counted(parse_u64(t), feminine, one, few, many);
+}
+
+// An amount of a ticker with its sign; nothing for a currency code or an
+// amount that cannot be read.
+std::optional<std::string> render_amount(std::string_view amount, std::string_view ticker,
+                                         std::string_view sign) {
+  const std::string upper = ascii_upper(ticker);
+  if (is_currency_code(upper)) return std::nullopt;
+  std::string s = canonical_amount(amount);
+  if (!resolve_finance_separators(s)) return std::nullopt;
+  if (!parse_digits(std::string_view(s).substr(0, s.find('.')))) return std::nullopt;
+  std::string out = sign == "+" ? "плюс " : sign == "-" ? "мінус " : "";
+  if (const FinanceUnit* unit = readers::FINANCE_UNITS().find(upper)) {
+    out += finance_amount_words_parts(s, unit->one, unit->few, unit->many, unit->decimal, unit->feminine);
+  } else {
+    const std::string name = ticker_words(upper);
+    out += finance_amount_words_parts(s, name, name, name, name, false);
+  }
+  return out;
+}
+
+const auto read_amount_ticker = [](const Match& m, std::string& out) {
+  if (std::optional<std::string> words = render_amount(m[3], m[4], m[2])) {
+    out.append(m[1]).append(*words);
+  } else {
+    out.append(m.str());
+  }
+};
+
+const auto read_ticker_amount = [](const Match& m, std::string& out) {
+  const std::optional<std::string> words = render_amount(m[3], m[1], m[2]);
+  out.append(words ? std::string_view(*words) : m.str());
+};
+
+const auto bitcoin_to_code = [](const Match& m, std::string& out) { out.append(m[1]).append(m[2]).append(" BTC"); };
+
+const auto read_known_pair = [](const Match& m, std::string& out) {
+  out.append(ticker_words(m[1])).append(" до ").append(ticker_words(m[2]));
+};
+
+const auto read_pair = [](const Match& m, std::string& out) {
+  const bool known = is_known_ticker(m[1]) || is_known_ticker(m[2]);
+  out.append(ticker_words(m[1])).append(known ? " до " : " слеш ").append(ticker_words(m[2]));
+};
+
+// ---------------------------------------------------------------------------
+// Currency tokens beside a scale abbreviation
+// ---------------------------------------------------------------------------
+
+// "$5 млн" -> "5 млн доларів".
+KESTRIN_REGEX(SYMBOL_CURRENCY_PREFIX, compile("(" + currency_token_alt() + R"()\s*(\d+(?:[.,]\d+)?)\s*()" +
+                                              std::string(MULTIPLIER_WORDS) + ")"))
+// "5 млн $" -> "5 млн доларів". A code glued to a following Latin letter is
+// part of a longer word ("5 млн USDT") and is not taken.
+KESTRIN_REGEX(SYMBOL_CURRENCY_SUFFIX, compile(R"((\d+(?:[.,]\d+)?)\s*()" + std::string(MULTIPLIER_WORDS) +
+                                              R"()\s*()" + currency_token_alt() + ")(?![A-Za-z])"))
+
+// Currency token -> genitive plural of its main unit; the first row wins.
+const readers::LookupMap<std::string_view, std::string_view>& GENITIVE_PLURAL() {
+  static const readers::LookupMap<std::string_view, std::string_view> map = [] {
+    readers::LookupMap<std::string_view, std::string_view>::Map out{{"грн", "гривень"}};
+    for (const Currency& c : lexicon::CURRENCIES()) {
+      out.emplace(c.code, c.main_many);
+      if (!c.symbol.empty()) out.emplace(c.symbol, c.main_many);
+    }
+    return readers::LookupMap<std::string_view, std::string_view>(std::move(out));
+  }();
+  return map;
+}
+
+void append_scaled(std::string& out, const Match& m, std::string_view number, std::string_view scale,
+                   std::string_view token) {
+  const std::string_view* genitive = GENITIVE_PLURAL().find(token);
+  if (!genitive) {
+    out.append(m.str());
+    return;
+  }
+  out.append(number).append(" ").append(scale).append(" ").append(*genitive);
+}
+
+// ---------------------------------------------------------------------------
+// Known acronyms
+// ---------------------------------------------------------------------------
+
+const readers::LookupMap<std::string_view, std::string_view>& ACRONYM_EXPANSIONS() {
+  static const readers::LookupMap<std::string_view, std::string_view> map = [] {
+    readers::LookupMap<std::string_view, std::string_view>::Map out;
+    for (const auto& [acronym, expansion] : lexicon::ACRONYMS()) out.emplace(acronym, expansion);
+    return readers::LookupMap<std::string_view, std::string_view>(std::move(out));
+  }();
+  return map;
+}
+
+const std::string& acronym_alt() {
+  static const std::string alt = [] {
+    std::vector<std::string_view> acronyms;
+    for (const auto& row : lexicon::ACRONYMS()) acronyms.push_back(row.first);
+    return regex_alternation(std::move(acronyms));
+  }();
+  return alt;
+}
+
+KESTRIN_REGEX(KNOWN_ACRONYM, compile("(^|[^А-Яа-яЄєІіЇїҐґ])((?:" + acronym_alt() + ")(?![А-Яа-яЄєІіЇїҐґ]))"))
+
+// Unicode White_Space.
+bool is_white_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
+}
+
+// The last character of the texts taken together that is not white space; 0
+// when there is none.
+char32_t last_visible(std::string_view first, std::string_view second) {
+  char32_t last = 0;
+  for (std::string_view part : {first, second}) {
+    for (size_t i = 0; i < part.size();) {
+      const char32_t c = next_cp(part, i);
+      if (!is_white_space(c)) last = c;
+    }
+  }
+  return last;
+}
+
+// An acronym at the start of a sentence takes a capital.
+const auto expand_acronym = [](const Match& m, std::string_view before, std::string& out) {
+  const std::string_view* expansion = ACRONYM_EXPANSIONS().find(m[2]);
+  if (!expansion) {
+    out.append(m.str());
+    return;
+  }
+  const char32_t last = last_visible(before, m[1]);
+  out.append(m[1]);
+  if (last == 0 || last == U'.' || last == U'!' || last == U'?') {
+    out.append(capitalize_first_letter(*expansion));
+  } else {
+    out.append(*expansion);
+  }
+};
+
+bool has_multiplier_word(std::string_view text) {
+  for (std::string_view word : {"тис", "млн", "млрд", "трлн"}) {
+    if (text.find(word) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The passes
+// ---------------------------------------------------------------------------
+
+std::optional<std::string> amount_words(std::string_view amount, const Currency& currency) {
+  std::string s(amount);
+  erase_all(s, ' ');
+  std::string_view sign;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    sign = s.front() == '+' ? "плюс " : "мінус ";
+    s.erase(0, 1);
+  }
+  if (!resolve_money_separators(s, currency.minor_digits)) return std::nullopt;
+  const size_t mark = s.find_first_of(",.");
+  const std::string_view integer = std::string_view(s).substr(0, mark);
+  const std::optional<std::uint64_t> whole = integer.empty() ? 0 : parse_digits(integer);
+  if (!whole) return std::nullopt;
+  std::string out(sign);
+  std::uint64_t minor = 0;
+  if (mark != std::string::npos) {
+    std::string fraction = s.substr(mark + 1);
+    if (currency.minor_digits == 0) {
+      const std::optional<std::string> decimal = decimal_to_words(integer.empty() ? "0" : integer, fraction);
+      if (!decimal) return std::nullopt;
+      out.append(*decimal).append(" ").append(currency.main_many);
+      return out;
+    }
+    if (fraction.size() > currency.minor_digits) return std::nullopt;
+    fraction.resize(currency.minor_digits, '0');
+    const std::optional<std::uint64_t> value = parse_digits(fraction);
+    if (!value) return std::nullopt;
+    minor = *value;
+  }
+  out += counted(*whole, currency.main_fem, currency.main_one, currency.main_few, currency.main_many);
+  if (minor != 0) {
+    out += ' ';
+    out += counted(minor, currency.sub_fem, currency.sub_one, currency.sub_few, currency.sub_many);
+  }
+  return out;
+}
+
+std::string normalize_regional_currency_aliases(std::string_view text) {
+  return sub(text, REGIONAL_ALIAS(), [](const Match& m) -> std::string_view {
+    const std::string alias = lower_text(m.str());
+    for (const auto& [key, code] : REGIONAL_ALIASES) {
+      if (alias == key) return code;
+    }
+    return m.str();
+  });
+}
+
+std::string normalize_currency(std::string_view text) {
+  std::string out = normalize_regional_currency_aliases(text);
+  if (!has_ascii_digit(out)) return out;  // every amount holds a digit
+  out = sub(out, SIGNED_PREFIX(), [](const Match& m) { return std::string(m[2]) + std::string(m[1]); });
+  out = sub(out, ACCOUNTING_PREFIX(), [](const Match& m) { return "-" + std::string(m[2]) + " " + std::string(m[1]); });
+  out = sub(out, ACCOUNTING(), [](const Match& m) { return "-" + std::string(m[1]) + " " + std::string(m[2]); });
+  out = apply_currency_patterns(std::move(out));
+  out = sub_ctx(out, SUFFIX_CODE(), read_suffix_code);
+  return sub(out, PREFIX_CODE(), read_prefix_code);
+}
+
+std::string normalize_finance(std::string_view text, bool generic) {
+  // Every step reads an amount or a pair: no digit and no slash, nothing to do.
+  if (!has_ascii_digit(text) && text.find('/') == std::string_view::npos) return std::string(text);
+  std::string out = sub(text, BITCOIN_PREFIX(), bitcoin_to_code);
+  out = sub(out, BITCOIN_SUFFIX(), bitcoin_to_code);
+  out = sub(out, KNOWN_PAIR(), read_known_pair);
+  out = sub(out, AMOUNT_KNOWN_TICKER(), read_amount_ticker);
+  out = sub(out, KNOWN_TICKER_AMOUNT(), read_ticker_amount);
+  if (!generic) return out;
+  out = sub(out, PAIR(), read_pair);
+  return sub(out, AMOUNT_ANY_TICKER(), read_amount_ticker);
+}
+
+std::string normalize_symbol_currency(std::string_view text) {
+  if (!has_multiplier_word(text)) return std::string(text);
+  std::string out = sub(text, SYMBOL_CURRENCY_PREFIX(), [](const Match& m, std::string& o) {
+    append_scaled(o, m, m[2], m[3], m[1]);
+  });
+  return sub(out, SYMBOL_CURRENCY_SUFFIX(), [](const Match& m, std::string& o) {
+    append_scaled(o, m, m[1], m[2], m[3]);
+  });
+}
+
+std::string normalize_known_acronyms(std::string_view text) {
+  return sub_ctx(text, KNOWN_ACRONYM(), expand_acronym);
+}
+
+}  // namespace kestrin
