@@ -47,8 +47,10 @@ MONEY_SUITE(AmountWords, "amount_words", 3u, shown(kestrin::amount_words(f[0], c
 MONEY_SUITE(RegionalAliases, "normalize_regional_currency_aliases", 2u,
             kestrin::normalize_regional_currency_aliases(f[0]))
 MONEY_SUITE(Finance, "normalize_finance", 3u, kestrin::normalize_finance(f[0], flag(f[1])))
-MONEY_SUITE(SymbolCurrency, "normalize_symbol_currency", 2u, kestrin::normalize_symbol_currency(f[0]))
+MONEY_SUITE(SymbolCurrency, "normalize_symbol_currency", 2u,
+            kestrin::normalize_symbol_currency(f[0]))
 MONEY_SUITE(KnownAcronyms, "normalize_known_acronyms", 2u, kestrin::normalize_known_acronyms(f[0]))
-MONEY_SUITE(Multipliers, "normalize_multipliers", 3u, kestrin::normalize_multipliers(f[0], flag(f[1])))
+MONEY_SUITE(Multipliers, "normalize_multipliers", 3u,
+            kestrin::normalize_multipliers(f[0], flag(f[1])))
 
 }  // namespace

@@ -33,7 +33,9 @@ constexpr std::string_view MULTIPLIER_WORDS = R"((?:тис|млн|млрд|тр�
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-bool has_ascii_digit(std::string_view text) { return std::any_of(text.begin(), text.end(), is_digit); }
+bool has_ascii_digit(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), is_digit);
+}
 
 std::string ascii_upper(std::string_view text) {
   std::string out(text);
@@ -211,7 +213,9 @@ std::string counted(std::uint64_t n, bool feminine, std::string_view one, std::s
   return out;
 }
 
-void erase_all(std::string& text, char c) { text.erase(std::remove(text.begin(), text.end(), c), text.end()); }
+void erase_all(std::string& text, char c) {
+  text.erase(std::remove(text.begin(), text.end(), c), text.end());
+}
 
 // Settles which "," or "." is the decimal mark and removes the thousands
 // separators; false when the grouping cannot be read.
@@ -227,7 +231,8 @@ bool resolve_money_separators(std::string& s, std::uint32_t minor_digits) {
   const size_t first = s.find(sep), last = comma ? last_comma : last_dot;
   const size_t after = s.size() - last - 1;
   if (first == last) {
-    const bool thousands = first >= 1 && first <= 3 && s.front() != '0' && after == 3 && minor_digits != 3;
+    const bool thousands =
+        first >= 1 && first <= 3 && s.front() != '0' && after == 3 && minor_digits != 3;
     if (thousands) s.erase(first, 1);
     return true;
   }
@@ -253,37 +258,56 @@ bool continues_number(std::string_view before) {
 // The whole match read as `amount` in `currency`, or kept as written.
 void append_amount(std::string& out, const Match& match, std::string_view amount,
                    const Currency* currency) {
-  const std::optional<std::string> words = currency ? amount_words(amount, *currency) : std::nullopt;
-  if (words) {
-    out.append(*words);
-  } else {
-    out.append(match.str());
-  }
+  const std::optional<std::string> words =
+      currency ? amount_words(amount, *currency) : std::nullopt;
+  out.append(words ? std::string_view(*words) : match.str());
 }
 
 std::string apply_currency_patterns(std::string text) {
   for (const CurrencyPatterns& entry : CURRENCY_PATTERNS()) {
     for (const AmountPattern& pattern : entry.patterns) {
       if (!pattern.needs.empty() && text.find(pattern.needs) == std::string::npos) continue;
-      text = sub_ctx(text, pattern.regex, [&](const Match& m, std::string_view before, std::string& out) {
-        append_amount(out, m, m[1], continues_number(before) ? nullptr : entry.currency);
-      });
+      const Currency* currency = entry.currency;
+      text = sub_ctx(text, pattern.regex,
+                     [currency](const Match& m, std::string_view before, std::string& out) {
+                       append_amount(out, m, m[1], continues_number(before) ? nullptr : currency);
+                     });
     }
   }
   return text;
 }
 
+// "-$5" -> "$-5"; "-USD 5" -> "USD-5".
+const auto sign_behind_token = [](const Match& m, std::string& out) {
+  out.append(m[2]).append(m[1]);
+};
+
+// "($5)" -> "-5 $".
+const auto accounting_token_first = [](const Match& m, std::string& out) {
+  out.append("-").append(m[2]).append(" ").append(m[1]);
+};
+
+// "(5 USD)" -> "-5 USD".
+const auto accounting_amount_first = [](const Match& m, std::string& out) {
+  out.append("-").append(m[1]).append(" ").append(m[2]);
+};
+
 const auto read_suffix_code = [](const Match& m, std::string_view before, std::string& out) {
   append_amount(out, m, m[1], continues_number(before) ? nullptr : currency_by_code(m[2]));
 };
 
-const auto read_prefix_code = [](const Match& m, std::string& out) { append_amount(out, m, m[2], currency_by_code(m[1])); };
+const auto read_prefix_code = [](const Match& m, std::string& out) {
+  append_amount(out, m, m[2], currency_by_code(m[1]));
+};
 
 // ---------------------------------------------------------------------------
 // Finance tickers
 // ---------------------------------------------------------------------------
 
-constexpr std::string_view GROUPED_AMOUNT = "(?:\\d{1,3}(?:[ ,.\u00A0]\\d{3})+(?:[.,]\\d+)?|\\d+(?:[.,]\\d+)?)";
+// Thousands groups after a space, comma, full stop or no-break space, with an
+// optional decimal part; or a plain number.
+constexpr std::string_view GROUPED_AMOUNT =
+    "(?:\\d{1,3}(?:[ ,.\u00A0]\\d{3})+(?:[.,]\\d+)?|\\d+(?:[.,]\\d+)?)";
 constexpr std::string_view NON_WORD_CHAR = R"([^\wА-Яа-яЄєІіЇїҐґ])";
 constexpr std::string_view TICKER_PATTERN = R"((?![0-9]{2,10}\b)[A-Z0-9]{2,10})";
 
@@ -308,8 +332,8 @@ const std::string& recognized_ticker_alt() {
 }
 
 std::string amount_ticker_pattern(std::string_view tickers) {
-  return "(^|" + std::string(NON_WORD_CHAR) + ")([+-]?)((?:" + std::string(GROUPED_AMOUNT) + R"())\s*()" +
-         std::string(tickers) + R"()\b)";
+  return "(^|" + std::string(NON_WORD_CHAR) + ")([+-]?)((?:" + std::string(GROUPED_AMOUNT) +
+         R"())\s*()" + std::string(tickers) + R"()\b)";
 }
 
 std::string ticker_amount_pattern(std::string_view tickers) {
@@ -319,10 +343,12 @@ std::string ticker_amount_pattern(std::string_view tickers) {
 
 KESTRIN_REGEX(BITCOIN_PREFIX, compile("₿\\s*([+-]?)(" + std::string(GROUPED_AMOUNT) + ")"))
 KESTRIN_REGEX(BITCOIN_SUFFIX, compile("([+-]?)(" + std::string(GROUPED_AMOUNT) + ")\\s*₿"))
-KESTRIN_REGEX(KNOWN_PAIR, compile_i(R"(\b()" + recognized_ticker_alt() + ")/(" + recognized_ticker_alt() +
-                                    R"()\b)"))
-KESTRIN_REGEX(PAIR, compile(R"(\b()" + std::string(TICKER_PATTERN) + ")/(" + std::string(TICKER_PATTERN) +
-                            R"()\b)"))
+std::string pair_pattern(std::string_view tickers) {
+  return R"(\b()" + std::string(tickers) + ")/(" + std::string(tickers) + R"()\b)";
+}
+
+KESTRIN_REGEX(KNOWN_PAIR, compile_i(pair_pattern(recognized_ticker_alt())))
+KESTRIN_REGEX(PAIR, compile(pair_pattern(TICKER_PATTERN)))
 // Amounts after and before a finance-unit code, in any letter case.
 KESTRIN_REGEX(AMOUNT_KNOWN_TICKER, compile_i(amount_ticker_pattern(ticker_alt())))
 KESTRIN_REGEX(KNOWN_TICKER_AMOUNT, compile_i(ticker_amount_pattern(ticker_alt())))
@@ -334,20 +360,18 @@ bool is_currency_code(std::string_view upper) { return currency_with_code(upper)
 // A ticker's name in the genitive plural; an unknown one letter by letter.
 std::string ticker_words(std::string_view ticker) {
   const std::string upper = ascii_upper(ticker);
-  if (const FinanceUnit* unit = readers::FINANCE_UNITS().find(upper)) return std::string(unit->many);
+  if (const FinanceUnit* unit = readers::FINANCE_UNITS().find(upper)) {
+    return std::string(unit->many);
+  }
   if (const Currency* c = currency_with_code(upper)) return std::string(c->main_many);
   std::string out;
   for (char c : upper) {
-    std::string_view word;
-    if (is_digit(c)) {
-      word = DIGIT_WORDS[static_cast<size_t>(c - '0')];
-    } else if (std::optional<std::string_view> name = readers::latin_letter_name(static_cast<unsigned char>(c))) {
-      word = *name;
-    } else {
-      continue;
-    }
+    const std::optional<std::string_view> word =
+        is_digit(c) ? DIGIT_WORDS[static_cast<size_t>(c - '0')]
+                    : readers::latin_letter_name(static_cast<unsigned char>(c));
+    if (!word) continue;
     if (!out.empty()) out += ' ';
-    out += word;
+    out += *word;
   }
   return out;
 }
@@ -432,7 +456,8 @@ std::optional<std::string> render_amount(std::string_view amount, std::string_vi
   if (!parse_digits(std::string_view(s).substr(0, s.find('.')))) return std::nullopt;
   std::string out = sign == "+" ? "плюс " : sign == "-" ? "мінус " : "";
   if (const FinanceUnit* unit = readers::FINANCE_UNITS().find(upper)) {
-    out += finance_amount_words_parts(s, unit->one, unit->few, unit->many, unit->decimal, unit->feminine);
+    out += finance_amount_words_parts(s, unit->one, unit->few, unit->many, unit->decimal,
+                                      unit->feminine);
   } else {
     const std::string name = ticker_words(upper);
     out += finance_amount_words_parts(s, name, name, name, name, false);
@@ -453,7 +478,9 @@ const auto read_ticker_amount = [](const Match& m, std::string& out) {
   out.append(words ? std::string_view(*words) : m.str());
 };
 
-const auto bitcoin_to_code = [](const Match& m, std::string& out) { out.append(m[1]).append(m[2]).append(" BTC"); };
+const auto bitcoin_to_code = [](const Match& m, std::string& out) {
+  out.append(m[1]).append(m[2]).append(" BTC");
+};
 
 const auto read_known_pair = [](const Match& m, std::string& out) {
   out.append(ticker_words(m[1])).append(" до ").append(ticker_words(m[2]));
@@ -469,12 +496,14 @@ const auto read_pair = [](const Match& m, std::string& out) {
 // ---------------------------------------------------------------------------
 
 // "$5 млн" -> "5 млн доларів".
-KESTRIN_REGEX(SYMBOL_CURRENCY_PREFIX, compile("(" + currency_token_alt() + R"()\s*(\d+(?:[.,]\d+)?)\s*()" +
-                                              std::string(MULTIPLIER_WORDS) + ")"))
+KESTRIN_REGEX(SYMBOL_CURRENCY_PREFIX,
+              compile("(" + currency_token_alt() + R"()\s*(\d+(?:[.,]\d+)?)\s*()" +
+                      std::string(MULTIPLIER_WORDS) + ")"))
 // "5 млн $" -> "5 млн доларів". A code glued to a following Latin letter is
 // part of a longer word ("5 млн USDT") and is not taken.
-KESTRIN_REGEX(SYMBOL_CURRENCY_SUFFIX, compile(R"((\d+(?:[.,]\d+)?)\s*()" + std::string(MULTIPLIER_WORDS) +
-                                              R"()\s*()" + currency_token_alt() + ")(?![A-Za-z])"))
+KESTRIN_REGEX(SYMBOL_CURRENCY_SUFFIX,
+              compile(R"((\d+(?:[.,]\d+)?)\s*()" + std::string(MULTIPLIER_WORDS) + R"()\s*()" +
+                      currency_token_alt() + ")(?![A-Za-z])"))
 
 // Currency token -> genitive plural of its main unit; the first row wins.
 const readers::LookupMap<std::string_view, std::string_view>& GENITIVE_PLURAL() {
@@ -489,8 +518,8 @@ const readers::LookupMap<std::string_view, std::string_view>& GENITIVE_PLURAL() 
   return map;
 }
 
-void append_scaled(std::string& out, const Match& m, std::string_view number, std::string_view scale,
-                   std::string_view token) {
+void append_scaled(std::string& out, const Match& m, std::string_view number,
+                   std::string_view scale, std::string_view token) {
   const std::string_view* genitive = GENITIVE_PLURAL().find(token);
   if (!genitive) {
     out.append(m.str());
@@ -521,14 +550,8 @@ const std::string& acronym_alt() {
   return alt;
 }
 
-KESTRIN_REGEX(KNOWN_ACRONYM, compile("(^|[^А-Яа-яЄєІіЇїҐґ])((?:" + acronym_alt() + ")(?![А-Яа-яЄєІіЇїҐґ]))"))
-
-// Unicode White_Space.
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
+KESTRIN_REGEX(KNOWN_ACRONYM,
+              compile("(^|[^А-Яа-яЄєІіЇїҐґ])((?:" + acronym_alt() + ")(?![А-Яа-яЄєІіЇїҐґ]))"))
 
 // The last character of the texts taken together that is not white space; 0
 // when there is none.
@@ -590,7 +613,8 @@ std::optional<std::string> amount_words(std::string_view amount, const Currency&
   if (mark != std::string::npos) {
     std::string fraction = s.substr(mark + 1);
     if (currency.minor_digits == 0) {
-      const std::optional<std::string> decimal = decimal_to_words(integer.empty() ? "0" : integer, fraction);
+      const std::optional<std::string> decimal =
+          decimal_to_words(integer.empty() ? "0" : integer, fraction);
       if (!decimal) return std::nullopt;
       out.append(*decimal).append(" ").append(currency.main_many);
       return out;
@@ -601,7 +625,8 @@ std::optional<std::string> amount_words(std::string_view amount, const Currency&
     if (!value) return std::nullopt;
     minor = *value;
   }
-  out += counted(*whole, currency.main_fem, currency.main_one, currency.main_few, currency.main_many);
+  out += counted(*whole, currency.main_fem, currency.main_one, currency.main_few,
+                 currency.main_many);
   if (minor != 0) {
     out += ' ';
     out += counted(minor, currency.sub_fem, currency.sub_one, currency.sub_few, currency.sub_many);
@@ -622,9 +647,9 @@ std::string normalize_regional_currency_aliases(std::string_view text) {
 std::string normalize_currency(std::string_view text) {
   std::string out = normalize_regional_currency_aliases(text);
   if (!has_ascii_digit(out)) return out;  // every amount holds a digit
-  out = sub(out, SIGNED_PREFIX(), [](const Match& m) { return std::string(m[2]) + std::string(m[1]); });
-  out = sub(out, ACCOUNTING_PREFIX(), [](const Match& m) { return "-" + std::string(m[2]) + " " + std::string(m[1]); });
-  out = sub(out, ACCOUNTING(), [](const Match& m) { return "-" + std::string(m[1]) + " " + std::string(m[2]); });
+  out = sub(out, SIGNED_PREFIX(), sign_behind_token);
+  out = sub(out, ACCOUNTING_PREFIX(), accounting_token_first);
+  out = sub(out, ACCOUNTING(), accounting_amount_first);
   out = apply_currency_patterns(std::move(out));
   out = sub_ctx(out, SUFFIX_CODE(), read_suffix_code);
   return sub(out, PREFIX_CODE(), read_prefix_code);

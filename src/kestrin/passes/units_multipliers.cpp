@@ -77,7 +77,8 @@ const auto read_governed = [](const Match& match, std::string& out) {
 // cannot be read.
 std::optional<std::string> plain_words(const Multiplier& m, std::string_view number) {
   if (const size_t mark = number.find_first_of(",."); mark != std::string_view::npos) {
-    std::optional<std::string> words = decimal_to_words(number.substr(0, mark), number.substr(mark + 1));
+    std::optional<std::string> words =
+        decimal_to_words(number.substr(0, mark), number.substr(mark + 1));
     if (words) words->append(" ").append(m.genitive_singular);
     return words;
   }
@@ -87,7 +88,8 @@ std::optional<std::string> plain_words(const Multiplier& m, std::string_view num
          std::string(plural_form(*n, m.one, m.few, m.many));
 }
 
-const auto read_plain = [](const Match& match, std::string_view, std::string_view after, std::string& out) {
+const auto read_plain = [](const Match& match, std::string_view, std::string_view after,
+                           std::string& out) {
   const Multiplier* m = find_multiplier(match[2]);
   const std::optional<std::string> words = m ? plain_words(*m, match[1]) : std::nullopt;
   if (!words) {
