@@ -503,7 +503,7 @@ KESTRIN_REGEX(SYMBOL_CURRENCY_PREFIX,
 // part of a longer word ("5 млн USDT") and is not taken.
 KESTRIN_REGEX(SYMBOL_CURRENCY_SUFFIX,
               compile(R"((\d+(?:[.,]\d+)?)\s*()" + std::string(MULTIPLIER_WORDS) + R"()\s*()" +
-                      currency_token_alt() + ")(?![A-Za-z])"))
+                      currency_token_alt() + ")(?!(?<=[A-Za-z])[A-Za-z])"))
 
 // Currency token -> genitive plural of its main unit; the first row wins.
 const readers::LookupMap<std::string_view, std::string_view>& GENITIVE_PLURAL() {
