@@ -278,27 +278,27 @@ std::string apply_currency_patterns(std::string text) {
 }
 
 // "-$5" -> "$-5"; "-USD 5" -> "USD-5".
-const auto sign_behind_token = [](const Match& m, std::string& out) {
+void sign_behind_token(const Match& m, std::string& out) {
   out.append(m[2]).append(m[1]);
-};
+}
 
 // "($5)" -> "-5 $".
-const auto accounting_token_first = [](const Match& m, std::string& out) {
+void accounting_token_first(const Match& m, std::string& out) {
   out.append("-").append(m[2]).append(" ").append(m[1]);
-};
+}
 
 // "(5 USD)" -> "-5 USD".
-const auto accounting_amount_first = [](const Match& m, std::string& out) {
+void accounting_amount_first(const Match& m, std::string& out) {
   out.append("-").append(m[1]).append(" ").append(m[2]);
-};
+}
 
-const auto read_suffix_code = [](const Match& m, std::string_view before, std::string& out) {
+void read_suffix_code(const Match& m, std::string_view before, std::string& out) {
   append_amount(out, m, m[1], continues_number(before) ? nullptr : currency_by_code(m[2]));
-};
+}
 
-const auto read_prefix_code = [](const Match& m, std::string& out) {
+void read_prefix_code(const Match& m, std::string& out) {
   append_amount(out, m, m[2], currency_by_code(m[1]));
-};
+}
 
 // ---------------------------------------------------------------------------
 // Finance tickers
@@ -465,31 +465,31 @@ std::optional<std::string> render_amount(std::string_view amount, std::string_vi
   return out;
 }
 
-const auto read_amount_ticker = [](const Match& m, std::string& out) {
+void read_amount_ticker(const Match& m, std::string& out) {
   if (std::optional<std::string> words = render_amount(m[3], m[4], m[2])) {
     out.append(m[1]).append(*words);
   } else {
     out.append(m.str());
   }
-};
+}
 
-const auto read_ticker_amount = [](const Match& m, std::string& out) {
+void read_ticker_amount(const Match& m, std::string& out) {
   const std::optional<std::string> words = render_amount(m[3], m[1], m[2]);
   out.append(words ? std::string_view(*words) : m.str());
-};
+}
 
-const auto bitcoin_to_code = [](const Match& m, std::string& out) {
+void bitcoin_to_code(const Match& m, std::string& out) {
   out.append(m[1]).append(m[2]).append(" BTC");
-};
+}
 
-const auto read_known_pair = [](const Match& m, std::string& out) {
+void read_known_pair(const Match& m, std::string& out) {
   out.append(ticker_words(m[1])).append(" до ").append(ticker_words(m[2]));
-};
+}
 
-const auto read_pair = [](const Match& m, std::string& out) {
+void read_pair(const Match& m, std::string& out) {
   const bool known = is_known_ticker(m[1]) || is_known_ticker(m[2]);
   out.append(ticker_words(m[1])).append(known ? " до " : " слеш ").append(ticker_words(m[2]));
-};
+}
 
 // ---------------------------------------------------------------------------
 // Currency tokens beside a scale abbreviation
@@ -567,7 +567,7 @@ char32_t last_visible(std::string_view first, std::string_view second) {
 }
 
 // An acronym at the start of a sentence takes a capital.
-const auto expand_acronym = [](const Match& m, std::string_view before, std::string& out) {
+void expand_acronym(const Match& m, std::string_view before, std::string& out) {
   const std::string_view* expansion = ACRONYM_EXPANSIONS().find(m[2]);
   if (!expansion) {
     out.append(m.str());
@@ -580,7 +580,7 @@ const auto expand_acronym = [](const Match& m, std::string_view before, std::str
   } else {
     out.append(*expansion);
   }
-};
+}
 
 bool has_multiplier_word(std::string_view text) {
   for (std::string_view word : {"тис", "млн", "млрд", "трлн"}) {

@@ -61,7 +61,7 @@ std::string_view governed_noun(const Multiplier& m, std::string_view number) {
   return m.many;
 }
 
-const auto read_governed = [](const Match& match, std::string& out) {
+void read_governed(const Match& match, std::string& out) {
   const Multiplier* m = find_multiplier(match[4]);
   const std::optional<std::string> words =
       m ? signed_number_words(match[3], "gen", m->feminine ? 'f' : 'm') : std::nullopt;
@@ -71,7 +71,7 @@ const auto read_governed = [](const Match& match, std::string& out) {
   }
   out.append(match[1]).append(match[2]).append(" ").append(*words).append(" ");
   out.append(governed_noun(*m, match[3]));
-};
+}
 
 // The number and its scale word in the nominative; nothing when a decimal
 // cannot be read.
@@ -88,7 +88,7 @@ std::optional<std::string> plain_words(const Multiplier& m, std::string_view num
          std::string(plural_form(*n, m.one, m.few, m.many));
 }
 
-const auto read_plain = [](const Match& match, std::string_view, std::string_view after,
+void read_plain(const Match& match, std::string_view, std::string_view after,
                            std::string& out) {
   const Multiplier* m = find_multiplier(match[2]);
   const std::optional<std::string> words = m ? plain_words(*m, match[1]) : std::nullopt;
@@ -98,7 +98,7 @@ const auto read_plain = [](const Match& match, std::string_view, std::string_vie
   }
   out.append(*words);
   if (after.empty()) out.append(match[3]);  // the dot stays only at the very end
-};
+}
 
 bool has_abbreviation(std::string_view text) {
   for (const Multiplier& m : MULTIPLIERS) {
