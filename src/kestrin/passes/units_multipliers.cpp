@@ -88,8 +88,7 @@ std::optional<std::string> plain_words(const Multiplier& m, std::string_view num
          std::string(plural_form(*n, m.one, m.few, m.many));
 }
 
-void read_plain(const Match& match, std::string_view, std::string_view after,
-                           std::string& out) {
+void read_plain(const Match& match, std::string_view, std::string_view after, std::string& out) {
   const Multiplier* m = find_multiplier(match[2]);
   const std::optional<std::string> words = m ? plain_words(*m, match[1]) : std::nullopt;
   if (!words) {
