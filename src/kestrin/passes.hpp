@@ -3,8 +3,7 @@
 // The map of the normalizer: every step of the chain that normalize_with
 // (pipeline.hpp) runs, in chain order, with its step number. A pass takes the
 // working text and the single option values it needs and returns the new
-// text; it cannot fail. Passes whose body is not built yet live in
-// passes/pending.cpp and return their input unchanged.
+// text; it cannot fail.
 
 #include <cstddef>
 #include <optional>

@@ -17,7 +17,9 @@
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/passes.hpp"
+#include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
+#include "kestrin/readers.hpp"
 #include "kestrin/text.hpp"
 
 namespace kestrin {
@@ -25,13 +27,12 @@ namespace kestrin {
 namespace {
 
 // ---------------------------------------------------------------------------
-// Shared fragments and alternations
+// Small helpers
 // ---------------------------------------------------------------------------
 
-constexpr std::string_view NO_LETTER_AFTER = "(?![A-Za-zА-Яа-яЄєІіЇїҐґ])";
-constexpr std::string_view MULTIPLIER_WORDS = R"((?:тис|млн|млрд|трлн)\.?)";
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool has_ascii_digit(std::string_view text) {
   return std::any_of(text.begin(), text.end(), is_digit);
@@ -43,41 +44,6 @@ std::string ascii_upper(std::string_view text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return out;
-}
-
-// The items escaped, longest (in bytes) first, items of equal length in the
-// given order, joined with "|"; no enclosing group.
-std::string regex_alternation(std::vector<std::string_view> items) {
-  std::stable_sort(items.begin(), items.end(),
-                   [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
-  std::string out;
-  for (std::string_view item : items) {
-    if (!out.empty()) out += '|';
-    out += escape_alternation(item);
-  }
-  return out;
-}
-
-// "грн", then every currency code and its sign, in one group.
-const std::string& currency_token_alt() {
-  static const std::string alt = [] {
-    std::vector<std::string_view> tokens{"грн"};
-    for (const Currency& c : lexicon::CURRENCIES()) {
-      tokens.push_back(c.code);
-      if (!c.symbol.empty()) tokens.push_back(c.symbol);
-    }
-    return "(?:" + regex_alternation(std::move(tokens)) + ")";
-  }();
-  return alt;
-}
-
-const std::string& currency_code_alt() {
-  static const std::string alt = [] {
-    std::vector<std::string_view> codes;
-    for (const Currency& c : lexicon::CURRENCIES()) codes.push_back(c.code);
-    return regex_alternation(std::move(codes));
-  }();
-  return alt;
 }
 
 // The first currency row with exactly this code.
@@ -109,16 +75,16 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 9> REGIONAL_
 }};
 
 // "-$5" -> "$-5": the sign moves behind the token.
-KESTRIN_REGEX(SIGNED_PREFIX, compile_i(R"(([+-])\s*()" + currency_token_alt() + R"()\s*(?=\d))"))
+KESTRIN_REGEX(SIGNED_PREFIX, compile_i(R"(([+-])\s*()" + CURRENCY_TOKEN_ALT() + R"()\s*(?=\d))"))
 // "($5)": the accounting form of a negative amount, token first.
 KESTRIN_REGEX(ACCOUNTING_PREFIX,
-              compile_i(R"(\(()" + currency_token_alt() + R"()\s*(\d+(?:[.,]\d{1,4})?)\))"))
+              compile_i(R"(\(()" + CURRENCY_TOKEN_ALT() + R"()\s*(\d+(?:[.,]\d{1,4})?)\))"))
 // "(5 USD)": the same, amount first.
 KESTRIN_REGEX(ACCOUNTING,
-              compile_i(R"(\((\d+(?:[.,]\d{1,4})?)\s*()" + currency_token_alt() + R"()\))"))
-KESTRIN_REGEX(SUFFIX_CODE, compile_i(amount_group() + R"(\s*()" + currency_code_alt() + ")" +
+              compile_i(R"(\((\d+(?:[.,]\d{1,4})?)\s*()" + CURRENCY_TOKEN_ALT() + R"()\))"))
+KESTRIN_REGEX(SUFFIX_CODE, compile_i(amount_group() + R"(\s*()" + CURRENCY_CODE_ALT() + ")" +
                                      std::string(NO_LETTER_AFTER)))
-KESTRIN_REGEX(PREFIX_CODE, compile_i("(" + currency_code_alt() + R"()\s*)" + amount_group() +
+KESTRIN_REGEX(PREFIX_CODE, compile_i("(" + CURRENCY_CODE_ALT() + R"()\s*)" + amount_group() +
                                      std::string(NO_LETTER_AFTER)))
 
 // Word patterns read in place of the table's own. The hryvnia's table
@@ -311,26 +277,6 @@ constexpr std::string_view GROUPED_AMOUNT =
 constexpr std::string_view NON_WORD_CHAR = R"([^\wА-Яа-яЄєІіЇїҐґ])";
 constexpr std::string_view TICKER_PATTERN = R"((?![0-9]{2,10}\b)[A-Z0-9]{2,10})";
 
-const std::string& ticker_alt() {
-  static const std::string alt = [] {
-    std::vector<std::string_view> codes;
-    for (const FinanceUnit& f : lexicon::FINANCE_UNITS()) codes.push_back(f.code);
-    return regex_alternation(std::move(codes));
-  }();
-  return alt;
-}
-
-// Finance-unit codes, then currency codes.
-const std::string& recognized_ticker_alt() {
-  static const std::string alt = [] {
-    std::vector<std::string_view> codes;
-    for (const FinanceUnit& f : lexicon::FINANCE_UNITS()) codes.push_back(f.code);
-    for (const Currency& c : lexicon::CURRENCIES()) codes.push_back(c.code);
-    return regex_alternation(std::move(codes));
-  }();
-  return alt;
-}
-
 std::string amount_ticker_pattern(std::string_view tickers) {
   return "(^|" + std::string(NON_WORD_CHAR) + ")([+-]?)((?:" + std::string(GROUPED_AMOUNT) +
          R"())\s*()" + std::string(tickers) + R"()\b)";
@@ -347,11 +293,11 @@ std::string pair_pattern(std::string_view tickers) {
   return R"(\b()" + std::string(tickers) + ")/(" + std::string(tickers) + R"()\b)";
 }
 
-KESTRIN_REGEX(KNOWN_PAIR, compile_i(pair_pattern(recognized_ticker_alt())))
+KESTRIN_REGEX(KNOWN_PAIR, compile_i(pair_pattern(RECOGNIZED_TICKER_ALT())))
 KESTRIN_REGEX(PAIR, compile(pair_pattern(TICKER_PATTERN)))
 // Amounts after and before a finance-unit code, in any letter case.
-KESTRIN_REGEX(AMOUNT_KNOWN_TICKER, compile_i(amount_ticker_pattern(ticker_alt())))
-KESTRIN_REGEX(KNOWN_TICKER_AMOUNT, compile_i(ticker_amount_pattern(ticker_alt())))
+KESTRIN_REGEX(AMOUNT_KNOWN_TICKER, compile_i(amount_ticker_pattern(TICKER_ALT())))
+KESTRIN_REGEX(KNOWN_TICKER_AMOUNT, compile_i(ticker_amount_pattern(TICKER_ALT())))
 // Amounts after any upper-case code.
 KESTRIN_REGEX(AMOUNT_ANY_TICKER, compile(amount_ticker_pattern(TICKER_PATTERN)))
 
@@ -365,13 +311,12 @@ std::string ticker_words(std::string_view ticker) {
   }
   if (const Currency* c = currency_with_code(upper)) return std::string(c->main_many);
   std::string out;
-  for (char c : upper) {
-    const std::optional<std::string_view> word =
-        is_digit(c) ? DIGIT_WORDS[static_cast<size_t>(c - '0')]
-                    : readers::latin_letter_name(static_cast<unsigned char>(c));
-    if (!word) continue;
+  for (size_t i = 0; i < upper.size(); ++i) {
+    const std::string word = is_digit(upper[i]) ? std::string(DIGIT_WORDS[upper[i] - '0'])
+                                                : spell_identifier_letters(upper.substr(i, 1));
+    if (word.empty()) continue;
     if (!out.empty()) out += ' ';
-    out += *word;
+    out += word;
   }
   return out;
 }
@@ -428,23 +373,6 @@ bool resolve_finance_separators(std::string& s) {
   return true;
 }
 
-// A finance amount with its noun: a decimal takes the decimal form, a whole
-// amount the form by plural class.
-std::string finance_amount_words_parts(std::string_view amount, std::string_view one,
-                                       std::string_view few, std::string_view many,
-                                       std::string_view decimal, bool feminine) {
-  std::string t(amount);
-  erase_all(t, ' ');
-  if (const size_t mark = t.find_first_of(",."); mark != std::string::npos) {
-    std::string out = decimal_to_words_or_digits(std::string_view(t).substr(0, mark),
-                                                 std::string_view(t).substr(mark + 1));
-    out += ' ';
-    out += decimal;
-    return out;
-  }
-  return counted(parse_u64(t), feminine, one, few, many);
-}
-
 // An amount of a ticker with its sign; nothing for a currency code or an
 // amount that cannot be read.
 std::optional<std::string> render_amount(std::string_view amount, std::string_view ticker,
@@ -495,16 +423,6 @@ void read_pair(const Match& m, std::string& out) {
 // Currency tokens beside a scale abbreviation
 // ---------------------------------------------------------------------------
 
-// "$5 млн" -> "5 млн доларів".
-KESTRIN_REGEX(SYMBOL_CURRENCY_PREFIX,
-              compile("(" + currency_token_alt() + R"()\s*(\d+(?:[.,]\d+)?)\s*()" +
-                      std::string(MULTIPLIER_WORDS) + ")"))
-// "5 млн $" -> "5 млн доларів". A code glued to a following Latin letter is
-// part of a longer word ("5 млн USDT") and is not taken.
-KESTRIN_REGEX(SYMBOL_CURRENCY_SUFFIX,
-              compile(R"((\d+(?:[.,]\d+)?)\s*()" + std::string(MULTIPLIER_WORDS) + R"()\s*()" +
-                      currency_token_alt() + ")(?!(?<=[A-Za-z])[A-Za-z])"))
-
 // Currency token -> genitive plural of its main unit; the first row wins.
 const readers::LookupMap<std::string_view, std::string_view>& GENITIVE_PLURAL() {
   static const readers::LookupMap<std::string_view, std::string_view> map = [] {
@@ -528,6 +446,20 @@ void append_scaled(std::string& out, const Match& m, std::string_view number,
   out.append(number).append(" ").append(scale).append(" ").append(*genitive);
 }
 
+// "$5 млн" -> "5 млн доларів".
+void read_token_first(const Match& m, std::string& out) { append_scaled(out, m, m[2], m[3], m[1]); }
+
+// "5 млн $" -> "5 млн доларів". A code glued to a following Latin letter is
+// part of a longer word ("5 млн USDT") and stays as written.
+void read_token_last(const Match& m, std::string_view, std::string_view after, std::string& out) {
+  const std::string_view token = m[3];
+  if (is_ascii_letter(token.back()) && !after.empty() && is_ascii_letter(after.front())) {
+    out.append(m.str());
+    return;
+  }
+  append_scaled(out, m, m[1], m[2], token);
+}
+
 // ---------------------------------------------------------------------------
 // Known acronyms
 // ---------------------------------------------------------------------------
@@ -541,17 +473,8 @@ const readers::LookupMap<std::string_view, std::string_view>& ACRONYM_EXPANSIONS
   return map;
 }
 
-const std::string& acronym_alt() {
-  static const std::string alt = [] {
-    std::vector<std::string_view> acronyms;
-    for (const auto& row : lexicon::ACRONYMS()) acronyms.push_back(row.first);
-    return regex_alternation(std::move(acronyms));
-  }();
-  return alt;
-}
-
 KESTRIN_REGEX(KNOWN_ACRONYM,
-              compile("(^|[^А-Яа-яЄєІіЇїҐґ])((?:" + acronym_alt() + ")(?![А-Яа-яЄєІіЇїҐґ]))"))
+              compile("(^|[^А-Яа-яЄєІіЇїҐґ])((?:" + ACRONYM_ALT() + ")(?![А-Яа-яЄєІіЇїҐґ]))"))
 
 // The last character of the texts taken together that is not white space; 0
 // when there is none.
@@ -670,12 +593,8 @@ std::string normalize_finance(std::string_view text, bool generic) {
 
 std::string normalize_symbol_currency(std::string_view text) {
   if (!has_multiplier_word(text)) return std::string(text);
-  std::string out = sub(text, SYMBOL_CURRENCY_PREFIX(), [](const Match& m, std::string& o) {
-    append_scaled(o, m, m[2], m[3], m[1]);
-  });
-  return sub(out, SYMBOL_CURRENCY_SUFFIX(), [](const Match& m, std::string& o) {
-    append_scaled(o, m, m[1], m[2], m[3]);
-  });
+  const std::string out = sub(text, SYMBOL_CURRENCY_PREFIX_RE(), read_token_first);
+  return sub_around(out, SYMBOL_CURRENCY_SUFFIX_RE(), read_token_last);
 }
 
 std::string normalize_known_acronyms(std::string_view text) {
