@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,17 +105,41 @@ std::string_view word_pattern(const Currency& c) {
   return c.word_re;
 }
 
-// One pattern of a currency; group 1 is always the amount. `needs` is a text
-// that must occur for the pattern to match (empty when none is known).
+// One pattern of a currency; group 1 is always the amount. The pattern can
+// match only where one of `needs` occurs; an empty list is no test.
 struct AmountPattern {
   Regex regex;
-  std::string_view needs;
+  std::vector<std::string_view> needs;
 };
 
 struct CurrencyPatterns {
   const Currency* currency;
   std::vector<AmountPattern> patterns;
 };
+
+// The literal start of a word pattern, up to its first special character.
+std::string_view literal_start(std::string_view pattern) {
+  return pattern.substr(0, std::min(pattern.find_first_of("()[]{}|?*+.\\^$"), pattern.size()));
+}
+
+// The part of a literal after its last ASCII letter: it occurs exactly as
+// written wherever the literal matches, in any letter case ("zł" -> "ł").
+std::string_view case_exact_tail(std::string_view literal) {
+  const size_t last = literal.find_last_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  return last == std::string_view::npos ? literal : literal.substr(last + 1);
+}
+
+// Texts one of which a pattern needs: nothing (no test) when one of them is
+// empty.
+std::vector<std::string_view> needles(std::initializer_list<std::string_view> literals) {
+  std::vector<std::string_view> out;
+  for (std::string_view literal : literals) {
+    const std::string_view tail = case_exact_tail(literal);
+    if (tail.empty()) return {};
+    out.push_back(tail);
+  }
+  return out;
+}
 
 // Amount then word or sign; sign then amount; digits then a trailing sign.
 std::vector<AmountPattern> patterns_of(const Currency& c) {
@@ -123,16 +148,20 @@ std::vector<AmountPattern> patterns_of(const Currency& c) {
   const std::string symbol = escape_alternation(c.symbol);
   std::vector<AmountPattern> out;
   const std::string word_alt = std::string(word) + "(?![а-яіїєґ])";
+  const std::string_view word_start = literal_start(word);
   if (!word.empty() && !symbol.empty()) {
-    out.push_back({compile_i(amount + R"(\s*()" + word_alt + "|" + symbol + ")"), {}});
+    out.push_back({compile_i(amount + R"(\s*()" + word_alt + "|" + symbol + ")"),
+                   needles({word_start, c.symbol})});
   } else if (!word.empty()) {
-    out.push_back({compile_i(amount + R"(\s*()" + word_alt + ")"), {}});
+    out.push_back({compile_i(amount + R"(\s*()" + word_alt + ")"), needles({word_start})});
   } else if (!symbol.empty()) {
-    out.push_back({compile(amount + R"(\s*(?:)" + symbol + ")"), c.symbol});
+    out.push_back({compile(amount + R"(\s*(?:)" + symbol + ")"), needles({c.symbol})});
   }
-  if (!symbol.empty()) out.push_back({compile(symbol + R"(\s*)" + amount), c.symbol});
+  if (!symbol.empty()) {
+    out.push_back({compile(symbol + R"(\s*)" + amount), needles({c.symbol})});
+  }
   if (!symbol.empty() && c.trailing_symbol) {
-    out.push_back({compile(R"(\b(\d+)\s*)" + symbol), c.symbol});
+    out.push_back({compile(R"(\b(\d+)\s*)" + symbol), needles({c.symbol})});
   }
   return out;
 }
@@ -229,10 +258,18 @@ void append_amount(std::string& out, const Match& match, std::string_view amount
   out.append(words ? std::string_view(*words) : match.str());
 }
 
+// Whether one of the needles occurs in the text; true when there are none.
+bool may_match(std::string_view text, const std::vector<std::string_view>& needles) {
+  if (needles.empty()) return true;
+  return std::any_of(needles.begin(), needles.end(), [text](std::string_view needle) {
+    return text.find(needle) != std::string_view::npos;
+  });
+}
+
 std::string apply_currency_patterns(std::string text) {
   for (const CurrencyPatterns& entry : CURRENCY_PATTERNS()) {
     for (const AmountPattern& pattern : entry.patterns) {
-      if (!pattern.needs.empty() && text.find(pattern.needs) == std::string::npos) continue;
+      if (!may_match(text, pattern.needs)) continue;
       const Currency* currency = entry.currency;
       text = sub_ctx(text, pattern.regex,
                      [currency](const Match& m, std::string_view before, std::string& out) {
@@ -274,11 +311,14 @@ void read_prefix_code(const Match& m, std::string& out) {
 // optional decimal part; or a plain number.
 constexpr std::string_view GROUPED_AMOUNT =
     "(?:\\d{1,3}(?:[ ,.\u00A0]\\d{3})+(?:[.,]\\d+)?|\\d+(?:[.,]\\d+)?)";
-constexpr std::string_view NON_WORD_CHAR = R"([^\wА-Яа-яЄєІіЇїҐґ])";
+constexpr std::string_view WORD_CHAR = R"([\wА-Яа-яЄєІіЇїҐґ])";
 constexpr std::string_view TICKER_PATTERN = R"((?![0-9]{2,10}\b)[A-Z0-9]{2,10})";
 
+// Groups: 1 the sign, 2 the amount, 3 the ticker. No word character or
+// Ukrainian letter may stand right before; the test looks back rather than
+// taking that character, so the scan can start at a sign or digit.
 std::string amount_ticker_pattern(std::string_view tickers) {
-  return "(^|" + std::string(NON_WORD_CHAR) + ")([+-]?)((?:" + std::string(GROUPED_AMOUNT) +
+  return "(?<!" + std::string(WORD_CHAR) + ")([+-]?)((?:" + std::string(GROUPED_AMOUNT) +
          R"())\s*()" + std::string(tickers) + R"()\b)";
 }
 
@@ -394,11 +434,8 @@ std::optional<std::string> render_amount(std::string_view amount, std::string_vi
 }
 
 void read_amount_ticker(const Match& m, std::string& out) {
-  if (std::optional<std::string> words = render_amount(m[3], m[4], m[2])) {
-    out.append(m[1]).append(*words);
-  } else {
-    out.append(m.str());
-  }
+  const std::optional<std::string> words = render_amount(m[2], m[3], m[1]);
+  out.append(words ? std::string_view(*words) : m.str());
 }
 
 void read_ticker_amount(const Match& m, std::string& out) {
@@ -473,31 +510,31 @@ const readers::LookupMap<std::string_view, std::string_view>& ACRONYM_EXPANSIONS
   return map;
 }
 
-KESTRIN_REGEX(KNOWN_ACRONYM,
-              compile("(^|[^А-Яа-яЄєІіЇїҐґ])((?:" + ACRONYM_ALT() + ")(?![А-Яа-яЄєІіЇїҐґ]))"))
+// An acronym with no Ukrainian letter right before or after it. The letter
+// test before it looks back rather than taking the character, so the scan
+// can start at the acronym's own first letter.
+KESTRIN_REGEX(KNOWN_ACRONYM, compile("(?<![А-Яа-яЄєІіЇїҐґ])((?:" + ACRONYM_ALT() +
+                                     ")(?![А-Яа-яЄєІіЇїҐґ]))"))
 
-// The last character of the texts taken together that is not white space; 0
-// when there is none.
-char32_t last_visible(std::string_view first, std::string_view second) {
+// The last character of the text that is not white space; 0 when there is
+// none.
+char32_t last_visible(std::string_view text) {
   char32_t last = 0;
-  for (std::string_view part : {first, second}) {
-    for (size_t i = 0; i < part.size();) {
-      const char32_t c = next_cp(part, i);
-      if (!is_white_space(c)) last = c;
-    }
+  for (size_t i = 0; i < text.size();) {
+    const char32_t c = next_cp(text, i);
+    if (!is_white_space(c)) last = c;
   }
   return last;
 }
 
 // An acronym at the start of a sentence takes a capital.
 void expand_acronym(const Match& m, std::string_view before, std::string& out) {
-  const std::string_view* expansion = ACRONYM_EXPANSIONS().find(m[2]);
+  const std::string_view* expansion = ACRONYM_EXPANSIONS().find(m[1]);
   if (!expansion) {
     out.append(m.str());
     return;
   }
-  const char32_t last = last_visible(before, m[1]);
-  out.append(m[1]);
+  const char32_t last = last_visible(before);
   if (last == 0 || last == U'.' || last == U'!' || last == U'?') {
     out.append(capitalize_first_letter(*expansion));
   } else {
@@ -579,20 +616,27 @@ std::string normalize_currency(std::string_view text) {
 }
 
 std::string normalize_finance(std::string_view text, bool generic) {
-  // Every step reads an amount or a pair: no digit and no slash, nothing to do.
-  if (!has_ascii_digit(text) && text.find('/') == std::string_view::npos) return std::string(text);
-  std::string out = sub(text, BITCOIN_PREFIX(), bitcoin_to_code);
-  out = sub(out, BITCOIN_SUFFIX(), bitcoin_to_code);
-  out = sub(out, KNOWN_PAIR(), read_known_pair);
-  out = sub(out, AMOUNT_KNOWN_TICKER(), read_amount_ticker);
-  out = sub(out, KNOWN_TICKER_AMOUNT(), read_ticker_amount);
+  // Each step runs only where it can match: the bitcoin sign, a slash of a
+  // pair, a digit of an amount.
+  std::string out(text);
+  if (out.find("₿") != std::string::npos) {
+    out = sub(out, BITCOIN_PREFIX(), bitcoin_to_code);
+    out = sub(out, BITCOIN_SUFFIX(), bitcoin_to_code);
+  }
+  const bool slash = out.find('/') != std::string::npos;
+  if (slash) out = sub(out, KNOWN_PAIR(), read_known_pair);
+  if (has_ascii_digit(out)) {
+    out = sub(out, AMOUNT_KNOWN_TICKER(), read_amount_ticker);
+    out = sub(out, KNOWN_TICKER_AMOUNT(), read_ticker_amount);
+  }
   if (!generic) return out;
-  out = sub(out, PAIR(), read_pair);
-  return sub(out, AMOUNT_ANY_TICKER(), read_amount_ticker);
+  if (slash) out = sub(out, PAIR(), read_pair);
+  if (has_ascii_digit(out)) out = sub(out, AMOUNT_ANY_TICKER(), read_amount_ticker);
+  return out;
 }
 
 std::string normalize_symbol_currency(std::string_view text) {
-  if (!has_multiplier_word(text)) return std::string(text);
+  if (!has_ascii_digit(text) || !has_multiplier_word(text)) return std::string(text);
   const std::string out = sub(text, SYMBOL_CURRENCY_PREFIX_RE(), read_token_first);
   return sub_around(out, SYMBOL_CURRENCY_SUFFIX_RE(), read_token_last);
 }

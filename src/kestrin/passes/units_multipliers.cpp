@@ -3,6 +3,7 @@
 // ("5 тис" -> "п'ять тисяч"); after one of nine governing words both go into
 // the genitive ("після 5 тис" -> "після п'яти тисяч").
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -99,6 +100,10 @@ void read_plain(const Match& match, std::string_view, std::string_view after, st
   if (after.empty()) out.append(match[3]);  // the dot stays only at the very end
 }
 
+bool has_digit(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool has_abbreviation(std::string_view text) {
   for (const Multiplier& m : MULTIPLIERS) {
     if (text.find(m.abbreviation) != std::string_view::npos) return true;
@@ -109,7 +114,7 @@ bool has_abbreviation(std::string_view text) {
 }  // namespace
 
 std::string normalize_multipliers(std::string_view text, bool governed_only) {
-  if (!has_abbreviation(text)) return std::string(text);
+  if (!has_digit(text) || !has_abbreviation(text)) return std::string(text);  // nothing to read
   std::string governed = sub(text, GOVERNED(), read_governed);
   if (governed_only) return governed;
   return sub_around(governed, PLAIN(), read_plain);
