@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "kestrin/lexicon.hpp"
-#include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/passes.hpp"
 #include "kestrin/patterns.hpp"
