@@ -6,12 +6,16 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "kestrin/options.hpp"
@@ -36,6 +40,91 @@ std::size_t run(const std::vector<std::string>& paragraphs, kestrin::Preset pres
   return out;
 }
 
+// Every member of kestrin::PassTable, in chain order.
+#define EVERY_STEP(X) \
+  X(strip_wikipedia_page_citations) X(protect_tex_formulas) X(protect_ipa_transcriptions) \
+  X(protect_opaque) X(protect_link_targets) X(protect_markdown_references) \
+  X(protect_malformed_scientific) X(protect_invalid_isbns) X(protect_invalid_labelled_hashes) \
+  X(protect_invalid_iso_durations) X(normalize_biblical_references) X(protect_invalid_clocks) \
+  X(protect_invalid_zoned_clocks) X(protect_invalid_standalone_timezones) \
+  X(protect_invalid_bare_zoned_clocks) X(protect_invalid_ipv4) \
+  X(protect_invalid_bracketed_ipv6_ports) X(protect_invalid_ipv6_prefixes) X(protect_invalid_geo) \
+  X(protect_invalid_labelled_coordinates) X(protect_invalid_dms_coordinates) \
+  X(protect_invalid_local_dates) X(protect_invalid_iso_dates) X(protect_invalid_iso_weeks) \
+  X(protect_invalid_iso_ordinals) X(protect_unknown_iana_zones) X(protect_currency_symbols) \
+  X(protect_ambiguous_numeric_dates) X(normalize_unicode) X(normalize_typography) \
+  X(canonicalize_asr) X(replace_greek_phrases) X(normalize_regional_currency_aliases) \
+  X(strip_mediawiki_heading_markup) X(normalize_ip_addresses) X(normalize_page_ranges) \
+  X(normalize_video_resolutions) X(normalize_homoglyphs) X(normalize_web) X(normalize_quarters) \
+  X(normalize_addresses) X(normalize_abbreviations) X(normalize_finance) X(normalize_ordinals) \
+  X(normalize_currency) X(normalize_number_groups) X(normalize_identifiers) \
+  X(normalize_cyrillic_alphanumeric) X(normalize_text_with_phone_numbers) X(normalize_scientific) \
+  X(normalize_dates) X(normalize_section_ranges) X(normalize_ranges) X(normalize_discourse_dates) \
+  X(normalize_coordinates) X(normalize_medical) X(normalize_counted_noun_context) \
+  X(normalize_percent) X(normalize_multipliers) X(normalize_case_context) X(normalize_sections) \
+  X(normalize_time) X(normalize_counted_nouns) X(normalize_ordinal_triggers) X(normalize_compounds) \
+  X(normalize_fractions) X(normalize_symbol_currency) X(normalize_measurements) \
+  X(normalize_overprecise_currency_decimals) X(normalize_known_acronyms) X(expand_abbreviations) \
+  X(normalize_math) X(normalize_symbols) X(normalize_versions) X(normalize_decimals) \
+  X(normalize_negatives) X(normalize_text_with_numbers) X(normalize_technical_alphanumeric) \
+  X(normalize_english) X(transliterate_to_cyrillic) X(normalize_output_spacing)
+
+// Replaces `step` by a wrapper that adds the time spent in it to `seconds`.
+template <class R, class... A>
+void time_step(std::function<R(A...)>& step, double& seconds) {
+  step = [inner = step, &seconds](A... args) -> R {
+    const auto begin = Clock::now();
+    R out = inner(std::forward<A>(args)...);
+    seconds += seconds_since(begin);
+    return out;
+  };
+}
+
+// Time per step of the chain over the corpus under preset default, the
+// slowest first; what is left of the whole is the gates, the hiding of token
+// starts and the restore.
+void report_steps(const std::vector<std::string>& paragraphs, int rounds) {
+  std::vector<std::pair<std::string_view, double>> steps;
+  kestrin::PassTable table = kestrin::real_passes();
+#define COUNT_STEP(name) steps.emplace_back(#name, 0.0);
+  EVERY_STEP(COUNT_STEP)
+#undef COUNT_STEP
+  std::size_t i = 0;
+#define TIME_STEP(name) time_step(table.name, steps[i++].second);
+  EVERY_STEP(TIME_STEP)
+#undef TIME_STEP
+  const kestrin::NormalizeOptions options;
+  const auto begin = Clock::now();
+  for (int r = 0; r < rounds; ++r) {
+    for (const std::string& p : paragraphs) kestrin::normalize_with(p, options, table);
+  }
+  const double whole = seconds_since(begin);
+  double in_steps = 0;
+  for (const auto& step : steps) in_steps += step.second;
+  std::sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::printf("\ntime per step, preset default (%.3f s in all):\n", whole);
+  for (const auto& [name, s] : steps) {
+    if (s > 0) std::printf("  %-42s %8.3f s %6.1f%%\n", name.data(), s, 100 * s / whole);
+  }
+  std::printf("  %-42s %8.3f s %6.1f%%\n", "(outside the steps)", whole - in_steps,
+              100 * (whole - in_steps) / whole);
+}
+
+// Writes the output of every preset to dir/<preset>.txt.
+int dump(const std::vector<std::string>& paragraphs, const std::string& dir) {
+  for (std::size_t i = 0; i < kestrin::ChoiceTraits<kestrin::Preset>::names.size(); ++i) {
+    const auto preset = static_cast<kestrin::Preset>(i);
+    const std::string path = dir + "/" + std::string(kestrin::choice_name(preset)) + ".txt";
+    std::ofstream out(path, std::ios::binary);
+    if (!out) {
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      return 2;
+    }
+    for (const std::string& p : paragraphs) out << kestrin::normalize_preset(p, preset) << '\n';
+  }
+  return 0;
+}
+
 // Seconds for `threads` threads each normalizing the whole corpus at once.
 double run_threads(const std::vector<std::string>& paragraphs, int threads, int rounds) {
   std::vector<std::thread> workers;
@@ -50,11 +139,25 @@ double run_threads(const std::vector<std::string>& paragraphs, int threads, int 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string path = argc > 1 ? argv[1] : ORVELA_CORPUS;
-  const int rounds = argc > 2 ? std::atoi(argv[2]) : 1;
+  bool steps = false;
+  std::string dump_dir;
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--steps") {
+      steps = true;
+    } else if (arg == "--dump" && i + 1 < argc) {
+      dump_dir = argv[++i];
+    } else {
+      args.emplace_back(arg);
+    }
+  }
+  const std::string path = !args.empty() ? args[0] : ORVELA_CORPUS;
+  const int rounds = args.size() > 1 ? std::atoi(args[1].c_str()) : 1;
   std::ifstream in(path, std::ios::binary);
   if (!in || rounds < 1) {
-    std::fprintf(stderr, "usage: normalize_bench [corpus-file] [rounds]; cannot read %s\n", path.c_str());
+    std::fprintf(stderr, "usage: normalize_bench [--steps] [--dump DIR] [corpus-file] [rounds]; cannot read %s\n",
+                 path.c_str());
     return 2;
   }
   std::vector<std::string> paragraphs;
@@ -68,6 +171,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no paragraphs in %s\n", path.c_str());
     return 2;
   }
+  if (!dump_dir.empty()) return dump(paragraphs, dump_dir);
   const double mb = static_cast<double>(bytes) / 1e6;
   std::printf("corpus %s: %zu paragraphs, %.2f MB, %d round(s)\n", path.c_str(), paragraphs.size(), mb,
               rounds);
@@ -104,6 +208,8 @@ int main(int argc, char** argv) {
     std::printf("  %d threads: %8.2f MB/s in all, speed-up %.2fx over one thread\n", threads,
                 mb * rounds * threads / s, single * threads / s);
   }
+
+  if (steps) report_steps(paragraphs, rounds);
 
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
