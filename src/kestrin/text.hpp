@@ -24,6 +24,9 @@ char32_t next_cp(std::string_view text, size_t& i);
 // Appends the UTF-8 encoding of c.
 void append_cp(std::string& out, char32_t c);
 
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool is_valid_utf8(std::string_view text);
+
 // --- letters -------------------------------------------------------------
 
 // A..Z -> a..z, А..Я -> а..я, Є -> є, І -> і, Ї -> ї, Ґ -> ґ; every other
