@@ -2,7 +2,9 @@
 
 #include <pcre2.h>
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "kestrin/internal_error.hpp"
 #include "kestrin/text.hpp"
@@ -103,9 +105,6 @@ void append_case_sensitive(std::string& out, std::string_view piece) {
 struct FreeCompileContext {
   void operator()(pcre2_compile_context* context) const { pcre2_compile_context_free(context); }
 };
-struct FreeMatchData {
-  void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
-};
 
 std::string engine_message(int code, size_t offset) {
   PCRE2_UCHAR buffer[256];
@@ -150,25 +149,89 @@ size_t next_boundary(std::string_view text, size_t pos) {
   return pos;
 }
 
+// Whether the engine would take `text` as valid UTF-8. The chain scans one
+// text many times in a row (most scans replace nothing), so each thread keeps
+// a copy of the last long text found valid: comparing with it is far cheaper
+// than checking again. Short texts are checked, not kept.
+bool is_engine_valid(std::string_view text) {
+  constexpr size_t KEEP_FROM = 64;
+  if (text.size() < KEEP_FROM) return is_valid_utf8(text);
+  thread_local std::string last_valid;
+  if (text == last_valid) return true;
+  if (!is_valid_utf8(text)) return false;
+  last_valid.assign(text);
+  return true;
+}
+
+// Match data reused across scans on one thread: a scan takes one from the
+// pool and gives it back when done, so nested scans (a replacement function
+// that scans again) each hold their own.
+class MatchDataPool {
+ public:
+  MatchDataPool() = default;
+  MatchDataPool(const MatchDataPool&) = delete;
+  MatchDataPool& operator=(const MatchDataPool&) = delete;
+  ~MatchDataPool() {
+    for (pcre2_match_data* data : free_) pcre2_match_data_free(data);
+  }
+
+  // Match data with room for at least `pairs` offset pairs.
+  pcre2_match_data* take(uint32_t pairs) {
+    pcre2_match_data* data = nullptr;
+    if (!free_.empty()) {
+      data = free_.back();
+      free_.pop_back();
+      if (pcre2_get_ovector_count(data) >= pairs) return data;
+      pcre2_match_data_free(data);
+    }
+    data = pcre2_match_data_create(std::max(pairs, MIN_PAIRS), nullptr);
+    if (data == nullptr) throw std::bad_alloc();
+    return data;
+  }
+  void give_back(pcre2_match_data* data) { free_.push_back(data); }
+
+ private:
+  static constexpr uint32_t MIN_PAIRS = 32;
+  std::vector<pcre2_match_data*> free_;
+};
+
+// This thread's match data for one scan, back to the pool at the end.
+class PooledMatchData {
+ public:
+  explicit PooledMatchData(uint32_t pairs) : pool_(pool()), data_(pool_.take(pairs)) {}
+  ~PooledMatchData() { pool_.give_back(data_); }
+  PooledMatchData(const PooledMatchData&) = delete;
+  PooledMatchData& operator=(const PooledMatchData&) = delete;
+  pcre2_match_data* get() const { return data_; }
+
+ private:
+  static MatchDataPool& pool() {
+    thread_local MatchDataPool pool;
+    return pool;
+  }
+  MatchDataPool& pool_;
+  pcre2_match_data* data_;
+};
+
 // Finds the matches left to right and calls on_match(match, start, end) for
 // each, as long as it returns true.
-// Every search sees the whole text; the first one also checks that the text
-// is valid UTF-8, so the later ones can skip that check.
+// Text the engine would refuse as invalid UTF-8 is not searched at all; the
+// searches themselves then skip the engine's own check.
 template <class OnMatch>
 void scan(std::string_view text, const Regex& regex, OnMatch&& on_match) {
-  std::unique_ptr<pcre2_match_data, FreeMatchData> data(
-      pcre2_match_data_create_from_pattern(regex.code(), nullptr));
-  if (data == nullptr) throw std::bad_alloc();
+  if (!is_engine_valid(text)) return;
+  const size_t groups = regex.group_count() + 1;
+  PooledMatchData data(static_cast<uint32_t>(groups));
   pcre2_match_context* context = match_context();
   auto subject = reinterpret_cast<PCRE2_SPTR>(text.empty() ? "" : text.data());
   const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(data.get());
-  const size_t groups = regex.group_count() + 1;
-  uint32_t options = 0;
   size_t pos = 0;
   while (pos <= text.size()) {
-    int rc = pcre2_match(regex.code(), subject, text.size(), pos, options, data.get(), context);
-    if (rc <= 0) return;  // no match, or an engine error: the step limit, invalid UTF-8...
-    options = PCRE2_NO_UTF_CHECK;
+    int rc = regex.jit() ? pcre2_jit_match(regex.code(), subject, text.size(), pos, 0, data.get(),
+                                           context)
+                         : pcre2_match(regex.code(), subject, text.size(), pos,
+                                       PCRE2_NO_UTF_CHECK, data.get(), context);
+    if (rc <= 0) return;  // no match, or an engine error such as the step limit
     if (offsets[0] == PCRE2_UNSET) throw InternalError("group 0 always participates");
     size_t start = offsets[0], end = offsets[1];
     if (!on_match(Match(text, offsets, groups), start, end)) return;
@@ -239,7 +302,8 @@ Regex Regex::build(std::string_view pattern, std::string_view source) {
                         quoted(regex.rewritten_) + ": " + engine_message(error, offset));
   }
   regex.code_.reset(code);
-  pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // where JIT fails, the interpreter serves
+  // where JIT fails, the interpreter serves
+  regex.jit_ = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
   pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &regex.group_count_);
   return regex;
 }

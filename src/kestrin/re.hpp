@@ -47,6 +47,7 @@ class Regex {
   const std::string& rewritten() const { return rewritten_; }  // after the rewrite
   uint32_t group_count() const { return group_count_; }        // without group 0
   pcre2_real_code_8* code() const { return code_.get(); }
+  bool jit() const { return jit_; }  // compiled to machine code
 
  private:
   struct Free {
@@ -63,6 +64,7 @@ class Regex {
   std::string rewritten_;
   std::unique_ptr<pcre2_real_code_8, Free> code_;
   uint32_t group_count_ = 0;
+  bool jit_ = false;
 };
 
 // Builds a pattern; a pattern the engine rejects throws kestrin::InternalError
