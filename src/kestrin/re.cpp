@@ -14,6 +14,8 @@ namespace kestrin {
 namespace {
 
 constexpr uint32_t MATCH_LIMIT = 1'000'000;
+constexpr uint32_t COMPILE_OPTIONS =
+    PCRE2_UTF | PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C;
 // The JIT stack only reserves address space up front; pages are touched as
 // a deep match needs them. The step limit keeps real use far below this.
 constexpr size_t JIT_STACK_START = 64 * 1024;
@@ -87,6 +89,99 @@ size_t class_end(std::string_view pattern, size_t open) {
   if (i < pattern.size() && pattern[i] == ']') ++i;
   while (i < pattern.size() && pattern[i] != ']') i += pattern[i] == '\\' ? 2 : 1;
   return i < pattern.size() ? i : std::string_view::npos;
+}
+
+// --- the leading context group ----------------------------------------------
+//
+// Many patterns open with a group that only looks at the character before
+// the match proper, such as (^|[^0-9]): it defeats the engine's start-of-match
+// optimizations, so every position of the text is tried. When each
+// alternative of that group is ^ or exactly one character, any match of the
+// whole pattern at p has the rest of the pattern matching at p or one
+// character after p. A search for the rest alone (which the engine can skip
+// through quickly) therefore tells where the first match can start at the
+// earliest, and that none is left when the rest matches nowhere.
+
+// After one item of the group at p[i]: ^, a class, one escaped character,
+// `.`, one literal character, or (?-i:<one of these>); npos when there is none.
+size_t one_character_end(std::string_view p, size_t i) {
+  if (i >= p.size()) return std::string_view::npos;
+  const char c = p[i];
+  if (c == '^' || c == '.') return i + 1;
+  if (c == '[') {
+    const size_t end = class_end(p, i);
+    if (end == std::string_view::npos || p.substr(i, end - i).find("[:") != std::string_view::npos)
+      return std::string_view::npos;  // POSIX classes nest brackets
+    return end + 1;
+  }
+  if (c == '\\') {
+    if (i + 1 >= p.size()) return std::string_view::npos;
+    const char e = p[i + 1];
+    if (std::string_view("dDsSwWhHvV").find(e) != std::string_view::npos) return i + 2;
+    if (e == 'x' && i + 2 < p.size() && p[i + 2] == '{') {
+      const size_t close = p.find('}', i + 3);
+      return close == std::string_view::npos ? close : close + 1;
+    }
+    const bool alnum = (e >= '0' && e <= '9') || (e >= 'A' && e <= 'Z') || (e >= 'a' && e <= 'z');
+    return alnum || static_cast<unsigned char>(e) >= 0x80 ? std::string_view::npos : i + 2;
+  }
+  if (p.substr(i, 5) == "(?-i:") {
+    const size_t end = one_character_end(p, i + 5);
+    return end < p.size() && p[end] == ')' ? end + 1 : std::string_view::npos;
+  }
+  if (std::string_view("$|?*+(){}]").find(c) != std::string_view::npos) return std::string_view::npos;
+  size_t end = i;
+  next_cp(p, end);
+  return end;
+}
+
+// Constructs whose meaning changes when the pattern is cut: references to
+// groups by number or name, recursion, conditions, verbs, \G and \K.
+bool may_not_cut(std::string_view rest) {
+  for (std::string_view bad : {"\\g", "\\k", "\\G", "\\K", "(?P", "(?&", "(?R", "(?(", "(*"}) {
+    if (rest.find(bad) != std::string_view::npos) return true;
+  }
+  for (size_t i = 0; i + 1 < rest.size(); ++i) {
+    const char next = rest[i + 1];
+    if (rest[i] == '\\' && next >= '1' && next <= '9') return true;
+    if (rest[i] == '(' && next == '?' && i + 2 < rest.size()) {
+      const char c = rest[i + 2];
+      if ((c >= '0' && c <= '9') ||
+          ((c == '+' || c == '-') && i + 3 < rest.size() && rest[i + 3] >= '0' && rest[i + 3] <= '9'))
+        return true;
+    }
+  }
+  return false;
+}
+
+// The pattern (as the engine compiles it) without its leading context group,
+// its flags kept; empty when it does not open with one.
+std::string after_leading_context(std::string_view p) {
+  std::string_view flags;
+  if (p.substr(0, 4) == "(?i)") {
+    flags = p.substr(0, 4);
+    p.remove_prefix(4);
+  }
+  size_t i;
+  if (p.substr(0, 3) == "(?:") {
+    i = 3;
+  } else if (p.substr(0, 1) == "(" && p.substr(1, 1) != "?" && p.substr(1, 1) != "*") {
+    i = 1;
+  } else {
+    return {};
+  }
+  for (;;) {
+    i = one_character_end(p, i);
+    if (i >= p.size()) return {};
+    if (p[i] == ')') break;
+    if (p[i] != '|') return {};
+    ++i;
+  }
+  const std::string_view rest = p.substr(i + 1);
+  if (rest.empty() || std::string_view("?*+{").find(rest.front()) != std::string_view::npos ||
+      may_not_cut(rest))
+    return {};
+  return std::string(flags) + std::string(rest);
 }
 
 bool is_ascii(std::string_view text) {
@@ -217,20 +312,48 @@ class PooledMatchData {
 // each, as long as it returns true.
 // Text the engine would refuse as invalid UTF-8 is not searched at all; the
 // searches themselves then skip the engine's own check.
+// One search from `pos` with the code of a pattern or of its rest.
+int search(pcre2_code* code, bool jit, std::string_view text, size_t pos, pcre2_match_data* data) {
+  auto subject = reinterpret_cast<PCRE2_SPTR>(text.empty() ? "" : text.data());
+  return jit ? pcre2_jit_match(code, subject, text.size(), pos, 0, data, match_context())
+             : pcre2_match(code, subject, text.size(), pos, PCRE2_NO_UTF_CHECK, data, match_context());
+}
+
+// The first character boundary before `pos` (pos > 0).
+size_t previous_boundary(std::string_view text, size_t pos) {
+  do --pos;
+  while (pos > 0 && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80);
+  return pos;
+}
+
+// Where a search from `pos` can find its first match at the earliest, after
+// a search for the rest of a pattern that opens with a context group (see
+// after_leading_context); npos when it finds none. An engine error in that
+// search leaves `pos` as it is.
+size_t earliest_start(const Regex& regex, std::string_view text, size_t pos) {
+  PooledMatchData data(regex.group_count() + 1);  // room for every group: else no offsets
+  const int rc = search(regex.after_context(), regex.after_context_jit(), text, pos, data.get());
+  if (rc == PCRE2_ERROR_NOMATCH) return std::string_view::npos;
+  if (rc <= 0) return pos;
+  const size_t rest = pcre2_get_ovector_pointer(data.get())[0];
+  return rest > pos ? previous_boundary(text, rest) : pos;
+}
+
+// Finds the matches left to right and calls on_match(match, start, end) for
+// each, as long as it returns true.
+// Text the engine would refuse as invalid UTF-8 is not searched at all; the
+// searches themselves then skip the engine's own check.
 template <class OnMatch>
 void scan(std::string_view text, const Regex& regex, OnMatch&& on_match) {
   if (!is_engine_valid(text)) return;
   const size_t groups = regex.group_count() + 1;
   PooledMatchData data(static_cast<uint32_t>(groups));
-  pcre2_match_context* context = match_context();
-  auto subject = reinterpret_cast<PCRE2_SPTR>(text.empty() ? "" : text.data());
   const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(data.get());
   size_t pos = 0;
   while (pos <= text.size()) {
-    int rc = regex.jit() ? pcre2_jit_match(regex.code(), subject, text.size(), pos, 0, data.get(),
-                                           context)
-                         : pcre2_match(regex.code(), subject, text.size(), pos,
-                                       PCRE2_NO_UTF_CHECK, data.get(), context);
+    const size_t from = regex.after_context() ? earliest_start(regex, text, pos) : pos;
+    if (from == std::string_view::npos) return;
+    int rc = search(regex.code(), regex.jit(), text, from, data.get());
     if (rc <= 0) return;  // no match, or an engine error such as the step limit
     if (offsets[0] == PCRE2_UNSET) throw InternalError("group 0 always participates");
     size_t start = offsets[0], end = offsets[1];
@@ -291,12 +414,10 @@ Regex Regex::build(std::string_view pattern, std::string_view source) {
       pcre2_compile_context_create(nullptr));
   if (context == nullptr) throw std::bad_alloc();
   pcre2_set_newline(context.get(), PCRE2_NEWLINE_LF);
-  const uint32_t options =
-      PCRE2_UTF | PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C;
   int error = 0;
   PCRE2_SIZE offset = 0;
   pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(engine.data()), engine.size(),
-                                   options, &error, &offset, context.get());
+                                   COMPILE_OPTIONS, &error, &offset, context.get());
   if (code == nullptr) {
     throw InternalError("invalid pattern " + quoted(regex.pattern_) + " -> " +
                         quoted(regex.rewritten_) + ": " + engine_message(error, offset));
@@ -304,6 +425,14 @@ Regex Regex::build(std::string_view pattern, std::string_view source) {
   regex.code_.reset(code);
   // where JIT fails, the interpreter serves
   regex.jit_ = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
+
+  const std::string rest = after_leading_context(engine);
+  if (!rest.empty()) {  // a rest the engine refuses only goes without the shortcut
+    regex.after_context_.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(rest.data()), rest.size(),
+                                             COMPILE_OPTIONS, &error, &offset, context.get()));
+    if (regex.after_context_ != nullptr)
+      regex.after_context_jit_ = pcre2_jit_compile(regex.after_context(), PCRE2_JIT_COMPLETE) == 0;
+  }
   pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &regex.group_count_);
   return regex;
 }

@@ -48,6 +48,10 @@ class Regex {
   uint32_t group_count() const { return group_count_; }        // without group 0
   pcre2_real_code_8* code() const { return code_.get(); }
   bool jit() const { return jit_; }  // compiled to machine code
+  // The pattern without its leading context group, such as (^|[^0-9]), when
+  // it opens with one (see re.cpp); null otherwise.
+  pcre2_real_code_8* after_context() const { return after_context_.get(); }
+  bool after_context_jit() const { return after_context_jit_; }
 
  private:
   struct Free {
@@ -63,8 +67,10 @@ class Regex {
   std::string pattern_;
   std::string rewritten_;
   std::unique_ptr<pcre2_real_code_8, Free> code_;
+  std::unique_ptr<pcre2_real_code_8, Free> after_context_;
   uint32_t group_count_ = 0;
   bool jit_ = false;
+  bool after_context_jit_ = false;
 };
 
 // Builds a pattern; a pattern the engine rejects throws kestrin::InternalError

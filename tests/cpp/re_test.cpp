@@ -199,6 +199,12 @@ TEST(Helpers, LeaveInvalidUtf8Unchanged) {
   EXPECT_EQ(kestrin::sub(broken, kestrin::compile(R"(\d)"), [](const Match&) { return "#"; }),
             broken);
   EXPECT_FALSE(kestrin::is_match(broken, kestrin::compile(R"(\d)")));
+  // long texts too, also right after the same text as valid UTF-8
+  const std::string valid = std::string(100, 'a') + "1ї2";
+  const std::string long_broken = std::string(100, 'a') + "1\xD1" "2";
+  EXPECT_TRUE(kestrin::is_match(valid, kestrin::compile(R"(\d)")));
+  EXPECT_FALSE(kestrin::is_match(long_broken, kestrin::compile(R"(\d)")));
+  EXPECT_TRUE(kestrin::is_match(valid, kestrin::compile(R"(\d)")));
 }
 
 TEST(Helpers, StopQuietlyAtTheStepLimit) {
