@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "kestrin/internal_error.hpp"
@@ -113,6 +114,37 @@ const std::vector<AbbreviationKey>& ABBREVIATION_KEYS() {
   return keys;
 }
 
+// The keys worth trying at a character, in table order: those whose first
+// letter it is (lower-cased), and those that begin with a space or a full
+// stop; no other key can match there.
+class KeysByFirst {
+ public:
+  explicit KeysByFirst(const std::vector<AbbreviationKey>& keys) {
+    for (const AbbreviationKey& key : keys) {
+      if (key.first != 0) by_first_.try_emplace(key.first);
+    }
+    for (const AbbreviationKey& key : keys) {
+      if (key.first == 0) any_.push_back(&key);
+      for (auto& [first, list] : by_first_) {
+        if (key.first == 0 || key.first == first) list.push_back(&key);
+      }
+    }
+  }
+  const std::vector<const AbbreviationKey*>& at(char32_t first) const {
+    const auto found = by_first_.find(first);
+    return found == by_first_.end() ? any_ : found->second;
+  }
+
+ private:
+  std::unordered_map<char32_t, std::vector<const AbbreviationKey*>> by_first_;
+  std::vector<const AbbreviationKey*> any_;
+};
+
+const KeysByFirst& ABBREVIATION_KEYS_BY_FIRST() {
+  static const KeysByFirst keys(ABBREVIATION_KEYS());
+  return keys;
+}
+
 bool free_left(std::string_view text, std::size_t start) {
   return start == 0 || !is_abbreviation_word_char(cp_before(text, start));
 }
@@ -141,10 +173,12 @@ struct Expansion {
 
 // The first row of the table that stands at `pos` as a whole word.
 std::optional<Expansion> abbreviation_at(std::string_view text, std::size_t pos) {
-  const char32_t first = lower_cp(cp_at(text, pos));
+  const auto& candidates = ABBREVIATION_KEYS_BY_FIRST().at(lower_cp(cp_at(text, pos)));
+  if (candidates.empty()) return std::nullopt;
   const bool left_free = free_left(text, pos);
-  for (const AbbreviationKey& key : ABBREVIATION_KEYS()) {
-    if ((key.first != 0 && key.first != first) || (key.needs_free_left && !left_free)) continue;
+  for (const AbbreviationKey* candidate : candidates) {
+    const AbbreviationKey& key = *candidate;
+    if (key.needs_free_left && !left_free) continue;
     const std::optional<std::size_t> end = match_key(text, pos, key.key);
     if (!end || !free_right(text, *end, key)) continue;
     const std::string_view written = text.substr(pos, *end - pos);
