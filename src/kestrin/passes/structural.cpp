@@ -130,7 +130,7 @@ std::string map_spaces(std::string_view text) {
   while (i < text.size()) {
     bool replaced = false;
     for (std::string_view space : SPACES) {
-      if (text.substr(i, space.size()) == space) {
+      if (text[i] == space[0] && text.substr(i, space.size()) == space) {
         out += ' ';
         i += space.size();
         replaced = true;
@@ -150,7 +150,7 @@ std::string drop_backquotes_and_fold_apostrophe(std::string_view text) {
   while (i < text.size()) {
     if (text[i] == '`') {
       ++i;
-    } else if (text.substr(i, RIGHT_QUOTE.size()) == RIGHT_QUOTE) {
+    } else if (text[i] == RIGHT_QUOTE[0] && text.substr(i, RIGHT_QUOTE.size()) == RIGHT_QUOTE) {
       out += '\'';
       i += RIGHT_QUOTE.size();
     } else {
