@@ -110,7 +110,7 @@ bool is_valid_utf8(std::string_view text) {
   return true;
 }
 
-char32_t next_cp(std::string_view text, size_t& i) {
+char32_t detail::next_cp_any(std::string_view text, size_t& i) {
   auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
   unsigned char b = byte(i);
   if (b < 0x80) {
@@ -212,6 +212,15 @@ std::string trim_spaces(std::string_view text) {
   return out;
 }
 
+bool contains(std::string_view text, std::string_view needle) {
+  if (needle.size() < 2 || static_cast<unsigned char>(needle[0]) < 0xC0)
+    return text.find(needle) != std::string_view::npos;
+  for (size_t at = text.find(needle[1], 1); at != std::string_view::npos; at = text.find(needle[1], at + 1)) {
+    if (text.substr(at - 1, needle.size()) == needle) return true;
+  }
+  return false;
+}
+
 bool contains_any(std::string_view text, std::string_view set) {
   // UTF-8 is self-synchronising: a whole character found as a byte sequence
   // in well-formed text always starts and ends on character boundaries.
@@ -219,7 +228,7 @@ bool contains_any(std::string_view text, std::string_view set) {
   while (i < set.size()) {
     size_t start = i;
     next_cp(set, i);
-    if (text.find(set.substr(start, i - start)) != std::string_view::npos) return true;
+    if (contains(text, set.substr(start, i - start))) return true;
   }
   return false;
 }

@@ -17,9 +17,28 @@ namespace kestrin {
 
 // --- UTF-8 ---------------------------------------------------------------
 
+namespace detail {
+char32_t next_cp_any(std::string_view text, size_t& i);  // next_cp for every case
+}
+
 // The character starting at text[i]; advances i past it. A malformed byte
 // reads as U+FFFD and advances i by one. Requires i < text.size().
-char32_t next_cp(std::string_view text, size_t& i);
+// (ASCII and two-byte characters, the bulk of the text, are read in line.)
+inline char32_t next_cp(std::string_view text, size_t& i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  if (lead < 0x80) {
+    ++i;
+    return lead;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF && i + 1 < text.size()) {
+    const auto trail = static_cast<unsigned char>(text[i + 1]);
+    if ((trail & 0xC0) == 0x80) {
+      i += 2;
+      return static_cast<char32_t>(lead & 0x1F) << 6 | (trail & 0x3F);
+    }
+  }
+  return detail::next_cp_any(text, i);
+}
 
 // Appends the UTF-8 encoding of c.
 void append_cp(std::string& out, char32_t c);
@@ -51,6 +70,12 @@ bool is_white_space(char32_t c);
 // Each run of U+0020 becomes one space, then spaces at both ends go. Other
 // white space (TAB, LF, no-break space) is left alone.
 std::string trim_spaces(std::string_view text);
+
+// Whether `needle` occurs in the text, as text.find(needle) would tell. A
+// needle that opens with a multi-byte character is looked for by its second
+// byte: in Ukrainian text that is far rarer than the two lead bytes shared by
+// every Cyrillic letter.
+bool contains(std::string_view text, std::string_view needle);
 
 // True when some character of the text is one of the characters of `set`
 // (whole characters: a multi-byte character matches only itself).

@@ -22,12 +22,21 @@ std::string spans_text(const std::vector<kestrin::WordSpan>& spans) {
   return out;
 }
 
+// Bytes written as hexadecimal pairs, one space between them ("D0 B0").
+std::string from_hex(const std::string& hex) {
+  std::string out;
+  for (size_t i = 0; i + 1 < hex.size(); i += 3) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return out;
+}
+
 // Each helper rendered as text, so that a case line reads: name, arguments, expected.
 const std::map<std::string, std::function<std::string(const Args&)>>& helpers() {
   static const std::map<std::string, std::function<std::string(const Args&)>> table = {
       {"lower_text", [](const Args& a) { return kestrin::lower_text(a[0]); }},
       {"trim_spaces", [](const Args& a) { return kestrin::trim_spaces(a[0]); }},
       {"contains_any", [](const Args& a) { return yes_no(kestrin::contains_any(a[0], a[1])); }},
+      {"contains", [](const Args& a) { return yes_no(kestrin::contains(a[0], a[1])); }},
+      {"is_valid_utf8", [](const Args& a) { return yes_no(kestrin::is_valid_utf8(from_hex(a[0]))); }},
       {"has_symbol_candidate",
        [](const Args& a) { return yes_no(kestrin::has_symbol_candidate(a[0])); }},
       {"escape_alternation", [](const Args& a) { return kestrin::escape_alternation(a[0]); }},
