@@ -20,7 +20,7 @@ namespace {
 
 // --- gates: cheap tests on the working text as it stands ---------------------
 
-bool has(std::string_view w, std::string_view x) { return w.find(x) != std::string_view::npos; }
+bool has(std::string_view w, std::string_view x) { return contains(w, x); }
 bool any(std::string_view w, std::string_view set) { return contains_any(w, set); }
 
 bool has_digit(std::string_view w) {  // DIG

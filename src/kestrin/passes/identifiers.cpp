@@ -527,7 +527,7 @@ std::string read_dms(const Match& m) {
 
 bool has_any(std::string_view text, std::initializer_list<std::string_view> literals) {
   for (std::string_view literal : literals) {
-    if (text.find(literal) != std::string_view::npos) return true;
+    if (contains(text, literal)) return true;
   }
   return false;
 }
