@@ -184,6 +184,132 @@ std::string after_leading_context(std::string_view p) {
   return std::string(flags) + std::string(rest);
 }
 
+// --- the required text ---------------------------------------------------
+//
+// Text that every match holds: the longest run of literal characters at the
+// top level of the pattern, outside every group and class, none of them
+// optional. A text without it cannot match, and one search for it with
+// contains() is far cheaper than the engine's. Patterns whose letters may
+// match in either case, or that alternate at the top level, have none.
+
+// Drops the last character of `run` (a quantifier made it optional).
+void drop_last_character(std::string& run) {
+  while (!run.empty() && (static_cast<unsigned char>(run.back()) & 0xC0) == 0x80) run.pop_back();
+  if (!run.empty()) run.pop_back();
+}
+
+// After the group that opens at p[i]; npos when it does not close.
+size_t group_end(std::string_view p, size_t i) {
+  int depth = 0;
+  while (i < p.size()) {
+    const char c = p[i];
+    if (c == '\\') {
+      i += 2;
+    } else if (c == '[') {
+      const size_t end = class_end(p, i);
+      if (end == std::string_view::npos) return end;
+      i = end + 1;
+    } else {
+      if (c == '(') ++depth;
+      if (c == ')' && --depth == 0) return i + 1;
+      ++i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// After the counted quantifier {n}, {n,} or {n,m} at p[i]; npos when the
+// brace there is no quantifier.
+size_t quantifier_end(std::string_view p, size_t i) {
+  size_t k = i + 1;
+  const auto digits = [&] {
+    const size_t from = k;
+    while (k < p.size() && p[k] >= '0' && p[k] <= '9') ++k;
+    return k > from;
+  };
+  if (!digits()) return std::string_view::npos;
+  if (k < p.size() && p[k] == ',') {
+    ++k;
+    digits();
+  }
+  return k < p.size() && p[k] == '}' ? k + 1 : std::string_view::npos;
+}
+
+std::string required_text(std::string_view p) {
+  for (std::string_view bad : {"(?i", "(?m", "(?n", "(?s", "(?x", "(?J", "(?U", "(?^", "(?-", "(*", "\\Q", "\\K"}) {
+    if (p.find(bad) != std::string_view::npos) return {};
+  }
+  std::string best, run;
+  const auto end_run = [&] {
+    if (run.size() > best.size()) best = run;
+    run.clear();
+  };
+  bool last_literal = false;  // the atom just read is the last character of `run`
+  size_t i = 0;
+  while (i < p.size()) {
+    const char c = p[i];
+    if (c == '|') return {};
+    if (c == '{' && quantifier_end(p, i) == std::string_view::npos) {  // a literal brace
+      end_run();
+      ++i;
+      last_literal = false;
+      continue;
+    }
+    if (c == '?' || c == '*' || c == '{') {
+      if (last_literal) drop_last_character(run);
+      end_run();
+      i = c == '{' ? quantifier_end(p, i) : i + 1;
+      if (i < p.size() && (p[i] == '?' || p[i] == '+')) ++i;  // lazy or possessive
+      last_literal = false;
+      continue;
+    }
+    if (c == '+') {  // the atom stays, at least once
+      end_run();
+      ++i;
+      if (i < p.size() && (p[i] == '?' || p[i] == '+')) ++i;
+      last_literal = false;
+      continue;
+    }
+    last_literal = false;
+    if (c == '(') {
+      end_run();
+      i = group_end(p, i);
+      if (i == std::string_view::npos) return {};
+    } else if (c == '[') {
+      end_run();
+      const size_t close = class_end(p, i);
+      if (close == std::string_view::npos) return {};
+      i = close + 1;
+    } else if (c == '\\') {
+      if (i + 1 >= p.size()) return {};
+      const char e = p[i + 1];
+      const bool alnum = (e >= '0' && e <= '9') || (e >= 'A' && e <= 'Z') || (e >= 'a' && e <= 'z');
+      if (!alnum && static_cast<unsigned char>(e) < 0x80) {
+        run += e;  // an escaped punctuation character stands for itself
+        last_literal = true;
+        i += 2;
+      } else {
+        end_run();
+        i += 2;
+        if (i < p.size() && p[i] == '{') {  // \x{...}, \p{...}
+          const size_t close = p.find('}', i);
+          i = close == std::string_view::npos ? p.size() : close + 1;
+        }
+      }
+    } else if (c == '.' || c == '^' || c == '$' || c == ')') {
+      end_run();
+      ++i;
+    } else {
+      const size_t start = i;
+      next_cp(p, i);
+      run += p.substr(start, i - start);
+      last_literal = true;
+    }
+  }
+  end_run();
+  return best.size() >= 2 ? best : std::string();
+}
+
 bool is_ascii(std::string_view text) {
   for (char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -346,6 +472,7 @@ size_t earliest_start(const Regex& regex, std::string_view text, size_t pos) {
 template <class OnMatch>
 void scan(std::string_view text, const Regex& regex, OnMatch&& on_match) {
   if (!is_engine_valid(text)) return;
+  if (!regex.required().empty() && !contains(text, regex.required())) return;  // it cannot match
   const size_t groups = regex.group_count() + 1;
   PooledMatchData data(static_cast<uint32_t>(groups));
   const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(data.get());
@@ -425,6 +552,8 @@ Regex Regex::build(std::string_view pattern, std::string_view source) {
   regex.code_.reset(code);
   // where JIT fails, the interpreter serves
   regex.jit_ = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
+
+  regex.required_ = required_text(engine);
 
   const std::string rest = after_leading_context(engine);
   if (!rest.empty()) {  // a rest the engine refuses only goes without the shortcut

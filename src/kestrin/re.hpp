@@ -52,6 +52,8 @@ class Regex {
   // it opens with one (see re.cpp); null otherwise.
   pcre2_real_code_8* after_context() const { return after_context_.get(); }
   bool after_context_jit() const { return after_context_jit_; }
+  // Text every match holds (see re.cpp); empty when there is none to tell.
+  const std::string& required() const { return required_; }
 
  private:
   struct Free {
@@ -68,6 +70,7 @@ class Regex {
   std::string rewritten_;
   std::unique_ptr<pcre2_real_code_8, Free> code_;
   std::unique_ptr<pcre2_real_code_8, Free> after_context_;
+  std::string required_;
   uint32_t group_count_ = 0;
   bool jit_ = false;
   bool after_context_jit_ = false;

@@ -38,6 +38,17 @@ TEST_P(Rewrite, Case) {
 INSTANTIATE_TEST_SUITE_P(Cases, Rewrite, ::testing::ValuesIn(cases::load("re_rewrite")),
                          cases::case_name<::testing::TestParamInfo<cases::Case>>);
 
+class Required : public ::testing::TestWithParam<cases::Case> {};
+
+TEST_P(Required, Case) {
+  const auto& f = GetParam().fields;
+  ASSERT_GE(f.size(), 2u);
+  EXPECT_EQ(build(f[0], f[1]).required(), f.size() > 2 ? f[2] : "") << f[0] << " " << f[1];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Required, ::testing::ValuesIn(cases::load("re_required")),
+                         cases::case_name<::testing::TestParamInfo<cases::Case>>);
+
 class Matching : public ::testing::TestWithParam<cases::Case> {};
 
 TEST_P(Matching, Case) {
