@@ -26,6 +26,19 @@ void append_lowered(std::string& out, std::string_view bytes, char32_t c) {
   }
 }
 
+// lower_text, one character after another.
+std::string lower_text_by_character(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t start = i;
+    char32_t c = next_cp(text, i);
+    append_lowered(out, text.substr(start, i - start), c);
+  }
+  return out;
+}
+
 // Characters that quoted() writes as \u{hex}.
 bool is_invisible(char32_t c) {
   if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
@@ -180,13 +193,23 @@ char32_t lower_cp(char32_t c) {
 }
 
 std::string lower_text(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+  // lower_cp changes only ASCII and two-byte letters, each into a letter of
+  // the same length: the copy is changed in place.
+  std::string out(text);
   size_t i = 0;
   while (i < text.size()) {
-    size_t start = i;
-    char32_t c = next_cp(text, i);
-    append_lowered(out, text.substr(start, i - start), c);
+    const size_t start = i;
+    const char32_t c = next_cp(text, i);
+    const char32_t lower = lower_cp(c);
+    if (lower == c) continue;
+    if (i - start == 1 && lower < 0x80) {
+      out[start] = static_cast<char>(lower);
+    } else if (i - start == 2 && lower >= 0x80 && lower < 0x800) {
+      out[start] = static_cast<char>(0xC0 | (lower >> 6));
+      out[start + 1] = static_cast<char>(0x80 | (lower & 0x3F));
+    } else {
+      return lower_text_by_character(text);
+    }
   }
   return out;
 }
