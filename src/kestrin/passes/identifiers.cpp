@@ -532,13 +532,28 @@ bool has_any(std::string_view text, std::initializer_list<std::string_view> lite
   return false;
 }
 
-// Does the text hold one of the lower-case ASCII words in any case?
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Does the lower-case ASCII word stand at text[at], in any case?
+bool caseless_at(std::string_view text, std::size_t at, std::string_view word) {
+  if (text.size() - at < word.size()) return false;
+  for (std::size_t k = 0; k < word.size(); ++k) {
+    if (ascii_lower(text[at + k]) != word[k]) return false;
+  }
+  return true;
+}
+
+// Does the text hold one of the lower-case ASCII words in any case? Each
+// word is looked for where its first letter stands, in either case.
 bool has_any_caseless(std::string_view text, std::initializer_list<std::string_view> words) {
   for (std::string_view word : words) {
-    const auto found = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
-      return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-    });
-    if (found != text.end()) return true;
+    const char lower = word.front();
+    const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 'a' + 'A') : lower;
+    for (const char first : {lower, upper}) {
+      for (std::size_t at = text.find(first); at != std::string_view::npos; at = text.find(first, at + 1)) {
+        if (caseless_at(text, at, word)) return true;
+      }
+    }
   }
   return false;
 }
