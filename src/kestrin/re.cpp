@@ -154,6 +154,20 @@ bool may_not_cut(std::string_view rest) {
   return false;
 }
 
+// Can the engine skip quickly through a text to where the pattern may start:
+// does it know the first byte, or a set of first bytes that leaves out the
+// lead bytes of Cyrillic letters? Otherwise it tries the rest at nearly
+// every character, and that search costs as much as the one it would save.
+bool skips_fast(const pcre2_code* code) {
+  uint32_t first_type = 0;
+  pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &first_type);
+  if (first_type == 1) return true;
+  const uint8_t* bitmap = nullptr;
+  pcre2_pattern_info(code, PCRE2_INFO_FIRSTBITMAP, &bitmap);
+  const auto has = [&](unsigned byte) { return (bitmap[byte / 8] >> (byte % 8) & 1) != 0; };
+  return bitmap != nullptr && !has(0xD0) && !has(0xD1);
+}
+
 // The pattern (as the engine compiles it) without its leading context group,
 // its flags kept; empty when it does not open with one.
 std::string after_leading_context(std::string_view p) {
@@ -559,6 +573,7 @@ Regex Regex::build(std::string_view pattern, std::string_view source) {
   if (!rest.empty()) {  // a rest the engine refuses only goes without the shortcut
     regex.after_context_.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(rest.data()), rest.size(),
                                              COMPILE_OPTIONS, &error, &offset, context.get()));
+    if (regex.after_context_ != nullptr && !skips_fast(regex.after_context())) regex.after_context_.reset();
     if (regex.after_context_ != nullptr)
       regex.after_context_jit_ = pcre2_jit_compile(regex.after_context(), PCRE2_JIT_COMPLETE) == 0;
   }
