@@ -99,11 +99,14 @@ bool is_valid_utf8(std::string_view text) {
       while (n - i >= 8 && (std::memcpy(&word, s + i, 8), (word & 0x8080808080808080u) == 0)) i += 8;
       continue;
     }
+    if (lead >= 0xC2 && lead <= 0xDF) {  // two bytes: most of Ukrainian text
+      if (n - i < 2 || (s[i + 1] & 0xC0) != 0x80) return false;
+      i += 2;
+      continue;
+    }
     size_t len;
     unsigned char lo = 0x80, hi = 0xBF;  // bounds of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      len = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
+    if (lead >= 0xE0 && lead <= 0xEF) {
       len = 3;
       if (lead == 0xE0) lo = 0xA0;
       if (lead == 0xED) hi = 0x9F;
