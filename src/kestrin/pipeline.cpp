@@ -4,8 +4,6 @@
 #include "kestrin/pipeline.hpp"
 
 #include <algorithm>
-#include <array>
-#include <bitset>
 #include <string>
 #include <string_view>
 
@@ -62,39 +60,6 @@ bool may_hold_medical(std::string_view w) {  // step 53; the last of the set is 
 }
 
 // --- currency and finance pre-checks ------------------------------------------
-
-// Does any of a fixed set of non-empty byte strings occur in a text? One pass
-// over the text; a needle is compared only where its first two bytes stand.
-class AnyOf {
- public:
-  explicit AnyOf(std::vector<std::string> needles) : needles_(std::move(needles)) {
-    for (std::size_t i = 0; i < needles_.size(); ++i) {
-      const auto* n = reinterpret_cast<const unsigned char*>(needles_[i].data());
-      if (needles_[i].size() == 1) single_[n[0]] = true;
-      if (needles_[i].size() < 2) continue;
-      pair_[n[0] << 8 | n[1]] = true;
-      by_first_[n[0]].push_back(i);
-    }
-  }
-
-  bool in(std::string_view text) const {
-    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (single_[t[i]]) return true;
-      if (i + 1 == text.size() || !pair_[t[i] << 8 | t[i + 1]]) continue;
-      for (std::size_t n : by_first_[t[i]]) {
-        if (text.substr(i, needles_[n].size()) == needles_[n]) return true;
-      }
-    }
-    return false;
-  }
-
- private:
-  std::vector<std::string> needles_;
-  std::array<bool, 256> single_{};
-  std::bitset<65536> pair_;
-  std::array<std::vector<std::size_t>, 256> by_first_;
-};
 
 // The currency symbols as written.
 const AnyOf& CURRENCY_SYMBOLS() {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include <utf8proc.h>
 
@@ -243,6 +244,28 @@ bool contains(std::string_view text, std::string_view needle) {
     return text.find(needle) != std::string_view::npos;
   for (size_t at = text.find(needle[1], 1); at != std::string_view::npos; at = text.find(needle[1], at + 1)) {
     if (text.substr(at - 1, needle.size()) == needle) return true;
+  }
+  return false;
+}
+
+AnyOf::AnyOf(std::vector<std::string> needles) : needles_(std::move(needles)) {
+  for (size_t i = 0; i < needles_.size(); ++i) {
+    const auto* n = reinterpret_cast<const unsigned char*>(needles_[i].data());
+    if (needles_[i].size() == 1) single_[n[0]] = true;
+    if (needles_[i].size() < 2) continue;
+    pair_[n[0] << 8 | n[1]] = true;
+    by_first_[n[0]].push_back(i);
+  }
+}
+
+bool AnyOf::in(std::string_view text) const {
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (single_[t[i]]) return true;
+    if (i + 1 == text.size() || !pair_[t[i] << 8 | t[i + 1]]) continue;
+    for (size_t n : by_first_[t[i]]) {
+      if (text.substr(i, needles_[n].size()) == needles_[n]) return true;
+    }
   }
   return false;
 }

@@ -6,6 +6,8 @@
 // rejected: a byte that does not start a well-formed sequence is treated as
 // one character of its own and copied through unchanged.
 
+#include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -76,6 +78,20 @@ std::string trim_spaces(std::string_view text);
 // byte: in Ukrainian text that is far rarer than the two lead bytes shared by
 // every Cyrillic letter.
 bool contains(std::string_view text, std::string_view needle);
+
+// Does any of a fixed set of non-empty byte strings occur in a text? One pass
+// over the text; a needle is compared only where its first two bytes stand.
+class AnyOf {
+ public:
+  explicit AnyOf(std::vector<std::string> needles);
+  bool in(std::string_view text) const;
+
+ private:
+  std::vector<std::string> needles_;
+  std::array<bool, 256> single_{};
+  std::bitset<65536> pair_;
+  std::array<std::vector<size_t>, 256> by_first_;
+};
 
 // True when some character of the text is one of the characters of `set`
 // (whole characters: a multi-byte character matches only itself).
