@@ -37,6 +37,8 @@ struct pcre2_real_code_8;
 
 namespace kestrin {
 
+class AnyOf;
+
 class Regex {
  public:
   Regex(Regex&&) noexcept = default;
@@ -54,6 +56,8 @@ class Regex {
   bool after_context_jit() const { return after_context_jit_; }
   // Text every match holds (see re.cpp); empty when there is none to tell.
   const std::string& required() const { return required_; }
+  // Words one of which every match holds (see re.cpp); null when there are none to tell.
+  const AnyOf* required_words() const { return required_words_.get(); }
 
  private:
   struct Free {
@@ -71,6 +75,7 @@ class Regex {
   std::unique_ptr<pcre2_real_code_8, Free> code_;
   std::unique_ptr<pcre2_real_code_8, Free> after_context_;
   std::string required_;
+  std::shared_ptr<const AnyOf> required_words_;
   uint32_t group_count_ = 0;
   bool jit_ = false;
   bool after_context_jit_ = false;

@@ -43,7 +43,9 @@ class Required : public ::testing::TestWithParam<cases::Case> {};
 TEST_P(Required, Case) {
   const auto& f = GetParam().fields;
   ASSERT_GE(f.size(), 2u);
-  EXPECT_EQ(build(f[0], f[1]).required(), f.size() > 2 ? f[2] : "") << f[0] << " " << f[1];
+  const Regex regex = build(f[0], f[1]);
+  EXPECT_EQ(regex.required(), f.size() > 2 ? f[2] : "") << f[0] << " " << f[1];
+  if (f.size() > 3) EXPECT_EQ(regex.required_words() != nullptr ? "one-of" : "none", f[3]) << f[1];
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Required, ::testing::ValuesIn(cases::load("re_required")),
