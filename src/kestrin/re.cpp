@@ -203,11 +203,12 @@ std::string after_leading_context(std::string_view p) {
 
 // --- the required text ---------------------------------------------------
 //
-// Text that every match holds: the longest run of literal characters at the
-// top level of the pattern, outside every group and class, none of them
-// optional. A text without it cannot match, and one search for it with
-// contains() is far cheaper than the engine's. Patterns whose letters may
-// match in either case, or that alternate at the top level, have none.
+// Text that every match holds: the runs of literal characters (two bytes at
+// least) at the top level of the pattern, outside every group and class,
+// none of them optional. A text without one of them cannot match, and a
+// search for it with contains() is far cheaper than the engine's. Patterns
+// whose letters may match in either case, or that alternate at the top
+// level, have none.
 
 // Drops the last character of `run` (a quantifier made it optional).
 void drop_last_character(std::string& run) {
@@ -252,13 +253,14 @@ size_t quantifier_end(std::string_view p, size_t i) {
   return k < p.size() && p[k] == '}' ? k + 1 : std::string_view::npos;
 }
 
-std::string required_text(std::string_view p) {
+std::vector<std::string> required_texts(std::string_view p) {
   for (std::string_view bad : {"(?i", "(?m", "(?n", "(?s", "(?x", "(?J", "(?U", "(?^", "(?-", "(*", "\\Q", "\\K"}) {
     if (p.find(bad) != std::string_view::npos) return {};
   }
-  std::string best, run;
+  std::vector<std::string> runs;
+  std::string run;
   const auto end_run = [&] {
-    if (run.size() > best.size()) best = run;
+    if (run.size() >= 2) runs.push_back(run);
     run.clear();
   };
   bool last_literal = false;  // the atom just read is the last character of `run`
@@ -324,7 +326,7 @@ std::string required_text(std::string_view p) {
     }
   }
   end_run();
-  return best.size() >= 2 ? best : std::string();
+  return runs;
 }
 
 // The words of a group that alternates plain words only, such as
@@ -571,7 +573,9 @@ size_t earliest_start(const Regex& regex, std::string_view text, size_t pos) {
 template <class OnMatch>
 void scan(std::string_view text, const Regex& regex, OnMatch&& on_match) {
   if (!is_engine_valid(text)) return;
-  if (!regex.required().empty() && !contains(text, regex.required())) return;  // it cannot match
+  for (const std::string& required : regex.required()) {
+    if (!contains(text, required)) return;  // it cannot match
+  }
   if (regex.required_words() != nullptr && !regex.required_words()->in(text)) return;
   const size_t groups = regex.group_count() + 1;
   PooledMatchData data(static_cast<uint32_t>(groups));
@@ -653,7 +657,7 @@ Regex Regex::build(std::string_view pattern, std::string_view source) {
   // where JIT fails, the interpreter serves
   regex.jit_ = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
 
-  regex.required_ = required_text(engine);
+  regex.required_ = required_texts(engine);
   if (regex.required_.empty()) {
     std::vector<std::string> words = required_alternatives(engine);
     if (!words.empty()) regex.required_words_ = std::make_shared<const AnyOf>(std::move(words));

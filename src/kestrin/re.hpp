@@ -32,6 +32,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 struct pcre2_real_code_8;
 
@@ -54,8 +55,8 @@ class Regex {
   // it opens with one (see re.cpp); null otherwise.
   pcre2_real_code_8* after_context() const { return after_context_.get(); }
   bool after_context_jit() const { return after_context_jit_; }
-  // Text every match holds (see re.cpp); empty when there is none to tell.
-  const std::string& required() const { return required_; }
+  // Texts every match holds (see re.cpp).
+  const std::vector<std::string>& required() const { return required_; }
   // Words one of which every match holds (see re.cpp); null when there are none to tell.
   const AnyOf* required_words() const { return required_words_.get(); }
 
@@ -74,7 +75,7 @@ class Regex {
   std::string rewritten_;
   std::unique_ptr<pcre2_real_code_8, Free> code_;
   std::unique_ptr<pcre2_real_code_8, Free> after_context_;
-  std::string required_;
+  std::vector<std::string> required_;
   std::shared_ptr<const AnyOf> required_words_;
   uint32_t group_count_ = 0;
   bool jit_ = false;

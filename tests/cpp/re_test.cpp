@@ -44,7 +44,9 @@ TEST_P(Required, Case) {
   const auto& f = GetParam().fields;
   ASSERT_GE(f.size(), 2u);
   const Regex regex = build(f[0], f[1]);
-  EXPECT_EQ(regex.required(), f.size() > 2 ? f[2] : "") << f[0] << " " << f[1];
+  std::string required;
+  for (const std::string& text : regex.required()) required += (required.empty() ? "" : "|") + text;
+  EXPECT_EQ(required, f.size() > 2 ? f[2] : "") << f[0] << " " << f[1];
   if (f.size() > 3) EXPECT_EQ(regex.required_words() != nullptr ? "one-of" : "none", f[3]) << f[1];
 }
 
