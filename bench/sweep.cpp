@@ -695,43 +695,53 @@ std::string edge_text(const Edge& e, std::size_t bytes) {
   return out;
 }
 
-// Time of one call at 1 KB, 10 KB... up to max_bytes, stopping early once a
-// call takes more than a second; the slope of log(time) over log(size)
-// between the last two sizes (1 = linear, 2 = quadratic).
+// Characters that many patterns require somewhere after a run (an at sign,
+// a dot before white space, a unit, a currency, a colon...): appended to a
+// run, they keep the engine from giving up early and show the runs that
+// each start position re-reads.
+constexpr std::string_view TRIGGER_TAIL = " a@b.c. 5% 5 грн 5 км $5 12:30 1/2 ) ] » # x.";
+
+// Time of one call at 1 KB, 10 KB... up to max_bytes, each run alone and
+// followed by TRIGGER_TAIL, stopping once a call takes more than a second;
+// the slope of log(time) over log(size) between the last two sizes
+// (1 = linear, 2 = quadratic).
 void sweep_edges(std::size_t max_bytes, const std::vector<Target>& ts, Findings& f) {
   std::printf("\n== long runs: ms per call at 1 KB / 10 KB / 100 KB / 1 MB; growth exponent ==\n");
   struct Worst {
-    double exponent;
+    double score;
     std::string what;
   };
   std::vector<Worst> worst;
   for (const Edge& e : edges()) {
-    for (const Target& t : ts) {
-      std::string row;
-      double last = 0, exponent = 0;
-      std::size_t last_size = 0;
-      for (std::size_t size = 1000; size <= max_bytes; size *= 10) {
-        const std::string in = edge_text(e, size);
-        const double s = timed(t, in, f);
-        char cell[32];
-        std::snprintf(cell, sizeof cell, " %10.2f", s * 1e3);
-        row += cell;
-        if (last_size && last > 2e-4) exponent = std::log(s / last) / std::log(double(size) / last_size);
-        last = s;
-        last_size = size;
-        if (s > 1.0) {
-          row += " (stopped)";
-          break;
+    for (const bool tail : {false, true}) {
+      const std::string name = e.name + (tail ? " +tail" : "");
+      for (const Target& t : ts) {
+        std::string row;
+        double last = 0, exponent = 0;
+        std::size_t last_size = 0;
+        for (std::size_t size = 1000; size <= max_bytes; size *= 10) {
+          const std::string in = edge_text(e, size) + std::string(tail ? TRIGGER_TAIL : "");
+          const double s = timed(t, in, f);
+          char cell[32];
+          std::snprintf(cell, sizeof cell, " %10.2f", s * 1e3);
+          row += cell;
+          if (last_size && last > 1e-3) exponent = std::log(s / last) / std::log(double(size) / last_size);
+          last = s;
+          last_size = size;
+          if (s > 1.0) {
+            row += " (stopped)";
+            break;
+          }
         }
+        std::printf("  %-24s %-30s%s  ^%.2f\n", name.c_str(), t.name.c_str(), row.c_str(), exponent);
+        worst.push_back({last / static_cast<double>(last_size) * 1e9, name + " / " + t.name});
       }
-      std::printf("  %-18s %-30s%s  ^%.2f\n", e.name.c_str(), t.name.c_str(), row.c_str(), exponent);
-      worst.push_back({exponent + last, e.name + " / " + t.name});
     }
   }
-  std::sort(worst.begin(), worst.end(), [](const Worst& a, const Worst& b) { return a.exponent > b.exponent; });
-  std::printf("worst growth (exponent + seconds of the largest call):\n");
+  std::sort(worst.begin(), worst.end(), [](const Worst& a, const Worst& b) { return a.score > b.score; });
+  std::printf("slowest per byte at the largest size reached (ns/byte):\n");
   for (std::size_t k = 0; k < std::min<std::size_t>(15, worst.size()); ++k) {
-    std::printf("  %6.2f  %s\n", worst[k].exponent, worst[k].what.c_str());
+    std::printf("  %10.1f  %s\n", worst[k].score, worst[k].what.c_str());
   }
 }
 

@@ -511,8 +511,17 @@ KESTRIN_REGEX(IDENTIFIER,
                         R"(|\b(?:SHA-?(?:1|224|256|384|512)|SHA3-?(?:256|512)|BLAKE2[bs]|MD5)\s*[:=]?\s*)"
                         R"([0-9A-Fa-f]{1,128}\b)"
                         R"(|\b(?:ISBN|ISSN(?:-L)?|VIN|SWIFT|BIC)\b\s*[:№#]?\s*[A-Z0-9 -]{8,32}))"))
+// A local part, "@", then white space or the end, a domain without a dot and
+// then white space or the end, or a domain that ends in a dot before white
+// space. The local part is a run of [A-Za-z0-9._%+-] from a word boundary;
+// '@' is not in that class, so every start inside one run reaches the same
+// '@' and the first word boundary of the run decides for all of them. The
+// search therefore starts only where a run starts, skips the run's leading
+// marks to that boundary (\K) and reads the run once, possessively: a long
+// run without its '@' costs one pass, not one pass per position.
 KESTRIN_REGEX(MALFORMED_EMAIL,
-              compile(R"(\b[A-Za-z0-9._%+\-]+@(?:\s|$|[^\s@.]+(?:\s|$)|[^\s@]*\.\s))"))
+              compile(R"((?<![A-Za-z0-9._%+\-])[.%+\-]*+\K\b[A-Za-z0-9._%+\-]++@)"
+                      R"((?:\s|$|[^\s@.]+(?:\s|$)|[^\s@]*\.\s))"))
 KESTRIN_REGEX(MALFORMED_URL, compile_i(R"(\bhttps?://(?:\s|$)|\bwww\.(?:\s|$))"))
 
 // Reports the whole match of `pattern` (or `group` of it) as an invalid
