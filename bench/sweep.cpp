@@ -199,9 +199,20 @@ std::multiset<std::string> cyrillic_words(std::string_view s, bool plain_only) {
 
 // A plain word of the input that the output no longer holds; empty when
 // there is none.
+// Double quotes are dropped from both texts first, since a quote style may
+// drop or replace them.
 std::string lost_word(std::string_view in, std::string_view out) {
-  const std::multiset<std::string> after = cyrillic_words(out, false);
-  for (const std::string& w : cyrillic_words(in, true)) {
+  const auto unquoted = [](std::string_view s) {
+    std::string t;
+    for (std::size_t i = 0; i < s.size();) {
+      const std::size_t start = i;
+      const char32_t c = kestrin::next_cp(s, i);
+      if (c != '"' && c != U'«' && c != U'»' && c != U'„' && c != U'“' && c != U'”') t += s.substr(start, i - start);
+    }
+    return t;
+  };
+  const std::multiset<std::string> after = cyrillic_words(unquoted(out), false);
+  for (const std::string& w : cyrillic_words(unquoted(in), true)) {
     if (!after.contains(w)) return w;
   }
   return {};
@@ -677,7 +688,26 @@ std::vector<Edge> edges() {
           {"#@", "#@"},
           {"http://a", "http://a"},
           {"[[", "[["},
-          {"\\(", "\\("}};
+          {"\\(", "\\("},
+          {"a.a.a...", "a."},
+          {"a-a-a...", "a-"},
+          {"а-а-а...", "а-"},
+          {"a1a1...", "a1"},
+          {"1 1 1...", "1 "},
+          {"1, 1, 1...", "1, "},
+          {"a_a_...", "a_"},
+          {"A.B.C...", "A."},
+          {"І.І.І...", "І."},
+          {"5% 5%...", "5%"},
+          {"@@@", "@"},
+          {"a@a@...", "a@"},
+          {"::", ":"},
+          {"0x", "0x"},
+          {"/a/a...", "/a"},
+          {"tabs", "\t"},
+          {"hashes", "#"},
+          {"№1 ", "№1 "},
+          {"1е", "1е"}};
 }
 
 // The input of about `bytes` bytes: `unit` repeated; "nested brackets"

@@ -368,7 +368,14 @@ std::string read_percent(const Match& m) {
 namespace versions {
 
 KESTRIN_REGEX(NAMED, compile(R"((^|[\s(\[{:,;])((?:(?:В|в)ерсі(?:я|ї|ю|єю)|(?:Р|р)еліз(?:у|ом)?|(?:В|в)ипуск(?:у|ом)?|(?:П|п)ункт(?:у|ом|і|а)?|(?:Р|р)озділ(?:у|ом|і|а)?)\s+)(\d+(?:\.\d+)+)\b)"))
-KESTRIN_REGEX(AFTER_WORD, compile(R"(\b([A-Za-z][A-Za-z0-9_\-]*\s+)(\d+(?:\.\d+)+)\b)"))
+// A Latin word, white space, a dotted number. Every start inside one run of
+// [A-Za-z0-9_-] reaches the same end of the run, so the first start of a run
+// (a letter after a word boundary) decides for all of them: the search tries
+// only where a run begins (or where the previous match ended), skips to that
+// first start (\K) and reads the run once, possessively. A long hyphenated
+// run is then one pass, not one pass per hyphen.
+KESTRIN_REGEX(AFTER_WORD, compile(R"((?:(?<![A-Za-z0-9_\-])|\G)(?>[A-Za-z0-9_\-]*?\b(?=[A-Za-z]))\K)"
+                                  R"(([A-Za-z][A-Za-z0-9_\-]*+\s+)(\d+(?:\.\d+)+)\b)"))
 KESTRIN_REGEX(V_PREFIX, compile(R"(\b([vV])(\d+(?:\.\d+)+)\b)"))
 KESTRIN_REGEX(LETTER_DOT_NUMBER, compile(R"(\b([A-Za-z])\.(\d{1,6})\b)"))
 KESTRIN_REGEX(NUMBER_DOT_SUFFIX, compile(R"(\b(\d+)\.(\d+)([A-Za-z]{1,6})\b)"))
