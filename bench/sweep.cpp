@@ -222,16 +222,16 @@ std::string lost_word(std::string_view in, std::string_view out) {
 void check_text(Findings& f, const std::string& where, std::string_view in, std::string_view out,
                 bool keeps_words) {
   if (!valid_utf8(in)) return;
-  if (!valid_utf8(out)) f.add("output not UTF-8", where, in, out);
+  if (!valid_utf8(out)) f.add("output not UTF-8: " + where, where, in, out);
   const std::set<char32_t> before = private_use_of(in);
   for (char32_t c : private_use_of(out)) {
     if (!before.contains(c)) {
-      f.add("private-use leak", where, in, out);
+      f.add("private-use leak: " + where, where, in, out);
       break;
     }
   }
   if (const std::string w = keeps_words ? lost_word(in, out) : std::string(); !w.empty()) {
-    f.add("plain word gone", where + ": " + w, in, out);
+    f.add("plain word gone: " + where, where + ": " + w, in, out);
   }
 }
 
