@@ -1,4 +1,5 @@
 #include "kestrin/numbers.hpp"
+#include "kestrin/text.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -136,7 +137,6 @@ std::string feminine_count(std::uint64_t n, std::string_view noun) {
   return out;
 }
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A leading sign of a signed number: its word and the length of its mark.
 struct Sign {

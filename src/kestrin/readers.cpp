@@ -24,9 +24,7 @@ constexpr std::uint64_t UKRAINIAN_COUNTRY_CODE = 380;
 // twelve digits, read 2-3-2-2.
 constexpr std::pair<std::size_t, std::size_t> UKRAINIAN_GROUPS[] = {{3, 2}, {5, 3}, {8, 2}, {10, 2}};
 
-bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 
-bool is_ascii_letter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Letters that make up an identifier: ASCII, А..я (with Ъ, Ы, Э), Є І Ї Ґ in
 // either case, and the apostrophes ' and U+2019. Not Ё.

@@ -12,9 +12,7 @@ namespace {
 
 bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
-bool is_ascii_letter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Appends lower_cp(c) for the character c whose bytes are `bytes`; an
 // unchanged character (a malformed byte included) is copied byte for byte.
@@ -314,6 +312,14 @@ std::string escape_alternation(std::string_view text) {
     out += c;
   }
   return out;
+}
+
+bool starts_with_caseless(std::string_view text, std::size_t at, std::string_view lower) {
+  if (at > text.size() || text.size() - at < lower.size()) return false;
+  for (std::size_t k = 0; k < lower.size(); ++k) {
+    if (ascii_lower(text[at + k]) != lower[k]) return false;
+  }
+  return true;
 }
 
 std::string joined(std::initializer_list<std::string_view> parts) {

@@ -113,6 +113,16 @@ std::string escape_alternation(std::string_view text);
 // unassigned characters and white space other than the space written as
 // \u{hex}; everything else as it is. A byte that is not UTF-8 shows as
 // \u{hex} of its value.
+// ASCII character classes, for bytes and code points alike (a byte of a
+// multi-byte character is never one of them).
+constexpr bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
+constexpr bool is_ascii_upper(char32_t c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool is_ascii_letter(char32_t c) { return is_ascii_upper(c) || (c >= 'a' && c <= 'z'); }
+constexpr char ascii_lower(char c) { return is_ascii_upper(static_cast<unsigned char>(c)) ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether `lower` (lower-case ASCII) stands at text[at], letters in any case.
+bool starts_with_caseless(std::string_view text, std::size_t at, std::string_view lower);
+
 // The parts one after another, in one allocation (for assembling patterns).
 std::string joined(std::initializer_list<std::string_view> parts);
 

@@ -65,7 +65,6 @@ VocabularyResult<T> io_error(std::string message, int os_error) {
   return result;
 }
 
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // One ASCII Latin word: letters, inner apostrophes and hyphens.
 bool is_latin_word(std::string_view s) {

@@ -26,7 +26,6 @@ bool is_upper_cyrillic(char32_t c) {
   return (c >= 0x0410 && c <= 0x042F) || c == U'Є' || c == U'І' || c == U'Ї' || c == U'Ґ';
 }
 
-bool is_ascii_upper(char32_t c) { return c >= U'A' && c <= U'Z'; }
 
 bool is_ascii_space(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r'; }
 
@@ -271,14 +270,13 @@ const DiacriticTable& LATIN_DIACRITICS() {
   return table;
 }
 
-bool is_ascii_letter_byte(char b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
 
 // Appends the reading of the longest key (three, two or one letters) at
 // `pos`, an ASCII letter, and returns its length in bytes. A window holds
 // ASCII letters only, so it never passes the end or splits a character.
 std::size_t append_transliterated(std::string& out, std::string_view text, std::size_t pos) {
   std::size_t letters = 1;
-  while (letters < 3 && pos + letters < text.size() && is_ascii_letter_byte(text[pos + letters])) ++letters;
+  while (letters < 3 && pos + letters < text.size() && is_ascii_letter(text[pos + letters])) ++letters;
   char window[3];
   for (std::size_t i = 0; i < letters; ++i)
     window[i] = static_cast<char>(lower_cp(static_cast<unsigned char>(text[pos + i])));
@@ -337,7 +335,7 @@ std::string transliterate_to_cyrillic(std::string_view text) {
   out.reserve(text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
-    if (is_ascii_letter_byte(text[pos])) {
+    if (is_ascii_letter(text[pos])) {
       pos += append_transliterated(out, text, pos);
       continue;
     }

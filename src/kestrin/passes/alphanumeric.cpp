@@ -56,7 +56,6 @@ char32_t twin(char32_t c, Script from) {
   return 0;
 }
 
-bool is_ascii_letter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
 
 bool is_hyphen(char32_t c) { return c == U'-' || c == U'–'; }
 
@@ -350,7 +349,6 @@ std::string replace_asr_phrases(std::string_view text, const std::vector<std::st
   return out;
 }
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 // "Ан-225", "5-ан": a word joined by a hyphen to a number is part of a code.
 bool hyphened_to_number(std::string_view word, std::string_view before, std::string_view after) {
@@ -486,7 +484,6 @@ std::string read_english_ordinal(const Match& m) {
   return value ? ordinal_words(*value, "nom") : std::string(m.str());
 }
 
-bool is_ascii_letter_byte(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The piece of a mixed code read from one run: digits as a number, capitals
 // by their names, a run with a small letter as written.
@@ -500,7 +497,7 @@ std::string read_mixed_run(std::string_view run) {
 // without both letters and digits stays.
 std::string read_mixed(const Match& m) {
   const std::string_view token = m.str();
-  const bool letter = std::any_of(token.begin(), token.end(), is_ascii_letter_byte);
+  const bool letter = std::any_of(token.begin(), token.end(), is_ascii_letter);
   const bool digit = std::any_of(token.begin(), token.end(), is_ascii_digit);
   if (!letter || !digit) return std::string(token);
   std::string out;

@@ -126,7 +126,6 @@ KESTRIN_REGEX(DMS,
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-bool is_ascii_letter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
 
 bool is_code_letter(char32_t c) { return is_ascii_letter(c) || is_ukrainian_letter(c); }
 
@@ -532,16 +531,7 @@ bool has_any(std::string_view text, std::initializer_list<std::string_view> lite
   return false;
 }
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Does the lower-case ASCII word stand at text[at], in any case?
-bool caseless_at(std::string_view text, std::size_t at, std::string_view word) {
-  if (text.size() - at < word.size()) return false;
-  for (std::size_t k = 0; k < word.size(); ++k) {
-    if (ascii_lower(text[at + k]) != word[k]) return false;
-  }
-  return true;
-}
 
 // Does the text hold one of the lower-case ASCII words in any case? Each
 // word is looked for where its first letter stands, in either case.
@@ -551,7 +541,7 @@ bool has_any_caseless(std::string_view text, std::initializer_list<std::string_v
     const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 'a' + 'A') : lower;
     for (const char first : {lower, upper}) {
       for (std::size_t at = text.find(first); at != std::string_view::npos; at = text.find(first, at + 1)) {
-        if (caseless_at(text, at, word)) return true;
+        if (starts_with_caseless(text, at, word)) return true;
       }
     }
   }

@@ -328,8 +328,6 @@ std::size_t link_target_end(std::string_view text, std::size_t start) {
 // to the end of the text per later opener, so long texts stay linear and the
 // markup after an unclosed opener is still found.
 
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_hex_digit(char c) {
   return is_ascii_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
@@ -340,16 +338,7 @@ bool is_pattern_space(char c) {  // \s of the regex toolkit
 bool is_tag_name_char(char c) {
   return is_ascii_letter(c) || is_ascii_digit(c) || c == ':' || c == '_' || c == '-';
 }
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Does text hold `lower` (lower-case ASCII) at `at`, letters in any case?
-bool starts_caseless(std::string_view text, std::size_t at, std::string_view lower) {
-  if (text.size() - at < lower.size()) return false;
-  for (std::size_t i = 0; i < lower.size(); ++i) {
-    if (ascii_lower(text[at + i]) != lower[i]) return false;
-  }
-  return true;
-}
 
 // The last answer of a forward search, reused while it still answers the
 // question: a search that found nothing from p finds nothing from any later
@@ -433,8 +422,8 @@ class OpaqueScan {
 
   // <code ...>...</code> or <pre ...>...</pre>, the name in any case.
   std::size_t element_end(std::size_t pos) {
-    const bool code = starts_caseless(text_, pos + 1, "code");
-    if (!code && !starts_caseless(text_, pos + 1, "pre")) return npos;
+    const bool code = starts_with_caseless(text_, pos + 1, "code");
+    if (!code && !starts_with_caseless(text_, pos + 1, "pre")) return npos;
     const std::string_view name = code ? "code" : "pre";
     const std::size_t after = pos + 1 + name.size();
     if (after < text_.size() && is_word_char(text_[after])) return npos;
@@ -454,7 +443,7 @@ class OpaqueScan {
   }
 
   std::size_t closing_tag_end(std::string_view name, std::size_t at) const {
-    if (!starts_caseless(text_, at + 2, name)) return npos;
+    if (!starts_with_caseless(text_, at + 2, name)) return npos;
     std::size_t i = at + 2 + name.size();
     while (i < text_.size() && is_pattern_space(text_[i])) ++i;
     return i < text_.size() && text_[i] == '>' ? i + 1 : npos;

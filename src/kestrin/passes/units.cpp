@@ -755,7 +755,6 @@ char superscript_ascii(char32_t c) {
   return 0;
 }
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A run of superscripts right after an ASCII digit becomes "^" and the plain
 // characters (10⁻³ -> 10^-3, 2²³ -> 2^23); any other superscript stays (м², x²).
