@@ -8,6 +8,7 @@
 // address that fails its checks stays as written.
 
 #include <cstdint>
+#include <utility>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,9 +30,6 @@ KESTRIN_REGEX(DOI, compile_i(R"(\bdoi\s*:\s*(10\.\d{4,9}/[-._;()/:A-Za-z0-9]*[A-
 KESTRIN_REGEX(EMAIL,
               compile(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ0-9._%+\-])([A-Za-zА-Яа-яЄєІіЇїҐґ0-9._%+\-]+)"
                       R"(@[A-Za-zА-Яа-яЄєІіЇїҐґ0-9\-]+(?:\.[A-Za-zА-Яа-яЄєІіЇїҐґ0-9\-]+)+))"))
-
-KESTRIN_REGEX(URL, compile_i(R"(\b(?:(?:https?|ftp)://|www\.)\S+)"
-                             R"(|\b(?:[A-Za-zА-Яа-яЄєІіЇїҐґ0-9-]+\.)+[A-Za-zА-Яа-яЄєІіЇїҐґ]{2,63}(?:[/?#]\S*)?)"))
 
 KESTRIN_REGEX(STANDALONE_DOMAIN,
               compile_i(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ0-9])\.(ua|укр)(?![A-Za-zА-Яа-яЄєІіЇїҐґ0-9]))"))
@@ -95,9 +93,145 @@ std::string read_doi(const Match& m) { return "ді оу ай " + spell_web(m[1]
 std::string read_email(const Match& m) { return std::string(m[1]) + spell_web(m[2]); }
 
 // The punctuation that closes the sentence after a URL stays after its words.
-std::string read_url(const Match& m) {
-  const std::string_view url = m[0];
+std::string read_url(std::string_view url) {
   return spell_web(url) + std::string(url.substr(trailing_punctuation_start(url)));
+}
+
+// ---------------------------------------------------------------- URL scan
+//
+// The URLs of a text are the leftmost-first matches of
+//
+//   \b(?:(?:https?|ftp)://|www\.)\S+
+//   |\b(?:[A-Za-zА-Яа-яЄєІіЇїҐґ0-9-]+\.)+[A-Za-zА-Яа-яЄєІіЇїҐґ]{2,63}(?:[/?#]\S*)?
+//
+// (ASCII \b and \S, ASCII letters in either case). A backtracking engine
+// retries the second branch from every word boundary of a long dotted or
+// hyphenated run and re-reads the rest of the run each time; the scan below
+// finds the same matches reading each character a bounded number of times.
+//
+// A domain is a chain of labels (runs of label characters) each closed by a
+// dot, then two to 63 letters; of the dots of the chain the last one followed
+// by two letters closes it. From a later start inside the same chain the dots
+// ahead are a tail of the same dots, so once a domain fails from a start, or
+// ends before the chain does, no domain starts again before the chain's end.
+
+bool is_ascii_word_byte(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+bool is_space_byte(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool is_domain_letter(char32_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || is_ukrainian_letter(c);
+}
+
+bool is_label_character(char32_t c) { return is_domain_letter(c) || (c >= '0' && c <= '9') || c == '-'; }
+
+// The end of the run of non-space characters at `i`.
+std::size_t non_space_end(std::string_view text, std::size_t i) {
+  while (i < text.size() && !is_space_byte(text[i])) ++i;
+  return i;
+}
+
+// The end of the run of characters passing `accept` at `i`, at most `limit` of them.
+template <class Accept>
+std::size_t run_end(std::string_view text, std::size_t i, Accept accept, std::size_t limit = SIZE_MAX) {
+  for (std::size_t next = i; limit > 0 && next < text.size(); --limit) {
+    if (!accept(next_cp(text, next))) break;
+    i = next;
+  }
+  return i;
+}
+
+// ASCII letters in either case.
+bool starts_with_caseless(std::string_view text, std::size_t i, std::string_view prefix) {
+  if (text.size() - i < prefix.size()) return false;
+  for (std::size_t k = 0; k < prefix.size(); ++k) {
+    if (lower_cp(static_cast<unsigned char>(text[i + k])) != static_cast<unsigned char>(prefix[k])) return false;
+  }
+  return true;
+}
+
+// The end of "http://", "https://", "ftp://" or "www." and what follows up to
+// the next space, at least one character; 0 when there is none at `i`.
+std::size_t scheme_address_end(std::string_view text, std::size_t i) {
+  for (std::string_view prefix : {"https://", "http://", "ftp://", "www."}) {
+    if (!starts_with_caseless(text, i, prefix)) continue;
+    const std::size_t end = non_space_end(text, i + prefix.size());
+    return end > i + prefix.size() ? end : 0;
+  }
+  return 0;
+}
+
+class UrlScanner {
+ public:
+  explicit UrlScanner(std::string_view text) : text_(text) {}
+
+  // The first URL starting at or after `from`: its start and end, or nothing.
+  std::optional<std::pair<std::size_t, std::size_t>> next(std::size_t from) {
+    for (std::size_t i = from; i < text_.size();) {
+      const bool word_before = i > 0 && is_ascii_word_byte(text_[i - 1]);
+      if (word_before != is_ascii_word_byte(text_[i])) {
+        if (const std::size_t end = scheme_address_end(text_, i)) return std::pair{i, end};
+        if (i >= chain_end_) {
+          if (const std::size_t end = domain_end(i)) return std::pair{i, end};
+        }
+      }
+      next_cp(text_, i);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  // The end of the domain starting at `start`, 0 when none does; records the
+  // end of the chain of labels read.
+  std::size_t domain_end(std::size_t start) {
+    std::size_t closing_dot = std::string_view::npos, i = start;
+    for (;;) {
+      const std::size_t label_end = run_end(text_, i, is_label_character);
+      if (label_end == i || label_end == text_.size() || text_[label_end] != '.') {
+        chain_end_ = label_end;
+        break;
+      }
+      i = label_end + 1;
+      if (two_letters_at(i)) closing_dot = label_end;
+    }
+    if (closing_dot == std::string_view::npos) return 0;
+    const std::size_t end = run_end(text_, closing_dot + 1, is_domain_letter, 63);
+    if (end < text_.size() && (text_[end] == '/' || text_[end] == '?' || text_[end] == '#')) {
+      return non_space_end(text_, end + 1);
+    }
+    return end;
+  }
+
+  bool two_letters_at(std::size_t i) const {
+    for (int k = 0; k < 2; ++k) {
+      if (i >= text_.size() || !is_domain_letter(next_cp(text_, i))) return false;
+    }
+    return true;
+  }
+
+  std::string_view text_;
+  std::size_t chain_end_ = 0;  // no domain starts before this
+};
+
+// Every URL replaced by its reading. Text that is not UTF-8 stays as it is,
+// as with the other steps.
+std::string read_urls(std::string_view text) {
+  if (!is_valid_utf8(text)) return std::string(text);
+  std::string out;
+  out.reserve(text.size() + text.size() / 2);
+  UrlScanner scanner(text);
+  std::size_t copied = 0;
+  for (auto url = scanner.next(0); url; url = scanner.next(url->second)) {
+    out.append(text.substr(copied, url->first - copied));
+    out += read_url(text.substr(url->first, url->second - url->first));
+    copied = url->second;
+  }
+  out.append(text.substr(copied));
+  return out;
 }
 
 std::string read_standalone_domain(const Match& m) {
@@ -286,7 +420,7 @@ std::string read_ipv6(const Match& m) {
 std::string normalize_web(std::string_view text) {
   std::string out = sub(text, DOI(), read_doi);
   out = sub(out, EMAIL(), read_email);
-  out = sub(out, URL(), read_url);
+  out = read_urls(out);
   out = sub(out, STANDALONE_DOMAIN(), read_standalone_domain);
   out = sub(out, HASHTAG(), read_hashtag);
   return sub(out, HANDLE(), read_handle);
