@@ -23,6 +23,11 @@ namespace kestrin {
 
 namespace {
 
+// An ASCII or Ukrainian letter.
+bool is_letter(char32_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || is_ukrainian_letter(c);
+}
+
 // ================================================================ web
 
 KESTRIN_REGEX(DOI, compile_i(R"(\bdoi\s*:\s*(10\.\d{4,9}/[-._;()/:A-Za-z0-9]*[A-Za-z0-9]))"))
@@ -123,11 +128,7 @@ bool is_space_byte(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-bool is_domain_letter(char32_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || is_ukrainian_letter(c);
-}
-
-bool is_label_character(char32_t c) { return is_domain_letter(c) || (c >= '0' && c <= '9') || c == '-'; }
+bool is_label_character(char32_t c) { return is_letter(c) || (c >= '0' && c <= '9') || c == '-'; }
 
 // The end of the run of non-space characters at `i`.
 std::size_t non_space_end(std::string_view text, std::size_t i) {
@@ -199,7 +200,7 @@ class UrlScanner {
       if (two_letters_at(i)) closing_dot = label_end;
     }
     if (closing_dot == std::string_view::npos) return 0;
-    const std::size_t end = run_end(text_, closing_dot + 1, is_domain_letter, 63);
+    const std::size_t end = run_end(text_, closing_dot + 1, is_letter, 63);
     if (end < text_.size() && (text_[end] == '/' || text_[end] == '?' || text_[end] == '#')) {
       return non_space_end(text_, end + 1);
     }
@@ -208,7 +209,7 @@ class UrlScanner {
 
   bool two_letters_at(std::size_t i) const {
     for (int k = 0; k < 2; ++k) {
-      if (i >= text_.size() || !is_domain_letter(next_cp(text_, i))) return false;
+      if (i >= text_.size() || !is_letter(next_cp(text_, i))) return false;
     }
     return true;
   }
@@ -387,32 +388,43 @@ std::optional<std::string> read_ipv6_address(std::string_view address) {
   return out;
 }
 
-std::string read_bracketed_ipv6_port(const Match& m) {
-  const std::optional<std::string> address = read_ipv6_address(m[2]);
-  if (!address) return std::string(m.str());
-  std::string out = std::string(m[1]) + *address;
-  if (!append_number_suffix(out, m, 3, "порт", MAX_PORT)) return std::string(m.str());
+// The reading of an address never fuses with a word: a letter just before
+// (`lead`) or just after it is kept apart by a space.
+std::string apart_from_words(std::string_view lead, std::string_view reading, std::string_view after) {
+  std::string out(lead);
+  out.reserve(lead.size() + reading.size() + 2);
+  std::size_t i = 0;
+  if (!lead.empty() && is_letter(next_cp(lead, i))) out += ' ';
+  out += reading;
+  i = 0;
+  if (!after.empty() && is_letter(next_cp(after, i))) out += ' ';
   return out;
 }
 
-std::string read_bracketed_ipv6(const Match& m) {
+std::string read_bracketed_ipv6_port(const Match& m, std::string_view, std::string_view after) {
+  std::optional<std::string> address = read_ipv6_address(m[2]);
+  if (!address) return std::string(m.str());
+  if (!append_number_suffix(*address, m, 3, "порт", MAX_PORT)) return std::string(m.str());
+  return apart_from_words(m[1], *address, after);
+}
+
+std::string read_bracketed_ipv6(const Match& m, std::string_view, std::string_view after) {
   const std::optional<std::string> address = read_ipv6_address(m[2]);
   if (!address) return std::string(m.str());
-  return std::string(m[1]) + *address;
+  return apart_from_words(m[1], *address, after);
 }
 
 // A bare candidate needs a hexadecimal letter or "::": clock times such as
 // 10:30:45 are not addresses.
-std::string read_ipv6(const Match& m) {
+std::string read_ipv6(const Match& m, std::string_view, std::string_view after) {
   const std::string_view candidate = m[2];
   bool hex_letter = false;
   for (char c : candidate) hex_letter = hex_letter || (is_hex_digit(c) && !(c >= '0' && c <= '9'));
   if (!hex_letter && candidate.find("::") == std::string_view::npos) return std::string(m.str());
-  const std::optional<std::string> address = read_ipv6_address(candidate);
+  std::optional<std::string> address = read_ipv6_address(candidate);
   if (!address) return std::string(m.str());
-  std::string out = std::string(m[1]) + *address;
-  if (!append_number_suffix(out, m, 3, "префікс", MAX_IPV6_PREFIX)) return std::string(m.str());
-  return out;
+  if (!append_number_suffix(*address, m, 3, "префікс", MAX_IPV6_PREFIX)) return std::string(m.str());
+  return apart_from_words(m[1], *address, after);
 }
 
 }  // namespace
@@ -430,9 +442,9 @@ std::string normalize_ip_addresses(std::string_view text) {
   std::string out = sub(text, CISCO_MAC(), read_mac);
   out = sub(out, MAC(), read_mac);
   out = sub_ctx(out, IPV4(), read_ipv4);
-  out = sub(out, BRACKETED_IPV6_PORT(), read_bracketed_ipv6_port);
-  out = sub(out, BRACKETED_IPV6(), read_bracketed_ipv6);
-  return sub(out, IPV6(), read_ipv6);
+  out = sub_around(out, BRACKETED_IPV6_PORT(), read_bracketed_ipv6_port);
+  out = sub_around(out, BRACKETED_IPV6(), read_bracketed_ipv6);
+  return sub_around(out, IPV6(), read_ipv6);
 }
 
 }  // namespace kestrin
