@@ -34,6 +34,21 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// Whether the text opens with an ASCII or Ukrainian letter.
+bool starts_with_letter(std::string_view text) {
+  if (text.empty()) return false;
+  std::size_t i = 0;
+  const char32_t c = next_cp(text, i);
+  return (c < 0x80 && is_ascii_letter(static_cast<char>(c))) || is_ukrainian_letter(c);
+}
+
+// Whether the text closes with an ASCII or Ukrainian letter.
+bool ends_with_letter(std::string_view text) {
+  std::size_t start = text.size();
+  while (start > 0 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80) --start;
+  return start > 0 && starts_with_letter(text.substr(start - 1));
+}
+
 bool has_ascii_digit(std::string_view text) {
   return std::any_of(text.begin(), text.end(), is_digit);
 }
@@ -146,7 +161,7 @@ std::vector<AmountPattern> patterns_of(const Currency& c) {
   const std::string_view word = word_pattern(c);
   const std::string symbol = escape_alternation(c.symbol);
   std::vector<AmountPattern> out;
-  const std::string word_alt = std::string(word) + "(?![а-яіїєґ])";
+  const std::string word_alt = std::string(word) + std::string(NO_LETTER_AFTER);
   const std::string_view word_start = literal_start(word);
   if (!word.empty() && !symbol.empty()) {
     out.push_back({compile_i(amount + R"(\s*()" + word_alt + "|" + symbol + ")"),
@@ -249,12 +264,20 @@ bool continues_number(std::string_view before) {
   return is_digit(last) || last == ',' || last == '.';
 }
 
-// The whole match read as `amount` in `currency`, or kept as written.
-void append_amount(std::string& out, const Match& match, std::string_view amount,
+// The whole match read as `amount` in `currency`, or kept as written; true
+// when read.
+bool append_amount(std::string& out, const Match& match, std::string_view amount,
                    const Currency* currency) {
   const std::optional<std::string> words =
       currency ? amount_words(amount, *currency) : std::nullopt;
   out.append(words ? std::string_view(*words) : match.str());
+  return words.has_value();
+}
+
+// A sign (or "тис.") is not part of the word glued after it ("5 $x"): a
+// reading gets a space before that word.
+void keep_apart(std::string& out, bool read, std::string_view after) {
+  if (read && starts_with_letter(after)) out += ' ';
 }
 
 // Whether one of the needles occurs in the text; true when there are none.
@@ -270,10 +293,12 @@ std::string apply_currency_patterns(std::string text) {
     for (const AmountPattern& pattern : entry.patterns) {
       if (!may_match(text, pattern.needs)) continue;
       const Currency* currency = entry.currency;
-      text = sub_ctx(text, pattern.regex,
-                     [currency](const Match& m, std::string_view before, std::string& out) {
-                       append_amount(out, m, m[1], continues_number(before) ? nullptr : currency);
-                     });
+      text = sub_around(text, pattern.regex,
+                        [currency](const Match& m, std::string_view before, std::string_view after,
+                                   std::string& out) {
+                          const Currency* read_as = continues_number(before) ? nullptr : currency;
+                          keep_apart(out, append_amount(out, m, m[1], read_as), after);
+                        });
     }
   }
   return text;
@@ -472,28 +497,40 @@ const readers::LookupMap<std::string_view, std::string_view>& GENITIVE_PLURAL() 
   return map;
 }
 
-void append_scaled(std::string& out, const Match& m, std::string_view number,
+// True when read.
+bool append_scaled(std::string& out, const Match& m, std::string_view number,
                    std::string_view scale, std::string_view token) {
   const std::string_view* genitive = GENITIVE_PLURAL().find(token);
   if (!genitive) {
     out.append(m.str());
-    return;
+    return false;
   }
   out.append(number).append(" ").append(scale).append(" ").append(*genitive);
+  return true;
 }
 
-// "$5 млн" -> "5 млн доларів".
-void read_token_first(const Match& m, std::string& out) { append_scaled(out, m, m[2], m[3], m[1]); }
-
-// "5 млн $" -> "5 млн доларів". A code glued to a following Latin letter is
-// part of a longer word ("5 млн USDT") and stays as written.
-void read_token_last(const Match& m, std::string_view, std::string_view after, std::string& out) {
-  const std::string_view token = m[3];
-  if (is_ascii_letter(token.back()) && !after.empty() && is_ascii_letter(after.front())) {
+// "$5 млн" -> "5 млн доларів". A scale word glued to a following letter is
+// part of a longer word ("$5 тисяч") and stays as written; after "тис." the
+// reading is kept apart from the word that follows.
+void read_token_first(const Match& m, std::string_view, std::string_view after, std::string& out) {
+  if (ends_with_letter(m[3]) && starts_with_letter(after)) {
     out.append(m.str());
     return;
   }
-  append_scaled(out, m, m[1], m[2], token);
+  keep_apart(out, append_scaled(out, m, m[2], m[3], m[1]), after);
+}
+
+// "5 млн $" -> "5 млн доларів". A code or word glued to a following letter
+// is part of a longer word ("5 млн USDT", "5 млн грнам") and stays as
+// written; a sign is read apart from the word after it.
+void read_token_last(const Match& m, std::string_view, std::string_view after, std::string& out) {
+  const std::string_view token = m[3];
+  const bool glued = starts_with_letter(after);
+  if (glued && ends_with_letter(token)) {
+    out.append(m.str());
+    return;
+  }
+  keep_apart(out, append_scaled(out, m, m[1], m[2], token), after);
 }
 
 // ---------------------------------------------------------------------------
@@ -636,7 +673,7 @@ std::string normalize_finance(std::string_view text, bool generic) {
 
 std::string normalize_symbol_currency(std::string_view text) {
   if (!has_ascii_digit(text) || !has_multiplier_word(text)) return std::string(text);
-  const std::string out = sub(text, SYMBOL_CURRENCY_PREFIX_RE(), read_token_first);
+  const std::string out = sub_around(text, SYMBOL_CURRENCY_PREFIX_RE(), read_token_first);
   return sub_around(out, SYMBOL_CURRENCY_SUFFIX_RE(), read_token_last);
 }
 
