@@ -24,9 +24,7 @@ namespace kestrin {
 namespace {
 
 // An ASCII or Ukrainian letter.
-bool is_letter(char32_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || is_ukrainian_letter(c);
-}
+bool is_letter(char32_t c) { return is_ascii_letter(c) || is_ukrainian_letter(c); }
 
 // ================================================================ web
 
@@ -121,14 +119,15 @@ std::string read_url(std::string_view url) {
 // ends before the chain does, no domain starts again before the chain's end.
 
 bool is_ascii_word_byte(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+  const auto byte = static_cast<unsigned char>(c);
+  return is_ascii_letter(byte) || is_ascii_digit(byte) || c == '_';
 }
 
 bool is_space_byte(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-bool is_label_character(char32_t c) { return is_letter(c) || (c >= '0' && c <= '9') || c == '-'; }
+bool is_label_character(char32_t c) { return is_letter(c) || is_ascii_digit(c) || c == '-'; }
 
 // The end of the run of non-space characters at `i`.
 std::size_t non_space_end(std::string_view text, std::size_t i) {
@@ -144,15 +143,6 @@ std::size_t run_end(std::string_view text, std::size_t i, Accept accept, std::si
     i = next;
   }
   return i;
-}
-
-// ASCII letters in either case.
-bool starts_with_caseless(std::string_view text, std::size_t i, std::string_view prefix) {
-  if (text.size() - i < prefix.size()) return false;
-  for (std::size_t k = 0; k < prefix.size(); ++k) {
-    if (lower_cp(static_cast<unsigned char>(text[i + k])) != static_cast<unsigned char>(prefix[k])) return false;
-  }
-  return true;
 }
 
 // The end of "http://", "https://", "ftp://" or "www." and what follows up to
