@@ -101,18 +101,8 @@ bool contains_any(std::string_view text, std::string_view set);
 // (° ℃ ℉ K ± ≈ ≠ ≤ ≥ × ÷ = < > ‰ § ₿ • · ~ & # _ ² ³ №).
 bool has_symbol_candidate(std::string_view text);
 
-// --- building patterns -----------------------------------------------------
+// --- ASCII -------------------------------------------------------------------
 
-// The text with a backslash before each of \ - [ ] { } ( ) * + ? . , ^ $ | #
-// and space; everything else (all non-ASCII characters too) copied as is.
-std::string escape_alternation(std::string_view text);
-
-// The text in double quotes as shown in messages: NUL, TAB, CR, LF,
-// backslash and double quote escaped with a backslash (\0 \t \r \n \\ \");
-// other control, private-use, format, combining, default-ignorable and
-// unassigned characters and white space other than the space written as
-// \u{hex}; everything else as it is. A byte that is not UTF-8 shows as
-// \u{hex} of its value.
 // ASCII character classes, for bytes and code points alike (a byte of a
 // multi-byte character is never one of them).
 constexpr bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
@@ -123,9 +113,21 @@ constexpr char ascii_lower(char c) { return is_ascii_upper(static_cast<unsigned 
 // Whether `lower` (lower-case ASCII) stands at text[at], letters in any case.
 bool starts_with_caseless(std::string_view text, std::size_t at, std::string_view lower);
 
+// --- building patterns -----------------------------------------------------
+
+// The text with a backslash before each of \ - [ ] { } ( ) * + ? . , ^ $ | #
+// and space; everything else (all non-ASCII characters too) copied as is.
+std::string escape_alternation(std::string_view text);
+
 // The parts one after another, in one allocation (for assembling patterns).
 std::string joined(std::initializer_list<std::string_view> parts);
 
+// The text in double quotes as shown in messages: NUL, TAB, CR, LF,
+// backslash and double quote escaped with a backslash (\0 \t \r \n \\ \");
+// other control, private-use, format, combining, default-ignorable and
+// unassigned characters and white space other than the space written as
+// \u{hex}; everything else as it is. A byte that is not UTF-8 shows as
+// \u{hex} of its value.
 std::string quoted(std::string_view text);
 
 // --- words -----------------------------------------------------------------

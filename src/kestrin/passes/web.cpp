@@ -278,14 +278,26 @@ std::string read_ipv6_group(std::string_view group) {
   return out;
 }
 
-std::string read_mac(const Match& m) {
-  std::string out(m[1]);
-  out += "мак адреса ";
+// The reading of an address never fuses with a word: a letter just before
+// (`lead`) or just after it is kept apart by a space.
+std::string apart_from_words(std::string_view lead, std::string_view reading, std::string_view after) {
+  std::string out(lead);
+  out.reserve(lead.size() + reading.size() + 2);
+  std::size_t i = 0;
+  if (!lead.empty() && is_letter(next_cp(lead, i))) out += ' ';
+  out += reading;
+  i = 0;
+  if (!after.empty() && is_letter(next_cp(after, i))) out += ' ';
+  return out;
+}
+
+std::string read_mac(const Match& m, std::string_view, std::string_view after) {
+  std::string out = "мак адреса ";
   for (std::size_t group = 2; group <= 7; ++group) {
     if (group > 2) out += " двокрапка ";
     out += read_ipv6_group(m[group]);
   }
-  return out;
+  return apart_from_words(m[1], out, after);
 }
 
 std::optional<std::string> read_ipv4_address(const Match& m) {
@@ -323,14 +335,13 @@ bool append_number_suffix(std::string& out, const Match& m, std::size_t group, s
   return true;
 }
 
-std::string read_ipv4(const Match& m, std::string_view before) {
+std::string read_ipv4(const Match& m, std::string_view before, std::string_view after) {
   if (preceded_by_version_label(before)) return std::string(m.str());
-  const std::optional<std::string> address = read_ipv4_address(m);
+  std::optional<std::string> address = read_ipv4_address(m);
   if (!address) return std::string(m.str());
-  std::string out = std::string(m[1]) + *address;
-  if (!append_number_suffix(out, m, 6, "префікс", MAX_IPV4_PREFIX)) return std::string(m.str());
-  if (!append_number_suffix(out, m, 7, "порт", MAX_PORT)) return std::string(m.str());
-  return out;
+  if (!append_number_suffix(*address, m, 6, "префікс", MAX_IPV4_PREFIX)) return std::string(m.str());
+  if (!append_number_suffix(*address, m, 7, "порт", MAX_PORT)) return std::string(m.str());
+  return apart_from_words(m[1], *address, after);
 }
 
 // At most one "::" (and no ":::"), groups of one to four hexadecimal digits,
@@ -378,19 +389,6 @@ std::optional<std::string> read_ipv6_address(std::string_view address) {
   return out;
 }
 
-// The reading of an address never fuses with a word: a letter just before
-// (`lead`) or just after it is kept apart by a space.
-std::string apart_from_words(std::string_view lead, std::string_view reading, std::string_view after) {
-  std::string out(lead);
-  out.reserve(lead.size() + reading.size() + 2);
-  std::size_t i = 0;
-  if (!lead.empty() && is_letter(next_cp(lead, i))) out += ' ';
-  out += reading;
-  i = 0;
-  if (!after.empty() && is_letter(next_cp(after, i))) out += ' ';
-  return out;
-}
-
 std::string read_bracketed_ipv6_port(const Match& m, std::string_view, std::string_view after) {
   std::optional<std::string> address = read_ipv6_address(m[2]);
   if (!address) return std::string(m.str());
@@ -429,9 +427,9 @@ std::string normalize_web(std::string_view text) {
 }
 
 std::string normalize_ip_addresses(std::string_view text) {
-  std::string out = sub(text, CISCO_MAC(), read_mac);
-  out = sub(out, MAC(), read_mac);
-  out = sub_ctx(out, IPV4(), read_ipv4);
+  std::string out = sub_around(text, CISCO_MAC(), read_mac);
+  out = sub_around(out, MAC(), read_mac);
+  out = sub_around(out, IPV4(), read_ipv4);
   out = sub_around(out, BRACKETED_IPV6_PORT(), read_bracketed_ipv6_port);
   out = sub_around(out, BRACKETED_IPV6(), read_bracketed_ipv6);
   return sub_around(out, IPV6(), read_ipv6);
