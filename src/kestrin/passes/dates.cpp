@@ -357,22 +357,28 @@ constexpr std::array<DurationComponent, 7> DURATION_COMPONENTS = {{
     {'f', "секунда", "секунди", "секунд", "секунди"},
 }};
 
-std::string duration_piece(std::string_view digits, const DurationComponent& c) {
+// Nothing when a whole count does not fit in 64 bits: the duration is then
+// left as written rather than read as a different number.
+std::optional<std::string> duration_piece(std::string_view digits, const DurationComponent& c) {
   const std::size_t mark = digits.find_first_of(".,");
   if (mark != std::string_view::npos) {
     return decimal_to_words_or_digits(digits.substr(0, mark), digits.substr(mark + 1)) + " " +
            std::string(c.decimal);
   }
-  const std::uint64_t count = parse_u64(digits);
-  return number_words_for_gender(count, c.gender) + " " + std::string(plural_form(count, c.one, c.few, c.many));
+  const std::optional<std::uint64_t> count = parse_digits(digits);
+  if (!count) return std::nullopt;
+  return number_words_for_gender(*count, c.gender) + " " +
+         std::string(plural_form(*count, c.one, c.few, c.many));
 }
 
 std::optional<std::string> read_iso_duration(const Match& m) {
   std::string out;
   for (std::size_t i = 0; i < DURATION_COMPONENTS.size(); ++i) {
     if (!m.matched(i + 1)) continue;
+    const std::optional<std::string> piece = duration_piece(m[i + 1], DURATION_COMPONENTS[i]);
+    if (!piece) return std::nullopt;
     if (!out.empty()) out += ' ';
-    out += duration_piece(m[i + 1], DURATION_COMPONENTS[i]);
+    out += *piece;
   }
   if (out.empty()) return std::nullopt;
   return out;
