@@ -41,7 +41,7 @@ FUNCTIONS = [
 
 
 def test_all_lists_the_registered_names_in_order():
-    assert orvela.__all__ == [name for name in ALL_NAMES if name in vars(orvela)]
+    assert orvela.__all__ == ALL_NAMES
     assert all(isinstance(name, str) for name in orvela.__all__)
 
 
