@@ -7,27 +7,24 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "bench.hpp"
 #include "kestrin/options.hpp"
 #include "kestrin/pipeline.hpp"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point begin) {
-  return std::chrono::duration<double>(Clock::now() - begin).count();
-}
+using bench::Clock;
+using bench::seconds_since;
 
 // Normalizes every paragraph `rounds` times; returns the output bytes, so
 // that the work cannot be optimised away.
@@ -141,7 +138,7 @@ double run_threads(const std::vector<std::string>& paragraphs, int threads, int 
 int main(int argc, char** argv) {
   bool steps = false;
   std::string dump_dir;
-  std::vector<std::string> args;
+  std::vector<char*> args{argv[0]};  // the arguments other than the flags
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--steps") {
@@ -149,28 +146,23 @@ int main(int argc, char** argv) {
     } else if (arg == "--dump" && i + 1 < argc) {
       dump_dir = argv[++i];
     } else {
-      args.emplace_back(arg);
+      args.push_back(argv[i]);
     }
   }
-  const std::string path = !args.empty() ? args[0] : ORVELA_CORPUS;
-  const int rounds = args.size() > 1 ? std::atoi(args[1].c_str()) : 1;
-  std::ifstream in(path, std::ios::binary);
-  if (!in || rounds < 1) {
-    std::fprintf(stderr, "usage: normalize_bench [--steps] [--dump DIR] [corpus-file] [rounds]; cannot read %s\n",
-                 path.c_str());
-    return 2;
+  const int count = static_cast<int>(args.size());
+  const std::string path = bench::corpus_path(count, args.data());
+  const int rounds = bench::int_arg(count, args.data(), 2, 1);
+  const std::optional<std::vector<std::string>> corpus = bench::read_paragraphs(path);
+  if (!corpus || rounds < 1) {
+    return bench::usage("normalize_bench [--steps] [--dump DIR] [corpus-file] [rounds]", path);
   }
-  std::vector<std::string> paragraphs;
-  std::size_t bytes = 0;
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty()) continue;
-    bytes += line.size();
-    paragraphs.push_back(std::move(line));
-  }
+  const std::vector<std::string>& paragraphs = *corpus;
   if (paragraphs.empty()) {
     std::fprintf(stderr, "no paragraphs in %s\n", path.c_str());
     return 2;
   }
+  std::size_t bytes = 0;
+  for (const std::string& p : paragraphs) bytes += p.size();
   if (!dump_dir.empty()) return dump(paragraphs, dump_dir);
   const double mb = static_cast<double>(bytes) / 1e6;
   std::printf("corpus %s: %zu paragraphs, %.2f MB, %d round(s)\n", path.c_str(), paragraphs.size(), mb,
