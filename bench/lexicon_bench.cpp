@@ -1,22 +1,21 @@
 // Time to build each built-in lexicon table from its embedded text, and the
 // cost of the first use of each lookup map. Plain-text report, no verdict.
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <string_view>
 
+#include "bench.hpp"
 #include "kestrin/embedded_lexicon.hpp"
 #include "kestrin/lexicon.hpp"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 using namespace kestrin;
 
-double micros_since(Clock::time_point start) {
-  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
+double micros_since(Clock::time_point start) { return bench::seconds_since(start) * 1e6; }
 
 // Mean time of one build over `repeat` builds; `build` returns the row count.
 void time_table(std::string_view stem, const std::function<std::size_t(std::string_view)>& build) {

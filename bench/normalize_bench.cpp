@@ -7,27 +7,24 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "bench.hpp"
 #include "kestrin/options.hpp"
 #include "kestrin/pipeline.hpp"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point begin) {
-  return std::chrono::duration<double>(Clock::now() - begin).count();
-}
+using bench::Clock;
+using bench::seconds_since;
 
 // Normalizes every paragraph `rounds` times; returns the output bytes, so
 // that the work cannot be optimised away.
@@ -39,35 +36,6 @@ std::size_t run(const std::vector<std::string>& paragraphs, kestrin::Preset pres
   }
   return out;
 }
-
-// Every member of kestrin::PassTable, in chain order.
-#define EVERY_STEP(X) \
-  X(strip_wikipedia_page_citations) X(protect_tex_formulas) X(protect_ipa_transcriptions) \
-  X(protect_opaque) X(protect_link_targets) X(protect_markdown_references) \
-  X(protect_malformed_scientific) X(protect_invalid_isbns) X(protect_invalid_labelled_hashes) \
-  X(protect_invalid_iso_durations) X(normalize_biblical_references) X(protect_invalid_clocks) \
-  X(protect_invalid_zoned_clocks) X(protect_invalid_standalone_timezones) \
-  X(protect_invalid_bare_zoned_clocks) X(protect_invalid_ipv4) \
-  X(protect_invalid_bracketed_ipv6_ports) X(protect_invalid_ipv6_prefixes) X(protect_invalid_geo) \
-  X(protect_invalid_labelled_coordinates) X(protect_invalid_dms_coordinates) \
-  X(protect_invalid_local_dates) X(protect_invalid_iso_dates) X(protect_invalid_iso_weeks) \
-  X(protect_invalid_iso_ordinals) X(protect_unknown_iana_zones) X(protect_currency_symbols) \
-  X(protect_ambiguous_numeric_dates) X(normalize_unicode) X(normalize_typography) \
-  X(canonicalize_asr) X(replace_greek_phrases) X(normalize_regional_currency_aliases) \
-  X(strip_mediawiki_heading_markup) X(normalize_ip_addresses) X(normalize_page_ranges) \
-  X(normalize_video_resolutions) X(normalize_homoglyphs) X(normalize_web) X(normalize_quarters) \
-  X(normalize_addresses) X(normalize_abbreviations) X(normalize_finance) X(normalize_ordinals) \
-  X(normalize_currency) X(normalize_number_groups) X(normalize_identifiers) \
-  X(normalize_cyrillic_alphanumeric) X(normalize_text_with_phone_numbers) X(normalize_scientific) \
-  X(normalize_dates) X(normalize_section_ranges) X(normalize_ranges) X(normalize_discourse_dates) \
-  X(normalize_coordinates) X(normalize_medical) X(normalize_counted_noun_context) \
-  X(normalize_percent) X(normalize_multipliers) X(normalize_case_context) X(normalize_sections) \
-  X(normalize_time) X(normalize_counted_nouns) X(normalize_ordinal_triggers) X(normalize_compounds) \
-  X(normalize_fractions) X(normalize_symbol_currency) X(normalize_measurements) \
-  X(normalize_overprecise_currency_decimals) X(normalize_known_acronyms) X(expand_abbreviations) \
-  X(normalize_math) X(normalize_symbols) X(normalize_versions) X(normalize_decimals) \
-  X(normalize_negatives) X(normalize_text_with_numbers) X(normalize_technical_alphanumeric) \
-  X(normalize_english) X(transliterate_to_cyrillic) X(normalize_output_spacing)
 
 // Replaces `step` by a wrapper that adds the time spent in it to `seconds`.
 template <class R, class... A>
@@ -86,13 +54,9 @@ void time_step(std::function<R(A...)>& step, double& seconds) {
 void report_steps(const std::vector<std::string>& paragraphs, int rounds) {
   std::vector<std::pair<std::string_view, double>> steps;
   kestrin::PassTable table = kestrin::real_passes();
-#define COUNT_STEP(name) steps.emplace_back(#name, 0.0);
-  EVERY_STEP(COUNT_STEP)
-#undef COUNT_STEP
+  kestrin::for_each_step(table, [&](std::string_view name, auto&) { steps.emplace_back(name, 0.0); });
   std::size_t i = 0;
-#define TIME_STEP(name) time_step(table.name, steps[i++].second);
-  EVERY_STEP(TIME_STEP)
-#undef TIME_STEP
+  kestrin::for_each_step(table, [&](std::string_view, auto& step) { time_step(step, steps[i++].second); });
   const kestrin::NormalizeOptions options;
   const auto begin = Clock::now();
   for (int r = 0; r < rounds; ++r) {
@@ -141,7 +105,7 @@ double run_threads(const std::vector<std::string>& paragraphs, int threads, int 
 int main(int argc, char** argv) {
   bool steps = false;
   std::string dump_dir;
-  std::vector<std::string> args;
+  std::vector<char*> args{argv[0]};  // the arguments other than the flags
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--steps") {
@@ -149,28 +113,23 @@ int main(int argc, char** argv) {
     } else if (arg == "--dump" && i + 1 < argc) {
       dump_dir = argv[++i];
     } else {
-      args.emplace_back(arg);
+      args.push_back(argv[i]);
     }
   }
-  const std::string path = !args.empty() ? args[0] : ORVELA_CORPUS;
-  const int rounds = args.size() > 1 ? std::atoi(args[1].c_str()) : 1;
-  std::ifstream in(path, std::ios::binary);
-  if (!in || rounds < 1) {
-    std::fprintf(stderr, "usage: normalize_bench [--steps] [--dump DIR] [corpus-file] [rounds]; cannot read %s\n",
-                 path.c_str());
-    return 2;
+  const int count = static_cast<int>(args.size());
+  const std::string path = bench::corpus_path(count, args.data());
+  const int rounds = bench::int_arg(count, args.data(), 2, 1);
+  const std::optional<std::vector<std::string>> corpus = bench::read_paragraphs(path);
+  if (!corpus || rounds < 1) {
+    return bench::usage("normalize_bench [--steps] [--dump DIR] [corpus-file] [rounds]", path);
   }
-  std::vector<std::string> paragraphs;
-  std::size_t bytes = 0;
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty()) continue;
-    bytes += line.size();
-    paragraphs.push_back(std::move(line));
-  }
+  const std::vector<std::string>& paragraphs = *corpus;
   if (paragraphs.empty()) {
     std::fprintf(stderr, "no paragraphs in %s\n", path.c_str());
     return 2;
   }
+  std::size_t bytes = 0;
+  for (const std::string& p : paragraphs) bytes += p.size();
   if (!dump_dir.empty()) return dump(paragraphs, dump_dir);
   const double mb = static_cast<double>(bytes) / 1e6;
   std::printf("corpus %s: %zu paragraphs, %.2f MB, %d round(s)\n", path.c_str(), paragraphs.size(), mb,

@@ -5,17 +5,15 @@
 // Usage: protection_bench [rounds]
 // Prints a plain-text report; it never passes or fails.
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <string_view>
 
+#include "bench.hpp"
 #include "kestrin/passes.hpp"
 #include "kestrin/pipeline.hpp"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view PARAGRAPH =
     "Рецепт на 25.12.2024 о 10:30: візьміть 2 кг борошна (див. [тут](docs/a_(b).md)).\n"
@@ -54,9 +52,9 @@ std::string protection_phase(std::string_view input) {
 template <class Run>
 double ms_per_mib(const std::string& text, int rounds, Run&& run) {
   std::size_t sink = 0;
-  const auto begin = Clock::now();
+  const auto begin = bench::Clock::now();
   for (int r = 0; r < rounds; ++r) sink += run(text).size();
-  const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+  const double seconds = bench::seconds_since(begin);
   if (sink == 0) std::printf("(empty output)\n");
   return seconds * 1000 / rounds / (static_cast<double>(text.size()) / (1 << 20));
 }
@@ -64,7 +62,7 @@ double ms_per_mib(const std::string& text, int rounds, Run&& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+  const int rounds = bench::int_arg(argc, argv, 1, 3);
   if (rounds < 1) {
     std::fprintf(stderr, "usage: protection_bench [rounds]\n");
     return 2;

@@ -7,59 +7,25 @@
 //   cmake -S . -B build/bench -G Ninja -DORVELA_BUILD_BENCH=ON && cmake --build build/bench
 //   build/bench/quantities_bench [corpus-file]
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
-#include <utility>
+#include <string_view>
 
+#include "bench.hpp"
 #include "kestrin/passes.hpp"
 
 namespace {
 
-using Pass = std::function<std::string(std::string_view)>;
-
-std::string sample_text(size_t bytes) {
-  const std::string paragraph =
-      "Додайте 2½ склянки борошна і 3/4 л молока; швидкість 60 км/год, потужність 6 кВт/с·год, "
-      "похибка 5 ± 0,2 мм, концентрація 5×10^-3 м і 10−9–10−6 м, стала 6e23, 2^10 байт.\n";
-  std::string text;
-  text.reserve(bytes + paragraph.size());
-  while (text.size() < bytes) text += paragraph;
-  return text;
-}
-
-std::string load_text(int argc, char** argv) {
-  std::ifstream in(argc > 1 ? argv[1] : ORVELA_CORPUS, std::ios::binary);
-  if (!in) return sample_text(5'000'000);
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
-double seconds_of(const Pass& pass, std::string_view text) {
-  auto start = std::chrono::steady_clock::now();
-  std::string out = pass(text);
-  std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  if (out.empty() && !text.empty()) std::printf("  (empty output!)\n");
-  return elapsed.count();
-}
-
-double best_seconds(const Pass& pass, std::string_view text) {
-  double best = 1e300;
-  for (int round = 0; round < 3; ++round) best = std::min(best, seconds_of(pass, text));
-  return best;
-}
+constexpr std::string_view PARAGRAPH =
+    "Додайте 2½ склянки борошна і 3/4 л молока; швидкість 60 км/год, потужність 6 кВт/с·год, "
+    "похибка 5 ± 0,2 мм, концентрація 5×10^-3 м і 10−9–10−6 м, стала 6e23, 2^10 байт.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string text = load_text(argc, argv);
-  const std::string first = sample_text(1);
-  const std::pair<const char*, Pass> passes[] = {
+  const std::string text = bench::corpus_or(argc, argv, PARAGRAPH);
+  const std::string first(PARAGRAPH);
+  const bench::NamedPass passes[] = {
       {"normalize_fractions", kestrin::normalize_fractions},
       {"normalize_scientific (from_to)",
        [](std::string_view t) { return kestrin::normalize_scientific(t, kestrin::RangeStyle::FromTo); }},
@@ -67,10 +33,8 @@ int main(int argc, char** argv) {
   };
   std::printf("first call on one sentence (builds the patterns it needs)\n");
   for (const auto& [name, pass] : passes) {
-    std::printf("  %-32s %8.2f ms\n", name, seconds_of(pass, first) * 1e3);
+    std::printf("  %-32s %8.2f ms\n", name, bench::pass_seconds(pass, first) * 1e3);
   }
   std::printf("quantity passes over %.1f MB\n", text.size() / 1e6);
-  for (const auto& [name, pass] : passes) {
-    std::printf("  %-32s %8.1f MB/s\n", name, text.size() / 1e6 / best_seconds(pass, text));
-  }
+  bench::report_passes(passes, text, 32);
 }

@@ -10,27 +10,22 @@
 
 #include <pcre2.h>
 
-#include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "bench.hpp"
 #include "kestrin/re.hpp"
 
 namespace {
 
-std::string sample_text(size_t bytes) {
-  const std::string paragraph =
-      "Станом на 12.05.2024 о 10:30 на вул. Шевченка, 14 було 25 км дороги, "
-      "ціна 5 $ за 3,5 кг; temperature 20 °C, see https://example.com/a?b=1. "
-      "У 2023 році — понад 1 200 000 грн (приблизно 12%).\n";
-  std::string text;
-  text.reserve(bytes + paragraph.size());
-  while (text.size() < bytes) text += paragraph;
-  return text;
-}
+constexpr std::string_view PARAGRAPH =
+    "Станом на 12.05.2024 о 10:30 на вул. Шевченка, 14 було 25 км дороги, "
+    "ціна 5 $ за 3,5 кг; temperature 20 °C, see https://example.com/a?b=1. "
+    "У 2023 році — понад 1 200 000 грн (приблизно 12%).\n";
 
 struct Run {
   double seconds;
@@ -39,19 +34,19 @@ struct Run {
 
 // The best of three runs of one sub() over the text.
 Run time_sub(std::string_view text, const kestrin::Regex& regex) {
-  Run best{1e300, 0};
-  for (int round = 0; round < 3; ++round) {
-    size_t matches = 0;
-    auto start = std::chrono::steady_clock::now();
+  size_t matches = 0;
+  const double seconds = bench::best_of(3, [&] {
+    matches = 0;
+    const auto start = bench::Clock::now();
     std::string out = kestrin::sub(text, regex, [&](const kestrin::Match& m) {
       ++matches;
       return m.str();
     });
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    const double elapsed = bench::seconds_since(start);
     if (out.size() != text.size()) std::printf("  (output size differs!)\n");
-    if (elapsed.count() < best.seconds) best = {elapsed.count(), matches};
-  }
-  return best;
+    return elapsed;
+  });
+  return {seconds, matches};
 }
 
 bool uses_jit(const kestrin::Regex& regex) {
@@ -63,17 +58,10 @@ bool uses_jit(const kestrin::Regex& regex) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* path = argc > 1 ? argv[1] : ORVELA_CORPUS;
-  std::string text;
-  std::ifstream in(path, std::ios::binary);
-  if (in) {
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-  } else {
-    text = sample_text(5'000'000);
-    path = "generated";
-  }
+  std::string path = bench::corpus_path(argc, argv);
+  std::optional<std::string> corpus = bench::read_file(path);
+  if (!corpus) path = "generated";
+  const std::string text = corpus ? std::move(*corpus) : bench::repeated(PARAGRAPH, 5'000'000);
   const std::string_view tenth(text.data(), text.size() / 10);
 
   const std::vector<std::pair<const char*, bool>> patterns = {
@@ -85,7 +73,7 @@ int main(int argc, char** argv) {
       {R"((?:^|[^А-Яа-яЄєІіЇїҐґ])(вул|просп|пл)\.)", true},
       {R"(\S+)", false},
   };
-  std::printf("text: %.1f MB (%s)\n", text.size() / 1e6, path);
+  std::printf("text: %.1f MB (%s)\n", text.size() / 1e6, path.c_str());
   std::printf("%-9s %10s %10s %12s %5s  %s\n", "builder", "MB/s", "MB/s 1/10", "matches", "jit",
               "pattern");
   for (const auto& [pattern, caseless] : patterns) {

@@ -17,7 +17,6 @@
 // crashes: build it with -fsanitize=address,undefined to see memory faults.
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -33,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/options.hpp"
 #include "kestrin/passes.hpp"
@@ -45,11 +46,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point begin) {
-  return std::chrono::duration<double>(Clock::now() - begin).count();
-}
+using bench::Clock;
+using bench::seconds_since;
 
 // --- UTF-8 -------------------------------------------------------------------
 
@@ -812,21 +810,16 @@ void sweep_threads(const std::vector<std::string>& inputs, const std::vector<Tar
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  const std::string path = argc > 1 ? argv[1] : ORVELA_CORPUS;
+  const std::string path = bench::corpus_path(argc, argv);
   const std::size_t random_count = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 3000;
   const std::size_t max_edge = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1000000;
   const std::uint64_t seed = argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 20261214;
   const std::size_t examples = argc > 5 ? std::strtoull(argv[5], nullptr, 10) : 3;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "usage: sweep [corpus-file] [random-count] [max-edge-bytes] [seed] [examples]; cannot read %s\n",
-                 path.c_str());
-    return 2;
+  const std::optional<std::vector<std::string>> corpus = bench::read_paragraphs(path);
+  if (!corpus) {
+    return bench::usage("sweep [corpus-file] [random-count] [max-edge-bytes] [seed] [examples]", path);
   }
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty()) lines.push_back(std::move(line));
-  }
+  const std::vector<std::string>& lines = *corpus;
   const std::vector<Variant> vs = variants();
   const std::vector<Target> ts = targets(vs);
   Findings findings(examples);

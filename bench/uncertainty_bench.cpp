@@ -4,15 +4,13 @@
 // Usage: uncertainty_bench [corpus-file] [rounds]
 // Prints a plain-text report; it never passes or fails.
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <string_view>
 
+#include "bench.hpp"
 #include "kestrin/uncertainty.hpp"
 
 namespace {
@@ -26,9 +24,9 @@ std::string_view prefix(std::string_view text, std::size_t size) {
 
 void report(const char* what, std::string_view text, const kestrin::NormalizeOptions* options, int rounds) {
   std::size_t spans = 0;
-  const auto begin = std::chrono::steady_clock::now();
+  const auto begin = bench::Clock::now();
   for (int r = 0; r < rounds; ++r) spans += kestrin::flag_uncertain_impl(text, options).size();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  const double seconds = bench::seconds_since(begin);
   const double mb = static_cast<double>(text.size()) * rounds / 1e6;
   std::printf("%-22s %10zu bytes %9zu spans/round %9.2f ms/round %8.2f MB/s\n", what, text.size(), spans / rounds,
               seconds * 1000 / rounds, mb / seconds);
@@ -37,17 +35,10 @@ void report(const char* what, std::string_view text, const kestrin::NormalizeOpt
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string path = argc > 1 ? argv[1] : ORVELA_CORPUS;
-  const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
-  std::ifstream in(path, std::ios::binary);
-  if (!in || rounds < 1) {
-    std::fprintf(stderr, "usage: uncertainty_bench [corpus-file] [rounds]; cannot read %s\n", path.c_str());
-    return 2;
-  }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
-  std::printf("corpus %s: %zu bytes, %d rounds\n", path.c_str(), text.size(), rounds);
+  const auto corpus = bench::corpus_and_rounds(argc, argv, 3, "uncertainty_bench [corpus-file] [rounds]");
+  if (!corpus) return 2;
+  const std::string& text = corpus->text;
+  const int rounds = corpus->rounds;
 
   kestrin::flag_uncertain_impl("10:30 5 км ISBN 1");  // build the patterns and tables first
   kestrin::NormalizeOptions asr;

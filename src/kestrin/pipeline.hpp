@@ -73,6 +73,46 @@ struct PassTable {
   Text normalize_output_spacing;
 };
 
+// Every member of PassTable, in chain order, as X(member); real_passes()
+// fills the members from it, each with the pass of the same name.
+#define KESTRIN_PASS_STEPS(X)                                                                      \
+  X(strip_wikipedia_page_citations) X(protect_tex_formulas) X(protect_ipa_transcriptions)         \
+  X(protect_opaque) X(protect_link_targets) X(protect_markdown_references)                        \
+  X(protect_malformed_scientific) X(protect_invalid_isbns) X(protect_invalid_labelled_hashes)     \
+  X(protect_invalid_iso_durations) X(normalize_biblical_references) X(protect_invalid_clocks)     \
+  X(protect_invalid_zoned_clocks) X(protect_invalid_standalone_timezones)                         \
+  X(protect_invalid_bare_zoned_clocks) X(protect_invalid_ipv4)                                    \
+  X(protect_invalid_bracketed_ipv6_ports) X(protect_invalid_ipv6_prefixes) X(protect_invalid_geo) \
+  X(protect_invalid_labelled_coordinates) X(protect_invalid_dms_coordinates)                      \
+  X(protect_invalid_local_dates) X(protect_invalid_iso_dates) X(protect_invalid_iso_weeks)        \
+  X(protect_invalid_iso_ordinals) X(protect_unknown_iana_zones) X(protect_currency_symbols)       \
+  X(protect_ambiguous_numeric_dates) X(normalize_unicode) X(normalize_typography)                 \
+  X(canonicalize_asr) X(replace_greek_phrases) X(normalize_regional_currency_aliases)             \
+  X(strip_mediawiki_heading_markup) X(normalize_ip_addresses) X(normalize_page_ranges)            \
+  X(normalize_video_resolutions) X(normalize_homoglyphs) X(normalize_web) X(normalize_quarters)   \
+  X(normalize_addresses) X(normalize_abbreviations) X(normalize_finance) X(normalize_ordinals)    \
+  X(normalize_currency) X(normalize_number_groups) X(normalize_identifiers)                       \
+  X(normalize_cyrillic_alphanumeric) X(normalize_text_with_phone_numbers) X(normalize_scientific) \
+  X(normalize_dates) X(normalize_section_ranges) X(normalize_ranges) X(normalize_discourse_dates) \
+  X(normalize_coordinates) X(normalize_medical) X(normalize_counted_noun_context)                 \
+  X(normalize_percent) X(normalize_multipliers) X(normalize_case_context) X(normalize_sections)   \
+  X(normalize_time) X(normalize_counted_nouns) X(normalize_ordinal_triggers)                      \
+  X(normalize_compounds) X(normalize_fractions) X(normalize_symbol_currency)                      \
+  X(normalize_measurements) X(normalize_overprecise_currency_decimals)                            \
+  X(normalize_known_acronyms) X(expand_abbreviations) X(normalize_math) X(normalize_symbols)      \
+  X(normalize_versions) X(normalize_decimals) X(normalize_negatives)                              \
+  X(normalize_text_with_numbers) X(normalize_technical_alphanumeric) X(normalize_english)         \
+  X(transliterate_to_cyrillic) X(normalize_output_spacing)
+
+// Calls visit(name, member) for every member of `table`, in chain order: a
+// test or a benchmark wraps every step in a decorator of its own this way.
+template <class Visit>
+void for_each_step(PassTable& table, Visit&& visit) {
+#define KESTRIN_VISIT_STEP(name) visit(std::string_view(#name), table.name);
+  KESTRIN_PASS_STEPS(KESTRIN_VISIT_STEP)
+#undef KESTRIN_VISIT_STEP
+}
+
 // The real passes; built once, shared read-only.
 const PassTable& real_passes();
 

@@ -150,35 +150,6 @@ void instrument(std::function<R(S, A...)>& step, std::string name, Log& log, Rew
   };
 }
 
-#define ORVELA_PASS_NAMES(X)                                                                       \
-  X(strip_wikipedia_page_citations) X(protect_tex_formulas) X(protect_ipa_transcriptions)         \
-  X(protect_opaque) X(protect_link_targets) X(protect_markdown_references)                        \
-  X(protect_malformed_scientific) X(protect_invalid_isbns) X(protect_invalid_labelled_hashes)     \
-  X(protect_invalid_iso_durations) X(normalize_biblical_references) X(protect_invalid_clocks)     \
-  X(protect_invalid_zoned_clocks) X(protect_invalid_standalone_timezones)                         \
-  X(protect_invalid_bare_zoned_clocks) X(protect_invalid_ipv4)                                    \
-  X(protect_invalid_bracketed_ipv6_ports) X(protect_invalid_ipv6_prefixes) X(protect_invalid_geo) \
-  X(protect_invalid_labelled_coordinates) X(protect_invalid_dms_coordinates)                      \
-  X(protect_invalid_local_dates) X(protect_invalid_iso_dates) X(protect_invalid_iso_weeks)        \
-  X(protect_invalid_iso_ordinals) X(protect_unknown_iana_zones) X(protect_currency_symbols)       \
-  X(protect_ambiguous_numeric_dates) X(normalize_unicode) X(normalize_typography)                 \
-  X(canonicalize_asr) X(replace_greek_phrases) X(normalize_regional_currency_aliases)             \
-  X(strip_mediawiki_heading_markup) X(normalize_ip_addresses) X(normalize_page_ranges)            \
-  X(normalize_video_resolutions) X(normalize_homoglyphs) X(normalize_web) X(normalize_quarters)   \
-  X(normalize_addresses) X(normalize_abbreviations) X(normalize_finance) X(normalize_ordinals)    \
-  X(normalize_currency) X(normalize_number_groups) X(normalize_identifiers)                       \
-  X(normalize_cyrillic_alphanumeric) X(normalize_text_with_phone_numbers) X(normalize_scientific) \
-  X(normalize_dates) X(normalize_section_ranges) X(normalize_ranges) X(normalize_discourse_dates) \
-  X(normalize_coordinates) X(normalize_medical) X(normalize_counted_noun_context)                 \
-  X(normalize_percent) X(normalize_multipliers) X(normalize_case_context) X(normalize_sections)   \
-  X(normalize_time) X(normalize_counted_nouns) X(normalize_ordinal_triggers)                      \
-  X(normalize_compounds) X(normalize_fractions) X(normalize_symbol_currency)                      \
-  X(normalize_measurements) X(normalize_overprecise_currency_decimals)                            \
-  X(normalize_known_acronyms) X(expand_abbreviations) X(normalize_math) X(normalize_symbols)      \
-  X(normalize_versions) X(normalize_decimals) X(normalize_negatives)                              \
-  X(normalize_text_with_numbers) X(normalize_technical_alphanumeric) X(normalize_english)         \
-  X(transliterate_to_cyrillic) X(normalize_output_spacing)
-
 // The real table with every step logging its calls; `doubles` ("pass=rewrite;...")
 // makes the named steps also rewrite their result.
 kestrin::PassTable recording_table(Log& log, const std::string& doubles) {
@@ -197,9 +168,9 @@ kestrin::PassTable recording_table(Log& log, const std::string& doubles) {
     }
     return nullptr;
   };
-#define ORVELA_INSTRUMENT(name) instrument(table.name, #name, log, rewrite_for(#name));
-  ORVELA_PASS_NAMES(ORVELA_INSTRUMENT)
-#undef ORVELA_INSTRUMENT
+  kestrin::for_each_step(table, [&](std::string_view name, auto& step) {
+    instrument(step, std::string(name), log, rewrite_for(name));
+  });
   return table;
 }
 
@@ -236,13 +207,12 @@ TEST(Gate, EveryStepIsWired) {
   kestrin::normalize_with("a.: 12 == $ ₿ кв. . - + / ° % тис грн USD 1,234.56 A4 ≈", o, table);
   kestrin::normalize_with("¥ X ½", NormalizeOptions{}, table);
   std::vector<std::string> missing;
-#define ORVELA_CHECK_CALLED(name)                                                              \
-  if (std::none_of(log.begin(), log.end(), [](const std::string& c) {                          \
-        return c.substr(0, c.find('(')) == #name;                                              \
-      }))                                                                                      \
-    missing.push_back(#name);
-  ORVELA_PASS_NAMES(ORVELA_CHECK_CALLED)
-#undef ORVELA_CHECK_CALLED
+  kestrin::for_each_step(table, [&](std::string_view name, auto&) {
+    if (std::none_of(log.begin(), log.end(),
+                     [&](const std::string& c) { return c.substr(0, c.find('(')) == name; })) {
+      missing.emplace_back(name);
+    }
+  });
   EXPECT_EQ(missing, std::vector<std::string>{});
 }
 

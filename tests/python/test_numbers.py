@@ -104,13 +104,8 @@ def test_words(function, args, kwargs, expected):
     (lambda: orvela.number_to_words(n=1), TypeError,
      "number_to_words() got an unexpected keyword argument 'n'", []),
 ])
-def test_errors(call, error, message, notes):
-    with pytest.raises(error) as raised:
-        call()
-    assert type(raised.value) is error
-    if message is not None:
-        assert str(raised.value) == message
-    assert getattr(raised.value, "__notes__", []) == notes
+def test_errors(call, error, message, notes, assert_raises_exactly):
+    assert_raises_exactly(call, error, message, notes)
 
 
 @pytest.mark.parametrize("function, args", [

@@ -138,15 +138,11 @@ def generator():
     ("vocabulary", {"a": 1}, TypeError, "'int' object is not an instance of 'str'"),
     ("vocabulary", {1: "a"}, TypeError, "'int' object is not an instance of 'str'"),
 ])
-def test_setter_errors(name, value, error, message):
+def test_setter_errors(name, value, error, message, assert_raises_exactly):
     options = orvela.NormalizeOptions("tts_friendly")
     before = values(options)
-    with pytest.raises(error) as raised:
-        setattr(options, name, value)
-    assert type(raised.value) is error
-    if message is not None:
-        assert str(raised.value) == message
-    assert raised.value.__notes__ == [f"while processing '{name}'"]
+    assert_raises_exactly(lambda: setattr(options, name, value), error, message,
+                          [f"while processing '{name}'"])
     assert values(options) == before
 
 
@@ -179,13 +175,8 @@ def test_setter_errors(name, value, error, message):
     (lambda: delattr(orvela.NormalizeOptions(), "validate_dates"), AttributeError, "property has no deleter", []),
     (lambda: setattr(orvela.NormalizeOptions(), "rangestyle", "compact"), AttributeError, None, []),
 ])
-def test_errors(call, error, message, notes):
-    with pytest.raises(error) as raised:
-        call()
-    assert type(raised.value) is error
-    if message is not None:
-        assert str(raised.value) == message
-    assert getattr(raised.value, "__notes__", []) == notes
+def test_errors(call, error, message, notes, assert_raises_exactly):
+    assert_raises_exactly(call, error, message, notes)
 
 
 def test_getters_return_copies():

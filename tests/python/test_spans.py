@@ -87,13 +87,8 @@ def test_keyword_argument_and_str_subclass(function):
     (lambda: orvela.Span(0, 1, "a"), TypeError, "cannot create 'orvela.Span' instances", []),
     (lambda: type("Sub", (orvela.Span,), {}), TypeError, None, []),
 ])
-def test_errors(call, error, message, notes):
-    with pytest.raises(error) as raised:
-        call()
-    assert type(raised.value) is error
-    if message is not None:
-        assert str(raised.value) == message
-    assert getattr(raised.value, "__notes__", []) == notes
+def test_errors(call, error, message, notes, assert_raises_exactly):
+    assert_raises_exactly(call, error, message, notes)
 
 
 @pytest.mark.parametrize("text, expected", [

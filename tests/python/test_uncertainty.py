@@ -147,13 +147,8 @@ def test_keyword_argument_and_str_subclass():
     (lambda: orvela.UncertainSpan(), TypeError, "cannot create 'orvela.UncertainSpan' instances", []),
     (lambda: type("Sub", (orvela.UncertainSpan,), {}), TypeError, None, []),
 ])
-def test_errors(call, error, message, notes):
-    with pytest.raises(error) as raised:
-        call()
-    assert type(raised.value) is error
-    if message is not None:
-        assert str(raised.value) == message
-    assert getattr(raised.value, "__notes__", []) == notes
+def test_errors(call, error, message, notes, assert_raises_exactly):
+    assert_raises_exactly(call, error, message, notes)
 
 
 @pytest.mark.parametrize("text, expected", [

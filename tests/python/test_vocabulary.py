@@ -117,13 +117,8 @@ def test_load_errors(tmp_path, function, content, name, error, message):
     (lambda: orvela.parse_vocabulary(text="x"), TypeError,
      "parse_vocabulary() got an unexpected keyword argument 'text'", []),
 ])
-def test_argument_errors(call, error, message, notes):
-    with pytest.raises(error) as raised:
-        call()
-    assert type(raised.value) is error
-    if message is not None:
-        assert str(raised.value) == message
-    assert getattr(raised.value, "__notes__", []) == notes
+def test_argument_errors(call, error, message, notes, assert_raises_exactly):
+    assert_raises_exactly(call, error, message, notes)
 
 
 def test_parsed_vocabulary_feeds_the_options():
