@@ -47,7 +47,9 @@ TEST_P(Required, Case) {
   std::string required;
   for (const std::string& text : regex.required()) required += (required.empty() ? "" : "|") + text;
   EXPECT_EQ(required, f.size() > 2 ? f[2] : "") << f[0] << " " << f[1];
-  if (f.size() > 3) EXPECT_EQ(regex.required_words() != nullptr ? "one-of" : "none", f[3]) << f[1];
+  if (f.size() > 3) {
+    EXPECT_EQ(regex.required_words() != nullptr ? "one-of" : "none", f[3]) << f[1];
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Required, ::testing::ValuesIn(cases::load("re_required")),
