@@ -4,46 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "cases.hpp"
+#include "code_points.hpp"
 #include "kestrin/passes.hpp"
 
 namespace {
 
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-std::string expand_code_points(const std::string& field) {
-  std::string out;
-  std::size_t i = 0;
-  while (i < field.size()) {
-    const std::size_t close = field.find('}', i);
-    if (field.compare(i, 3, "{U+") == 0 && close != std::string::npos) {
-      append_utf8(out, static_cast<char32_t>(std::strtoul(field.substr(i + 3, close - i - 3).c_str(), nullptr, 16)));
-      i = close + 1;
-    } else {
-      out += field[i++];
-    }
-  }
-  return out;
-}
-
 std::string field(const cases::Case& c, std::size_t i) {
-  return i < c.fields.size() ? expand_code_points(c.fields[i]) : std::string();
+  return i < c.fields.size() ? cases::expand_code_points(c.fields[i]) : std::string();
 }
 
 kestrin::QuoteStyle quote_style(const cases::Case& c) {
