@@ -137,6 +137,10 @@ bool has_grouped_currency(std::string_view text) {
   return is_match(text, GROUPED_AMOUNT_ALONE()) && is_match(text, GROUPED_CURRENCY());
 }
 
+namespace {
+std::string normalize_line(std::string_view line, const NormalizeOptions& o, const PassTable& p);
+}  // namespace
+
 std::string normalize_with(std::string_view text, const NormalizeOptions& o, const PassTable& p) {
   Protected hidden;
   std::string w = hidden.hide_token_starts(text);
@@ -174,6 +178,30 @@ std::string normalize_with(std::string_view text, const NormalizeOptions& o, con
     w = p.protect_currency_symbols(w, hidden);                                       // 24
   if (o.numeric_date_order == NumericDateOrder::PreserveAmbiguous)
     w = p.protect_ambiguous_numeric_dates(w, hidden);                                // 25
+
+  // A line break is a hard boundary: past the protection phase (whose markup,
+  // a fenced code block say, may span lines and is kept as written) each line
+  // is read on its own, so no reading runs across a line break, every line
+  // break is kept, and a line reads the same whatever the other lines hold.
+  std::size_t end = w.find('\n');
+  if (end != std::string::npos) {
+    std::string lines;
+    lines.reserve(w.size() + w.size() / 4);
+    for (std::size_t start = 0;; start = end + 1, end = w.find('\n', start)) {
+      lines += normalize_line(std::string_view(w).substr(start, end - start), o, p);
+      if (end == std::string::npos) break;
+      lines += '\n';
+    }
+    return restore_protected(lines, hidden);
+  }
+  return restore_protected(normalize_line(w, o, p), hidden);                        // 79
+}
+
+namespace {
+
+// The passes on one line, after the protection phase.
+std::string normalize_line(std::string_view line, const NormalizeOptions& o, const PassTable& p) {
+  std::string w(line);
 
   // clean-up and early passes
   w = p.normalize_unicode(w, o.quote_style);                                         // 26
@@ -253,9 +281,10 @@ std::string normalize_with(std::string_view text, const NormalizeOptions& o, con
   if (o.transliterate_latin) w = p.transliterate_to_cyrillic(w);                     // 77
 
   // finish
-  w = p.normalize_output_spacing(w);                                                 // 78
-  return restore_protected(w, hidden);                                               // 79
+  return p.normalize_output_spacing(w);                                              // 78
 }
+
+}  // namespace
 
 std::string normalize(std::string_view text) { return normalize_with(text, NormalizeOptions{}); }
 

@@ -1,5 +1,8 @@
 """What the test files share."""
 
+import os
+import pathlib
+
 import pytest
 
 
@@ -15,3 +18,24 @@ def assert_raises_exactly():
             assert str(raised.value) == message
         assert getattr(raised.value, "__notes__", []) == notes
     return check
+
+
+SHARED = pathlib.Path(__file__).resolve().parent / "../../../shared"
+
+
+def shared_text(relative):
+    """The text of a file of the shared folder beside the repository. A clone
+    on its own has none, and the tests that read it skip; with
+    ORVELA_REQUIRE_CORPUS set (as CI sets it) a missing file fails instead."""
+    path = SHARED / relative
+    if not path.is_file():
+        if os.environ.get("ORVELA_REQUIRE_CORPUS"):
+            pytest.fail(f"ORVELA_REQUIRE_CORPUS is set and {path} is missing")
+        pytest.skip(f"no {path}")
+    return path.read_text(encoding="utf-8")
+
+
+@pytest.fixture(scope="session")
+def corpus():
+    """The real-prose corpus, one paragraph a line."""
+    return shared_text("corpus/uk-real.txt")

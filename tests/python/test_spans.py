@@ -2,7 +2,6 @@
 class's read-only surface, and agreement under threads."""
 
 import concurrent.futures
-import pathlib
 import random
 import weakref
 
@@ -10,7 +9,6 @@ import pytest
 
 import orvela
 
-CORPUS = pathlib.Path(__file__).resolve().parent / "../../../shared/corpus/uk-real.txt"
 
 
 def triples(spans):
@@ -147,10 +145,8 @@ def test_offsets_of_random_texts(function):
 
 
 @pytest.mark.parametrize("function", [orvela.split_sentences, orvela.tokenize])
-def test_offsets_of_the_corpus(function):
-    if not CORPUS.is_file():
-        pytest.skip(f"no corpus at {CORPUS}")
-    text = CORPUS.read_text(encoding="utf-8")
+def test_offsets_of_the_corpus(function, corpus):
+    text = corpus
     spans = function(text)
     assert spans
     assert_offsets_hold(text, spans)

@@ -3,7 +3,6 @@
 errors and threads."""
 
 import concurrent.futures
-import pathlib
 import random
 import weakref
 
@@ -11,7 +10,6 @@ import pytest
 
 import orvela
 
-CORPUS = pathlib.Path(__file__).resolve().parent / "../../../shared/corpus/uk-real.txt"
 
 CATEGORIES = {
     "ambiguous_abbreviation", "bare_number", "currency", "date", "identifier", "foreign_word", "mixed_script",
@@ -209,10 +207,8 @@ def test_offsets_of_random_texts():
         assert_offsets_hold(text, orvela.flag_uncertain(text))
 
 
-def test_offsets_of_the_corpus():
-    if not CORPUS.is_file():
-        pytest.skip(f"no corpus at {CORPUS}")
-    text = CORPUS.read_text(encoding="utf-8")
+def test_offsets_of_the_corpus(corpus):
+    text = corpus
     spans = orvela.flag_uncertain(text)
     assert spans
     assert_offsets_hold(text, spans)
