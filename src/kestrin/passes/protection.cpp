@@ -885,6 +885,9 @@ std::string protect_invalid_bare_zoned_clocks(std::string_view text, Protected& 
 // port above 65535.
 std::string protect_invalid_ipv4(std::string_view text, Protected& hidden) {
   return protect_unless(text, IPV4_CANDIDATE(), hidden, AFTER_CONTEXT, [](const Match& m) {
+    if (!m.matched(6) && !m.matched(7) &&
+        dotted_thousands(m.text().substr(m.start(2), m.end(5) - m.start(2))))
+      return true;  // a number with its thousands, not an address
     for (std::size_t g = 2; g <= 5; ++g) {
       if (parse_i32(m[g]) > 255) return false;
     }
