@@ -795,11 +795,11 @@ bool glued_to_latin(std::string_view text, std::size_t from, std::size_t to) {
   return false;
 }
 
-// 6E, 5E: digits and a capital E, no fraction and no sign.
+// A number and a capital E with no sign: a code (Wi-Fi 6E) or a longitude
+// (30.52E), not an exponent without its digits.
 bool is_code_like(std::string_view number) {
   return number.size() >= 2 && number.back() == 'E' &&
-         std::all_of(number.begin(), number.end() - 1,
-                     [](char c) { return is_ascii_digit(static_cast<unsigned char>(c)); });
+         is_ascii_digit(static_cast<unsigned char>(number[number.size() - 2]));
 }
 
 // Is the candidate, from the start of group `first` to the end of the match,
@@ -827,8 +827,9 @@ constexpr bool WHOLE = false, AFTER_CONTEXT = true;
 
 // Step 7: a number whose exponent has no digits (1e, 2.5E+); IEEE 802
 // amendment names (802.11e) stay.
-// A whole number with a capital E and no sign (Wi-Fi 6E) is a code, not an
-// exponent, and a piece of a larger token is left to the pass that reads it.
+// A number with a capital E and no sign (Wi-Fi 6E, 30.52E) is a code or a
+// longitude, not an exponent, and a piece of a larger token is left to the
+// pass that reads it.
 std::string protect_malformed_scientific(std::string_view text, Protected& hidden) {
   return sub(text, MALFORMED_SCIENTIFIC(), [&](const Match& m) -> std::string {
     if (is_match(m[2], IEEE_REVISION()) || is_code_like(m[2]) || piece_of_larger_token(m, 2))

@@ -268,9 +268,13 @@ std::string read_temperature_tolerance(const Match& m) {
   return std::string(m[1]) + *value + " плюс мінус " + *tolerance;
 }
 
+bool glued_code(const Match& m, std::size_t number, std::size_t unit) {
+  return code_not_quantity(m[number], m[unit], m.end(number) == m.start(unit));
+}
+
 std::string read_governed_temperature(const Match& m) {
   const std::optional<TemperatureScale> scale = temperature_scale(m[4]);
-  if (!scale) return std::string(m.str());
+  if (!scale || glued_code(m, 3, 4)) return std::string(m.str());
   const std::optional<std::string> quantity = temperature_quantity_words(m[3], *scale, "gen");
   if (!quantity) return std::string(m.str());
   return std::string(m[1]) + std::string(m[2]) + " " + *quantity;
@@ -278,7 +282,7 @@ std::string read_governed_temperature(const Match& m) {
 
 std::string read_plain_temperature(const Match& m) {
   const std::optional<TemperatureScale> scale = temperature_scale(m[3]);
-  if (!scale) return std::string(m.str());
+  if (!scale || glued_code(m, 2, 3)) return std::string(m.str());
   const std::optional<std::string> quantity = temperature_quantity_words(m[2], *scale, "nom");
   if (!quantity) return std::string(m.str());
   return std::string(m[1]) + *quantity;
@@ -1111,7 +1115,7 @@ void read_compound_unit(const Match& m, std::string& out) {
 // "п'ять кілометрів", a full stop after the unit kept.
 void read_measurement(const Match& m, std::string& out) {
   const Unit* unit = find_unit(m[3]);
-  if (!unit) {
+  if (!unit || code_not_quantity(m[2], m[3], m.end(2) == m.start(3))) {
     out += m.str();
     return;
   }
