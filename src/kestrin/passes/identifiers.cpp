@@ -45,7 +45,10 @@ std::string standard_segment() {
 std::string technical_standard_pattern() {
   std::string p = R"((^|[\s(\[{:,;])()";
   p += STANDARD_PREFIX_ALT;
-  p += R"()(\s+|-|–|—)((?:(?:[A-Za-z]|)";
+  // An optional class letter before the number (ДСТУ Б В.2.7-23:2009).
+  p += R"()(\s+|-|–|—)((?:)";
+  p += CYRILLIC_CAPITAL_ALT;
+  p += R"(\s+(?=[A-Za-zА-Яа-яЄєІіЇїҐґ]?\.?\d))?(?:(?:[A-Za-z]|)";
   p += CYRILLIC_CAPITAL_ALT;
   p += R"()\.)?\d+(?:)";
   p += STANDARD_SEPARATOR;
