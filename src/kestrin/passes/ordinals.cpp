@@ -20,6 +20,7 @@
 #include "kestrin/passes.hpp"
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
+#include "kestrin/sentence_stop.hpp"
 #include "kestrin/readers.hpp"
 #include "kestrin/text.hpp"
 #include "kestrin/validation.hpp"
@@ -458,21 +459,21 @@ void section_range(const Match& m, RangeStyle style, std::string& out) {
 }  // namespace
 
 std::string normalize_ordinals(std::string_view text) {
-  std::string out = sub_ctx(text, CYRILLIC_CENTURY_RANGE(), cyrillic_century_range);
-  out = sub_ctx(out, CYRILLIC_CENTURY(), cyrillic_century);
+  std::string out = sub_ctx(text, CYRILLIC_CENTURY_RANGE(), keeping_full_stop(cyrillic_century_range));
+  out = sub_ctx(out, CYRILLIC_CENTURY(), keeping_full_stop(cyrillic_century));
   out = sub(out, BARE_CENTURY_BEFORE_START(), bare_century_before_start);
   out = sub(out, ORDINAL_SUFFIX(), suffixed_ordinal);
-  out = sub(out, ROMAN_CENTURY_RANGE(), roman_century_range);
+  out = sub(out, ROMAN_CENTURY_RANGE(), keeping_full_stop(roman_century_range));
   out = sub(out, ROMAN_SECTION_RANGE(), roman_section_range);
-  out = sub(out, ROMAN_CENTURY(), roman_century);
+  out = sub(out, ROMAN_CENTURY(), keeping_full_stop(roman_century));
   out = sub(out, ROMAN_GROUP(), roman_group);
   return sub(out, BARE_ROMAN(), bare_roman);
 }
 
 std::string normalize_quarters(std::string_view text) {
   std::string out = sub(text, SQUARE_METRES(), square_metres);
-  out = sub(out, ROMAN_QUARTER(), roman_quarter);
-  return sub(out, NUMERIC_QUARTER(), numeric_quarter);
+  out = sub(out, ROMAN_QUARTER(), keeping_full_stop(roman_quarter));
+  return sub(out, NUMERIC_QUARTER(), keeping_full_stop(numeric_quarter));
 }
 
 std::string normalize_page_ranges(std::string_view text, RangeStyle range_style) {
