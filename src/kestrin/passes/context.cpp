@@ -17,6 +17,7 @@
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
+#include "kestrin/numeral_suffixes.hpp"
 #include "kestrin/passes.hpp"
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
@@ -50,8 +51,11 @@ KESTRIN_REGEX(GENITIVE_CLASS,
 KESTRIN_REGEX(ORDINAL_TRIGGER,
               compile_i(R"((^|[^\d])(\d{1,4})\s+(місце|село|місто|століття|ст|клас|курс|раунд|сезон|етап|тур|том|під'їзд|поверх|група|квартира|сторінка)(?![А-Яа-яЄєІіЇїҐґ]))"))
 
+// A suffix of the numeral-suffix table that ends the word is left for the
+// ordinal pass ("5-й", "2-ї", "5-ти").
 KESTRIN_REGEX(NUMERIC_COMPOUND,
-              compile(R"((^|[^\d])(\d+)-(?!(?:ший|ими|им|ім|ою|ій|ше|ша|ге|га|тє|тя|го|му|й|м|а|у|е|х)(?:[^А-Яа-яЄєІіЇїҐґ]|$))([^0-9A-Za-z\s,.;:!?()]+))"))
+              compile(std::string(R"((^|[^\d])(\d+)-(?!(?:)") + NUMERAL_SUFFIX_ALT() +
+                      R"()(?:[^А-Яа-яЄєІіЇїҐґ'’]|$))([^0-9A-Za-z\s,.;:!?()]+))"))
 
 // ------------------------------------------------------------------ tables
 

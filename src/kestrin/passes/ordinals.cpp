@@ -17,6 +17,7 @@
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
+#include "kestrin/numeral_suffixes.hpp"
 #include "kestrin/passes.hpp"
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
@@ -49,7 +50,7 @@ KESTRIN_REGEX(BARE_CENTURY_BEFORE_START,
                               ROMAN_NUMERAL_LETTERS, R"(\s+та\s+початку)"})))
 
 KESTRIN_REGEX(ORDINAL_SUFFIX,
-              compile(R"((\d+)(?:-|–|—)(ший|ими|им|ім|ою|ій|ше|ша|ге|га|тє|тя|го|му|й|м|а|у|е|х)(?![А-Яа-яЄєІіЇїҐґ]))"))
+              compile(joined({R"((\d+)(?:-|–|—)()", NUMERAL_SUFFIX_ALT(), R"()(?![А-Яа-яЄєІіЇїҐґ'’]))"})))
 
 KESTRIN_REGEX(ROMAN_CENTURY_RANGE,
               compile(R"((^|[^A-Za-z])([MDCLXVI]{1,6})\s*(?:-|–|—)\s*([MDCLXVI]{1,6})\s*(?:ст\.|століття)(?![А-Яа-яЄєІіЇїҐґ]))"))
@@ -95,19 +96,6 @@ KESTRIN_REGEX(RANGE,
               compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z])(ст|статті|ч|частини|пп|підпункти|п|пункти|абз|розд|гл|табл|рис)\.?\s*(\d+)\s*(?:-|−|–|—)\s*(\d+)(?!\d))"))
 
 // ------------------------------------------------------------------ tables
-
-struct SuffixForm {
-  std::string_view key;  // the suffix
-  std::string_view form;
-};
-
-// The letters after the dash of a suffixed ordinal, and the form they ask for.
-constexpr SuffixForm SUFFIX_FORM[] = {
-    {"й", "nom_m"},   {"ший", "nom_m"}, {"го", "gen"},    {"му", "dat"},  {"м", "prep"},
-    {"а", "nom_f"},   {"ша", "nom_f"},  {"га", "nom_f"},  {"тя", "nom_f"}, {"у", "acc_f"},
-    {"е", "nom_n"},   {"ше", "nom_n"},  {"ге", "nom_n"},  {"тє", "nom_n"}, {"х", "pl"},
-    {"им", "ins"},    {"ім", "ins"},    {"ою", "ins_f"},  {"ій", "loc_f"}, {"ими", "ins_pl"},
-};
 
 // Words written in capitals that look like Roman numerals and are not numbers.
 constexpr std::string_view STOP_WORDS[] = {"CD", "DVD", "MD",  "DC",  "MC",  "MI",  "MM", "DI",
@@ -261,10 +249,12 @@ void bare_century_before_start(const Match& m, std::string& out) {
   out += " століття та початку";
 }
 
-void suffixed_ordinal(const Match& m, std::string& out) {
+// "2-ї хвилі" -> "другої хвилі", "на 40-й сторінці" -> "на сороковій
+// сторінці", "у 2-х примірниках" -> "у двох примірниках".
+void suffixed_ordinal(const Match& m, std::string_view before, std::string_view after, std::string& out) {
   const std::optional<std::uint64_t> n = parse_digits(m[1]);
-  const SuffixForm* suffix = find_row(SUFFIX_FORM, m[2]);
-  out += n && suffix ? ordinal_words(*n, suffix->form) : std::string(m.str());
+  std::optional<std::string> words = n ? read_suffixed_numeral(*n, m[2], before, after) : std::nullopt;
+  out += words ? *words : std::string(m.str());
 }
 
 // Two Latin numerals of a range, read one after the other, then `word`.
@@ -462,7 +452,7 @@ std::string normalize_ordinals(std::string_view text) {
   std::string out = sub_ctx(text, CYRILLIC_CENTURY_RANGE(), keeping_full_stop(cyrillic_century_range));
   out = sub_ctx(out, CYRILLIC_CENTURY(), keeping_full_stop(cyrillic_century));
   out = sub(out, BARE_CENTURY_BEFORE_START(), bare_century_before_start);
-  out = sub(out, ORDINAL_SUFFIX(), suffixed_ordinal);
+  out = sub_around(out, ORDINAL_SUFFIX(), suffixed_ordinal);
   out = sub(out, ROMAN_CENTURY_RANGE(), keeping_full_stop(roman_century_range));
   out = sub(out, ROMAN_SECTION_RANGE(), roman_section_range);
   out = sub(out, ROMAN_CENTURY(), keeping_full_stop(roman_century));
