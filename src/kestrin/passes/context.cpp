@@ -21,6 +21,7 @@
 #include "kestrin/passes.hpp"
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
+#include "kestrin/readers.hpp"
 #include "kestrin/text.hpp"
 
 namespace kestrin {
@@ -258,7 +259,7 @@ void before_locative_adjective(const Match& m, std::string& out) {
 // кілометра", "до 1 год" -> "до однієї години").
 void governed_unit(const Match& m, std::uint64_t n, std::string& out) {
   const Unit* unit = readers::MEASUREMENTS().find(m[4]);
-  if (unit == nullptr) {
+  if (unit == nullptr || code_not_quantity(m[3], m[4], m.end(3) == m.start(4))) {
     out += m.str();
     return;
   }
