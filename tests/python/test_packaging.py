@@ -21,7 +21,7 @@ def test_metadata_version_and_licence_expression():
     assert DIST.metadata["Metadata-Version"] == "2.4"
     assert DIST.metadata["License-Expression"] == (
         "MIT AND BSD-3-Clause WITH PCRE2-exception AND BSD-2-Clause AND Unicode-DFS-2015")
-    assert DIST.metadata["License"] is None
+    assert "License" not in DIST.metadata
     assert not any(c.startswith("License ::") for c in DIST.metadata.get_all("Classifier"))
     assert "Typing :: Typed" in DIST.metadata.get_all("Classifier")
     assert DIST.metadata.get_all("Project-URL") is None
