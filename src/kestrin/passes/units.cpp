@@ -221,8 +221,10 @@ std::string read_ratio(const Match& m, ColonStyle colon_style) {
 namespace medical {
 
 KESTRIN_REGEX(CONCENTRATION, compile_i(R"((^|[^\d.,])(\d+(?:[.,]\d+)?)\s*(мг|мл|г)\s*/\s*(мл|л)(?![A-Za-zА-Яа-яЄєІіЇїҐґ]))"))
-KESTRIN_REGEX(LABELLED_PRESSURE, compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(тиск\s+)(\d{2,3})\s*/\s*(\d{2,3})\s*мм\s*рт\.?\s*ст\.?)"))
-KESTRIN_REGEX(PRESSURE, compile_i(R"((^|[^\d.,])(\d{2,3})\s*/\s*(\d{2,3})\s*мм\s*рт\.?\s*ст\.?)"))
+// A pair of values before "мм рт. ст." is a pressure reading, never a
+// fraction, whatever the length of its values.
+KESTRIN_REGEX(LABELLED_PRESSURE, compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(тиск\s+)(\d{2,4})\s*/\s*(\d{2,4})\s*мм\s*рт\.?\s*ст\.?)"))
+KESTRIN_REGEX(PRESSURE, compile_i(R"((^|[^\d.,])(\d{2,4})\s*/\s*(\d{2,4})\s*мм\s*рт\.?\s*ст\.?)"))
 KESTRIN_REGEX(FREQUENCY, compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(\d+)\s*(?:р\.|раз(?:и|ів)?)(\s+на\s+(?:день|добу|тиждень|місяць))(?![А-Яа-яЄєІіЇїҐґ]))"))
 KESTRIN_REGEX(NUMBER_SIGN, compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])№\s*(\d{1,4})(?![\d/]))"))
 
@@ -271,9 +273,13 @@ std::string read_temperature_tolerance(const Match& m) {
   return std::string(m[1]) + *value + " плюс мінус " + *tolerance;
 }
 
+bool glued_code(const Match& m, std::size_t number, std::size_t unit) {
+  return code_not_quantity(m[number], m[unit], m.end(number) == m.start(unit));
+}
+
 std::string read_governed_temperature(const Match& m) {
   const std::optional<TemperatureScale> scale = temperature_scale(m[4]);
-  if (!scale) return std::string(m.str());
+  if (!scale || glued_code(m, 3, 4)) return std::string(m.str());
   const std::optional<std::string> quantity = temperature_quantity_words(m[3], *scale, "gen");
   if (!quantity) return std::string(m.str());
   return std::string(m[1]) + std::string(m[2]) + " " + *quantity;
@@ -281,7 +287,7 @@ std::string read_governed_temperature(const Match& m) {
 
 std::string read_plain_temperature(const Match& m) {
   const std::optional<TemperatureScale> scale = temperature_scale(m[3]);
-  if (!scale) return std::string(m.str());
+  if (!scale || glued_code(m, 2, 3)) return std::string(m.str());
   const std::optional<std::string> quantity = temperature_quantity_words(m[2], *scale, "nom");
   if (!quantity) return std::string(m.str());
   return std::string(m[1]) + *quantity;
@@ -1114,7 +1120,7 @@ void read_compound_unit(const Match& m, std::string& out) {
 // "п'ять кілометрів", a full stop after the unit kept.
 void read_measurement(const Match& m, std::string& out) {
   const Unit* unit = find_unit(m[3]);
-  if (!unit) {
+  if (!unit || code_not_quantity(m[2], m[3], m.end(2) == m.start(3))) {
     out += m.str();
     return;
   }

@@ -19,6 +19,7 @@
 #include "kestrin/passes.hpp"
 #include "kestrin/re.hpp"
 #include "kestrin/text.hpp"
+#include "kestrin/validation.hpp"
 
 namespace kestrin {
 
@@ -350,6 +351,9 @@ bool append_number_suffix(std::string& out, const Match& m, std::size_t group, s
 
 std::string read_ipv4(const Match& m, std::string_view before, std::string_view after) {
   if (preceded_by_version_label(before)) return std::string(m.str());
+  if (!m.matched(6) && !m.matched(7) &&
+      dotted_thousands(m.text().substr(m.start(2), m.end(5) - m.start(2))))
+    return std::string(m.str());
   std::optional<std::string> address = read_ipv4_address(m);
   if (!address) return std::string(m.str());
   if (!append_number_suffix(*address, m, 6, "префікс", MAX_IPV4_PREFIX)) return std::string(m.str());
