@@ -22,6 +22,7 @@
 #include "kestrin/re.hpp"
 #include "kestrin/sentence_stop.hpp"
 #include "kestrin/text.hpp"
+#include "kestrin/year_words.hpp"
 
 namespace kestrin {
 namespace {
@@ -86,7 +87,19 @@ KESTRIN_REGEX(DECADE_WITHOUT_SUFFIX,
               compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(У|у|В|в)\s+(\d{4})\s+роках(?![А-Яа-яЄєІіЇїҐґ]))"))
 KESTRIN_REGEX(YEAR_WITH_WORD, compile(R"((^|[^\d])(\d{3,4})\s+(році|року|роком|рік)(?![А-Яа-яЄєІіЇїҐґ]))"))
 KESTRIN_REGEX(ORDINAL_YEAR_SUFFIX, compile(R"((^|[^\d])(\d{3,4})[-–—](го|му|й|м)(?![А-Яа-яЄєІіЇїҐґ]))"))
-KESTRIN_REGEX(YEAR_ABBREVIATION, compile(R"(\b(\d{3,4})\s*р\.(?![а-яіїєґ]))"))
+// Groups 1 the year, 2 "н." of "р. н." (року народження).
+KESTRIN_REGEX(YEAR_ABBREVIATION, compile(R"(\b(\d{3,4})\s*р\.(\s*н\.)?(?![а-яіїєґ]))"))
+// "з 2014 по 2017 роки", "від 1303 до 1401 року": groups 1 left context, 2
+// the preposition, 3 the first year, 4 "до" or "по", 5 the second year, 6
+// the year noun as written.
+KESTRIN_REGEX(YEAR_SPAN_WITH_NOUN,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(З|з|Із|із|Зі|зі|Від|від)\s+(\d{3,4})\s+(до|по)\s+(\d{3,4}))"
+                      R"(\s*(рр\.|р\.|роками|роках|років|року|роки|рік|році|роком)(?![А-Яа-яЄєІіЇїҐґ]))"))
+// An academic or fiscal year written with a slash: "1996/1997 навчальний
+// рік", "2023/24 н. р.". Groups 1 and 2 the years, 3 an adjective, 4 the
+// year noun, or 5 "н. р.".
+KESTRIN_REGEX(SLASHED_YEAR,
+              compile(R"(\b(\d{4})/(\d{2}|\d{4})(?:(\s+[а-яіїєґ'’]+(?:ий|ого|ому|им))?\s+(рік|року|році|роком)(?![А-Яа-яЄєІіЇїҐґ])|\s*(н\.\s*р\.)))"))
 
 // normalize_discourse_dates, in step order.
 
@@ -589,7 +602,54 @@ std::string read_ordinal_year_suffix(const Match& m) {
   return std::string(m[1]) + ordinal_words(parse_u64(m[2]), form_for(YEAR_SUFFIX_FORMS, m[3]));
 }
 
-std::string read_year_abbreviation(const Match& m) { return ordinal_words(parse_u64(m[1]), "nom_m") + " рік"; }
+// "1962 р." in the case the word before governs; with none, a time
+// adverbial in the genitive ("2018 р. телескоп" -> "… вісімнадцятого року
+// телескоп"); "1959 р. н." -> "… року народження".
+std::string read_year_abbreviation(const Match& m, std::string_view before) {
+  const std::uint64_t year = parse_u64(m[1]);
+  if (m.matched(2)) return year_genitive(year) + " народження";
+  const Case c = time_phrase_case(before, Case::gen);
+  return ordinal_words(year, year_ordinal_form(c)) + " " + std::string(year_noun(c, false));
+}
+
+// "з 2014 по 2017 роки" -> "з … чотирнадцятого по … сімнадцятий роки";
+// "від 1303 до 1401 року": the first year starts the span (genitive), the
+// second takes the case of "до" (genitive) or "по" (accusative) or the one
+// its written noun shows.
+std::string read_year_span_with_noun(const Match& m) {
+  const bool po = m[4] == "по";
+  const std::string_view noun = m[6];
+  const bool abbreviated = noun.ends_with(".");
+  Case c = po ? Case::acc : Case::gen;
+  if (!abbreviated) {
+    if (std::optional<Case> written = written_year_case(noun)) c = *written;
+  }
+  std::string out = std::string(m[1]) + std::string(m[2]) + " " + ordinal_words(parse_u64(m[3]), "gen") + " " +
+                    std::string(m[4]) + " " + ordinal_words(parse_u64(m[5]), year_ordinal_form(c)) + " ";
+  out += abbreviated ? year_noun(c, noun == "рр.") : noun;
+  return out;
+}
+
+// "за 1996/1997 навчальний рік" -> both years as ordinals in the case of the
+// noun; nothing unless the second year follows the first.
+std::optional<std::string> read_slashed_year(const Match& m, std::string_view before) {
+  const std::uint64_t first = parse_u64(m[1]);
+  std::uint64_t second = parse_u64(m[2]);
+  if (m[2].size() == 2) second += first - first % 100;
+  if (second != first + 1) return std::nullopt;
+  Case c = Case::nom;
+  std::string tail;
+  if (m.matched(5)) {
+    c = time_phrase_case(before, Case::gen);
+    static constexpr std::string_view ADJECTIVE[] = {"навчальний", "навчального", "навчальному", "навчальний",
+                                                     "навчальним", "навчальному"};
+    tail = " " + std::string(ADJECTIVE[static_cast<int>(c)]) + " " + std::string(year_noun(c, false));
+  } else {
+    c = written_year_case(m[4]).value_or(Case::nom);
+    tail = std::string(m[3]) + " " + std::string(m[4]);
+  }
+  return ordinal_words(first, year_ordinal_form(c)) + " " + ordinal_words(second, year_ordinal_form(c)) + tail;
+}
 
 // --- normalize_discourse_dates ---------------------------------------------------------------
 
@@ -661,11 +721,13 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   out = sub(out, DATE_SPELLED_RE(), keeping_full_stop(read_spelled_date));
   out = sub(out, NAMED_WITHOUT_YEAR(), try_read(read_named_without_year));
   out = sub(out, NAMED_MONTH_YEAR(), keeping_full_stop(read_named_month_year));
+  out = sub(out, YEAR_SPAN_WITH_NOUN(), keeping_full_stop(read_year_span_with_noun));
+  out = sub_ctx(out, SLASHED_YEAR(), keeping_full_stop(try_read_ctx(read_slashed_year)));
   out = sub(out, ABBREVIATED_YEAR_CONTEXT(), keeping_full_stop(read_abbreviated_year_context));
   out = sub(out, DECADE_WITHOUT_SUFFIX(), read_decade_without_suffix);
   out = sub(out, YEAR_WITH_WORD(), read_year_with_word);
   out = sub(out, ORDINAL_YEAR_SUFFIX(), read_ordinal_year_suffix);
-  return sub(out, YEAR_ABBREVIATION(), keeping_full_stop(read_year_abbreviation));
+  return sub_ctx(out, YEAR_ABBREVIATION(), keeping_full_stop(read_year_abbreviation));
 }
 
 std::string normalize_discourse_dates(std::string_view text) {
