@@ -22,6 +22,7 @@
 #include "kestrin/passes.hpp"
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
+#include "kestrin/readers.hpp"
 #include "kestrin/text.hpp"
 
 namespace kestrin {
@@ -219,6 +220,10 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
     return;
   }
   if (phrase.guess.unit) {
+    if (code_not_quantity(m[2], m[3], m.end(2) == m.start(3))) {
+      out += m.str();
+      return;
+    }
     const std::optional<std::string> words =
         agreement->governed ? governed_unit(*n, agreement->grammatical_case, m[3]) : std::nullopt;
     if (!words) {
