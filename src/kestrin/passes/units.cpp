@@ -24,6 +24,7 @@
 #include "kestrin/passes.hpp"
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
+#include "kestrin/sentence_stop.hpp"
 #include "kestrin/readers.hpp"
 #include "kestrin/temperature.hpp"
 #include "kestrin/text.hpp"
@@ -514,7 +515,7 @@ std::optional<std::string> plain_words(const Multiplier& m, std::string_view num
          std::string(plural_form(*n, m.one, m.few, m.many));
 }
 
-void read_plain(const Match& match, std::string_view, std::string_view after, std::string& out) {
+void read_plain(const Match& match, std::string_view, std::string_view, std::string& out) {
   const Multiplier* m = find_multiplier(match[2]);
   const std::optional<std::string> words = m ? plain_words(*m, match[1]) : std::nullopt;
   if (!words) {
@@ -522,7 +523,7 @@ void read_plain(const Match& match, std::string_view, std::string_view after, st
     return;
   }
   out.append(*words);
-  if (after.empty()) out.append(match[3]);  // the dot stays only at the very end
+  if (!match[3].empty()) out.append(kept_full_stop(match.text(), match.start(), match.end()));
 }
 
 bool has_digit(std::string_view text) {
@@ -1249,8 +1250,8 @@ std::string normalize_measurements(std::string_view input) {
   std::string text(input);
   if (text.find("±") != npos) text = sub(text, TOLERANCE(), read_tolerance);
   if (text.find('(') != npos) text = sub(text, PER_PRODUCT(), read_per_product);
-  if (contains_any(text, "·*/")) text = sub(text, COMPOUND_UNIT(), read_compound_unit);
-  return sub(text, MEASUREMENTS_RE(), read_measurement);
+  if (contains_any(text, "·*/")) text = sub(text, COMPOUND_UNIT(), keeping_full_stop(read_compound_unit));
+  return sub(text, MEASUREMENTS_RE(), keeping_full_stop(read_measurement));
 }
 
 }  // namespace kestrin
