@@ -1,5 +1,7 @@
 #include "kestrin/readers.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -260,6 +262,14 @@ std::string read_measurement_quantity(std::string_view number, const Unit& unit)
     out.append(unit.many);
   }
   return out;
+}
+
+// The unit letters that, glued to one digit, write a code instead.
+constexpr std::array<std::string_view, 2> CODE_LETTERS = {"K", "g"};
+
+bool code_not_quantity(std::string_view number, std::string_view unit, bool glued) {
+  return glued && number.size() == 1 && is_ascii_digit(static_cast<unsigned char>(number[0])) &&
+         std::find(CODE_LETTERS.begin(), CODE_LETTERS.end(), unit) != CODE_LETTERS.end();
 }
 
 std::string finance_amount_words_parts(std::string_view amount, std::string_view one,

@@ -66,6 +66,12 @@ std::string normalize_phone_number(std::string_view text, PhoneStyle phone_style
 // with the many form.
 std::string read_measurement_quantity(std::string_view number, const Unit& unit);
 
+// A one-digit number glued to a letter that also names a technical code is
+// that code, not a quantity: "4K" a screen resolution, "5g" a network
+// generation (spaced, "4 K" and "5 g" are kelvins and grams). `glued` tells
+// whether nothing stands between the number and the letter.
+bool code_not_quantity(std::string_view number, std::string_view unit, bool glued);
+
 // A finance amount with its noun forms: ASCII spaces are dropped ("1 000"),
 // a decimal takes the `decimal` form, a whole amount the form by plural
 // class ("нуль" when it has no leading digits). No sign is read.

@@ -212,4 +212,25 @@ bool valid_vin_checksum(std::string_view text) {
 
 bool valid_roman(std::string_view text) { return is_match(text, roman_pattern()); }
 
+bool dotted_thousands(std::string_view text) {
+  std::size_t groups = 0;
+  bool above_octet = false;
+  std::string_view last;
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t dot = text.find('.', start);
+    if (dot == std::string_view::npos) dot = text.size();
+    const std::string_view group = text.substr(start, dot - start);
+    if (group.empty() || group.size() > 3 || (groups > 0 && group.size() != 3)) return false;
+    if (groups == 0 && group.front() == '0') return false;
+    for (char c : group) {
+      if (c < '0' || c > '9') return false;
+    }
+    above_octet = above_octet || (group.size() == 3 && group > std::string_view("255"));
+    last = group;
+    ++groups;
+    start = dot + 1;
+  }
+  return groups >= 4 && (above_octet || last == "000");
+}
+
 }  // namespace kestrin

@@ -29,5 +29,10 @@ bool valid_uuid_variant(std::string_view text);
 bool valid_vin_checksum(std::string_view text);
 // A well-formed Roman numeral of capitals up to MMMMCMXCIX (the empty text too).
 bool valid_roman(std::string_view text);
+// Digit groups joined by '.' that write one number with its thousands rather
+// than an IPv4 address: four or more groups, the first of one to three digits
+// not starting with 0, every other of exactly three digits, and some group
+// above 255 or the last one 000 (1.000.000.000, 2.345.678.901).
+bool dotted_thousands(std::string_view text);
 
 }  // namespace kestrin

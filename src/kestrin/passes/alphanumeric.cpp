@@ -597,6 +597,11 @@ void append_code_reading(std::string& out, std::string_view text, const std::vec
       out += read_identifier_number(slice(text, cps, k, next));
     } else if (c == U'/') {
       out += "слеш";
+    } else if (is_code_separator(c) && !is_code_separator(cps[k - 1].c) &&
+               !is_code_separator(cps[k + 1].c)) {
+      // One hyphen or dash between the parts of a code is not spoken: Т-34
+      // is "те тридцять чотири", 173-А "сто сімдесят три а".
+      first = true;
     } else if (is_code_separator(c)) {
       out += "дефіс";
     } else if (is_multiplication(cps, k, start, end)) {
@@ -632,7 +637,10 @@ std::string normalize_cyrillic_alphanumeric(std::string_view text) {
     while (end < n && is_code_character(cps[end].c)) ++end;
     std::size_t proper_end = end;
     while (is_code_separator(cps[proper_end - 1].c)) --proper_end;
-    if (!is_code(cps, i, proper_end)) {
+    // A letter right after a degree sign names the scale (°С-2 in 10−4 °С-2):
+    // the temperature readings take it, not a code.
+    const bool after_degree = i > 0 && cps[i - 1].c == U'°';
+    if (after_degree || !is_code(cps, i, proper_end)) {
       i = end;
       continue;
     }

@@ -17,9 +17,11 @@
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
+#include "kestrin/numeral_suffixes.hpp"
 #include "kestrin/passes.hpp"
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
+#include "kestrin/readers.hpp"
 #include "kestrin/text.hpp"
 
 namespace kestrin {
@@ -50,8 +52,11 @@ KESTRIN_REGEX(GENITIVE_CLASS,
 KESTRIN_REGEX(ORDINAL_TRIGGER,
               compile_i(R"((^|[^\d])(\d{1,4})\s+(місце|село|місто|століття|ст|клас|курс|раунд|сезон|етап|тур|том|під'їзд|поверх|група|квартира|сторінка)(?![А-Яа-яЄєІіЇїҐґ]))"))
 
+// A suffix of the numeral-suffix table that ends the word is left for the
+// ordinal pass ("5-й", "2-ї", "5-ти").
 KESTRIN_REGEX(NUMERIC_COMPOUND,
-              compile(R"((^|[^\d])(\d+)-(?!(?:ший|ими|им|ім|ою|ій|ше|ша|ге|га|тє|тя|го|му|й|м|а|у|е|х)(?:[^А-Яа-яЄєІіЇїҐґ]|$))([^0-9A-Za-z\s,.;:!?()]+))"))
+              compile(std::string(R"((^|[^\d])(\d+)-(?!(?:)") + NUMERAL_SUFFIX_ALT() +
+                      R"()(?:[^А-Яа-яЄєІіЇїҐґ'’]|$))([^0-9A-Za-z\s,.;:!?()]+))"))
 
 // ------------------------------------------------------------------ tables
 
@@ -254,7 +259,7 @@ void before_locative_adjective(const Match& m, std::string& out) {
 // кілометра", "до 1 год" -> "до однієї години").
 void governed_unit(const Match& m, std::uint64_t n, std::string& out) {
   const Unit* unit = readers::MEASUREMENTS().find(m[4]);
-  if (unit == nullptr) {
+  if (unit == nullptr || code_not_quantity(m[3], m[4], m.end(3) == m.start(4))) {
     out += m.str();
     return;
   }

@@ -45,7 +45,10 @@ std::string standard_segment() {
 std::string technical_standard_pattern() {
   std::string p = R"((^|[\s(\[{:,;])()";
   p += STANDARD_PREFIX_ALT;
-  p += R"()(\s+|-|–|—)((?:(?:[A-Za-z]|)";
+  // An optional class letter before the number (ДСТУ Б В.2.7-23:2009).
+  p += R"()(\s+|-|–|—)((?:)";
+  p += CYRILLIC_CAPITAL_ALT;
+  p += R"(\s+(?=[A-Za-zА-Яа-яЄєІіЇїҐґ]?\.?\d))?(?:(?:[A-Za-z]|)";
   p += CYRILLIC_CAPITAL_ALT;
   p += R"()\.)?\d+(?:)";
   p += STANDARD_SEPARATOR;
@@ -115,8 +118,10 @@ KESTRIN_REGEX(GOVERNED_AXIS,
               compile_i(R"((^|[\s(\[{:,;])((?:Від|від|До|до))\s+(\d{1,3})\s*°\s*(широти|довготи)(?![А-Яа-яЄєІіЇїҐґ]))"))
 KESTRIN_REGEX(DECIMAL_MINUTES,
               compile_i(R"((^|[^\d])(\d{1,3})\s*°\s*(\d{1,2})[.,](\d+)\s*(?:′|')\s*((?:N|S|E|W)|(?:пн|пд|сх|зх)\.?\s*(?:ш|д)\.?))"))
+// A hemisphere letter followed by a digit, signed or not, is an exponent
+// (1.5e-3x), not a hemisphere.
 KESTRIN_REGEX(DECIMAL_DEGREES,
-              compile_i(R"((^|[^\d.,])((?:[+\-])?)(\d{1,3})(?:(?:[.,](\d+)\s*(?:°)?)|(?:°\s*))\s*([NSEW])(?:\s+(?:широт[а-яіїєґ]*|довгот[а-яіїєґ]*))?(?![A-Za-zА-Яа-яЄєІіЇїҐґ]))"))
+              compile_i(R"((^|[^\d.,])((?:[+\-])?)(\d{1,3})(?:(?:[.,](\d+)\s*(?:°)?)|(?:°\s*))\s*([NSEW])(?![+\-−]?\d)(?:\s+(?:широт[а-яіїєґ]*|довгот[а-яіїєґ]*))?(?![A-Za-zА-Яа-яЄєІіЇїҐґ]))"))
 KESTRIN_REGEX(DMS,
               compile_i(R"((^|[^\d])(\d{1,3})\s*°\s*(\d{1,2})\s*(?:′|')\s*(?:(\d{1,2})\s*(?:″|")\s*)?((?:N|S|E|W)|(?:пн|пд|сх|зх)\.?\s*(?:ш|д)\.?|північн[а-яіїєґ]+\s+широт[а-яіїєґ]+|південн[а-яіїєґ]+\s+широт[а-яіїєґ]+|східн[а-яіїєґ]+\s+довгот[а-яіїєґ]+|західн[а-яіїєґ]+\s+довгот[а-яіїєґ]+))"))
 

@@ -725,6 +725,91 @@ bool known_zone(std::string_view name) {
   return std::find(KNOWN_ZONES.begin(), KNOWN_ZONES.end(), lower) != KNOWN_ZONES.end();
 }
 
+// --- candidates that are pieces of a larger token --------------------------------
+//
+// A clock, a number with an exponent letter or a date found inside a longer
+// token is a piece of what a later pass reads whole: "8:85" inside the IPv6
+// address 2001:db8:85a3::1, "5E" at the end of the MAC address
+// 00:1A:2B:3C:4D:5E, "2.3.4" inside a dotted run such as 1.2.3.4.5. Such a
+// piece is never protected on its own.
+
+// Is text[from, to) inside a run of hexadecimal groups joined by ':' or '-'
+// (an IPv6 or MAC address, a UUID)? The run must hold at least three groups
+// and a hexadecimal letter or "::", so clock times with seconds (10:30:45)
+// and numeric dates (2024-01-05) are not such runs.
+bool inside_hex_group_run(std::string_view text, std::size_t from, std::size_t to) {
+  auto in_run = [](char c) { return is_hex_digit(c) || c == ':' || c == '-'; };
+  std::size_t start = from, end = to;
+  for (std::size_t i = from; i < to; ++i) {
+    if (!in_run(text[i])) return false;
+  }
+  while (start > 0 && in_run(text[start - 1])) --start;
+  while (end < text.size() && in_run(text[end])) ++end;
+  while (start < end && text[start] == '-') ++start;  // a sign or a dash before the run
+  while (end > start && text[end - 1] == '-') --end;
+  const std::string_view run = text.substr(start, end - start);
+  std::size_t joins = 0;
+  bool letter = false;
+  for (char c : run) {
+    joins += c == ':' || c == '-';
+    letter = letter || is_ascii_letter(static_cast<unsigned char>(c));
+  }
+  return joins >= 2 && (letter || run.find("::") != npos);
+}
+
+// Is text[from, to) inside a run of four or more digit groups joined by '.'?
+bool inside_dotted_run(std::string_view text, std::size_t from, std::size_t to) {
+  auto in_run = [](char c) { return is_ascii_digit(static_cast<unsigned char>(c)) || c == '.'; };
+  std::size_t start = from, end = to;
+  while (start > 0 && in_run(text[start - 1])) --start;
+  while (end < text.size() && in_run(text[end])) ++end;
+  std::size_t groups = 0;
+  bool in_group = false;
+  for (std::size_t i = start; i < end; ++i) {
+    const bool digit = text[i] != '.';
+    groups += digit && !in_group;
+    in_group = digit;
+  }
+  return groups >= 4;
+}
+
+// Is text[from, to) glued to an ASCII letter on either side (db8:85a3, 2ex)?
+// The designators of ISO 8601 date-times are not glue: the T between a date
+// and a time (2023-02-29T25:00) and the Z of UTC after a time (25:00Z).
+bool glued_to_latin(std::string_view text, std::size_t from, std::size_t to) {
+  auto letter = [&](std::size_t i) {
+    return i < text.size() && is_ascii_letter(static_cast<unsigned char>(text[i]));
+  };
+  auto digit = [&](std::size_t i) {
+    return i < text.size() && is_ascii_digit(static_cast<unsigned char>(text[i]));
+  };
+  auto designator_t = [&](std::size_t i) { return text[i] == 'T' || text[i] == 't'; };
+  if (from > 0 && letter(from - 1) &&
+      !(designator_t(from - 1) && from >= 2 && digit(from - 2)))
+    return true;
+  if (letter(to)) {
+    if (designator_t(to) && digit(to + 1)) return false;
+    if (text[to] == 'Z' && !letter(to + 1) && !digit(to + 1)) return false;
+    return true;
+  }
+  return false;
+}
+
+// A number and a capital E with no sign: a code (Wi-Fi 6E) or a longitude
+// (30.52E), not an exponent without its digits.
+bool is_code_like(std::string_view number) {
+  return number.size() >= 2 && number.back() == 'E' &&
+         is_ascii_digit(static_cast<unsigned char>(number[number.size() - 2]));
+}
+
+// Is the candidate, from the start of group `first` to the end of the match,
+// a piece of a larger token?
+bool piece_of_larger_token(const Match& m, std::size_t first = 0) {
+  const std::size_t from = m.start(first), to = m.end();
+  return glued_to_latin(m.text(), from, to) || inside_hex_group_run(m.text(), from, to) ||
+         inside_dotted_run(m.text(), from, to);
+}
+
 // One validate-and-protect step: each match that `valid` rejects hidden
 // whole, or after its context character when `keep_context`.
 template <class Valid>
@@ -742,9 +827,13 @@ constexpr bool WHOLE = false, AFTER_CONTEXT = true;
 
 // Step 7: a number whose exponent has no digits (1e, 2.5E+); IEEE 802
 // amendment names (802.11e) stay.
+// A number with a capital E and no sign (Wi-Fi 6E, 30.52E) is a code or a
+// longitude, not an exponent, and a piece of a larger token is left to the
+// pass that reads it.
 std::string protect_malformed_scientific(std::string_view text, Protected& hidden) {
   return sub(text, MALFORMED_SCIENTIFIC(), [&](const Match& m) -> std::string {
-    if (is_match(m[2], IEEE_REVISION())) return std::string(m.str());
+    if (is_match(m[2], IEEE_REVISION()) || is_code_like(m[2]) || piece_of_larger_token(m, 2))
+      return std::string(m.str());
     return hide_after_context(m, hidden);
   });
 }
@@ -769,7 +858,9 @@ std::string protect_invalid_iso_durations(std::string_view text, Protected& hidd
 
 // Step 12: a clock past 24:00 or with minutes or seconds above 59.
 std::string protect_invalid_clocks(std::string_view text, Protected& hidden) {
-  return protect_unless(text, INVALID_CLOCK_CANDIDATE(), hidden, AFTER_CONTEXT, valid_clock);
+  return protect_unless(text, INVALID_CLOCK_CANDIDATE(), hidden, AFTER_CONTEXT, [](const Match& m) {
+    return valid_clock(m) || piece_of_larger_token(m, 2);
+  });
 }
 
 // Step 13: a clock with a UTC or GMT offset beyond 14:00, clock and zone together.
@@ -795,6 +886,9 @@ std::string protect_invalid_bare_zoned_clocks(std::string_view text, Protected& 
 // port above 65535.
 std::string protect_invalid_ipv4(std::string_view text, Protected& hidden) {
   return protect_unless(text, IPV4_CANDIDATE(), hidden, AFTER_CONTEXT, [](const Match& m) {
+    if (!m.matched(6) && !m.matched(7) &&
+        dotted_thousands(m.text().substr(m.start(2), m.end(5) - m.start(2))))
+      return true;  // a number with its thousands, not an address
     for (std::size_t g = 2; g <= 5; ++g) {
       if (parse_i32(m[g]) > 255) return false;
     }
@@ -837,21 +931,26 @@ std::string protect_invalid_dms_coordinates(std::string_view text, Protected& hi
 std::string protect_invalid_local_dates(std::string_view text, NumericDateOrder order,
                                         Protected& hidden) {
   return protect_unless(text, LOCAL_DATE(), hidden, AFTER_CONTEXT,
-                        [&](const Match& m) { return valid_local_date(m, order); });
+                        [&](const Match& m) {
+                          return valid_local_date(m, order) || piece_of_larger_token(m, 2);
+                        });
 }
 
 std::string protect_invalid_iso_dates(std::string_view text, Protected& hidden) {
   return protect_unless(text, ISO_DATE(), hidden, WHOLE, [](const Match& m) {
-    return valid_date(parse_i32(m[1]), parse_i32(m[2]), parse_i32(m[3]));
+    return piece_of_larger_token(m) || valid_date(parse_i32(m[1]), parse_i32(m[2]), parse_i32(m[3]));
   });
 }
 
 std::string protect_invalid_iso_weeks(std::string_view text, Protected& hidden) {
-  return protect_unless(text, ISO_WEEK(), hidden, WHOLE, valid_iso_week);
+  return protect_unless(text, ISO_WEEK(), hidden, WHOLE, [](const Match& m) {
+    return valid_iso_week(m) || piece_of_larger_token(m);
+  });
 }
 
 std::string protect_invalid_iso_ordinals(std::string_view text, Protected& hidden) {
   return protect_unless(text, ISO_ORDINAL(), hidden, WHOLE, [](const Match& m) {
+    if (piece_of_larger_token(m)) return true;
     int day = parse_i32(m[2]);
     return day >= 1 && day <= (leap_year(parse_i32(m[1])) ? 366 : 365);
   });

@@ -5,6 +5,7 @@
 // code points; normalize_typography maps exotic spaces, drops emphasis
 // markers and backquotes, and closes up spacing with four patterns.
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <string>
@@ -278,7 +279,7 @@ KESTRIN_REGEX(TRAILING_ROMAN, compile(R"(([MDCLXVI]{1,6})\s*$)"))
 KESTRIN_REGEX(LEADING_DECIMAL, compile(R"((^|[\s(\[{=:;])([+\-]?)([.,])(\d+)(?![\d.,]))"))
 KESTRIN_REGEX(SPACE_GROUPED, compile(R"(\b\d{1,3}(?: \d{3})+\b)"))
 KESTRIN_REGEX(COMMA_GROUPED, compile(R"((^|[^\d.,])(\d{1,3}(?:,\d{3}){2,})(?!\d))"))
-KESTRIN_REGEX(DOT_GROUPED, compile(R"((^|[^\d.,])(\d{1,3}(?:\.\d{3}){2})(?!\.?\d))"))
+KESTRIN_REGEX(DOT_GROUPED, compile(R"((^|[^\d.,])(\d{1,3}(?:\.\d{3}){2,})(?!\.?\d))"))
 
 // ------------------------------------------------------------------ tables
 
@@ -413,7 +414,12 @@ std::string join_space_groups(const Match& m) { return without(m.str(), ' '); }
 
 std::string join_comma_groups(const Match& m) { return std::string(m[1]) + without(m[2], ','); }
 
-std::string join_dot_groups(const Match& m) { return std::string(m[1]) + without(m[2], '.'); }
+// Three or more dot groups join only where they cannot be an IPv4 address.
+std::string join_dot_groups(const Match& m) {
+  if (std::count(m[2].begin(), m[2].end(), '.') > 2 && !dotted_thousands(m[2]))
+    return std::string(m.str());
+  return std::string(m[1]) + without(m[2], '.');
+}
 
 }  // namespace
 

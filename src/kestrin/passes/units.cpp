@@ -24,6 +24,7 @@
 #include "kestrin/passes.hpp"
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
+#include "kestrin/sentence_stop.hpp"
 #include "kestrin/readers.hpp"
 #include "kestrin/temperature.hpp"
 #include "kestrin/text.hpp"
@@ -179,9 +180,10 @@ std::string read_hms(const Match& m, std::string_view before) {
 }
 
 // "о 5-й" is the hour after о/об: read as "о 5:00" is.
+// "о 5-й" -> "о п'ятій": the ordinal alone, as written; "годині" is said only
+// where the text has it ("о 5-й годині").
 std::string read_o_clock(const Match& m) {
-  return std::string(m[1]) + std::string(m[2]) + " " +
-         clock_words(parse_u64(m[3]), 0, false, 0, true);
+  return std::string(m[1]) + std::string(m[2]) + " " + ordinal_words(parse_u64(m[3]), "loc_f");
 }
 
 std::string read_day_period(const Match& m, std::string_view before) {
@@ -220,21 +222,25 @@ std::string read_ratio(const Match& m, ColonStyle colon_style) {
 namespace medical {
 
 KESTRIN_REGEX(CONCENTRATION, compile_i(R"((^|[^\d.,])(\d+(?:[.,]\d+)?)\s*(мг|мл|г)\s*/\s*(мл|л)(?![A-Za-zА-Яа-яЄєІіЇїҐґ]))"))
-KESTRIN_REGEX(LABELLED_PRESSURE, compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(тиск\s+)(\d{2,3})\s*/\s*(\d{2,3})\s*мм\s*рт\.?\s*ст\.?)"))
-KESTRIN_REGEX(PRESSURE, compile_i(R"((^|[^\d.,])(\d{2,3})\s*/\s*(\d{2,3})\s*мм\s*рт\.?\s*ст\.?)"))
+// A pair of values before "мм рт. ст." is a pressure reading, never a
+// fraction, whatever the length of its values.
+KESTRIN_REGEX(LABELLED_PRESSURE, compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(тиск\s+)(\d{2,4})\s*/\s*(\d{2,4})\s*мм\s*рт\.?\s*ст\.?)"))
+KESTRIN_REGEX(PRESSURE, compile_i(R"((^|[^\d.,])(\d{2,4})\s*/\s*(\d{2,4})\s*мм\s*рт\.?\s*ст\.?)"))
 KESTRIN_REGEX(FREQUENCY, compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(\d+)\s*(?:р\.|раз(?:и|ів)?)(\s+на\s+(?:день|добу|тиждень|місяць))(?![А-Яа-яЄєІіЇїҐґ]))"))
 KESTRIN_REGEX(NUMBER_SIGN, compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])№\s*(\d{1,4})(?![\d/]))"))
 
-// The temperature patterns paste the whole unit pattern; built once.
+// The temperature patterns paste the whole unit pattern; built once. A unit
+// letter with a digit right after it is part of a code ("99 F0"), no unit.
+constexpr std::string_view NO_WORD_AFTER = R"((?![A-Za-zА-Яа-яЄєІіЇїҐґ\d]))";
 KESTRIN_REGEX(TEMPERATURE_TOLERANCE,
               compile(joined({LEFT_CONTEXT, "(", SIGNED_NUMBER, R"()\s*±\s*()", SIGNED_NUMBER,
-                              R"()\s*()", TEMPERATURE_UNIT_PATTERN, ")", NO_LETTER_AFTER})))
+                              R"()\s*()", TEMPERATURE_UNIT_PATTERN, ")", NO_WORD_AFTER})))
 KESTRIN_REGEX(GOVERNED_TEMPERATURE,
               compile(joined({GOVERNING_WORD, R"(\s+()", SIGNED_NUMBER, R"()\s*()",
-                              TEMPERATURE_UNIT_PATTERN, ")", NO_LETTER_AFTER})))
+                              TEMPERATURE_UNIT_PATTERN, ")", NO_WORD_AFTER})))
 KESTRIN_REGEX(PLAIN_TEMPERATURE,
               compile(joined({LEFT_CONTEXT, "(", SIGNED_NUMBER, R"()\s*()", TEMPERATURE_UNIT_PATTERN,
-                              ")", NO_LETTER_AFTER})))
+                              ")", NO_WORD_AFTER})))
 
 constexpr std::string_view MERCURY = " міліметрів ртутного стовпа";
 
@@ -268,9 +274,13 @@ std::string read_temperature_tolerance(const Match& m) {
   return std::string(m[1]) + *value + " плюс мінус " + *tolerance;
 }
 
+bool glued_code(const Match& m, std::size_t number, std::size_t unit) {
+  return code_not_quantity(m[number], m[unit], m.end(number) == m.start(unit));
+}
+
 std::string read_governed_temperature(const Match& m) {
   const std::optional<TemperatureScale> scale = temperature_scale(m[4]);
-  if (!scale) return std::string(m.str());
+  if (!scale || glued_code(m, 3, 4)) return std::string(m.str());
   const std::optional<std::string> quantity = temperature_quantity_words(m[3], *scale, "gen");
   if (!quantity) return std::string(m.str());
   return std::string(m[1]) + std::string(m[2]) + " " + *quantity;
@@ -278,7 +288,7 @@ std::string read_governed_temperature(const Match& m) {
 
 std::string read_plain_temperature(const Match& m) {
   const std::optional<TemperatureScale> scale = temperature_scale(m[3]);
-  if (!scale) return std::string(m.str());
+  if (!scale || glued_code(m, 2, 3)) return std::string(m.str());
   const std::optional<std::string> quantity = temperature_quantity_words(m[2], *scale, "nom");
   if (!quantity) return std::string(m.str());
   return std::string(m[1]) + *quantity;
@@ -505,7 +515,7 @@ std::optional<std::string> plain_words(const Multiplier& m, std::string_view num
          std::string(plural_form(*n, m.one, m.few, m.many));
 }
 
-void read_plain(const Match& match, std::string_view, std::string_view after, std::string& out) {
+void read_plain(const Match& match, std::string_view, std::string_view, std::string& out) {
   const Multiplier* m = find_multiplier(match[2]);
   const std::optional<std::string> words = m ? plain_words(*m, match[1]) : std::nullopt;
   if (!words) {
@@ -513,7 +523,7 @@ void read_plain(const Match& match, std::string_view, std::string_view after, st
     return;
   }
   out.append(*words);
-  if (after.empty()) out.append(match[3]);  // the dot stays only at the very end
+  if (!match[3].empty()) out.append(kept_full_stop(match.text(), match.start(), match.end()));
 }
 
 bool has_digit(std::string_view text) {
@@ -1111,7 +1121,7 @@ void read_compound_unit(const Match& m, std::string& out) {
 // "п'ять кілометрів", a full stop after the unit kept.
 void read_measurement(const Match& m, std::string& out) {
   const Unit* unit = find_unit(m[3]);
-  if (!unit) {
+  if (!unit || code_not_quantity(m[2], m[3], m.end(2) == m.start(3))) {
     out += m.str();
     return;
   }
@@ -1240,8 +1250,8 @@ std::string normalize_measurements(std::string_view input) {
   std::string text(input);
   if (text.find("±") != npos) text = sub(text, TOLERANCE(), read_tolerance);
   if (text.find('(') != npos) text = sub(text, PER_PRODUCT(), read_per_product);
-  if (contains_any(text, "·*/")) text = sub(text, COMPOUND_UNIT(), read_compound_unit);
-  return sub(text, MEASUREMENTS_RE(), read_measurement);
+  if (contains_any(text, "·*/")) text = sub(text, COMPOUND_UNIT(), keeping_full_stop(read_compound_unit));
+  return sub(text, MEASUREMENTS_RE(), keeping_full_stop(read_measurement));
 }
 
 }  // namespace kestrin

@@ -1,0 +1,610 @@
+#include "kestrin/agreement.hpp"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "kestrin/embedded_lexicon.hpp"
+#include "kestrin/internal_error.hpp"
+#include "kestrin/morphology.hpp"
+#include "kestrin/numbers.hpp"
+#include "kestrin/text.hpp"
+
+namespace kestrin {
+namespace {
+
+constexpr std::string_view GOVERNING_HEADER = "word\tcases\talone\tcue";
+constexpr std::string_view NOUN_FORMS_HEADER = "form\treadings";
+
+constexpr std::array<std::string_view, 6> CASE_NAMES = {"nom", "gen", "dat", "acc", "ins", "loc"};
+
+Case required_case(std::string_view name, std::string_view table) {
+  std::optional<Case> c = parse_case(name);
+  if (!c) throw InternalError("unknown case " + std::string(name) + " in " + std::string(table));
+  return *c;
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+  std::vector<std::string_view> out;
+  while (!text.empty()) {
+    const std::size_t at = text.find(separator);
+    if (at != 0) out.push_back(text.substr(0, at));
+    if (at == std::string_view::npos) break;
+    text.remove_prefix(at + 1);
+  }
+  return out;
+}
+
+// --- governing.tsv ----------------------------------------------------------
+
+struct GoverningRow {
+  Governor governor;
+  bool transparent = false;
+};
+
+struct GoverningTable {
+  std::unordered_map<std::string_view, GoverningRow> words;    // whole words, lower case
+  std::vector<std::pair<std::string_view, GoverningRow>> endings;
+};
+
+Cue parse_cue(std::string_view field) {
+  if (field == "-") return Cue::none;
+  if (field == "span") return Cue::span;
+  if (field == "distributive") return Cue::distributive;
+  if (field == "times") return Cue::times;
+  throw InternalError("unknown cue " + std::string(field) + " in governing");
+}
+
+const GoverningTable& governing() {
+  static const GoverningTable table = [] {
+    GoverningTable out;
+    for (const lexicon::Row& row : lexicon::rows(embedded_table("governing"), GOVERNING_HEADER)) {
+      GoverningRow entry;
+      if (row[1] == "-") {
+        entry.transparent = true;
+      } else {
+        for (std::string_view name : split(row[1], ' ')) {
+          if (entry.governor.size == entry.governor.cases.size()) {
+            throw InternalError("too many cases in governing");
+          }
+          entry.governor.cases[entry.governor.size++] = required_case(name, "governing");
+        }
+      }
+      if (row[2] != "-") entry.governor.alone = required_case(row[2], "governing");
+      entry.governor.cue = parse_cue(row[3]);
+      if (row[0].size() > 1 && row[0].front() == '-') {
+        out.endings.emplace_back(row[0].substr(1), entry);
+      } else if (!out.words.emplace(row[0], entry).second) {
+        throw InternalError("duplicate key in governing: " + std::string(row[0]));
+      }
+    }
+    return out;
+  }();
+  return table;
+}
+
+// --- noun_forms.tsv ---------------------------------------------------------
+
+struct NounForms {
+  std::unordered_map<std::string_view, NounGuess> words;
+  std::unordered_map<std::string_view, NounGuess> endings;  // "" is any other last letter
+  std::size_t longest_ending = 0;
+};
+
+NounReading parse_reading(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos) throw InternalError("bad reading in noun_forms");
+  NounReading reading;
+  std::string_view head = text.substr(0, colon);
+  if (head.size() > 2 && head[1] == '.') {
+    reading.gender = lexicon::read_gender(head.substr(0, 1));
+    head.remove_prefix(2);
+  }
+  if (head != "sg" && head != "pl") throw InternalError("bad number in noun_forms");
+  reading.plural = head == "pl";
+  for (std::string_view name : split(text.substr(colon + 1), ',')) {
+    reading.cases |= case_bit(required_case(name, "noun_forms"));
+  }
+  return reading;
+}
+
+const NounForms& noun_forms() {
+  static const NounForms table = [] {
+    NounForms out;
+    for (const lexicon::Row& row : lexicon::rows(embedded_table("noun_forms"), NOUN_FORMS_HEADER)) {
+      NounGuess guess;
+      for (std::string_view reading : split(row[1], ' ')) guess.add(parse_reading(reading));
+      const bool ending = row[0].front() == '-';
+      auto& map = ending ? out.endings : out.words;
+      const std::string_view key = ending ? row[0].substr(1) : row[0];
+      if (!map.emplace(key, guess).second) {
+        throw InternalError("duplicate key in noun_forms: " + std::string(row[0]));
+      }
+      if (ending) out.longest_ending = std::max(out.longest_ending, key.size());
+    }
+    return out;
+  }();
+  return table;
+}
+
+// The start of the last character of a non-empty UTF-8 text.
+std::size_t last_char_start(std::string_view text) {
+  std::size_t at = text.size() - 1;
+  while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+  return at;
+}
+
+// The readings by the longest ending of noun_forms.tsv that leaves a stem of
+// at least one character.
+NounGuess guess_by_ending(std::string_view word) {
+  const NounForms& forms = noun_forms();
+  std::size_t cut = word.size();
+  std::optional<NounGuess> best;
+  while (cut > 0) {
+    cut = last_char_start(word.substr(0, cut));
+    if (cut == 0 || word.size() - cut > forms.longest_ending) break;
+    auto it = forms.endings.find(word.substr(cut));
+    if (it != forms.endings.end()) best = it->second;
+  }
+  if (best) return *best;
+  auto any = forms.endings.find("");
+  return any == forms.endings.end() ? NounGuess{} : any->second;
+}
+
+// Adjective (and participle) endings: a word ending so is not the noun.
+struct AdjectiveEnding {
+  std::string_view ending;
+  NounReading reading;
+  NounReading second;  // a second reading, or none (no cases)
+};
+
+constexpr CaseSet bits(std::initializer_list<Case> cases) {
+  CaseSet out = 0;
+  for (Case c : cases) out |= case_bit(c);
+  return out;
+}
+
+constexpr AdjectiveEnding ADJECTIVE_ENDINGS[] = {
+    {"ими", {Gender::masculine, true, bits({Case::ins})}, {}},
+    {"іми", {Gender::masculine, true, bits({Case::ins})}, {}},
+    {"ього", {Gender::masculine, false, bits({Case::gen, Case::acc})}, {}},
+    {"ого", {Gender::masculine, false, bits({Case::gen, Case::acc})}, {}},
+    {"ьому", {Gender::masculine, false, bits({Case::dat, Case::loc})}, {}},
+    {"ому", {Gender::masculine, false, bits({Case::dat, Case::loc})}, {}},
+    {"ьої", {Gender::feminine, false, bits({Case::gen})}, {}},
+    {"ої", {Gender::feminine, false, bits({Case::gen})}, {}},
+    {"их", {Gender::masculine, true, bits({Case::gen, Case::loc, Case::acc})}, {}},
+    {"ий", {Gender::masculine, false, bits({Case::nom, Case::acc})}, {}},
+};
+
+// Letters in a word, counting each character once.
+std::size_t letter_count(std::string_view word) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < word.size();) {
+    next_cp(word, i);
+    ++count;
+  }
+  return count;
+}
+
+const AdjectiveEnding* adjective_ending(std::string_view lower) {
+  if (letter_count(lower) < 5) return nullptr;
+  for (const AdjectiveEnding& row : ADJECTIVE_ENDINGS) {
+    if (lower.ends_with(row.ending)) return &row;
+  }
+  return nullptr;
+}
+
+bool is_word_char(char32_t c) { return is_ukrainian_letter(c) || c == U'\'' || c == U'\u2019'; }
+
+// The Ukrainian word at text[at] (letters, apostrophes, inner hyphens).
+std::string_view word_at(std::string_view text, std::size_t at) {
+  std::size_t end = at;
+  for (std::size_t i = at; i < text.size();) {
+    const std::size_t start = i;
+    const char32_t c = next_cp(text, i);
+    if (is_word_char(c)) {
+      end = i;
+    } else if (c == U'-' && end == start && end > at && i < text.size()) {
+      std::size_t j = i;
+      if (!is_word_char(next_cp(text, j))) break;
+    } else {
+      break;
+    }
+  }
+  return text.substr(at, end - at);
+}
+
+std::size_t skip_spaces(std::string_view text, std::size_t at) {
+  while (at < text.size()) {
+    std::size_t i = at;
+    if (!is_white_space(next_cp(text, i))) break;
+    at = i;
+  }
+  return at;
+}
+
+// A unit abbreviation at text[at]: the longest key of the unit table that
+// ends at white space or punctuation; its end offset, or 0.
+std::size_t unit_at(std::string_view text, std::size_t at, Gender& gender) {
+  std::size_t end = at;
+  while (end < text.size() && !is_white_space(static_cast<unsigned char>(text[end])) &&
+         text[end] != ' ') {
+    ++end;
+  }
+  std::string_view token = text.substr(at, end - at);
+  while (!token.empty()) {
+    if (const Unit* unit = readers::MEASUREMENTS().find(token)) {
+      gender = unit->gender;
+      return at + token.size();
+    }
+    const char last = token.back();
+    if (last != '.' && last != ',' && last != ';' && last != ':' && last != '!' && last != '?' &&
+        last != ')' && last != '"') {
+      break;
+    }
+    token.remove_suffix(1);
+  }
+  return 0;
+}
+
+NounGuess unit_guess(Gender gender) {
+  NounGuess guess;
+  guess.unit = true;
+  guess.add({gender, false, ALL_CASES});
+  guess.add({gender, true, ALL_CASES});
+  return guess;
+}
+
+// The noun readings that agree with the adjectives before the noun; all of
+// them when none does.
+NounGuess narrowed(const NounGuess& noun, const NounGuess& adjectives) {
+  if (adjectives.empty()) return noun;
+  NounGuess out;
+  for (const NounReading& reading : noun) {
+    CaseSet shared = 0;
+    for (const NounReading& adjective : adjectives) {
+      if (adjective.plural != reading.plural) continue;
+      if (!reading.plural && adjective.gender == Gender::feminine &&
+          reading.gender != Gender::feminine) {
+        continue;
+      }
+      shared |= adjective.cases & reading.cases;
+    }
+    if (shared != 0) out.add({reading.gender, reading.plural, shared});
+  }
+  return out.empty() ? noun : out;
+}
+
+// The gender of a counted noun whose nominative singular this form is an
+// inflection of (місті -> місто, сторінці -> сторінка), when the ending
+// leaves the gender open.
+std::optional<Gender> lemma_gender(std::string_view lower, const NounGuess& guess) {
+  bool masculine = false, feminine = false, neuter = false;
+  for (const NounReading& reading : guess) {
+    if (reading.plural) continue;
+    masculine |= reading.gender == Gender::masculine;
+    feminine |= reading.gender == Gender::feminine;
+    neuter |= reading.gender == Gender::neuter;
+  }
+  if (masculine + feminine + neuter < 2) return std::nullopt;
+  static constexpr std::string_view ENDINGS[] = {"ою", "ею", "єю", "ом", "ем", "і", "ї", "у",
+                                                 "ю", "а", "я", "и"};
+  static constexpr std::string_view LEMMA_ENDINGS[] = {"", "а", "я", "о", "е", "ь", "й"};
+  static constexpr std::pair<std::string_view, std::string_view> ALTERNATIONS[] = {
+      {"ц", "к"}, {"з", "г"}, {"с", "х"}};
+  for (std::string_view ending : ENDINGS) {
+    if (lower.size() <= ending.size() + 2 || !lower.ends_with(ending)) continue;
+    const std::string_view stem = lower.substr(0, lower.size() - ending.size());
+    std::vector<std::string> stems = {std::string(stem)};
+    for (const auto& [from, to] : ALTERNATIONS) {
+      if (stem.ends_with(from)) stems.push_back(std::string(stem.substr(0, stem.size() - from.size())) + std::string(to));
+    }
+    for (const std::string& candidate_stem : stems) {
+      for (std::string_view lemma_ending : LEMMA_ENDINGS) {
+        const std::string lemma = candidate_stem + std::string(lemma_ending);
+        const CountedNoun* noun = readers::COUNTED_NOUNS().find(lemma);
+        if (noun != nullptr && noun->one == lemma) return noun->gender;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+bool is_dash_at(std::string_view text, std::size_t at) {
+  return text.substr(at).starts_with("-") || text.substr(at).starts_with("\u2013") ||
+         text.substr(at).starts_with("\u2014") || text.substr(at).starts_with("\u2212");
+}
+
+// "до", "по" or a dash right after the number: a span starts at it.
+bool starts_span(std::string_view after) {
+  const std::size_t at = skip_spaces(after, 0);
+  if (is_dash_at(after, at)) return true;
+  if (at == 0) return false;
+  const std::string word = lower_text(word_at(after, at));
+  return word == "до" || word == "по";
+}
+
+bool is_plain_round_scale(std::uint64_t n) { return n >= 1000 && n % 1000 == 0; }
+
+}  // namespace
+
+std::optional<Case> parse_case(std::string_view name) {
+  for (std::size_t i = 0; i < CASE_NAMES.size(); ++i) {
+    if (CASE_NAMES[i] == name) return static_cast<Case>(i);
+  }
+  if (name == "instr") return Case::ins;
+  if (name == "prep") return Case::loc;
+  return std::nullopt;
+}
+
+std::string_view case_name(Case c) { return CASE_NAMES[static_cast<std::size_t>(c)]; }
+
+NounGuess guess_noun(std::string_view word) {
+  if (word.empty()) return {};
+  for (std::size_t i = 0; i < word.size();) {
+    if (!is_word_char(next_cp(word, i)) && word[i - 1] != '-') return {};
+  }
+  const std::string lower = lower_text(word);
+  const NounForms& forms = noun_forms();
+  if (auto it = forms.words.find(lower); it != forms.words.end()) return it->second;
+  NounGuess guess = guess_by_ending(lower);
+  if (const CountedNoun* noun = readers::COUNTED_NOUNS().find(lower)) {
+    NounGuess known;
+    for (const NounReading& reading : guess) {
+      if (reading.plural) {
+        known.add({noun->gender, true, reading.cases});
+      } else if (reading.gender == noun->gender) {
+        known.add(reading);
+      }
+    }
+    if (lower == noun->one) {
+      CaseSet cases = case_bit(Case::nom);
+      if (noun->gender != Gender::feminine) cases |= case_bit(Case::acc);
+      known.add({noun->gender, false, cases});
+    }
+    if (lower == noun->few) known.add({noun->gender, true, bits({Case::nom, Case::acc})});
+    if (lower == noun->many) known.add({noun->gender, true, case_bit(Case::gen)});
+    return known;
+  }
+  if (std::optional<Gender> gender = lemma_gender(lower, guess)) {
+    NounGuess known;
+    for (const NounReading& reading : guess) {
+      if (reading.plural || reading.gender == *gender) {
+        known.add({*gender, reading.plural, reading.cases});
+      }
+    }
+    if (!known.empty()) return known;
+  }
+  if (const std::string_view* oblique = readers::COUNTED_OBLIQUE().find(lower)) {
+    NounGuess known;
+    known.add({Gender::masculine, true, case_bit(*oblique == "instr" ? Case::ins : Case::loc)});
+    return known;
+  }
+  return guess;
+}
+
+NounPhrase noun_after(std::string_view after) {
+  NounPhrase phrase;
+  std::size_t at = skip_spaces(after, 0);
+  if (at == 0 && !after.empty() && !after.starts_with("(")) {
+    // A unit may follow the number without a space; a word may not.
+    Gender gender = Gender::masculine;
+    if (std::size_t end = unit_at(after, 0, gender); end > 0) {
+      phrase.guess = unit_guess(gender);
+      phrase.noun_end = end;
+    }
+    return phrase;
+  }
+  if (after.substr(at).starts_with("(")) {
+    const std::size_t close = after.find(')', at);
+    if (close == std::string_view::npos) return phrase;
+    at = skip_spaces(after, close + 1);
+  }
+  Gender gender = Gender::masculine;
+  if (std::size_t end = unit_at(after, at, gender); end > 0) {
+    phrase.guess = unit_guess(gender);
+    phrase.noun_start = at;
+    phrase.noun_end = end;
+    return phrase;
+  }
+  NounGuess adjectives;
+  for (int words = 0; words < 4; ++words) {
+    const std::string_view word = word_at(after, at);
+    if (word.empty()) break;
+    const std::string lower = lower_text(word);
+    const std::size_t next = skip_spaces(after, at + word.size());
+    if (const AdjectiveEnding* adjective = adjective_ending(lower)) {
+      NounGuess here;
+      here.add(adjective->reading);
+      if (adjective->second.cases != 0) here.add(adjective->second);
+      adjectives = adjectives.empty() ? here : narrowed(here, adjectives);
+      at = next;
+      continue;
+    }
+    // An adverb before an adjective: "гранично допустимих".
+    if (lower.ends_with("о") && next > at + word.size()) {
+      const std::string following = lower_text(word_at(after, next));
+      if (adjective_ending(following) != nullptr) {
+        at = next;
+        continue;
+      }
+    }
+    phrase.guess = narrowed(guess_noun(word), adjectives);
+    phrase.noun_start = at;
+    phrase.noun_end = at + word.size();
+    return phrase;
+  }
+  phrase.guess = adjectives;
+  phrase.noun_start = phrase.noun_end = at;
+  return phrase;
+}
+
+std::optional<Governor> governor_before(std::string_view before) {
+  const GoverningTable& table = governing();
+  // The words at the end of `before`, last first, each with its start; only
+  // white space may stand between two of them and after the last.
+  struct Word {
+    std::size_t start;
+    std::string lower;
+  };
+  std::vector<Word> words;
+  std::size_t end = before.size();
+  while (words.size() < 6) {
+    std::size_t space_start = end;
+    while (space_start > 0) {
+      const std::size_t at = last_char_start(before.substr(0, space_start));
+      std::size_t i = at;
+      if (!is_white_space(next_cp(before, i))) break;
+      space_start = at;
+    }
+    if (space_start == end || space_start == 0) break;
+    std::size_t start = space_start;
+    while (start > 0) {
+      const std::size_t at = last_char_start(before.substr(0, start));
+      std::size_t i = at;
+      const char32_t c = next_cp(before, i);
+      if (!is_word_char(c) && c != U'-') break;
+      start = at;
+    }
+    if (start == space_start) break;
+    words.push_back({start, lower_text(before.substr(start, space_start - start))});
+    end = start;
+  }
+  std::size_t first = 0;  // words[first] is the last word not yet looked through
+  while (first < words.size()) {
+    const GoverningRow* found = nullptr;
+    std::size_t length = 0;
+    for (std::size_t n = std::min<std::size_t>(3, words.size() - first); n > 0 && !found; --n) {
+      std::string phrase;
+      for (std::size_t k = first + n; k-- > first;) {
+        if (!phrase.empty()) phrase += ' ';
+        phrase += words[k].lower;
+      }
+      if (auto it = table.words.find(phrase); it != table.words.end()) {
+        found = &it->second;
+        length = n;
+      }
+    }
+    if (found == nullptr) {
+      for (const auto& [ending, row] : table.endings) {
+        const std::string& word = words[first].lower;
+        if (word.size() > ending.size() + 2 && word.ends_with(ending)) {
+          found = &row;
+          length = 1;
+          break;
+        }
+      }
+    }
+    if (found == nullptr) return std::nullopt;
+    if (!found->transparent) {
+      Governor governor = found->governor;
+      governor.start = words[first + length - 1].start;
+      return governor;
+    }
+    first += length;
+  }
+  return std::nullopt;
+}
+
+bool agrees_with_count(const NounReading& reading, std::uint64_t n, Case c) {
+  const bool direct = c == Case::nom || c == Case::acc;
+  if (is_plain_round_scale(n)) return reading.plural && (reading.cases & case_bit(Case::gen));
+  switch (plural_class(n)) {
+    case PluralClass::one:
+      return !reading.plural && (reading.cases & case_bit(c));
+    case PluralClass::few:
+      return reading.plural && (reading.cases & case_bit(direct ? Case::nom : c));
+    default:
+      return reading.plural && (reading.cases & case_bit(direct ? Case::gen : c));
+  }
+}
+
+namespace {
+
+std::optional<NounReading> agreeing_reading(const NounGuess& guess, std::uint64_t n, Case c) {
+  for (const NounReading& reading : guess) {
+    if (agrees_with_count(reading, n, c)) return reading;
+  }
+  return std::nullopt;
+}
+
+bool is_times_noun(std::string_view after, const NounPhrase& phrase) {
+  const std::string noun = lower_text(after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start));
+  return noun == "раз" || noun == "рази" || noun == "разів";
+}
+
+}  // namespace
+
+std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std::string_view after) {
+  if (governor.cue == Cue::span && starts_span(after)) return Case::gen;
+  const NounPhrase phrase = noun_after(after);
+  if (governor.cue == Cue::distributive) {
+    return plural_class(n) == PluralClass::one && !is_plain_round_scale(n) ? Case::loc : Case::acc;
+  }
+  if (phrase.guess.empty()) return governor.alone;
+  if (governor.cue == Cue::times && is_times_noun(after, phrase)) return Case::acc;
+  for (std::size_t i = 0; i < governor.size; ++i) {
+    if (agreeing_reading(phrase.guess, n, governor.cases[i])) return governor.cases[i];
+  }
+  return std::nullopt;
+}
+
+std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n,
+                                         std::string_view after) {
+  const NounPhrase phrase = noun_after(after);
+  Agreement agreement;
+  if (std::optional<Governor> governor = governor_before(before)) {
+    const std::optional<Case> c = governed_case(*governor, n, after);
+    if (!c) return std::nullopt;
+    agreement.grammatical_case = *c;
+    agreement.governed = true;
+    if (auto reading = agreeing_reading(phrase.guess, n, *c)) agreement.gender = reading->gender;
+    return agreement;
+  }
+  for (Case c : {Case::nom, Case::acc}) {
+    if (auto reading = agreeing_reading(phrase.guess, n, c)) {
+      agreement.grammatical_case = c;
+      agreement.gender = reading->gender;
+      return agreement;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string count_words(std::uint64_t n, Case c, Gender gender) {
+  char letter = gender == Gender::feminine ? 'f' : gender == Gender::neuter ? 'n' : 'm';
+  const bool oblique = c != Case::nom && c != Case::acc;
+  if (oblique && letter == 'n') letter = 'm';  // одного, одному: the neuter declines as the masculine
+  std::vector<std::string> words = number_words_for_case(n, "nom", letter);
+  std::string out;
+  for (std::string& word : words) {
+    std::string_view form = word;
+    if (c == Case::acc) {
+      if (form == "тисяча") form = "тисячу";
+      if (form == "одна") form = "одну";
+    } else if (oblique) {
+      static constexpr std::array<int, 6> INDEX = {-1, CASE_GEN, CASE_DAT, -1, CASE_INS, CASE_LOC};
+      form = case_form(form, INDEX[static_cast<std::size_t>(c)]).value_or(form);
+    }
+    if (!out.empty()) out += ' ';
+    out += form;
+  }
+  return out;
+}
+
+std::string_view ordinal_form(Case c, Gender gender, bool plural) {
+  // Columns: masculine, neuter, feminine, plural.
+  static constexpr std::array<std::array<std::string_view, 4>, 6> FORMS = {{
+      {"nom_m", "nom_n", "nom_f", "nom_pl"},  // nom
+      {"gen", "gen", "gen_f", "pl"},          // gen
+      {"dat", "dat", "loc_f", "ins"},         // dat: п'ятому, п'ятій, п'ятим
+      {"nom_m", "nom_n", "acc_f", "nom_pl"},  // acc (inanimate)
+      {"ins", "ins", "ins_f", "ins_pl"},      // ins
+      {"loc", "loc", "loc_f", "loc_pl"},      // loc
+  }};
+  const std::size_t column = plural ? 3 : gender == Gender::neuter ? 1 : gender == Gender::feminine ? 2 : 0;
+  return FORMS[static_cast<std::size_t>(c)][column];
+}
+
+}  // namespace kestrin

@@ -1,0 +1,127 @@
+#pragma once
+
+// Which form a number written in digits takes: the case the words before it
+// govern and the gender, number and case of the noun after it.
+//
+// Two tables hold the knowledge, both built once from the lexicon:
+// data/lexicon/governing.tsv (every preposition with its spellings, every
+// quantity word, the cases each governs and the cue that tells an ambiguous
+// one apart) and data/lexicon/noun_forms.tsv (the readings of a noun by its
+// ending, with the words whose ending misleads); the counted-noun tables of
+// the lexicon are the first exceptions. The passes ask the questions below
+// and spell the answer with the number and morphology rooms.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kestrin/lexicon.hpp"
+
+namespace kestrin {
+
+enum class Case : std::uint8_t { nom, gen, dat, acc, ins, loc };
+
+using CaseSet = std::uint8_t;
+constexpr CaseSet case_bit(Case c) { return static_cast<CaseSet>(1u << static_cast<unsigned>(c)); }
+inline constexpr CaseSet ALL_CASES = 0x3F;
+
+// "nom", "gen", "dat", "acc", "ins", "loc" (and the older names "instr" and
+// "prep"); nothing for any other text.
+std::optional<Case> parse_case(std::string_view name);
+std::string_view case_name(Case c);
+
+// --- the noun after a number -------------------------------------------------
+
+// One way to read a noun form: gender (masculine for a plural whose gender
+// the form does not show), number and the cases it can stand in.
+struct NounReading {
+  Gender gender = Gender::masculine;
+  bool plural = false;
+  CaseSet cases = 0;
+};
+
+struct NounGuess {
+  std::array<NounReading, 8> readings{};
+  std::uint8_t size = 0;
+  bool unit = false;  // an abbreviation of a unit: it reads in any case
+
+  bool empty() const { return size == 0; }
+  void add(NounReading reading) {
+    if (size < readings.size()) readings[size++] = reading;
+  }
+  const NounReading* begin() const { return readings.data(); }
+  const NounReading* end() const { return readings.data() + size; }
+};
+
+// The readings of one word (any letter case): the counted-noun tables, the
+// words of noun_forms.tsv, else the longest ending of noun_forms.tsv. Empty
+// for a text that is not a Ukrainian word.
+NounGuess guess_noun(std::string_view word);
+
+// The noun phrase at the start of `after` (the text right after a number):
+// white space and one parenthesised remark are skipped, a unit abbreviation
+// reads in every case, adjectives (and an adverb before one) narrow the
+// noun's readings; adjectives alone stand for a missing noun.
+struct NounPhrase {
+  NounGuess guess;
+  std::size_t noun_start = 0;  // byte offsets of the noun (or unit) in `after`
+  std::size_t noun_end = 0;
+};
+NounPhrase noun_after(std::string_view after);
+
+// --- the words before a number -----------------------------------------------
+
+enum class Cue : std::uint8_t { none, span, distributive, times };
+
+struct Governor {
+  std::array<Case, 3> cases{};  // in order of preference
+  std::uint8_t size = 0;
+  std::optional<Case> alone;    // the case when no noun follows
+  Cue cue = Cue::none;
+  std::size_t start = 0;        // where the governing words start in `before`
+};
+
+// The governing word or words that end `before` (the text up to a number),
+// separated from the number by white space only; words with no case of their
+// own (майже, щонайменше, більш ніж) are looked through. Nothing when no
+// governing word stands there.
+std::optional<Governor> governor_before(std::string_view before);
+
+// --- the answers ---------------------------------------------------------------
+
+struct Agreement {
+  Case grammatical_case = Case::nom;
+  Gender gender = Gender::masculine;
+  bool governed = false;  // a governing word chose the case
+};
+
+// The case a governor asks of the count n with `after` after it: the first
+// of its cases that the noun agrees with, the span and distributive cues, the
+// `alone` case when no noun follows. Nothing when no reading fits.
+std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std::string_view after);
+
+// The form of the count n between `before` and `after`: governed, the
+// governor's case and the gender of the noun; ungoverned, the nominative or
+// (for a noun only an accusative can be) the accusative. Nothing when the
+// noun after does not agree with n in any case the context allows.
+std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n,
+                                         std::string_view after);
+
+// Whether a noun reading agrees with the count n in case c: after one (21,
+// 101 ...) the singular in c; after two to four the nominative plural in the
+// nominative and accusative, else the plural in c; after five and more the
+// genitive plural in the nominative and accusative, else the plural in c;
+// after a round thousand, million ... the genitive plural.
+bool agrees_with_count(const NounReading& reading, std::uint64_t n, Case c);
+
+// The count in words in a case and gender: одну, двадцяти однієї, тисячу.
+std::string count_words(std::uint64_t n, Case c, Gender gender);
+
+// The ordinal form key (ORDINAL_FORMS) of a case, gender and number:
+// loc + feminine -> "loc_f", gen + plural -> "pl", acc + masculine -> "nom_m".
+std::string_view ordinal_form(Case c, Gender gender, bool plural);
+
+}  // namespace kestrin

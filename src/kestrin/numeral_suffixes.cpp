@@ -1,0 +1,292 @@
+// The table of suffixes written after a numeral and the choice of the form
+// each stands for.
+
+#include "kestrin/numeral_suffixes.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kestrin/agreement.hpp"
+#include "kestrin/morphology.hpp"
+#include "kestrin/numbers.hpp"
+#include "kestrin/text.hpp"
+
+namespace kestrin {
+
+namespace {
+
+// ------------------------------------------------------------- features
+//
+// What a word form can be: one bit per case (N G D A I L) and slot
+// (masculine, neuter, feminine singular, plural).
+
+using Features = std::uint32_t;
+
+constexpr int case_of(char c) {
+  switch (c) {
+    case 'N': return 0;
+    case 'G': return 1;
+    case 'D': return 2;
+    case 'A': return 3;
+    case 'I': return 4;
+    default: return 5;  // 'L'
+  }
+}
+
+constexpr Features slot_bits(int kase, char slot) {
+  switch (slot) {
+    case 'm': return Features{1} << (kase * 4);
+    case 'n': return Features{1} << (kase * 4 + 1);
+    case 'f': return Features{1} << (kase * 4 + 2);
+    case 'p': return Features{1} << (kase * 4 + 3);
+    default: return Features{0xF} << (kase * 4);  // '*': every slot
+  }
+}
+
+// "Nm Am Gp" -> the bits of those case-slot pairs.
+constexpr Features F(std::string_view spec) {
+  Features out = 0;
+  for (std::size_t i = 0; i + 1 < spec.size(); i += 3) out |= slot_bits(case_of(spec[i]), spec[i + 1]);
+  return out;
+}
+
+// Every slot of the cases named: "GL" -> genitive and locative, any gender.
+constexpr Features cases(std::string_view names) {
+  Features out = 0;
+  for (char c : names) out |= slot_bits(case_of(c), '*');
+  return out;
+}
+
+// ------------------------------------------------------------- the table
+
+struct FormInfo {
+  std::string_view form;  // an ordinal form key, or "card_gen" / "card_ins"
+  Features features;
+};
+
+constexpr FormInfo FORMS[] = {
+    {"nom_m", F("Nm Am")},       {"nom_n", F("Nn An")},        {"nom_f", F("Nf")},
+    {"nom_pl", F("Np Ap")},      {"gen", F("Gm Gn Am")},       {"prep", F("Dm Dn Lm Ln")},
+    {"gen_f", F("Gf")},          {"acc_f", F("Af")},           {"ins", F("Im In Dp")},
+    {"ins_f", F("If")},          {"loc_f", F("Df Lf")},        {"pl", F("Gp Lp Ap")},
+    {"ins_pl", F("Ip")},         {"card_gen", cases("GDL")},   {"card_ins", cases("I")},
+};
+
+Features features_of(std::string_view form) {
+  for (const FormInfo& info : FORMS) {
+    if (info.form == form) return info.features;
+  }
+  return 0;
+}
+
+bool is_cardinal(std::string_view form) { return form.starts_with("card_"); }
+
+struct Candidate {
+  std::string_view form;
+  bool must_end;  // taken only when the spoken form ends in the suffix
+};
+
+struct SuffixRow {
+  std::string_view suffix;
+  std::array<Candidate, 2> candidates;  // in order of preference; empty form = none
+};
+
+// Every suffix a Ukrainian writer puts after a numeral, with the forms it can
+// stand for. A cardinal reading ("2-х" двох, "5-ти" п'яти, "2-ма" двома) is
+// offered only where the cardinal's form really ends in the suffix.
+constexpr SuffixRow SUFFIXES[] = {
+    {"й", {{{"nom_m", false}, {"loc_f", false}}}},
+    {"ий", {{{"nom_m", false}, {}}}},
+    {"ій", {{{"loc_f", false}, {"nom_m", false}}}},
+    {"го", {{{"gen", false}, {}}}},
+    {"ого", {{{"gen", false}, {}}}},
+    {"ього", {{{"gen", false}, {}}}},
+    {"му", {{{"prep", false}, {"acc_f", true}}}},
+    {"ому", {{{"prep", false}, {}}}},
+    {"ьому", {{{"prep", false}, {}}}},
+    {"м", {{{"ins", false}, {"prep", false}}}},
+    {"им", {{{"ins", false}, {}}}},
+    {"ім", {{{"ins", false}, {}}}},
+    {"ї", {{{"gen_f", false}, {}}}},
+    {"ої", {{{"gen_f", false}, {}}}},
+    {"ьої", {{{"gen_f", false}, {}}}},
+    {"ю", {{{"acc_f", true}, {"ins_f", true}}}},
+    {"ою", {{{"ins_f", false}, {}}}},
+    {"ьою", {{{"ins_f", false}, {}}}},
+    {"у", {{{"acc_f", false}, {}}}},
+    {"шу", {{{"acc_f", false}, {}}}},
+    {"гу", {{{"acc_f", false}, {}}}},
+    {"ту", {{{"acc_f", false}, {}}}},
+    {"тю", {{{"acc_f", false}, {}}}},
+    {"а", {{{"nom_f", false}, {}}}},
+    {"я", {{{"nom_f", false}, {}}}},
+    {"ша", {{{"nom_f", false}, {}}}},
+    {"га", {{{"nom_f", false}, {}}}},
+    {"тя", {{{"nom_f", false}, {}}}},
+    {"та", {{{"nom_f", false}, {}}}},
+    {"ва", {{{"nom_f", false}, {}}}},
+    {"на", {{{"nom_f", false}, {}}}},
+    {"ма", {{{"card_ins", true}, {"nom_f", true}}}},
+    {"е", {{{"nom_n", false}, {}}}},
+    {"є", {{{"nom_n", false}, {}}}},
+    {"ше", {{{"nom_n", false}, {}}}},
+    {"ге", {{{"nom_n", false}, {}}}},
+    {"те", {{{"nom_n", false}, {}}}},
+    {"тє", {{{"nom_n", false}, {}}}},
+    {"ме", {{{"nom_n", false}, {}}}},
+    {"ве", {{{"nom_n", false}, {}}}},
+    {"не", {{{"nom_n", false}, {}}}},
+    {"і", {{{"nom_pl", false}, {}}}},
+    {"ші", {{{"nom_pl", false}, {}}}},
+    {"гі", {{{"nom_pl", false}, {}}}},
+    {"ті", {{{"nom_pl", false}, {}}}},
+    {"мі", {{{"nom_pl", false}, {}}}},
+    {"ві", {{{"nom_pl", false}, {}}}},
+    {"ні", {{{"nom_pl", false}, {}}}},
+    {"х", {{{"card_gen", true}, {"pl", false}}}},
+    {"их", {{{"pl", false}, {}}}},
+    {"іх", {{{"pl", false}, {}}}},
+    {"ми", {{{"card_gen", true}, {"ins_pl", false}}}},
+    {"ими", {{{"ins_pl", false}, {}}}},
+    {"іми", {{{"ins_pl", false}, {}}}},
+    {"ти", {{{"card_gen", true}, {}}}},
+    {"ох", {{{"card_gen", true}, {}}}},
+    {"ьох", {{{"card_gen", true}, {}}}},
+};
+
+const SuffixRow* find_suffix(std::string_view suffix) {
+  for (const SuffixRow& row : SUFFIXES) {
+    if (row.suffix == suffix) return &row;
+  }
+  return nullptr;
+}
+
+// ------------------------------------------------ the words around a number
+
+// School years, where "2-х" names the year (учні 2-х класів: других), not
+// a count.
+constexpr std::string_view SEQUENCE_STEMS[] = {"клас", "курс"};
+
+Features case_features(Case c, char slot) { return slot_bits(static_cast<int>(c), slot); }
+
+// The cases the words before the number govern, in every slot.
+Features governed_features(std::string_view before) {
+  const std::optional<Governor> governor = governor_before(before);
+  if (!governor) return 0;
+  Features out = 0;
+  for (std::size_t i = 0; i < governor->size; ++i) out |= case_features(governor->cases[i], '*');
+  return out;
+}
+
+char slot_of(const NounReading& reading) {
+  if (reading.plural) return 'p';
+  switch (reading.gender) {
+    case Gender::feminine: return 'f';
+    case Gender::neuter: return 'n';
+    default: return 'm';
+  }
+}
+
+// What the noun phrase after the number can be.
+struct After {
+  Features features = 0;
+  bool sequence = false;
+};
+
+Features phrase_features(const NounPhrase& phrase) {
+  Features out = 0;
+  for (const NounReading& reading : phrase.guess) {
+    for (Case c : {Case::nom, Case::gen, Case::dat, Case::acc, Case::ins, Case::loc}) {
+      if ((reading.cases & case_bit(c)) != 0) out |= case_features(c, slot_of(reading));
+    }
+  }
+  return out;
+}
+
+// Soft and feminine adjective endings a noun hardly has ("середній школі",
+// "третьою позицією"): the word after such a word is the noun.
+bool adjective_like(std::string_view lower) {
+  return lower.size() >= 10 && (lower.ends_with("ній") || lower.ends_with("ою") || lower.ends_with("ій"));
+}
+
+After read_after(std::string_view text) {
+  After out;
+  const NounPhrase phrase = noun_after(text);
+  out.features = phrase_features(phrase);
+  std::string noun = lower_text(text.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start));
+  if (adjective_like(noun)) {
+    const NounPhrase next = noun_after(text.substr(phrase.noun_end));
+    const Features both = out.features & phrase_features(next);
+    if (both != 0) {
+      out.features = both;
+      noun = lower_text(text.substr(phrase.noun_end + next.noun_start, next.noun_end - next.noun_start));
+    }
+  }
+  out.sequence = std::ranges::any_of(SEQUENCE_STEMS, [&](std::string_view s) { return noun.starts_with(s); });
+  return out;
+}
+
+// --------------------------------------------------------------- spelling
+
+std::string spell(std::uint64_t n, std::string_view form) {
+  if (form == "card_gen") return number_to_words_case(n, CASE_GEN);
+  if (form == "card_ins") return number_to_words_case(n, CASE_INS);
+  return ordinal_words(n, form);
+}
+
+}  // namespace
+
+const std::string& NUMERAL_SUFFIX_ALT() {
+  static const std::string alt = [] {
+    std::vector<std::string_view> suffixes;
+    for (const SuffixRow& row : SUFFIXES) suffixes.push_back(row.suffix);
+    std::ranges::stable_sort(suffixes, [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
+    std::string out;
+    for (std::string_view s : suffixes) {
+      if (!out.empty()) out += '|';
+      out += s;
+    }
+    return out;
+  }();
+  return alt;
+}
+
+bool is_numeral_suffix(std::string_view suffix) { return find_suffix(suffix) != nullptr; }
+
+std::optional<std::string> read_suffixed_numeral(std::uint64_t n, std::string_view suffix,
+                                                 std::string_view text_before,
+                                                 std::string_view text_after) {
+  const SuffixRow* row = find_suffix(suffix);
+  if (row == nullptr) return std::nullopt;
+  const After after = read_after(text_after);
+  const Features governed = governed_features(text_before);
+
+  struct Reading {
+    std::string words;
+    Features features;
+  };
+  std::vector<Reading> readings;
+  for (const Candidate& c : row->candidates) {
+    if (c.form.empty()) continue;
+    if (after.sequence && is_cardinal(c.form)) continue;
+    std::string words = spell(n, c.form);
+    if (c.must_end && !words.ends_with(suffix)) continue;
+    readings.push_back({std::move(words), features_of(c.form)});
+  }
+  if (readings.empty()) return std::nullopt;
+  for (Features wanted : {after.features & governed, after.features, governed}) {
+    if (wanted == 0) continue;
+    for (const Reading& r : readings) {
+      if ((r.features & wanted) != 0) return r.words;
+    }
+  }
+  return readings.front().words;
+}
+
+}  // namespace kestrin

@@ -1,0 +1,34 @@
+#pragma once
+
+// The letters a writer puts after a numeral and a dash ("5-й", "2-ї", "3-ю",
+// "2-х", "5-ти"): one table of every such suffix with the forms it can stand
+// for, and the choice among them by the words around the number.
+//
+// A suffix is the end of the spoken form (5-го п'ятого, 2-ї другої, 16-те
+// шістнадцяте); where one suffix fits more than one form (5-й п'ятий or
+// п'ятій, 3-ю третю or третьою, 2-х двох or других) the noun after the number
+// and the preposition before it decide.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrin {
+
+// Every suffix of the table, longest first, as a regex alternation (no
+// group, no anchors).
+const std::string& NUMERAL_SUFFIX_ALT();
+
+// Whether `suffix` (the letters after the dash, as written) is in the table.
+bool is_numeral_suffix(std::string_view suffix);
+
+// The spoken number `n` written with `suffix`, in the form that suits the
+// preposition ending `text_before` and the noun (or adjective and noun) that
+// opens `text_after`. Nothing when the suffix is not in the table or no form
+// of the number can carry it.
+std::optional<std::string> read_suffixed_numeral(std::uint64_t n, std::string_view suffix,
+                                                 std::string_view text_before,
+                                                 std::string_view text_after);
+
+}  // namespace kestrin

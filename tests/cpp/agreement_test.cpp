@@ -1,0 +1,47 @@
+// The agreement room: the count between the words before a number and the
+// words after it, spelled in the case and gender they ask for.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cases.hpp"
+#include "kestrin/agreement.hpp"
+#include "kestrin/numbers.hpp"
+#include "kestrin/text.hpp"
+
+namespace {
+
+// before, count, after, the count in words ("-" when nothing agrees).
+class CountAgreement : public testing::TestWithParam<cases::Case> {};
+TEST_P(CountAgreement, Case) {
+  const cases::Case& c = GetParam();
+  ASSERT_EQ(c.fields.size(), 4u) << "case file line " << c.line;
+  const std::uint64_t n = kestrin::parse_u64(c.fields[1]);
+  const auto agreement = kestrin::count_agreement(c.fields[0], n, c.fields[2]);
+  const std::string got =
+      agreement ? kestrin::count_words(n, agreement->grammatical_case, agreement->gender) : "-";
+  EXPECT_EQ(got, c.fields[3]) << "case file line " << c.line;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, CountAgreement, testing::ValuesIn(cases::load("agreement")),
+                         cases::case_name<testing::TestParamInfo<cases::Case>>);
+
+// case, gender (m, f, n, pl), the ordinal of 5 in that form.
+class OrdinalForm : public testing::TestWithParam<cases::Case> {};
+TEST_P(OrdinalForm, Case) {
+  const cases::Case& c = GetParam();
+  ASSERT_EQ(c.fields.size(), 3u) << "case file line " << c.line;
+  const auto grammatical_case = kestrin::parse_case(c.fields[0]);
+  ASSERT_TRUE(grammatical_case) << "case file line " << c.line;
+  const std::string& g = c.fields[1];
+  const kestrin::Gender gender = g == "f" ? kestrin::Gender::feminine
+                                 : g == "n" ? kestrin::Gender::neuter
+                                            : kestrin::Gender::masculine;
+  EXPECT_EQ(kestrin::ordinal_words(5, kestrin::ordinal_form(*grammatical_case, gender, g == "pl")),
+            c.fields[2])
+      << "case file line " << c.line;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, OrdinalForm, testing::ValuesIn(cases::load("agreement_ordinal_forms")),
+                         cases::case_name<testing::TestParamInfo<cases::Case>>);
+
+}  // namespace
