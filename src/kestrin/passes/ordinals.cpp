@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "kestrin/agreement.hpp"
 #include "kestrin/internal_error.hpp"
 #include "kestrin/agreement.hpp"
 #include "kestrin/lexicon.hpp"
@@ -196,7 +197,8 @@ std::optional<std::uint64_t> lookalike_roman_value(std::string_view numeral) {
 // Each step appends its reading to `out`, or the match as written.
 
 // The case a century phrase takes from the text before its numeral: the
-// case a preposition governs (у XX ст.: L, на XX ст.: A, до XX ст.: G), the
+// first case a governing word governs (у XX ст.: L, на XX ст.: A, до XX ст.:
+// G), the
 // genitive after any other word (початку, кінець, пам'ятки XX ст.) or an
 // abbreviation (поч. XX ст.), the nominative at the start of a sentence or a
 // heading.
@@ -216,15 +218,10 @@ char century_case(std::string_view before) {
                               before.substr(end - word.size(), word.size()) == word;
     return abbreviation ? 'G' : 'N';
   }
-  static constexpr std::pair<std::string_view, char> GOVERNED[] = {
-      {"у", 'L'},   {"в", 'L'},     {"уві", 'L'},   {"при", 'L'},    {"о", 'L'},
-      {"об", 'L'},  {"на", 'A'},    {"за", 'A'},    {"про", 'A'},    {"через", 'A'},
-      {"по", 'A'},  {"між", 'I'},   {"перед", 'I'}, {"над", 'I'},    {"під", 'I'},
-      {"поза", 'I'}, {"завдяки", 'D'}, {"всупереч", 'D'}, {"це", 'N'},
-  };
-  for (const auto& [w, c] : GOVERNED) {
-    if (w == word) return c;
+  if (const std::optional<Governor> governor = governor_before(before)) {
+    if (governor->size > 0) return "NGDAIL"[static_cast<int>(governor->cases[0])];
   }
+  if (word == "це") return 'N';
   return 'G';
 }
 
