@@ -44,9 +44,22 @@ stage_asan() {
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined"
   build build/asan
-  # One process for all the C++ tests: a sanitized start per test would cost more than the tests.
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    build/asan/orvela_tests --gtest_brief=1
+  # One process a core for the C++ tests, each running its share: a sanitized
+  # start per test would cost more than the tests.
+  local shard failed=0
+  for ((shard = 0; shard < jobs; shard++)); do
+    GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$shard ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 build/asan/orvela_tests --gtest_brief=1 \
+      >"build/asan/tests-$shard.log" 2>&1 &
+  done
+  for ((shard = 0; shard < jobs; shard++)); do
+    wait -n || failed=1
+  done
+  grep -h -E '^\[  (PASSED|FAILED)' build/asan/tests-*.log
+  if ((failed)); then
+    cat build/asan/tests-*.log
+    return 1
+  fi
   "$cmake_bin" --install build/asan --prefix build/asan-site >/dev/null
   # The interpreter is not instrumented: the sanitizer runtime goes in first,
   # with the C++ runtime beside it (so that it finds the functions that throw),
@@ -99,7 +112,7 @@ stage_fuzz() {
       $(pkg-config --libs libpcre2-8 libutf8proc) -o "build/fuzz/$name" &
   done
   wait
-  local runs=${FUZZ_RUNS:-4000} seconds=${FUZZ_SECONDS:-0} timeout=${FUZZ_TIMEOUT:-10}
+  local runs=${FUZZ_RUNS:-20000} seconds=${FUZZ_SECONDS:-0} timeout=${FUZZ_TIMEOUT:-10}
   run_one() {
     local name=$1 seeds=fuzz/seeds/text
     [[ $name == numbers || $name == vocabulary ]] && seeds=fuzz/seeds/$name
