@@ -1099,19 +1099,88 @@ void read_per_product(const Match& m, std::string& out) {
 }
 
 // A compound that is a key as a whole ("кВт·год"), else factor by factor.
+// A full stop after its last atom ("км/год.") is no part of the unit: it is
+// written back after the reading, as after a single unit.
 void read_compound_unit(const Match& m, std::string& out) {
-  if (const Unit* unit = find_unit(m[3])) {
+  std::string_view compound = m[3], stop;
+  if (compound.ends_with('.') && !find_unit(compound)) {
+    compound.remove_suffix(1);
+    stop = ".";
+  }
+  if (const Unit* unit = find_unit(compound)) {
     out += m[1];
     out += read_measurement_quantity(m[2], *unit);
+    out += stop;
     return;
   }
-  const std::optional<std::string> words = compound_unit_words(m[3], m[2]);
+  const std::optional<std::string> words = compound_unit_words(compound, m[2]);
   if (!words) {
     out += m.str();
     return;
   }
   out += m[1];
   out += *words;
+  out += stop;
+}
+
+// --- a unit with no number before it -------------------------------------------
+//
+// Left over once every number has been read: "тисяч км2" after a multiplier,
+// "ціна за кВт·год", a bare "м/с2". Only a unit written with symbols no word
+// has (a '/', a '·' or a power mark) is read on its own; after a multiplier
+// word any unit key is. After "за" or "на" the unit is one unit, in the
+// accusative ("за кіловат-годину"); otherwise it takes the genitive plural,
+// as after a multiplier ("тисяч квадратних кілометрів").
+
+// Groups: 1 the character before; 2 the unit key.
+KESTRIN_REGEX(BARE_UNIT, compile(joined({R"((^|[^\dA-Za-zА-Яа-яЄєІіЇїҐґ.,/·*])()", UNIT_ALT(),
+                                         R"()(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d/·*]))"})))
+
+constexpr std::array<std::string_view, 4> MULTIPLIER_STEMS = {"тисяч", "мільйон", "мільярд",
+                                                              "трильйон"};
+
+bool written_with_symbols(std::string_view key) {
+  return key.find_first_of("/") != npos || key.find("·") != npos || key.ends_with("²") ||
+         key.ends_with("³") || key.ends_with('2') || key.ends_with('3');
+}
+
+// The last word of `before`, lower-cased ("" when a character other than
+// white space ends it).
+std::string last_word(std::string_view before) {
+  std::size_t end = before.size();
+  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
+  std::size_t start = end;
+  while (start > 0 && before[start - 1] != ' ' && before[start - 1] != '\t') --start;
+  return lower_text(before.substr(start, end - start));
+}
+
+// The accusative of one unit: a feminine head noun changes its ending
+// ("кіловат-година на сто кілометрів" -> "кіловат-годину на сто кілометрів").
+std::string one_unit_accusative(const Unit& unit) {
+  std::string out(unit.one);
+  if (unit.gender != Gender::feminine) return out;
+  std::size_t head_end = out.find(' ');
+  if (head_end == std::string::npos) head_end = out.size();
+  const std::string_view head(out.data(), head_end);
+  if (head.ends_with("а")) out.replace(head_end - 2, 2, "у");
+  else if (head.ends_with("я")) out.replace(head_end - 2, 2, "ю");
+  return out;
+}
+
+void read_bare_unit(const Match& m, std::string& out) {
+  const Unit* unit = find_unit(m[2]);
+  const std::string word = last_word(m.text().substr(0, m.start(2)));
+  const bool per = word == "за" || word == "на";
+  const bool after_multiplier =
+      std::any_of(MULTIPLIER_STEMS.begin(), MULTIPLIER_STEMS.end(),
+                  [&](std::string_view stem) { return word.starts_with(stem); });
+  if (!unit || !(after_multiplier || written_with_symbols(m[2]))) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  if (per) out += one_unit_accusative(*unit);
+  else out += unit->many;
 }
 
 // "п'ять кілометрів", a full stop after the unit kept.
@@ -1247,7 +1316,8 @@ std::string normalize_measurements(std::string_view input) {
   if (text.find("±") != npos) text = sub(text, TOLERANCE(), read_tolerance);
   if (text.find('(') != npos) text = sub(text, PER_PRODUCT(), read_per_product);
   if (contains_any(text, "·*/")) text = sub(text, COMPOUND_UNIT(), read_compound_unit);
-  return sub(text, MEASUREMENTS_RE(), read_measurement);
+  text = sub(text, MEASUREMENTS_RE(), read_measurement);
+  return sub(text, BARE_UNIT(), read_bare_unit);
 }
 
 }  // namespace kestrin
