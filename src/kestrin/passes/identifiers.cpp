@@ -475,10 +475,11 @@ std::string read_decimal_minutes(const Match& m) {
   if (minutes > MINUTE_LIMIT || degrees > limit || (degrees == limit && (minutes != 0 || fraction))) {
     return std::string(m.str());
   }
-  const std::optional<std::string> spoken_minutes = decimal_to_words(m[3], m[4]);
-  if (!spoken_minutes) return std::string(m.str());
+  // Minutes with more fraction digits than there are fraction words read
+  // those digits one by one.
   return std::string(m[1]) + number_to_words(degrees) + " " + std::string(degree_noun(degrees)) + " " +
-         *spoken_minutes + " хвилини " + std::string(coordinate_hemisphere(m[5]));
+         decimal_to_words_or_digits(m[3], m[4]) + " хвилини " +
+         std::string(coordinate_hemisphere(m[5]));
 }
 
 std::string read_decimal_degrees(const Match& m) {

@@ -1193,6 +1193,9 @@ void read_measurement(const Match& m, std::string& out) {
   out += m[1];
   out += read_measurement_quantity(m[2], *unit);
   out += m[4];
+  // A reading never runs into a digit written right after the unit (50°27).
+  const std::size_t end = m.end();
+  if (end < m.text().size() && is_ascii_digit(static_cast<unsigned char>(m.text()[end]))) out += ' ';
 }
 
 }  // namespace quantities
