@@ -420,7 +420,10 @@ std::string read_dotted_number(const Match& m) { return read_dotted(m.str()); }
 // --- small numeric passes --------------------------------------------------------
 
 KESTRIN_REGEX(MATH_PLUS, compile(R"((\d)\s*\+\s*(?=\d))"))
-KESTRIN_REGEX(DECIMAL, compile(R"(\b(\d+)[,.](\d+)\b)"))
+// Groups: 1 the character before a sign; 2 the sign, glued to the number
+// and standing where a minus of normalize_negatives would ("-5,1", "(−0.5");
+// 3 the whole part; 4 the decimal digits.
+KESTRIN_REGEX(DECIMAL, compile(R"((?:(^|[\s(\[])(-|−|–|—))?\b(\d+)[,.](\d+)\b)"))
 KESTRIN_REGEX(NEGATIVE, compile(R"((^|[\s(\[])(?:-|−|–|—)(\d))"))
 KESTRIN_REGEX(DIGIT_RUN, compile(R"(\b\d+\b)"))
 KESTRIN_REGEX(OVERPRECISE_CURRENCY_DECIMAL,
@@ -1252,7 +1255,10 @@ std::string normalize_math(std::string_view text) {
 }
 
 std::string normalize_decimals(std::string_view text) {
-  return sub(text, DECIMAL(), [](const Match& m) { return decimal_to_words_or_digits(m[1], m[2]); });
+  return sub(text, DECIMAL(), [](const Match& m, std::string& out) {
+    if (m.matched(2)) (out += m[1]) += "мінус ";
+    out += decimal_to_words_or_digits(m[3], m[4]);
+  });
 }
 
 std::string normalize_negatives(std::string_view text) {
