@@ -422,12 +422,24 @@ std::string read_dotted_number(const Match& m) { return read_dotted(m.str()); }
 KESTRIN_REGEX(MATH_PLUS, compile(R"((\d)\s*\+\s*(?=\d))"))
 // Groups: 1 the character before a sign; 2 the sign, glued to the number
 // and standing where a minus of normalize_negatives would ("-5,1", "(−0.5");
-// 3 the whole part; 4 the decimal digits.
-KESTRIN_REGEX(DECIMAL, compile(R"((?:(^|[\s(\[])(-|−|–|—))?\b(\d+)[,.](\d+)\b)"))
+// 3 the whole part; 4 every mark with the digits after it (",5", or a run
+// such as ",000,000" that is no decimal).
+KESTRIN_REGEX(DECIMAL, compile(R"((?:(^|[\s(\[])(-|−|–|—))?\b(\d+)((?:[,.]\d+)+)\b)"))
 KESTRIN_REGEX(NEGATIVE, compile(R"((^|[\s(\[])(?:-|−|–|—)(\d))"))
 KESTRIN_REGEX(DIGIT_RUN, compile(R"(\b\d+\b)"))
 KESTRIN_REGEX(OVERPRECISE_CURRENCY_DECIMAL,
               compile_i(R"(\b(\d+),(\d{3,})(?=\s*(?:грн|UAH|USD|EUR|GBP|[$€£₴]|долар|євро|фунт)))"))
+
+// ",000,000": every mark followed by exactly three digits.
+bool thousands_groups(std::string_view marked) {
+  for (std::size_t at = 0; at < marked.size(); at += 4) {
+    if (marked.size() - at < 4 || (marked[at] != ',' && marked[at] != '.')) return false;
+    for (std::size_t i = at + 1; i < at + 4; ++i) {
+      if (!is_ascii_digit(static_cast<unsigned char>(marked[i]))) return false;
+    }
+  }
+  return true;
+}
 
 std::string read_digit_run(std::string_view digits) {
   if (digits.size() >= 2 && digits.front() == '0') return number_to_words_digit_by_digit(digits);
@@ -1256,8 +1268,25 @@ std::string normalize_math(std::string_view text) {
 
 std::string normalize_decimals(std::string_view text) {
   return sub(text, DECIMAL(), [](const Match& m, std::string& out) {
+    const std::string_view marked = m[4];
+    const std::size_t marks = static_cast<std::size_t>(std::count_if(
+        marked.begin(), marked.end(), [](char c) { return c == ',' || c == '.'; }));
+    if (marks > 1 && !(marked.size() == 4 * marks && thousands_groups(marked))) {
+      out += m.str();  // a list or a code (1,2,3): its numbers are read one by one later
+      return;
+    }
     if (m.matched(2)) (out += m[1]) += "мінус ";
-    out += decimal_to_words_or_digits(m[3], m[4]);
+    if (marks == 1) {
+      out += decimal_to_words_or_digits(m[3], marked.substr(1));
+      return;
+    }
+    // Groups of three that were not joined as thousands (the option to parse
+    // thousands separators is off): each group and each mark as written.
+    out += read_digit_run(m[3]);
+    for (std::size_t at = 0; at < marked.size(); at += 4) {
+      out += marked[at] == ',' ? " кома " : " крапка ";
+      out += read_digit_run(marked.substr(at + 1, 3));
+    }
   });
 }
 
