@@ -145,11 +145,12 @@ std::string labelling_noun_pattern() {
     if (!alt.empty()) alt += '|';
     std::size_t rest = 0;
     const char32_t first = next_cp(noun, rest);
-    if (upper_letter(first) != first) {
+    const char32_t capital = upper_letter(first);  // 0 for a capital
+    if (capital != 0) {
       alt += "(?:";
       append_cp(alt, first);
       alt += '|';
-      append_cp(alt, upper_letter(first));
+      append_cp(alt, capital);
       alt += ')';
       alt += noun.substr(rest);
     } else {

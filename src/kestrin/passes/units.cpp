@@ -430,6 +430,26 @@ KESTRIN_REGEX(DIGIT_RUN, compile(R"(\b\d+\b)"))
 KESTRIN_REGEX(OVERPRECISE_CURRENCY_DECIMAL,
               compile_i(R"(\b(\d+),(\d{3,})(?=\s*(?:грн|UAH|USD|EUR|GBP|[$€£₴]|долар|євро|фунт)))"))
 
+// A section number opening a line: "10.1 Поза конкурсом", "12.3. У списку"
+// (a full stop, a space and a capital after it). Its parts are read with
+// "крапка", never as a decimal.
+bool section_number(const Match& m) {
+  if (m.matched(2) || m[4].front() != '.' || m[3].size() > 3 || m[4].size() > 4) return false;
+  const std::string_view text = m.text();
+  for (std::size_t i = m.start(); i > 0; --i) {
+    const char c = text[i - 1];
+    if (c == '\n') break;
+    if (c != ' ' && c != '\t') return false;
+  }
+  std::size_t at = m.end();
+  if (at < text.size() && text[at] == '.') ++at;
+  if (at >= text.size() || text[at] != ' ') return false;
+  while (at < text.size() && text[at] == ' ') ++at;
+  if (at >= text.size()) return false;
+  const char32_t next = next_cp(text, at);
+  return lower_cp(next) != next;  // a capital
+}
+
 // ",000,000": every mark followed by exactly three digits.
 bool thousands_groups(std::string_view marked) {
   for (std::size_t at = 0; at < marked.size(); at += 4) {
@@ -1273,6 +1293,12 @@ std::string normalize_decimals(std::string_view text) {
         marked.begin(), marked.end(), [](char c) { return c == ',' || c == '.'; }));
     if (marks > 1 && !(marked.size() == 4 * marks && thousands_groups(marked))) {
       out += m.str();  // a list or a code (1,2,3): its numbers are read one by one later
+      return;
+    }
+    if (marks == 1 && section_number(m)) {
+      out += read_digit_run(m[3]);
+      out += " крапка ";
+      out += read_digit_run(marked.substr(1));
       return;
     }
     if (m.matched(2)) (out += m[1]) += "мінус ";
