@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Installs everything and runs the whole test suite: the C++ tests through
-# CTest, pytest against the installed module, and an abi3 check that imports
-# the same built file under every other CPython 3.11+ on the machine.
+# Installs everything (tools/install.sh) and runs the whole test suite: the
+# C++ tests through CTest, pytest against the installed module, then the
+# wheel checks of tools/wheel_check.py (self-contained abi3 wheel, its test
+# suite in a fresh virtual environment of every CPython 3.11+ on the machine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PYTHON=${PYTHON:-python3}
-bash tools/install.sh
-"$PYTHON" -m pip install -q --disable-pip-version-check pytest abi3audit
+. tools/install.sh  # sets PYTHON to the interpreter it installed into
+"$PYTHON" -m pip install -q --disable-pip-version-check pytest mypy auditwheel abi3audit
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake_bin=$("$PYTHON" -c 'import cmake, os; print(os.path.join(cmake.CMAKE_BIN_DIR, "cmake"))')
@@ -24,5 +24,5 @@ echo "== Python tests"
 # Run from outside the source tree so the installed module is the one tested.
 (cd tests && "$PYTHON" -m pytest -q -p no:cacheprovider python)
 
-echo "== abi3 check"
-"$PYTHON" tools/abi3_check.py
+echo "== wheel check"
+"$PYTHON" tools/wheel_check.py

@@ -50,11 +50,34 @@ bool may_hold_web(std::string_view w) {  // step 36
   return false;
 }
 
-bool may_hold_medical(std::string_view w) {  // step 53; the last of the set is the Kelvin sign
-  if (any(w, "/°№℃℉\u212A")) return true;
-  for (std::string_view marker :
-       {"мм рт", "раз", "тиск", "градус", "град.", "K", "\u041A", "кельвін"}) {
-    if (has(w, marker)) return true;
+// A number right before a temperature unit: "5 °C", "5C", "5 К", "5 градусів".
+KESTRIN_REGEX(TEMPERATURE_CANDIDATE,
+              compile(R"(\d\s*(?:[°℃℉\x{212A}KCcСFfК]|[Кк]ельвін|КЕЛЬВІН|[Гг]рад|ГРАД))"))
+
+bool may_hold_medical(std::string_view w) {  // step 53
+  // a slash (concentrations, pressures), the number sign, a frequency, a temperature
+  return any(w, "/№") || has(w, "раз") || has(w, "р.") || is_match(w, TEMPERATURE_CANDIDATE());
+}
+
+// Whether the text ends with an ASCII digit or a Cyrillic letter (a two-byte
+// character led by 0xD0-0xD2).
+bool ends_with_letter_or_digit(std::string_view w) {
+  const unsigned char last = static_cast<unsigned char>(w.back());
+  if (last >= '0' && last <= '9') return true;
+  if (w.size() < 2 || last < 0x80 || last > 0xBF) return false;
+  const unsigned char lead = static_cast<unsigned char>(w[w.size() - 2]);
+  return lead >= 0xD0 && lead <= 0xD2;
+}
+
+// "о 5-й", "об 11й": the hour of step 59 read without a colon.
+bool has_hour_after_o(std::string_view w) {
+  for (std::size_t at = w.find(' '); at != std::string_view::npos; at = w.find(' ', at + 1)) {
+    if (at + 1 >= w.size() || w[at + 1] < '0' || w[at + 1] > '9') continue;
+    std::string_view head = w.substr(0, at);
+    if (head.ends_with("б")) head.remove_suffix(std::string_view("б").size());
+    if (!head.ends_with("о") && !head.ends_with("О")) continue;
+    head.remove_suffix(std::string_view("о").size());
+    if (head.empty() || !ends_with_letter_or_digit(head)) return true;
   }
   return false;
 }
@@ -73,12 +96,17 @@ const AnyOf& CURRENCY_SYMBOLS() {
   return symbols;
 }
 
-// The fifteen currency stems and every currency code, lower-cased.
+// The currency stems (the start of every currency word the passes read) and
+// every currency code, lower-cased.
 const AnyOf& LOWER_CURRENCY_WORDS() {
   static const AnyOf words = [] {
-    std::vector<std::string> out{"грн", "долар", "євро", "фунт", "злот", "франк", "єн", "юан",
+    std::vector<std::string> out{"грн", "грив", "долар", "євро", "фунт", "злот", "франк", "єн", "юан",
                                  "крон", "лір", "руп", "рубл", "вон", "реал", "ранд"};
-    for (const Currency& c : lexicon::CURRENCIES()) out.push_back(lower_text(c.code));
+    for (const Currency& c : lexicon::CURRENCIES()) {
+      out.push_back(lower_text(c.code));
+      // a sign with letters is read in any letter case ("Zł")
+      if (has_latin(c.symbol)) out.push_back(lower_text(c.symbol));
+    }
     return AnyOf(std::move(out));
   }();
   return words;
@@ -101,6 +129,11 @@ constexpr std::string_view GROUPED_AMOUNT =
 KESTRIN_REGEX(GROUPED_AMOUNT_ALONE, compile(GROUPED_AMOUNT))
 KESTRIN_REGEX(GROUPED_CURRENCY, compile_i(CURRENCY_TOKEN_ALT() + R"(\s*)" +
                                           std::string(GROUPED_AMOUNT)))
+// What step 42 reads: a grouped amount after its currency token, with the
+// sign before the token; no digit may follow the amount.
+KESTRIN_REGEX(GROUPED_CURRENCY_AMOUNT,
+              compile_i(R"((?:[+-]\s*)?)" + CURRENCY_TOKEN_ALT() + R"(\s*)" +
+                        std::string(GROUPED_AMOUNT) + R"((?!\d))"))
 
 bool is_word_byte(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
@@ -146,7 +179,7 @@ std::string normalize_with(std::string_view text, const NormalizeOptions& o, con
   std::string w = hidden.hide_token_starts(text);
 
   // protection phase
-  if (has(w, ".:")) w = p.strip_wikipedia_page_citations(w);                        // 1
+  if (p.open_every_gate || has(w, ".:")) w = p.strip_wikipedia_page_citations(w);    // 1
   w = p.protect_tex_formulas(w, hidden);                                             // 2
   w = p.protect_ipa_transcriptions(w, hidden);                                       // 3
   w = p.protect_opaque(w, hidden);                                                   // 4
@@ -156,7 +189,7 @@ std::string normalize_with(std::string_view text, const NormalizeOptions& o, con
   w = p.protect_invalid_isbns(w, hidden);                                            // 8
   w = p.protect_invalid_labelled_hashes(w, hidden);                                  // 9
   w = p.protect_invalid_iso_durations(w, hidden);                                    // 10
-  if (has(w, ":")) w = p.normalize_biblical_references(w);                           // 11
+  if (p.open_every_gate || has(w, ":")) w = p.normalize_biblical_references(w);      // 11
   w = p.protect_invalid_clocks(w, hidden);                                           // 12
   w = p.protect_invalid_zoned_clocks(w, hidden);                                     // 13
   w = p.protect_invalid_standalone_timezones(w, hidden);                             // 14
@@ -194,7 +227,7 @@ std::string normalize_with(std::string_view text, const NormalizeOptions& o, con
     }
     return restore_protected(lines, hidden);
   }
-  return restore_protected(normalize_line(w, o, p), hidden);                        // 79
+  return restore_protected(normalize_line(w, o, p), hidden);                         // 79
 }
 
 namespace {
@@ -202,6 +235,8 @@ namespace {
 // The passes on one line, after the protection phase.
 std::string normalize_line(std::string_view line, const NormalizeOptions& o, const PassTable& p) {
   std::string w(line);
+  // A gate only saves time: with open_every_gate every one of them opens.
+  const auto gate = [&p](bool open) { return open || p.open_every_gate; };
 
   // clean-up and early passes
   w = p.normalize_unicode(w, o.quote_style);                                         // 26
@@ -209,24 +244,34 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
   if (o.input_tolerance == InputTolerance::Asr)
     w = p.canonicalize_asr(w, true, o.asr_vocabulary);                               // 28
   w = p.replace_greek_phrases(w);                                                    // 29
-  if (has(w, "$") || has(w, "¥")) w = p.normalize_regional_currency_aliases(w);      // 30
-  if (has(w, "==")) w = p.strip_mediawiki_heading_markup(w);                         // 31
-  if (o.normalize_network_addresses && any(w, ".:-")) w = p.normalize_ip_addresses(w);  // 32
-  if (has_digit(w)) w = p.normalize_page_ranges(w, o.range_style);                   // 33
-  if (o.normalize_english_words && has_digit(w) && has_latin(w))
+  if (gate(has(w, "$") || has(w, "¥"))) w = p.normalize_regional_currency_aliases(w);  // 30
+  if (gate(has(w, "=="))) w = p.strip_mediawiki_heading_markup(w);                   // 31
+  if (o.normalize_network_addresses && gate(any(w, ".:-"))) w = p.normalize_ip_addresses(w);  // 32
+  if (gate(has_digit(w))) w = p.normalize_page_ranges(w, o.range_style);             // 33
+  if (o.normalize_english_words && gate(has_digit(w) && has_latin(w)))
     w = p.normalize_video_resolutions(w);                                            // 34
-  if (o.repair_homoglyphs && has_latin(w)) w = p.normalize_homoglyphs(w);            // 35
-  if (may_hold_web(w)) w = p.normalize_web(w);                                       // 36
-  if (has(w, "кв.") || has(w, "квартал") || has_roman(w)) w = p.normalize_quarters(w);  // 37
-  if (has(w, ".")) w = p.normalize_addresses(w);                                     // 38
+  if (o.repair_homoglyphs && gate(has_latin(w))) w = p.normalize_homoglyphs(w);      // 35
+  if (gate(may_hold_web(w))) w = p.normalize_web(w);                                 // 36
+  if (gate(has(w, "кв.") || has(w, "квартал") || has_roman(w))) w = p.normalize_quarters(w);  // 37
+  if (gate(has(w, "."))) w = p.normalize_addresses(w);                               // 38
   w = p.normalize_abbreviations(w);                                                  // 39
-  if (has_finance_code(w)) w = p.normalize_finance(w, false);                        // 40
+  if (gate(has_finance_code(w))) w = p.normalize_finance(w, false);                  // 40
 
-  if (!has_digit(w)) {                                                               // 41
-    if (has_roman(w) || has_cyrillic_roman_pair(w)) w = p.normalize_ordinals(w);
+  if (!gate(has_digit(w))) {                                                         // 41
+    // The passes of the numeric block that read text without digits, in
+    // the block's order: a SWIFT code, a section with a Roman number, the
+    // Roman numerals.
+    if (gate(has_latin(w))) w = p.normalize_identifiers(w);
+    if (gate(has(w, "."))) w = p.normalize_sections(w);
+    if (gate(has_roman(w) || has_cyrillic_roman_pair(w))) w = p.normalize_ordinals(w);
   } else {
     // numeric block
-    if (has_grouped_currency(w)) w = p.normalize_currency(w);                        // 42
+    if (gate(has_grouped_currency(w))) {                                             // 42
+      // Only the grouped amounts are read this early, before the number
+      // groups; every other amount waits for its context at step 69.
+      w = sub(w, GROUPED_CURRENCY_AMOUNT(),
+              [&p](const Match& m) { return p.normalize_currency(m.str()); });
+    }
     w = p.normalize_number_groups(w, o.parse_thousand_separators);                   // 43
     w = p.normalize_identifiers(w);                                                  // 44
     w = p.normalize_cyrillic_alphanumeric(w);                                        // 45
@@ -238,26 +283,26 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
     w = p.normalize_ranges(w, o.range_style);                                        // 50
     w = p.normalize_discourse_dates(w);                                              // 51
     w = p.normalize_coordinates(w);                                                  // 52
-    if (may_hold_medical(w)) w = p.normalize_medical(w);                             // 53
+    if (gate(may_hold_medical(w))) w = p.normalize_medical(w);                       // 53
     w = p.normalize_counted_noun_context(w);                                         // 54
-    if (has(w, "%")) w = p.normalize_percent(w);                                     // 55
-    if (has_multiplier(w)) w = p.normalize_multipliers(w, true);                     // 56
+    if (gate(has(w, "%"))) w = p.normalize_percent(w);                               // 55
+    if (gate(has_multiplier(w))) w = p.normalize_multipliers(w, true);               // 56
     w = p.normalize_case_context(w);                                                 // 57
-    if (has(w, ".") || has_roman(w)) w = p.normalize_sections(w);                    // 58
-    if (any(w, ":-–—")) w = p.normalize_time(w, o.colon_style);                      // 59
+    if (gate(has(w, "."))) w = p.normalize_sections(w);                              // 58
+    if (gate(has(w, ":") || has_hour_after_o(w))) w = p.normalize_time(w, o.colon_style);  // 59
     w = p.normalize_counted_nouns(w);                                                // 60
     w = p.normalize_ordinal_triggers(w);                                             // 61
-    if (any(w, "-–—")) w = p.normalize_compounds(w);                                 // 62
+    if (gate(any(w, "-–—"))) w = p.normalize_compounds(w);                           // 62
     w = p.normalize_ordinals(w);                                                     // 63
-    if (any(w, SLASH_AND_VULGAR_FRACTIONS)) w = p.normalize_fractions(w);            // 64
-    if (has_currency_candidate(w)) w = p.normalize_symbol_currency(w);               // 65
-    if (has_multiplier(w)) w = p.normalize_multipliers(w, false);                    // 66
+    if (gate(any(w, SLASH_AND_VULGAR_FRACTIONS))) w = p.normalize_fractions(w);      // 64
+    if (gate(has_currency_candidate(w))) w = p.normalize_symbol_currency(w);         // 65
+    if (gate(has_multiplier(w))) w = p.normalize_multipliers(w, false);              // 66
     w = p.normalize_measurements(w);                                                 // 67
   }
 
   // both paths
-  if (!has_digit(w) && any(w, VULGAR_FRACTIONS)) w = p.normalize_fractions(w);       // 68
-  if (has_digit(w) && has_currency_candidate(w)) {                                   // 69
+  if (gate(!has_digit(w) && any(w, VULGAR_FRACTIONS))) w = p.normalize_fractions(w); // 68
+  if (gate(has_digit(w) && has_currency_candidate(w))) {                             // 69
     w = p.normalize_currency(w);
     w = p.normalize_overprecise_currency_decimals(w);
   }
@@ -265,18 +310,18 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
   if (o.expand_known_acronyms) w = p.normalize_known_acronyms(w);                    // 71
   if (o.spell_unknown_acronyms) w = p.expand_abbreviations(w);                       // 72
   if (o.symbol_style == SymbolStyle::Expand) {                                       // 73
-    if (has(w, "+") && has_digit(w)) w = p.normalize_math(w);
-    if (has_symbol_candidate(w)) w = p.normalize_symbols(w);
+    if (gate(has(w, "+") && has_digit(w))) w = p.normalize_math(w);
+    if (gate(has_symbol_candidate(w))) w = p.normalize_symbols(w);
   }
-  if (has_digit(w)) {                                                                // 74
-    if (has(w, ".")) w = p.normalize_versions(w);
-    if (has(w, ",") || has(w, ".")) w = p.normalize_decimals(w);
+  if (gate(has_digit(w))) {                                                          // 74
+    if (gate(has(w, "."))) w = p.normalize_versions(w);
+    if (gate(has(w, ",") || has(w, "."))) w = p.normalize_decimals(w);
     w = p.normalize_text_with_phone_numbers(w, o.phone_style);
-    if (has(w, "-") || has(w, "−")) w = p.normalize_negatives(w);
+    if (gate(any(w, "-−–—"))) w = p.normalize_negatives(w);
     w = p.normalize_text_with_numbers(w);
   }
-  if (has_latin(w) && has_digit(w)) w = p.normalize_technical_alphanumeric(w);      // 75
-  if (o.normalize_english_words && has_latin(w))
+  if (gate(has_latin(w) && has_digit(w))) w = p.normalize_technical_alphanumeric(w); // 75
+  if (o.normalize_english_words && gate(has_latin(w)))
     w = p.normalize_english(w, o.vocabulary, o.input_tolerance == InputTolerance::Asr);  // 76
   if (o.transliterate_latin) w = p.transliterate_to_cyrillic(w);                     // 77
 

@@ -71,6 +71,12 @@ struct PassTable {
   Text transliterate_to_cyrillic;
   // finish
   Text normalize_output_spacing;
+
+  // Every gate open: each gated step runs as if its pre-check had passed
+  // (options still decide), and the numeric block runs on every line. A
+  // gate only saves time, so the output must be the same; tests and the
+  // benchmark check that on real text.
+  bool open_every_gate = false;
 };
 
 // Every member of PassTable, in chain order, as X(member); real_passes()
@@ -125,7 +131,8 @@ std::string normalize(std::string_view text);
 std::string normalize_preset(std::string_view text, Preset preset);
 
 // The cheap pre-check of the currency passes (steps 65 and 69): a currency
-// symbol as written, a currency stem or a currency code in lower case.
+// symbol as written, or in lower case a currency stem ("грн", "грив",
+// "долар", ...), a currency code or a symbol made of letters ("zł").
 bool has_currency_candidate(std::string_view text);
 
 // The gate of step 40: "₿", or a finance-unit code standing between

@@ -54,7 +54,7 @@ void register_all(PyObject* module) {
                              TEXT_FUNCTIONS, VOCABULARY_FUNCTIONS})
     add_functions(module, group);
   add(module, "MAX_SPELLED_NUMBER", check(PyLong_FromUnsignedLongLong(kestrin::MAX_SPELLED_NUMBER)).get());
-  add(module, "__version__", check(PyUnicode_FromString("0.6.0")).get());
+  add(module, "__version__", check(PyUnicode_FromString(ORVELA_VERSION)).get());
 }
 
 int exec_module(PyObject* module) {

@@ -35,9 +35,7 @@ std::vector<PySpan> span_records(const std::vector<pallaso::Substring>& slices);
 // severity become their names when read.
 struct PyUncertainSpan {
   static constexpr const char* NAME = "orvela.UncertainSpan";
-  static constexpr const char* DOC =
-      "A span whose spoken reading is ambiguous or invalid, with UTF-8 byte offsets, a reason, a category and "
-      "a severity.";
+  static constexpr const char* DOC = "An input span whose spoken interpretation may be ambiguous.";
   static constexpr bool INSTANTIABLE = false;
   static std::vector<PyType_Slot> slots();
 

@@ -1,7 +1,9 @@
 """What importing orvela gives a caller: the registered names, their order and
 the module's metadata."""
 
+import importlib.metadata
 import importlib.util
+import os
 
 import pytest
 
@@ -18,6 +20,7 @@ ALL_NAMES = [
     "MAX_SPELLED_NUMBER", "__version__",
 ]
 
+# Every public callable and class: its text signature and docstring.
 FUNCTIONS = [
     ("normalize", "(text)", "Normalize Ukrainian text with the default options."),
     ("normalize_preset", "(text, preset)", "Normalize text using a named preset."),
@@ -39,6 +42,14 @@ FUNCTIONS = [
     ("load_asr_vocabulary_tsv", "(path)", "Load a one-column ASR vocabulary from a TSV file."),
 ]
 
+CLASSES = [
+    ("NormalizeOptions", '(preset="default")', "Configuration for `normalize_with` and `flag_uncertain_with`."),
+    ("NormalizeOptions.from_preset", "(preset)", None),
+    ("NormalizeOptions.copy", "($self)", None),
+    ("Span", None, "A sentence or token with UTF-8 byte offsets into the input."),
+    ("UncertainSpan", None, "An input span whose spoken interpretation may be ambiguous."),
+]
+
 
 def test_all_lists_the_registered_names_in_order():
     assert orvela.__all__ == ALL_NAMES
@@ -47,7 +58,7 @@ def test_all_lists_the_registered_names_in_order():
 
 @pytest.mark.parametrize("name, value", [
     ("__doc__", ""),
-    ("__version__", "0.6.0"),
+    ("__version__", importlib.metadata.version("orvela")),
     ("MAX_SPELLED_NUMBER", 999999999999999999),
 ])
 def test_module_attribute(name, value):
@@ -74,3 +85,23 @@ def test_function_metadata(name, signature, doc):
     assert function.__module__ == "orvela"
     assert function.__text_signature__ == signature
     assert function.__doc__ == doc
+
+
+@pytest.mark.parametrize("path, signature, doc", CLASSES)
+def test_class_metadata(path, signature, doc):
+    target = orvela
+    for name in path.split("."):
+        target = getattr(target, name)
+    assert getattr(target, "__text_signature__", None) == signature
+    assert target.__doc__ == doc
+
+
+def test_the_module_is_the_package():
+    # The compiled module is the package's __init__, beside its type information.
+    assert orvela.__name__ == "orvela"
+    assert orvela.__spec__.origin == orvela.__file__
+    assert orvela.__file__.endswith(".abi3.so")
+    folder = os.path.dirname(orvela.__file__)
+    assert os.path.basename(orvela.__file__).startswith("__init__.")
+    assert orvela.__path__ == [folder]
+    assert {"__init__.pyi", "py.typed"} <= set(os.listdir(folder))

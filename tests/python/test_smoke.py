@@ -1,2 +1,6 @@
+import importlib.metadata
+
 import orvela
-def test_version(): assert orvela.__version__ == "0.6.0"
+
+
+def test_version(): assert orvela.__version__ == importlib.metadata.version("orvela")

@@ -6,6 +6,8 @@
 // the one before; a match that a step cannot read stays as written.
 
 #include <algorithm>
+#include <cctype>
+#include <utility>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
@@ -33,16 +35,27 @@ namespace {
 
 // One to eight Roman letters, the Cyrillic Х and І among them.
 constexpr std::string_view ROMAN_NUMERAL_LETTERS = "((?:Х|І|X|I|V|M|C|D|L){1,8})";
-constexpr std::string_view CENTURY_WORDS = R"((ст\.|століття|столітті|сторіччя|сторіччі))";
+// The same with the Cyrillic С and М too, for numerals before a century word.
+constexpr std::string_view CENTURY_NUMERAL = "((?:Х|І|С|М|X|I|V|M|C|D|L){1,8})";
+// Every written form of "століття" and "сторіччя", and the abbreviation.
+constexpr std::string_view CENTURY_WORDS =
+    R"((ст\.|столі(?:ттями|ттям|ттях|ття|тті|ттю|ть)|сторіч(?:чями|чям|чях|чя|чі|чю)?))";
+constexpr std::string_view NOT_A_LETTER_BEFORE = "(^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])";
 
+// Two numerals and one century word after the second: a range ("XIX–XX
+// ст."), a pair ("XIX і XX ст.", "від XIX до XX ст.") or two phrases sharing
+// the word ("кінець XX – початок XXI ст."). Groups: 1 left context, 2 the
+// first numeral, 3 the joining word or dash, 4 up to three words before the
+// second numeral, 5 the second numeral, 6 the century word.
+KESTRIN_REGEX(CENTURY_PAIR,
+              compile(joined({NOT_A_LETTER_BEFORE, CENTURY_NUMERAL,
+                              R"((\s*[-–—]\s*|\s+(?:до|по|та|і|й|або|чи)\s+|,\s*))",
+                              R"(((?:[А-Яа-яЄєІіЇїҐґ'’]+\.?\s+){0,3}?))", CENTURY_NUMERAL, R"(\s*)", CENTURY_WORDS,
+                              NO_CYRILLIC_AFTER})))
 
-KESTRIN_REGEX(CYRILLIC_CENTURY_RANGE,
-              compile(joined({"(^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])", ROMAN_NUMERAL_LETTERS, R"(\s*(?:-|–|—)\s*)",
-                              ROMAN_NUMERAL_LETTERS, R"(\s*)", CENTURY_WORDS, NO_CYRILLIC_AFTER})))
-
-KESTRIN_REGEX(CYRILLIC_CENTURY,
-              compile(joined({"(^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])", ROMAN_NUMERAL_LETTERS, R"(\s*)",
-                              CENTURY_WORDS, NO_CYRILLIC_AFTER})))
+// One numeral and its century word. Groups: 1 left context, 2 numeral, 3 word.
+KESTRIN_REGEX(CENTURY,
+              compile(joined({NOT_A_LETTER_BEFORE, CENTURY_NUMERAL, R"(\s*)", CENTURY_WORDS, NO_CYRILLIC_AFTER})))
 
 KESTRIN_REGEX(BARE_CENTURY_BEFORE_START,
               compile(joined({R"((Протягом|протягом|Впродовж|впродовж|Упродовж|упродовж)\s+)",
@@ -51,14 +64,8 @@ KESTRIN_REGEX(BARE_CENTURY_BEFORE_START,
 KESTRIN_REGEX(ORDINAL_SUFFIX,
               compile(joined({R"((\d+)(?:-|–|—)()", NUMERAL_SUFFIX_ALT(), R"()(?![А-Яа-яЄєІіЇїҐґ'’]))"})))
 
-KESTRIN_REGEX(ROMAN_CENTURY_RANGE,
-              compile(R"((^|[^A-Za-z])([MDCLXVI]{1,6})\s*(?:-|–|—)\s*([MDCLXVI]{1,6})\s*(?:ст\.|століття)(?![А-Яа-яЄєІіЇїҐґ]))"))
-
 KESTRIN_REGEX(ROMAN_SECTION_RANGE,
               compile(R"((^|[^A-Za-z])([MDCLXVI]{1,6})\s*(?:-|–|—)\s*([MDCLXVI]{1,6})\s*(розд\.|розділ)(?![А-Яа-яЄєІіЇїҐґ]))"))
-
-KESTRIN_REGEX(ROMAN_CENTURY,
-              compile(R"((^|[^A-Za-z])([MDCLXVI]{1,6})\s*(?:ст\.|століття)(?![А-Яа-яЄєІіЇїҐґ]))"))
 
 KESTRIN_REGEX(ROMAN_GROUP,
               compile_i(R"((^|[^A-Za-z])([MDCLXVI]{1,6})\s+(група|групи)(?![А-Яа-яЄєІіЇїҐґ]))"))
@@ -160,80 +167,182 @@ std::optional<std::uint64_t> cyrillic_roman_value(std::string_view numeral) {
   return roman_value(latin);
 }
 
-// The last word of the text, lower-cased: trailing white space is ignored
-// and the word runs back to the last space, TAB or LF (so "(у" is not "у").
-std::string trailing_word(std::string_view text) {
-  std::string lower = lower_text(text);
-  std::size_t end = 0;
-  for (std::size_t i = 0; i < lower.size();) {
-    if (!is_white_space(next_cp(lower, i))) end = i;
+// The value of a Roman numeral typed in Latin letters, in the Cyrillic
+// look-alikes Х, І, С and М, or in a mix of them.
+std::optional<std::uint64_t> lookalike_roman_value(std::string_view numeral) {
+  static constexpr std::pair<std::string_view, char> LOOKALIKES[] = {
+      {"Х", 'X'}, {"І", 'I'}, {"С", 'C'}, {"М", 'M'}};
+  std::string latin;
+  latin.reserve(numeral.size());
+  for (std::size_t i = 0; i < numeral.size();) {
+    bool found = false;
+    for (const auto& [cyrillic, letter] : LOOKALIKES) {
+      if (numeral.substr(i, cyrillic.size()) == cyrillic) {
+        latin += letter;
+        i += cyrillic.size();
+        found = true;
+        break;
+      }
+    }
+    if (!found) latin += numeral[i++];
   }
-  lower.resize(end);
-  const std::size_t space = lower.find_last_of(" \t\n");
-  return space == std::string::npos ? lower : lower.substr(space + 1);
-}
-
-bool is_locative_preposition(std::string_view word) { return word == "у" || word == "в"; }
-
-bool is_locative_century(std::string_view word) { return word == "столітті" || word == "сторіччі"; }
-
-// "сторіччя" and "сторіччі" (not "століття") name the century.
-bool is_storichchia(std::string_view word) {
-  static constexpr std::string_view PREFIX = "сторіч";
-  return word.size() >= PREFIX.size() && word.starts_with(PREFIX);
+  return roman_value(latin);
 }
 
 // ------------------------------------------------- normalize_ordinals steps
 //
 // Each step appends its reading to `out`, or the match as written.
 
-void cyrillic_century_range(const Match& m, std::string_view before, std::string& out) {
-  const std::optional<std::uint64_t> a = cyrillic_roman_value(m[2]);
-  const std::optional<std::uint64_t> b = cyrillic_roman_value(m[3]);
-  if (!a || !b) {
-    out += m.str();
+// The case a century phrase takes from the text before its numeral: the
+// case a preposition governs (у XX ст.: L, на XX ст.: A, до XX ст.: G), the
+// genitive after any other word (початку, кінець, пам'ятки XX ст.) or an
+// abbreviation (поч. XX ст.), the nominative at the start of a sentence or a
+// heading.
+char century_case(std::string_view before) {
+  std::size_t end = before.size();
+  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
+  if (end == 0) return 'N';
+  const std::string word = preceding_word(before.substr(0, end));
+  const char last = before[end - 1];
+  if (word.empty() || (last != '.' && static_cast<unsigned char>(last) < 0x80 && !std::isalpha(static_cast<unsigned char>(last)))) {
+    return 'N';
+  }
+  if (last == '.') {
+    // "поч." and "рр." shorten a word before the century; a capital word
+    // before a full stop ends a sentence.
+    const bool abbreviation = word.size() <= 9 && lower_text(word) == word &&
+                              before.substr(end - word.size(), word.size()) == word;
+    return abbreviation ? 'G' : 'N';
+  }
+  static constexpr std::pair<std::string_view, char> GOVERNED[] = {
+      {"у", 'L'},   {"в", 'L'},     {"уві", 'L'},   {"при", 'L'},    {"о", 'L'},
+      {"об", 'L'},  {"на", 'A'},    {"за", 'A'},    {"про", 'A'},    {"через", 'A'},
+      {"по", 'A'},  {"між", 'I'},   {"перед", 'I'}, {"над", 'I'},    {"під", 'I'},
+      {"поза", 'I'}, {"завдяки", 'D'}, {"всупереч", 'D'}, {"це", 'N'},
+  };
+  for (const auto& [w, c] : GOVERNED) {
+    if (w == word) return c;
+  }
+  return 'G';
+}
+
+// The case of a century word written in an oblique form; 0 for "ст.",
+// "століття" and "сторіччя", which leave it to the context.
+char written_century_case(std::string_view word) {
+  if (word.ends_with("і") || word.ends_with("ях")) return 'L';
+  if (word.ends_with("ть") || word == "сторіч") return 'G';
+  if (word.ends_with("ю")) return 'D';
+  if (word.ends_with("м") || word.ends_with("ми")) return 'I';
+  return 0;
+}
+
+bool written_plural(std::string_view word) {
+  return word.ends_with("ях") || word.ends_with("ми") || word.ends_with("ть") || word == "сторіч";
+}
+
+std::string_view century_ordinal_form(char kase) {
+  switch (kase) {
+    case 'G': return "gen";
+    case 'D': return "dat";
+    case 'I': return "ins";
+    case 'L': return "prep";
+    default: return "nom_n";
+  }
+}
+
+// The century noun in a case and number, of the family written.
+std::string_view century_noun(std::string_view written, char kase, bool plural) {
+  const bool storichchia = written.starts_with("сторіч");
+  struct Forms {
+    std::string_view n, g, d, i, l;
+  };
+  static constexpr Forms STOLITTIA[2] = {{"століття", "століття", "століттю", "століттям", "столітті"},
+                                         {"століття", "століть", "століттям", "століттями", "століттях"}};
+  static constexpr Forms STORICHCHIA[2] = {{"сторіччя", "сторіччя", "сторіччю", "сторіччям", "сторіччі"},
+                                          {"сторіччя", "сторіч", "сторіччям", "сторіччями", "сторіччях"}};
+  const Forms& f = (storichchia ? STORICHCHIA : STOLITTIA)[plural ? 1 : 0];
+  switch (kase) {
+    case 'G': return f.g;
+    case 'D': return f.d;
+    case 'I': return f.i;
+    case 'L': return f.l;
+    default: return f.n;
+  }
+}
+
+// The full stop of "ст." also ends the sentence when the text ends there or
+// a capital letter follows.
+void keep_sentence_stop(std::string_view word, std::string_view after, std::string& out) {
+  if (!word.ends_with('.')) return;
+  std::size_t i = 0;
+  while (i < after.size() && (after[i] == ' ' || after[i] == '\t')) ++i;
+  if (i == after.size()) {
+    out += '.';
     return;
   }
-  const std::string word = trailing_word(std::string(before) + std::string(m[1]));
-  const bool storichchia = is_storichchia(m[4]);
-  out += m[1];
-  if (is_locative_preposition(word) || is_locative_century(m[4])) {
-    out += ordinal_words(*a, "prep");
-    out += "–";
-    out += ordinal_words(*b, "prep");
-    out += storichchia ? " сторіччях" : " століттях";
-  } else {
-    out += "від ";
-    out += ordinal_words(*a, "gen");
-    out += " до ";
-    out += ordinal_words(*b, "gen");
-    out += storichchia ? " сторіччя" : " століття";
-  }
+  if (i == 0) return;
+  std::size_t at = i;
+  const char32_t c = next_cp(after, at);
+  if (upper_letter(lower_cp(c)) == c && lower_cp(c) != c) out += '.';
 }
 
-std::string_view century_form(std::string_view word, bool locative) {
-  if (is_locative_preposition(word) || locative) return "prep";
-  const bool governs_genitive =
-      word == "кінця" || word == "середини" || word == "половини" || word == "початку";
-  return governs_genitive ? "gen" : "nom_n";
-}
-
-void cyrillic_century(const Match& m, std::string_view before, std::string& out) {
-  const std::optional<std::uint64_t> value = cyrillic_roman_value(m[2]);
+// "у XIX ст." -> "у дев'ятнадцятому столітті"; "до ХХ ст." -> "до двадцятого
+// століття"; "XX століття" opening a sentence stays nominative.
+void century(const Match& m, std::string_view before, std::string_view after, std::string& out) {
+  const std::optional<std::uint64_t> value = lookalike_roman_value(m[2]);
   if (!value) {
     out += m.str();
     return;
   }
-  const std::string word = trailing_word(std::string(before) + std::string(m[1]));
-  const std::string_view form = century_form(word, is_locative_century(m[3]));
-  const bool storichchia = is_storichchia(m[3]);
+  const char written = written_century_case(m[3]);
+  const char kase = written != 0 ? written : century_case(std::string(before) + std::string(m[1]));
   out += m[1];
-  out += ordinal_words(*value, form);
-  if (form == "prep") {
-    out += storichchia ? " сторіччі" : " столітті";
-  } else {
-    out += storichchia ? " сторіччя" : " століття";
+  out += ordinal_words(*value, century_ordinal_form(kase));
+  out += ' ';
+  out += century_noun(m[3], kase, written_plural(m[3]));
+  keep_sentence_stop(m[3], after, out);
+}
+
+// "у XIX–XX ст." -> "у дев'ятнадцятому двадцятому століттях" (the ordinals
+// singular, the noun plural); "від ХІХ до ХХ ст." -> "від дев'ятнадцятого до
+// двадцятого століття"; "кінець XX – початок XXI ст." -> "кінець двадцятого –
+// початок двадцять першого століття": each numeral in its own case.
+void century_pair(const Match& m, std::string_view before, std::string_view after, std::string& out) {
+  const std::optional<std::uint64_t> a = lookalike_roman_value(m[2]);
+  const std::optional<std::uint64_t> b = lookalike_roman_value(m[5]);
+  if (!a || !b || *a == 0 || *b == 0) {
+    out += m.str();
+    return;
   }
+  const std::string_view joint = m[3];
+  const std::string trimmed = trim_spaces(joint);
+  const bool shared = m[4].empty() && trimmed != "до" && trimmed != "по";
+  const char written = written_century_case(m[6]);
+  const std::string context = std::string(before) + std::string(m[1]);
+  const char first_case = written != 0 && shared ? written : century_case(context);
+  out += m[1];
+  out += ordinal_words(*a, century_ordinal_form(first_case));
+  if (shared) {
+    // One noun for both numerals, in the plural.
+    if (trimmed.empty() || trimmed == "-" || trimmed == "–" || trimmed == "—") {
+      out += ' ';
+    } else {
+      out += trimmed == "," ? ", " : " " + trimmed + " ";
+    }
+    out += ordinal_words(*b, century_ordinal_form(first_case));
+    out += ' ';
+    out += century_noun(m[6], first_case, true);
+    keep_sentence_stop(m[6], after, out);
+    return;
+  }
+  out += joint;
+  out += m[4];
+  const char second_case =
+      written != 0 ? written : century_case(context + std::string(m[2]) + std::string(joint) + std::string(m[4]));
+  out += ordinal_words(*b, century_ordinal_form(second_case));
+  out += ' ';
+  out += century_noun(m[6], second_case, written_plural(m[6]));
+  keep_sentence_stop(m[6], after, out);
 }
 
 void bare_century_before_start(const Match& m, std::string& out) {
@@ -272,20 +381,7 @@ void roman_pair(const Match& m, std::string_view form, std::string_view word, st
   out += word;
 }
 
-void roman_century_range(const Match& m, std::string& out) { roman_pair(m, "nom_n", "століття", out); }
-
 void roman_section_range(const Match& m, std::string& out) { roman_pair(m, "nom_m", "розділ", out); }
-
-void roman_century(const Match& m, std::string& out) {
-  const std::optional<std::uint64_t> value = roman_value(m[2]);
-  if (!value) {
-    out += m.str();
-    return;
-  }
-  out += m[1];
-  out += ordinal_words(*value, "nom_n");
-  out += " століття";
-}
 
 void roman_group(const Match& m, std::string& out) {
   const std::optional<std::uint64_t> value = roman_value(m[2]);
@@ -448,13 +544,11 @@ void section_range(const Match& m, RangeStyle style, std::string& out) {
 }  // namespace
 
 std::string normalize_ordinals(std::string_view text) {
-  std::string out = sub_ctx(text, CYRILLIC_CENTURY_RANGE(), cyrillic_century_range);
-  out = sub_ctx(out, CYRILLIC_CENTURY(), cyrillic_century);
-  out = sub(out, BARE_CENTURY_BEFORE_START(), bare_century_before_start);
+  std::string out = sub(text, BARE_CENTURY_BEFORE_START(), bare_century_before_start);
+  out = sub_around(out, CENTURY_PAIR(), century_pair);
+  out = sub_around(out, CENTURY(), century);
   out = sub_around(out, ORDINAL_SUFFIX(), suffixed_ordinal);
-  out = sub(out, ROMAN_CENTURY_RANGE(), roman_century_range);
   out = sub(out, ROMAN_SECTION_RANGE(), roman_section_range);
-  out = sub(out, ROMAN_CENTURY(), roman_century);
   out = sub(out, ROMAN_GROUP(), roman_group);
   return sub(out, BARE_ROMAN(), bare_roman);
 }

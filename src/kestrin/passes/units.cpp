@@ -179,9 +179,10 @@ std::string read_hms(const Match& m, std::string_view before) {
 }
 
 // "о 5-й" is the hour after о/об: read as "о 5:00" is.
+// "о 5-й" -> "о п'ятій": the ordinal alone, as written; "годині" is said only
+// where the text has it ("о 5-й годині").
 std::string read_o_clock(const Match& m) {
-  return std::string(m[1]) + std::string(m[2]) + " " +
-         clock_words(parse_u64(m[3]), 0, false, 0, true);
+  return std::string(m[1]) + std::string(m[2]) + " " + ordinal_words(parse_u64(m[3]), "loc_f");
 }
 
 std::string read_day_period(const Match& m, std::string_view before) {
@@ -227,16 +228,18 @@ KESTRIN_REGEX(PRESSURE, compile_i(R"((^|[^\d.,])(\d{2,4})\s*/\s*(\d{2,4})\s*мм
 KESTRIN_REGEX(FREQUENCY, compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(\d+)\s*(?:р\.|раз(?:и|ів)?)(\s+на\s+(?:день|добу|тиждень|місяць))(?![А-Яа-яЄєІіЇїҐґ]))"))
 KESTRIN_REGEX(NUMBER_SIGN, compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])№\s*(\d{1,4})(?![\d/]))"))
 
-// The temperature patterns paste the whole unit pattern; built once.
+// The temperature patterns paste the whole unit pattern; built once. A unit
+// letter with a digit right after it is part of a code ("99 F0"), no unit.
+constexpr std::string_view NO_WORD_AFTER = R"((?![A-Za-zА-Яа-яЄєІіЇїҐґ\d]))";
 KESTRIN_REGEX(TEMPERATURE_TOLERANCE,
               compile(joined({LEFT_CONTEXT, "(", SIGNED_NUMBER, R"()\s*±\s*()", SIGNED_NUMBER,
-                              R"()\s*()", TEMPERATURE_UNIT_PATTERN, ")", NO_LETTER_AFTER})))
+                              R"()\s*()", TEMPERATURE_UNIT_PATTERN, ")", NO_WORD_AFTER})))
 KESTRIN_REGEX(GOVERNED_TEMPERATURE,
               compile(joined({GOVERNING_WORD, R"(\s+()", SIGNED_NUMBER, R"()\s*()",
-                              TEMPERATURE_UNIT_PATTERN, ")", NO_LETTER_AFTER})))
+                              TEMPERATURE_UNIT_PATTERN, ")", NO_WORD_AFTER})))
 KESTRIN_REGEX(PLAIN_TEMPERATURE,
               compile(joined({LEFT_CONTEXT, "(", SIGNED_NUMBER, R"()\s*()", TEMPERATURE_UNIT_PATTERN,
-                              ")", NO_LETTER_AFTER})))
+                              ")", NO_WORD_AFTER})))
 
 constexpr std::string_view MERCURY = " міліметрів ртутного стовпа";
 

@@ -7,6 +7,7 @@
 // and ports as numbers, hexadecimal groups character by character. A network
 // address that fails its checks stays as written.
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <optional>
@@ -188,7 +189,7 @@ class UrlScanner {
         break;
       }
       i = label_end + 1;
-      if (two_letters_at(i)) closing_dot = label_end;
+      if (top_level_at(i)) closing_dot = label_end;
     }
     if (closing_dot == std::string_view::npos) return 0;
     const std::size_t end = run_end(text_, closing_dot + 1, is_letter, 63);
@@ -196,6 +197,18 @@ class UrlScanner {
       return non_space_end(text_, end + 1);
     }
     return end;
+  }
+
+  // A top-level label starts at i: two letters or more, Latin ones, or the
+  // Cyrillic "укр". A Cyrillic word after a full stop ("4.Кровотеча", a
+  // missing space) is no domain ending.
+  bool top_level_at(std::size_t i) const {
+    if (!two_letters_at(i)) return false;
+    const std::size_t end = run_end(text_, i, is_letter, 63);
+    const std::string_view label = text_.substr(i, end - i);
+    return label == "укр" || std::all_of(label.begin(), label.end(), [](char c) {
+             return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+           });
   }
 
   bool two_letters_at(std::size_t i) const {

@@ -1,0 +1,122 @@
+// The gates of the chain only save time: on real prose, every paragraph
+// reads the same with every gate forced open, and the same beside a text that
+// opens every gate as alone.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cases.hpp"
+#include "code_points.hpp"
+#include "kestrin/pipeline.hpp"
+
+namespace {
+
+using kestrin::NormalizeOptions;
+using kestrin::Preset;
+
+const Preset PRESETS[] = {Preset::Default, Preset::TtsFriendly, Preset::Conservative,
+                          Preset::SearchIndexing};
+
+// A sentence that opens the gates: the marks, codes, stems and shapes they
+// look for.
+constexpr std::string_view OPENER =
+    "Ознаки: с. 5.: 12, Ів 3:16, == $ ¥ ₿ BTC 5 кв. 2024, XIV, 10.0.0.1, 1080p, site.ua @x #x "
+    "вул. Садова, 5 °, тиск 5, 5%, 5 тис., 5 млн, ст. 5, 5:3, 5 — так, 5-річний, 1/2, ½, "
+    "5 грн, 2 гривні, USD 1,234.56, 2+3, a ≈ b, 1.2, -5, –5, A4, hello, о 5й, 3 р. на день, "
+    "5 С, рис. IV, SWIFT: PRBUUAUX тощо. Кінець";
+
+// The corpus paragraphs; none when the corpus is missing (the test skips,
+// unless ORVELA_REQUIRE_CORPUS is set, as CI sets it).
+std::vector<std::string> corpus_paragraphs() {
+  std::ifstream in(ORVELA_CORPUS, std::ios::binary);
+  std::vector<std::string> out;
+  std::string line;
+  while (std::getline(in, line)) out.push_back(line);
+  return out;
+}
+
+#define LOAD_CORPUS(paragraphs)                                                                  \
+  const std::vector<std::string> paragraphs = corpus_paragraphs();                               \
+  if (paragraphs.empty()) {                                                                      \
+    if (std::getenv("ORVELA_REQUIRE_CORPUS")) FAIL() << "no corpus at " << ORVELA_CORPUS;        \
+    GTEST_SKIP() << "no corpus at " << ORVELA_CORPUS;                                            \
+  }
+
+// At most this many differing texts are shown.
+constexpr int SHOWN = 8;
+
+// How many of `texts` read differently with every gate forced open; the
+// first few are shown.
+int differ_with_gates_open(const std::vector<std::string>& texts, Preset preset) {
+  const NormalizeOptions o = NormalizeOptions::preset(preset);
+  kestrin::PassTable open = kestrin::real_passes();
+  open.open_every_gate = true;
+  int differ = 0;
+  for (const std::string& text : texts) {
+    const std::string gated = kestrin::normalize_with(text, o);
+    const std::string opened = kestrin::normalize_with(text, o, open);
+    if (gated == opened) continue;
+    if (++differ <= SHOWN) {
+      ADD_FAILURE() << kestrin::choice_name(preset) << "\n  text:   " << text << "\n  gated:  " << gated
+                    << "\n  opened: " << opened;
+    }
+  }
+  return differ;
+}
+
+// One test per preset, so the runner can take them in parallel.
+class GatesOpen : public testing::TestWithParam<Preset> {};
+
+TEST_P(GatesOpen, EveryGateOpenReadsTheSame) {
+  LOAD_CORPUS(paragraphs);
+  EXPECT_EQ(differ_with_gates_open(paragraphs, GetParam()), 0);
+}
+
+TEST_P(GatesOpen, BesideTextThatOpensEveryGateEveryGateOpenReadsTheSame) {
+  LOAD_CORPUS(paragraphs);
+  std::vector<std::string> lines;
+  lines.reserve(paragraphs.size());
+  for (const std::string& p : paragraphs) lines.push_back(std::string(OPENER) + " " + p);
+  EXPECT_EQ(differ_with_gates_open(lines, GetParam()), 0);
+}
+
+// Every text of every case file (the inputs the passes are built around,
+// and their readings), each of its lines on its own.
+std::vector<std::string> case_texts() {
+  std::set<std::string> texts;
+  const std::filesystem::path dir(ORVELA_CASES_DIR);
+  for (const auto& sub : {dir, dir / "readings"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(sub)) {
+      if (entry.path().extension() != ".tsv") continue;
+      std::string name = std::filesystem::relative(entry.path(), dir).replace_extension().string();
+      for (const cases::Case& c : cases::load(name)) {
+        for (const std::string& field : c.fields) {
+          std::string text = cases::expand_code_points(field);
+          for (std::size_t start = 0, end; start <= text.size(); start = end + 1) {
+            end = std::min(text.find('\n', start), text.size());
+            if (end > start) texts.insert(text.substr(start, end - start));
+          }
+        }
+      }
+    }
+  }
+  return {texts.begin(), texts.end()};
+}
+
+TEST_P(GatesOpen, EveryCaseTextWithEveryGateOpenReadsTheSame) {
+  EXPECT_EQ(differ_with_gates_open(case_texts(), GetParam()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, GatesOpen, testing::ValuesIn(PRESETS),
+                         [](const testing::TestParamInfo<Preset>& info) {
+                           return std::string(kestrin::choice_name(info.param));
+                         });
+
+}  // namespace
