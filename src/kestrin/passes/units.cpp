@@ -24,6 +24,7 @@
 #include "kestrin/passes.hpp"
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
+#include "kestrin/sentence_stop.hpp"
 #include "kestrin/readers.hpp"
 #include "kestrin/temperature.hpp"
 #include "kestrin/text.hpp"
@@ -549,7 +550,7 @@ std::optional<std::string> plain_words(const Multiplier& m, std::string_view num
          std::string(plural_form(*n, m.one, m.few, m.many));
 }
 
-void read_plain(const Match& match, std::string_view, std::string_view after, std::string& out) {
+void read_plain(const Match& match, std::string_view, std::string_view, std::string& out) {
   const Multiplier* m = find_multiplier(match[2]);
   const std::optional<std::string> words = m ? plain_words(*m, match[1]) : std::nullopt;
   if (!words) {
@@ -557,7 +558,7 @@ void read_plain(const Match& match, std::string_view, std::string_view after, st
     return;
   }
   out.append(*words);
-  if (after.empty()) out.append(match[3]);  // the dot stays only at the very end
+  if (!match[3].empty()) out.append(kept_full_stop(match.text(), match.start(), match.end()));
 }
 
 bool has_digit(std::string_view text) {
@@ -1137,18 +1138,14 @@ void read_per_product(const Match& m, std::string& out) {
 }
 
 // A compound that is a key as a whole ("кВт·год"), else factor by factor.
-// A full stop after its last atom ("км/год.") is no part of the unit: it is
-// written back after the reading, as after a single unit.
+// A full stop after its last atom ("км/год.") is no part of the unit; the
+// step gives it back when it ends the sentence.
 void read_compound_unit(const Match& m, std::string& out) {
-  std::string_view compound = m[3], stop;
-  if (compound.ends_with('.') && !find_unit(compound)) {
-    compound.remove_suffix(1);
-    stop = ".";
-  }
+  std::string_view compound = m[3];
+  if (compound.ends_with('.') && !find_unit(compound)) compound.remove_suffix(1);
   if (const Unit* unit = find_unit(compound)) {
     out += m[1];
     out += read_measurement_quantity(m[2], *unit);
-    out += stop;
     return;
   }
   const std::optional<std::string> words = compound_unit_words(compound, m[2]);
@@ -1158,7 +1155,6 @@ void read_compound_unit(const Match& m, std::string& out) {
   }
   out += m[1];
   out += *words;
-  out += stop;
 }
 
 // --- a unit with no number before it -------------------------------------------
@@ -1382,8 +1378,8 @@ std::string normalize_measurements(std::string_view input) {
   std::string text(input);
   if (text.find("±") != npos) text = sub(text, TOLERANCE(), read_tolerance);
   if (text.find('(') != npos) text = sub(text, PER_PRODUCT(), read_per_product);
-  if (contains_any(text, "·*/")) text = sub(text, COMPOUND_UNIT(), read_compound_unit);
-  text = sub(text, MEASUREMENTS_RE(), read_measurement);
+  if (contains_any(text, "·*/")) text = sub(text, COMPOUND_UNIT(), keeping_full_stop(read_compound_unit));
+  text = sub(text, MEASUREMENTS_RE(), keeping_full_stop(read_measurement));
   return sub(text, BARE_UNIT(), read_bare_unit);
 }
 
