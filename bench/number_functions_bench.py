@@ -43,14 +43,16 @@ def accepted(call: Callable[[int], object], numbers: list[int]) -> list[int]:
     return kept
 
 
-def best_ns(run: Callable[[], None], calls: int, rounds: int) -> float:
-    """The best of `rounds` runs, in nanoseconds per call."""
-    best = float("inf")
+def best_ns(pair: tuple[Callable[[], None], Callable[[], None]], calls: int, rounds: int) -> tuple[float, float]:
+    """The best of `rounds` runs of each side, in nanoseconds per call; the two
+    sides take turns, so a busy machine slows both alike."""
+    best = [float("inf"), float("inf")]
     for _ in range(rounds):
-        start = time.perf_counter_ns()
-        run()
-        best = min(best, (time.perf_counter_ns() - start) / calls)
-    return best
+        for side, run in enumerate(pair):
+            start = time.perf_counter_ns()
+            run()
+            best[side] = min(best[side], (time.perf_counter_ns() - start) / calls)
+    return best[0], best[1]
 
 
 def main() -> None:
@@ -92,8 +94,7 @@ def main() -> None:
     print(f"{len(numbers)} numbers ({len(ordinal_numbers)} for ordinals), best of {rounds} rounds")
     print(f"{'function':<26}{'orvela ns/call':>16}{'num2words ns/call':>20}{'ratio':>9}")
     for name, ours, theirs, calls in rows:
-        mine = best_ns(ours, calls, rounds)
-        other = best_ns(theirs, calls, max(1, rounds // 2))
+        mine, other = best_ns((ours, theirs), calls, rounds)
         print(f"{name:<26}{mine:>16.0f}{other:>20.0f}{other / mine:>8.1f}x")
 
 
