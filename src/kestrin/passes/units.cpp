@@ -1118,7 +1118,7 @@ void read_compound_unit(const Match& m, std::string& out) {
   out += *words;
 }
 
-// "п'ять кілометрів", a full stop after the unit kept.
+// "п'ять кілометрів".
 void read_measurement(const Match& m, std::string& out) {
   const Unit* unit = find_unit(m[3]);
   if (!unit || code_not_quantity(m[2], m[3], m.end(2) == m.start(3))) {
@@ -1127,7 +1127,9 @@ void read_measurement(const Match& m, std::string& out) {
   }
   out += m[1];
   out += read_measurement_quantity(m[2], *unit);
-  out += m[4];
+  // The full stop after a unit is the abbreviation's; it stays only where it
+  // also ends the sentence.
+  if (!m[4].empty()) out += kept_full_stop(m.text(), m.start(), m.end());
 }
 
 }  // namespace quantities
