@@ -17,6 +17,7 @@
 #include <string_view>
 #include <utility>
 
+#include "kestrin/agreement.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
@@ -438,32 +439,46 @@ std::string read_digit_run(std::string_view digits) {
 //
 // Multipliers: a number with one of the scale abbreviations тис, млн, млрд,
 // трлн, read as the number and the full scale word in the agreeing form
-// ("5 тис" -> "п'ять тисяч"); after one of nine governing words both go into
-// the genitive ("після 5 тис" -> "після п'яти тисяч").
+// ("5 тис" -> "п'ять тисяч"). After a governing word (the shared table of
+// agreement) both take the case it governs ("понад 5 млн" -> "понад п'ять
+// мільйонів", "до 5 тис" -> "до п'яти тисяч"); a decimal takes that case and
+// the scale word stays in the genitive singular ("понад 1,5 млн" -> "понад
+// одну цілу і п'ять десятих мільйона").
 
 namespace multipliers {
 
-// A number after a word that governs the genitive. The dot after the
-// abbreviation belongs to the match and goes with it.
+// A number with a scale abbreviation; group 3 is the dot after it. The word
+// before it is looked up in the text before the match.
 KESTRIN_REGEX(GOVERNED,
-              compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ-])(Близько|близько|Після|після|Менше|менше|)"
-                        R"(Більше|більше|Серед|серед|Без|без|Від|від|До|до|Із|із)\s+)"
-                        R"((\d+(?:[.,]\d+)?)\s*(тис|млн|млрд|трлн)\.?(?![а-яіїєґ]))"))
+              compile_i(R"((?<![\d.,])(\d+(?:[.,]\d+)?)\s*(тис|млн|млрд|трлн)(\.?)(?![а-яіїєґ]))"))
 
 // Any other number with a scale abbreviation; group 3 is the dot after it.
 KESTRIN_REGEX(PLAIN, compile_i(R"(\b(\d+(?:[.,]\d+)?)\s*(тис|млн|млрд|трлн)(\.?)(?![а-яіїєґ]))"))
+
+// The scale word in its six cases (nom, gen, dat, acc, ins, loc), singular
+// and plural.
+using Forms = std::array<std::string_view, 6>;
 
 struct Multiplier {
   std::string_view abbreviation;
   std::string_view one, few, many, genitive_singular;
   bool feminine;
+  Forms singular, plural;
 };
 
 constexpr std::array<Multiplier, 4> MULTIPLIERS = {{
-    {"тис", "тисяча", "тисячі", "тисяч", "тисячі", true},
-    {"млн", "мільйон", "мільйони", "мільйонів", "мільйона", false},
-    {"млрд", "мільярд", "мільярди", "мільярдів", "мільярда", false},
-    {"трлн", "трильйон", "трильйони", "трильйонів", "трильйона", false},
+    {"тис", "тисяча", "тисячі", "тисяч", "тисячі", true,
+     {"тисяча", "тисячі", "тисячі", "тисячу", "тисячею", "тисячі"},
+     {"тисячі", "тисяч", "тисячам", "тисячі", "тисячами", "тисячах"}},
+    {"млн", "мільйон", "мільйони", "мільйонів", "мільйона", false,
+     {"мільйон", "мільйона", "мільйону", "мільйон", "мільйоном", "мільйоні"},
+     {"мільйони", "мільйонів", "мільйонам", "мільйони", "мільйонами", "мільйонах"}},
+    {"млрд", "мільярд", "мільярди", "мільярдів", "мільярда", false,
+     {"мільярд", "мільярда", "мільярду", "мільярд", "мільярдом", "мільярді"},
+     {"мільярди", "мільярдів", "мільярдам", "мільярди", "мільярдами", "мільярдах"}},
+    {"трлн", "трильйон", "трильйони", "трильйонів", "трильйона", false,
+     {"трильйон", "трильйона", "трильйону", "трильйон", "трильйоном", "трильйоні"},
+     {"трильйони", "трильйонів", "трильйонам", "трильйони", "трильйонами", "трильйонах"}},
 }};
 
 const Multiplier* find_multiplier(std::string_view abbreviation) {
@@ -477,26 +492,93 @@ bool has_decimal_mark(std::string_view number) {
   return number.find_first_of(",.") != std::string_view::npos;
 }
 
-// The scale word after a governed number: the genitive singular after a
-// decimal or a count of the one class ("без 1 тис" -> "без однієї тисячі"),
-// the genitive plural after every other count.
-std::string_view governed_noun(const Multiplier& m, std::string_view number) {
+// The scale word after a number in case c: the genitive singular after a
+// decimal; after a count of the one class the singular in c; in the
+// nominative and accusative the plural after two to four and the genitive
+// plural after more; in the other cases the plural in c.
+std::string_view scale_noun(const Multiplier& m, std::string_view number, Case c) {
   if (has_decimal_mark(number)) return m.genitive_singular;
+  const auto at = static_cast<std::size_t>(c);
   const std::optional<std::uint64_t> n = parse_digits(number);
-  if (n && plural_class(*n) == PluralClass::one) return m.genitive_singular;
-  return m.many;
+  if (!n) return m.plural[at];
+  const PluralClass plural = plural_class(*n);
+  if (plural == PluralClass::one) return m.singular[at];
+  if (c != Case::nom && c != Case::acc) return m.plural[at];
+  return plural == PluralClass::few ? m.plural[at] : m.many;
 }
 
-void read_governed(const Match& match, std::string& out) {
-  const Multiplier* m = find_multiplier(match[4]);
-  const std::optional<std::string> words =
-      m ? signed_number_words(match[3], "gen", m->feminine ? 'f' : 'm') : std::nullopt;
+// The case a governing word right before the number asks: the noun after the
+// scale word counts as after a round million. Nothing when no governing word
+// stands there or the context leaves the case open.
+std::optional<Case> governing_case(std::string_view before, std::string_view after) {
+  const std::optional<Governor> governor = governor_before(before);
+  if (!governor || governor->size == 0) return std::nullopt;
+  const std::optional<Case> agreed = governed_case(*governor, 1'000'000, after);
+  if (agreed || governor->size > 1) return agreed;
+  return governor->cases[0];  // one case: the noun after cannot change it
+}
+
+// The full stop after an abbreviation also ends the sentence when the text
+// ends there or a capital letter follows: it is kept once.
+bool ends_sentence(std::string_view after) {
+  std::size_t i = 0;
+  while (i < after.size() && (after[i] == ' ' || after[i] == '\t')) ++i;
+  if (i == after.size()) return true;
+  if (i == 0) return false;
+  const char32_t c = next_cp(after, i);
+  return lower_cp(c) != c;
+}
+
+// A decimal in the accusative: the nominative with its feminine words of
+// the one class in the accusative ("одна ціла" -> "одну цілу").
+std::string accusative_decimal(std::string_view nominative) {
+  std::string out;
+  bool after_one = false;
+  for (std::size_t start = 0; start <= nominative.size();) {
+    const std::size_t end = std::min(nominative.find(' ', start), nominative.size());
+    std::string word(nominative.substr(start, end - start));
+    if (word == "одна") {
+      word = "одну";
+      after_one = true;
+    } else if (after_one && word.ends_with("а")) {
+      word.replace(word.size() - std::string_view("а").size(), std::string_view::npos, "у");
+      after_one = false;
+    } else {
+      after_one = false;
+    }
+    out += (out.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  return out;
+}
+
+// The number before a scale word in case c; nothing when it cannot be said
+// in that case.
+std::optional<std::string> number_in_case(std::string_view number, Case c, bool feminine) {
+  const std::size_t mark = number.find_first_of(",.");
+  if (mark == std::string_view::npos) {
+    const std::optional<std::uint64_t> n = parse_digits(number);
+    if (!n) return std::nullopt;
+    return count_words(*n, c, feminine ? Gender::feminine : Gender::masculine);
+  }
+  if (c == Case::gen) return signed_number_words(number, "gen", 'f');
+  if (c != Case::nom && c != Case::acc) return std::nullopt;
+  std::optional<std::string> words = decimal_to_words(number.substr(0, mark), number.substr(mark + 1));
+  if (words && c == Case::acc) words = accusative_decimal(*words);
+  return words;
+}
+
+void read_governed(const Match& match, std::string_view before, std::string_view after,
+                   std::string& out) {
+  const Multiplier* m = find_multiplier(lower_text(match[2]));
+  const std::optional<Case> c = m ? governing_case(before, after) : std::nullopt;
+  const std::optional<std::string> words = c ? number_in_case(match[1], *c, m->feminine) : std::nullopt;
   if (!words) {
     out.append(match.str());
     return;
   }
-  out.append(match[1]).append(match[2]).append(" ").append(*words).append(" ");
-  out.append(governed_noun(*m, match[3]));
+  out.append(*words).append(" ").append(scale_noun(*m, match[1], *c));
+  if (!match[3].empty() && ends_sentence(after)) out.append(match[3]);
 }
 
 // The number and its scale word in the nominative; nothing when a decimal
@@ -515,14 +597,14 @@ std::optional<std::string> plain_words(const Multiplier& m, std::string_view num
 }
 
 void read_plain(const Match& match, std::string_view, std::string_view after, std::string& out) {
-  const Multiplier* m = find_multiplier(match[2]);
+  const Multiplier* m = find_multiplier(lower_text(match[2]));
   const std::optional<std::string> words = m ? plain_words(*m, match[1]) : std::nullopt;
   if (!words) {
     out.append(match.str());
     return;
   }
   out.append(*words);
-  if (after.empty()) out.append(match[3]);  // the dot stays only at the very end
+  if (!match[3].empty() && ends_sentence(after)) out.append(match[3]);
 }
 
 bool has_digit(std::string_view text) {
@@ -1204,7 +1286,7 @@ std::string normalize_overprecise_currency_decimals(std::string_view text) {
 std::string normalize_multipliers(std::string_view text, bool governed_only) {
   using namespace multipliers;
   if (!has_digit(text) || !has_abbreviation(text)) return std::string(text);  // nothing to read
-  std::string governed = sub(text, GOVERNED(), read_governed);
+  std::string governed = sub_around(text, GOVERNED(), read_governed);
   if (governed_only) return governed;
   return sub_around(governed, PLAIN(), read_plain);
 }
