@@ -48,7 +48,7 @@ function(_orvela_dependency name prefix library)
   if(ORVELA_STATIC_DEPS)
     find_library(ORVELA_${prefix}_ARCHIVE
       NAMES ${CMAKE_STATIC_LIBRARY_PREFIX}${library}${CMAKE_STATIC_LIBRARY_SUFFIX}
-      HINTS ${${prefix}_LIBRARY_DIRS} ${${prefix}_LIBDIR})
+      PATHS ${${prefix}_LIBRARY_DIRS} ${${prefix}_LIBDIR} NO_DEFAULT_PATH)
     if(NOT ORVELA_${prefix}_ARCHIVE)
       _orvela_missing("the static library lib${library}.a is not installed (or configure with -DORVELA_STATIC_DEPS=OFF to link the shared one)")
     endif()

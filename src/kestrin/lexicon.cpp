@@ -132,6 +132,17 @@ std::vector<FinanceUnit> parse_finance_units(std::string_view text) {
   });
 }
 
+std::vector<WordForms> parse_abbreviation_forms(std::string_view text) {
+  return records<WordForms>(text, ABBREVIATION_FORMS_HEADER, [](const Row& r) {
+    const bool plural_only = r[1] == "p";
+    return WordForms{r[0],
+                     read_gender(r[1]),
+                     plural_only,
+                     {plural_only ? r[7] : r[0], r[2], r[3], r[4], r[5], r[6]},
+                     {r[7], r[8], r[9], r[10], r[11], r[12]}};
+  });
+}
+
 std::vector<Pair> parse_pairs(std::string_view text, std::string_view header) {
   return pairs(rows(text, header));
 }
@@ -178,6 +189,11 @@ const std::vector<Pair>& BRANDS() {
 
 const std::vector<Pair>& ACRONYMS() {
   static const std::vector<Pair> table = parse_pairs(embedded_table("acronyms"), ACRONYMS_HEADER);
+  return table;
+}
+
+const std::vector<WordForms>& ABBREVIATION_FORMS() {
+  static const std::vector<WordForms> table = parse_abbreviation_forms(embedded_table("abbreviation_forms"));
   return table;
 }
 
@@ -247,6 +263,11 @@ const LookupMap<std::string_view, std::string_view>& ENGLISH_WORDS() {
     for (const auto& [latin, cyrillic] : words) readings.try_emplace(latin, cyrillic);
     return LookupMap<std::string_view, std::string_view>(std::move(readings));
   }();
+  return map;
+}
+
+const LookupMap<std::string_view, WordForms>& ABBREVIATION_FORMS() {
+  static const auto map = keyed(lexicon::ABBREVIATION_FORMS(), [](const WordForms& w) { return w.word; });
   return map;
 }
 

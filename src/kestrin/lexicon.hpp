@@ -46,6 +46,17 @@ struct CountedNoun {
   Gender gender = Gender::masculine;
 };
 
+// The case forms of a word or phrase that an abbreviation or an acronym
+// stands for. Forms are indexed by case: nominative, genitive, dative,
+// accusative, instrumental, locative.
+struct WordForms {
+  std::string_view word;  // nominative singular (nominative plural for a plural-only word)
+  Gender gender = Gender::masculine;
+  bool plural_only = false;
+  std::array<std::string_view, 6> singular;
+  std::array<std::string_view, 6> plural;
+};
+
 struct FinanceUnit {
   std::string_view code;
   std::string_view one, few, many;
@@ -71,6 +82,8 @@ inline constexpr std::string_view COUNTED_OBLIQUE_HEADER = "key\tgrammatical_cas
 inline constexpr std::string_view UNITS_HEADER = "key\tone\tfew\tmany\tdecimal\tgender";
 inline constexpr std::string_view BRANDS_HEADER = "latin\tcyrillic";
 inline constexpr std::string_view ACRONYMS_HEADER = "acronym\texpansion";
+inline constexpr std::string_view ABBREVIATION_FORMS_HEADER =
+    "word\tgender\tgen\tdat\tacc\tins\tloc\tpl_nom\tpl_gen\tpl_dat\tpl_acc\tpl_ins\tpl_loc";
 
 // The rows of a table text below its header, fields as written. Empty lines
 // and lines starting with '#' are skipped; a CR before the LF is dropped.
@@ -92,6 +105,7 @@ std::vector<Unit> parse_units(std::string_view text);
 std::vector<CountedNoun> parse_counted_nouns(std::string_view text);
 std::vector<FinanceUnit> parse_finance_units(std::string_view text);
 std::vector<Pair> parse_pairs(std::string_view text, std::string_view header);
+std::vector<WordForms> parse_abbreviation_forms(std::string_view text);
 
 // The nine built-in tables in table order, each built once on first use.
 // CURRENCIES and ABBREVIATIONS: earlier rows win where patterns overlap.
@@ -104,6 +118,7 @@ const std::vector<Pair>& COUNTED_OBLIQUE();
 const std::vector<Unit>& UNITS();
 const std::vector<Pair>& BRANDS();
 const std::vector<Pair>& ACRONYMS();
+const std::vector<WordForms>& ABBREVIATION_FORMS();
 
 }  // namespace lexicon
 
@@ -144,6 +159,7 @@ const LookupMap<std::string_view, CountedNoun>& COUNTED_NOUNS();        // any f
 const LookupMap<std::string_view, FinanceUnit>& FINANCE_UNITS();        // ticker -> FinanceUnit
 const LookupMap<std::string_view, std::string_view>& COUNTED_OBLIQUE(); // form -> "instr" or "prep"
 const LookupMap<std::string_view, std::string_view>& ENGLISH_WORDS();   // brands first, then English words
+const LookupMap<std::string_view, WordForms>& ABBREVIATION_FORMS();    // nominative -> its forms
 
 // Ukrainian names of the upper-case ASCII letters, A to Z.
 inline constexpr std::array<std::string_view, 26> LATIN_LETTERS = {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kestrin/agreement.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/text.hpp"
@@ -167,126 +168,67 @@ const SuffixRow* find_suffix(std::string_view suffix) {
 }
 
 // ------------------------------------------------ the words around a number
-//
-// The cases a preposition before the number governs, and what the word after
-// it can be, told from its ending.
-
-struct Governing {
-  std::string_view word;
-  std::string_view cases;
-};
-
-constexpr Governing GOVERNING[] = {
-    {"у", "AL"},       {"в", "AL"},        {"уві", "AL"},      {"на", "AL"},
-    {"о", "L"},        {"об", "L"},        {"при", "L"},       {"по", "ADL"},
-    {"з", "GI"},       {"із", "GI"},       {"зі", "GI"},       {"за", "AIG"},
-    {"до", "G"},       {"від", "G"},       {"після", "G"},     {"для", "G"},
-    {"без", "G"},      {"біля", "G"},      {"близько", "G"},   {"протягом", "G"},
-    {"впродовж", "G"}, {"упродовж", "G"},  {"серед", "G"},     {"щодо", "G"},
-    {"крім", "G"},     {"окрім", "G"},     {"замість", "G"},   {"навколо", "G"},
-    {"наприкінці", "G"}, {"напередодні", "G"}, {"про", "A"},   {"через", "A"},
-    {"крізь", "A"},    {"понад", "A"},     {"під", "IA"},      {"над", "I"},
-    {"перед", "I"},    {"між", "I"},       {"поміж", "I"},     {"поза", "I"},
-    {"завдяки", "D"},  {"всупереч", "D"},  {"назустріч", "D"},
-};
-
-Features governed_features(std::string_view word) {
-  for (const Governing& g : GOVERNING) {
-    if (g.word == word) return cases(g.cases);
-  }
-  return 0;
-}
-
-struct Ending {
-  std::string_view ending;
-  Features features;
-};
-
-// Endings of nouns and adjectives, longest first within each group of the
-// same last letter; the first that fits decides.
-constexpr Ending ENDINGS_TABLE[] = {
-    {"ьому", F("Dm Dn Lm Ln")}, {"ому", F("Dm Dn Lm Ln")}, {"ього", F("Gm Gn Am")},
-    {"ого", F("Gm Gn Am")},     {"ими", F("Ip")},          {"іми", F("Ip")},
-    {"ами", F("Ip")},           {"ями", F("Ip")},          {"ові", F("Dm Lm")},
-    {"еві", F("Dm Lm")},        {"єві", F("Dm Lm")},       {"их", F("Gp Lp Ap")},
-    {"іх", F("Gp Lp Ap")},      {"ах", F("Lp")},           {"ях", F("Lp")},
-    {"ої", F("Gf")},            {"ою", F("If")},           {"ею", F("If")},
-    {"єю", F("If")},            {"ий", F("Nm Am")},        {"ій", F("Df Lf Nm Am")},
-    {"им", F("Im In Dp")},      {"ім", F("Im In Dp")},     {"ам", F("Dp")},
-    {"ям", F("Dp")},            {"ів", F("Gp Ap")},        {"їв", F("Gp Ap")},
-    {"ом", F("Im In")},         {"ем", F("Im In")},        {"єм", F("Im In")},
-    {"і", F("Gf Df Lf Lm Ln Np Ap")}, {"ї", F("Gf Df Lf Np Ap")},
-    {"у", F("Af Gm Dm Lm Dn")}, {"ю", F("Af Gm Dm Lm Dn")},
-    {"а", F("Nf Gm Gn Np An Ap")}, {"я", F("Nf Gm Gn Nn An Np Ap")},
-    {"о", F("Nn An")},          {"е", F("Nn An")},         {"є", F("Nn An")},
-    {"и", F("Gf Np Ap")},
-};
-
-// Endings that mark an adjective: the noun comes after it.
-constexpr std::string_view ADJECTIVE_ENDINGS[] = {"ому", "ого", "ими", "их", "ої", "ою",
-                                                  "ий",  "ій",  "ім",  "им"};
 
 // School years, where "2-х" names the year (учні 2-х класів: других), not
 // a count.
 constexpr std::string_view SEQUENCE_STEMS[] = {"клас", "курс"};
 
-Features word_features(std::string_view word) {
-  if (word.empty()) return 0;
-  for (const Ending& e : ENDINGS_TABLE) {
-    if (word.size() > e.ending.size() && word.ends_with(e.ending)) return e.features;
+Features case_features(Case c, char slot) { return slot_bits(static_cast<int>(c), slot); }
+
+// The cases the words before the number govern, in every slot.
+Features governed_features(std::string_view before) {
+  const std::optional<Governor> governor = governor_before(before);
+  if (!governor) return 0;
+  Features out = 0;
+  for (std::size_t i = 0; i < governor->size; ++i) out |= case_features(governor->cases[i], '*');
+  return out;
+}
+
+char slot_of(const NounReading& reading) {
+  if (reading.plural) return 'p';
+  switch (reading.gender) {
+    case Gender::feminine: return 'f';
+    case Gender::neuter: return 'n';
+    default: return 'm';
   }
-  return F("Nm Am Gp Ap");  // a consonant, -й or -ь
 }
 
-bool looks_adjectival(std::string_view word) {
-  return std::ranges::any_of(ADJECTIVE_ENDINGS, [&](std::string_view e) {
-    return word.size() > e.size() + 2 && word.ends_with(e);
-  });
-}
-
-bool is_sequence_noun(std::string_view word) {
-  return std::ranges::any_of(SEQUENCE_STEMS, [&](std::string_view s) { return word.starts_with(s); });
-}
-
-// The next word of `text` after white space, lower-cased; `rest` moves past it.
-std::string next_word(std::string_view& rest) {
-  std::size_t i = 0;
-  while (i < rest.size()) {
-    std::size_t j = i;
-    if (!is_white_space(next_cp(rest, j))) break;
-    i = j;
-  }
-  std::size_t end = i;
-  for (std::size_t j = i; j < rest.size();) {
-    const char32_t c = next_cp(rest, j);
-    if (!is_ukrainian_letter(c) && c != U'\'' && c != U'’') break;
-    end = j;
-  }
-  std::string word = lower_text(rest.substr(i, end - i));
-  rest = rest.substr(end);
-  return word;
-}
-
-// What the words after the number can be: the noun, or an adjective and the
-// noun after it taken together.
+// What the noun phrase after the number can be.
 struct After {
   Features features = 0;
   bool sequence = false;
 };
 
+Features phrase_features(const NounPhrase& phrase) {
+  Features out = 0;
+  for (const NounReading& reading : phrase.guess) {
+    for (Case c : {Case::nom, Case::gen, Case::dat, Case::acc, Case::ins, Case::loc}) {
+      if ((reading.cases & case_bit(c)) != 0) out |= case_features(c, slot_of(reading));
+    }
+  }
+  return out;
+}
+
+// Soft and feminine adjective endings a noun hardly has ("середній школі",
+// "третьою позицією"): the word after such a word is the noun.
+bool adjective_like(std::string_view lower) {
+  return lower.size() >= 10 && (lower.ends_with("ній") || lower.ends_with("ою") || lower.ends_with("ій"));
+}
+
 After read_after(std::string_view text) {
   After out;
-  std::string_view rest = text;
-  const std::string first = next_word(rest);
-  if (first.empty()) return out;
-  out.features = word_features(first);
-  out.sequence = is_sequence_noun(first);
-  if (looks_adjectival(first)) {
-    const std::string second = next_word(rest);
-    const Features both = out.features & word_features(second);
-    if (!second.empty() && both != 0) out.features = both;
-    out.sequence = out.sequence || is_sequence_noun(second);
+  const NounPhrase phrase = noun_after(text);
+  out.features = phrase_features(phrase);
+  std::string noun = lower_text(text.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start));
+  if (adjective_like(noun)) {
+    const NounPhrase next = noun_after(text.substr(phrase.noun_end));
+    const Features both = out.features & phrase_features(next);
+    if (both != 0) {
+      out.features = both;
+      noun = lower_text(text.substr(phrase.noun_end + next.noun_start, next.noun_end - next.noun_start));
+    }
   }
+  out.sequence = std::ranges::any_of(SEQUENCE_STEMS, [&](std::string_view s) { return noun.starts_with(s); });
   return out;
 }
 
@@ -323,7 +265,7 @@ std::optional<std::string> read_suffixed_numeral(std::uint64_t n, std::string_vi
   const SuffixRow* row = find_suffix(suffix);
   if (row == nullptr) return std::nullopt;
   const After after = read_after(text_after);
-  const Features governed = governed_features(preceding_word(text_before));
+  const Features governed = governed_features(text_before);
 
   struct Reading {
     std::string words;

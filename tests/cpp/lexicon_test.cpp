@@ -24,7 +24,7 @@ const std::pair<std::string_view, std::string_view> TABLES[] = {
     {"counted_nouns", lexicon::COUNTED_NOUNS_HEADER}, {"english_words", lexicon::ENGLISH_WORDS_HEADER},
     {"finance_units", lexicon::FINANCE_UNITS_HEADER}, {"counted_oblique", lexicon::COUNTED_OBLIQUE_HEADER},
     {"units", lexicon::UNITS_HEADER},             {"brands", lexicon::BRANDS_HEADER},
-    {"acronyms", lexicon::ACRONYMS_HEADER}};
+    {"acronyms", lexicon::ACRONYMS_HEADER},       {"abbreviation_forms", lexicon::ABBREVIATION_FORMS_HEADER}};
 
 std::string gender_letter(Gender g) {
   return g == Gender::feminine ? "f" : g == Gender::neuter ? "n" : "m";
@@ -101,6 +101,8 @@ TableShape table_shape(const std::string& name) {
   if (name == "UNITS") return shape(lexicon::UNITS(), [](const Unit& u) { return u.key; });
   if (name == "BRANDS") return shape(lexicon::BRANDS(), pair_key);
   if (name == "ACRONYMS") return shape(lexicon::ACRONYMS(), pair_key);
+  if (name == "ABBREVIATION_FORMS")
+    return shape(lexicon::ABBREVIATION_FORMS(), [](const WordForms& w) { return w.word; });
   throw std::runtime_error("unknown table " + name);
 }
 

@@ -31,3 +31,18 @@ def _cases():
 @pytest.mark.parametrize("text, expected, preset", list(_cases()))
 def test_reading(text, expected, preset):
     assert orvela.normalize_preset(text, preset) == expected
+
+
+def _full_stop_rows():
+    path = CASES_DIR / "full_stops.tsv"
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        if line.strip() and not line.startswith("#"):
+            yield pytest.param(line.split("\t")[0], id=f"full_stops:{number}")
+
+
+@pytest.mark.parametrize("text", list(_full_stop_rows()))
+def test_sentence_ends_survive(text):
+    """The sentence splitter finds as many sentences in the reading as in the text."""
+    for preset in DEFAULT_PRESETS:
+        spoken = orvela.normalize_preset(text, preset)
+        assert len(orvela.split_sentences(spoken)) == len(orvela.split_sentences(text)), spoken

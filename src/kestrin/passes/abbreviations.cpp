@@ -14,6 +14,7 @@
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/passes.hpp"
+#include "kestrin/sentence_stop.hpp"
 #include "kestrin/text.hpp"
 
 namespace kestrin {
@@ -27,7 +28,6 @@ bool is_upper_cyrillic(char32_t c) {
 }
 
 
-bool is_ascii_space(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r'; }
 
 // The code point that starts at byte `pos` (pos < text.size()).
 char32_t cp_at(std::string_view text, std::size_t pos) { return next_cp(text, pos); }
@@ -152,16 +152,6 @@ bool free_left(std::string_view text, std::size_t start) {
 // non-word character (a full stop), or before a non-word character.
 bool free_right(std::string_view text, std::size_t end, const AbbreviationKey& key) {
   return end == text.size() || !key.ends_in_word_char || !is_abbreviation_word_char(cp_at(text, end));
-}
-
-// After a phrase-ending abbreviation at `end`: only white space up to the
-// end of the text, or up to a capital letter.
-bool sentence_ends_at(std::string_view text, std::size_t end) {
-  while (end < text.size()) {
-    const char32_t c = next_cp(text, end);
-    if (!is_ascii_space(c)) return is_upper_cyrillic(c) || is_ascii_upper(c);
-  }
-  return true;
 }
 
 struct Expansion {
@@ -304,9 +294,11 @@ std::string normalize_abbreviations(std::string_view text) {
       continue;
     }
     out += is_upper_cyrillic(cp_at(text, pos)) ? capitalize_first_letter(found->words) : std::string(found->words);
+    const std::size_t start = pos;
     pos = found->end;
     const bool ends_with_stop = found->key.back() == '.';
-    if (ends_with_stop && (pos == text.size() || (is_phrase_ending(found->key) && sentence_ends_at(text, pos))))
+    if (ends_with_stop && (pos == text.size() || (is_phrase_ending(found->key) &&
+                                                  full_stop_ends_sentence(text, start, pos))))
       out += '.';
   }
   return out;

@@ -20,6 +20,7 @@
 #include "kestrin/passes.hpp"
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
+#include "kestrin/sentence_stop.hpp"
 #include "kestrin/text.hpp"
 
 namespace kestrin {
@@ -644,32 +645,32 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   out = sub(out, ISO_ORDINAL_DATE(), try_read(read_iso_ordinal_date));
   out = sub(out, ISO_DATETIME(), with_dates(read_iso_datetime));
   out = sub_ctx(out, CROSS_MONTH_RANGE(), with_dates_ctx(read_cross_month_range));
-  out = sub_ctx(out, DATE_DAY_RANGE_RE(), with_dates_ctx(read_day_range_with_year));
+  out = sub_ctx(out, DATE_DAY_RANGE_RE(), keeping_full_stop(with_dates_ctx(read_day_range_with_year)));
   out = sub_ctx(out, DAY_RANGE_WITHOUT_YEAR(), with_dates_ctx(read_day_range_without_year));
   out = sub_ctx(out, NUMERIC_RANGE(), with_dates_ctx(read_numeric_range));
   out = sub_ctx(out, ISO_RANGE(), with_dates_ctx(read_iso_range));
-  out = sub(out, GOVERNED_NUMERIC_DATE(), with_dates(read_governed_numeric_date));
-  out = sub(out, DMY_DASH(), with_dates(read_day_month_year));
-  out = sub(out, DMY_SHORT_DOT(), with_dates(read_day_month_year));
-  out = sub(out, DMY_SHORT_SLASH(), with_dates(read_slash_date));
-  out = sub(out, YMD_SLASH(), with_dates(read_year_month_day));
-  out = sub(out, DMY_DOT(), with_dates(read_day_month_year));
-  out = sub(out, DMY_SLASH(), with_dates(read_slash_date));
+  out = sub(out, GOVERNED_NUMERIC_DATE(), keeping_full_stop(with_dates(read_governed_numeric_date)));
+  out = sub(out, DMY_DASH(), keeping_full_stop(with_dates(read_day_month_year)));
+  out = sub(out, DMY_SHORT_DOT(), keeping_full_stop(with_dates(read_day_month_year)));
+  out = sub(out, DMY_SHORT_SLASH(), keeping_full_stop(with_dates(read_slash_date)));
+  out = sub(out, YMD_SLASH(), keeping_full_stop(with_dates(read_year_month_day)));
+  out = sub(out, DMY_DOT(), keeping_full_stop(with_dates(read_day_month_year)));
+  out = sub(out, DMY_SLASH(), keeping_full_stop(with_dates(read_slash_date)));
   out = sub(out, ISO_DATE(), with_dates(read_year_month_day));
   out = sub(out, YEAR_MONTH(), read_year_month);
-  out = sub(out, DATE_SPELLED_RE(), read_spelled_date);
+  out = sub(out, DATE_SPELLED_RE(), keeping_full_stop(read_spelled_date));
   out = sub(out, NAMED_WITHOUT_YEAR(), try_read(read_named_without_year));
-  out = sub(out, NAMED_MONTH_YEAR(), read_named_month_year);
-  out = sub(out, ABBREVIATED_YEAR_CONTEXT(), read_abbreviated_year_context);
+  out = sub(out, NAMED_MONTH_YEAR(), keeping_full_stop(read_named_month_year));
+  out = sub(out, ABBREVIATED_YEAR_CONTEXT(), keeping_full_stop(read_abbreviated_year_context));
   out = sub(out, DECADE_WITHOUT_SUFFIX(), read_decade_without_suffix);
   out = sub(out, YEAR_WITH_WORD(), read_year_with_word);
   out = sub(out, ORDINAL_YEAR_SUFFIX(), read_ordinal_year_suffix);
-  return sub(out, YEAR_ABBREVIATION(), read_year_abbreviation);
+  return sub(out, YEAR_ABBREVIATION(), keeping_full_stop(read_year_abbreviation));
 }
 
 std::string normalize_discourse_dates(std::string_view text) {
   if (!has_ascii_digit(text)) return std::string(text);
-  std::string out = sub(text, EXPLICIT_YEAR_SPAN(), read_explicit_year_span);
+  std::string out = sub(text, EXPLICIT_YEAR_SPAN(), keeping_full_stop(read_explicit_year_span));
   out = sub(out, SEASON_YEAR(), read_season_year);
   return sub(out, EARLY_DECADE(), read_early_decade);
 }

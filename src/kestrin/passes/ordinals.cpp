@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "kestrin/agreement.hpp"
 #include "kestrin/internal_error.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
@@ -23,6 +24,7 @@
 #include "kestrin/passes.hpp"
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
+#include "kestrin/sentence_stop.hpp"
 #include "kestrin/readers.hpp"
 #include "kestrin/text.hpp"
 #include "kestrin/validation.hpp"
@@ -194,7 +196,8 @@ std::optional<std::uint64_t> lookalike_roman_value(std::string_view numeral) {
 // Each step appends its reading to `out`, or the match as written.
 
 // The case a century phrase takes from the text before its numeral: the
-// case a preposition governs (у XX ст.: L, на XX ст.: A, до XX ст.: G), the
+// first case a governing word governs (у XX ст.: L, на XX ст.: A, до XX ст.:
+// G), the
 // genitive after any other word (початку, кінець, пам'ятки XX ст.) or an
 // abbreviation (поч. XX ст.), the nominative at the start of a sentence or a
 // heading.
@@ -214,15 +217,10 @@ char century_case(std::string_view before) {
                               before.substr(end - word.size(), word.size()) == word;
     return abbreviation ? 'G' : 'N';
   }
-  static constexpr std::pair<std::string_view, char> GOVERNED[] = {
-      {"у", 'L'},   {"в", 'L'},     {"уві", 'L'},   {"при", 'L'},    {"о", 'L'},
-      {"об", 'L'},  {"на", 'A'},    {"за", 'A'},    {"про", 'A'},    {"через", 'A'},
-      {"по", 'A'},  {"між", 'I'},   {"перед", 'I'}, {"над", 'I'},    {"під", 'I'},
-      {"поза", 'I'}, {"завдяки", 'D'}, {"всупереч", 'D'}, {"це", 'N'},
-  };
-  for (const auto& [w, c] : GOVERNED) {
-    if (w == word) return c;
+  if (const std::optional<Governor> governor = governor_before(before)) {
+    if (governor->size > 0) return "NGDAIL"[static_cast<int>(governor->cases[0])];
   }
+  if (word == "це") return 'N';
   return 'G';
 }
 
@@ -270,22 +268,6 @@ std::string_view century_noun(std::string_view written, char kase, bool plural) 
   }
 }
 
-// The full stop of "ст." also ends the sentence when the text ends there or
-// a capital letter follows.
-void keep_sentence_stop(std::string_view word, std::string_view after, std::string& out) {
-  if (!word.ends_with('.')) return;
-  std::size_t i = 0;
-  while (i < after.size() && (after[i] == ' ' || after[i] == '\t')) ++i;
-  if (i == after.size()) {
-    out += '.';
-    return;
-  }
-  if (i == 0) return;
-  std::size_t at = i;
-  const char32_t c = next_cp(after, at);
-  if (upper_letter(lower_cp(c)) == c && lower_cp(c) != c) out += '.';
-}
-
 // "у XIX ст." -> "у дев'ятнадцятому столітті"; "до ХХ ст." -> "до двадцятого
 // століття"; "XX століття" opening a sentence stays nominative.
 void century(const Match& m, std::string_view before, std::string_view after, std::string& out) {
@@ -300,7 +282,7 @@ void century(const Match& m, std::string_view before, std::string_view after, st
   out += ordinal_words(*value, century_ordinal_form(kase));
   out += ' ';
   out += century_noun(m[3], kase, written_plural(m[3]));
-  keep_sentence_stop(m[3], after, out);
+  give_back_full_stop(m, out);
 }
 
 // "у XIX–XX ст." -> "у дев'ятнадцятому двадцятому століттях" (the ordinals
@@ -332,7 +314,7 @@ void century_pair(const Match& m, std::string_view before, std::string_view afte
     out += ordinal_words(*b, century_ordinal_form(first_case));
     out += ' ';
     out += century_noun(m[6], first_case, true);
-    keep_sentence_stop(m[6], after, out);
+    give_back_full_stop(m, out);
     return;
   }
   out += joint;
@@ -342,7 +324,7 @@ void century_pair(const Match& m, std::string_view before, std::string_view afte
   out += ordinal_words(*b, century_ordinal_form(second_case));
   out += ' ';
   out += century_noun(m[6], second_case, written_plural(m[6]));
-  keep_sentence_stop(m[6], after, out);
+  give_back_full_stop(m, out);
 }
 
 void bare_century_before_start(const Match& m, std::string& out) {
@@ -459,8 +441,8 @@ void bibliographic_volumes(const Match& m, std::string& out) {
   out += m[4];
 }
 
-// The abbreviation's full stop is kept only at the very end of the text.
-void page_count(const Match& m, std::string_view, std::string_view after, std::string& out) {
+// The abbreviation's full stop is kept where it also ends the sentence.
+void page_count(const Match& m, std::string_view, std::string_view, std::string& out) {
   const std::optional<std::uint64_t> n = parse_digits(m[2]);
   if (!n) {
     out += m.str();
@@ -470,7 +452,7 @@ void page_count(const Match& m, std::string_view, std::string_view after, std::s
   out += number_words_for_gender(*n, 'f');
   out += ' ';
   out += plural_form(*n, "сторінка", "сторінки", "сторінок");
-  if (after.empty()) out += '.';
+  give_back_full_stop(m, out);
 }
 
 void page_range(const Match& m, RangeStyle style, std::string& out) {
@@ -555,8 +537,8 @@ std::string normalize_ordinals(std::string_view text) {
 
 std::string normalize_quarters(std::string_view text) {
   std::string out = sub(text, SQUARE_METRES(), square_metres);
-  out = sub(out, ROMAN_QUARTER(), roman_quarter);
-  return sub(out, NUMERIC_QUARTER(), numeric_quarter);
+  out = sub(out, ROMAN_QUARTER(), keeping_full_stop(roman_quarter));
+  return sub(out, NUMERIC_QUARTER(), keeping_full_stop(numeric_quarter));
 }
 
 std::string normalize_page_ranges(std::string_view text, RangeStyle range_style) {

@@ -25,6 +25,7 @@
 #include "kestrin/passes.hpp"
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
+#include "kestrin/sentence_stop.hpp"
 #include "kestrin/readers.hpp"
 #include "kestrin/temperature.hpp"
 #include "kestrin/text.hpp"
@@ -518,17 +519,6 @@ std::optional<Case> governing_case(std::string_view before, std::string_view aft
   return governor->cases[0];  // one case: the noun after cannot change it
 }
 
-// The full stop after an abbreviation also ends the sentence when the text
-// ends there or a capital letter follows: it is kept once.
-bool ends_sentence(std::string_view after) {
-  std::size_t i = 0;
-  while (i < after.size() && (after[i] == ' ' || after[i] == '\t')) ++i;
-  if (i == after.size()) return true;
-  if (i == 0) return false;
-  const char32_t c = next_cp(after, i);
-  return lower_cp(c) != c;
-}
-
 // A decimal in the accusative: the nominative with its feminine words of
 // the one class in the accusative ("одна ціла" -> "одну цілу").
 std::string accusative_decimal(std::string_view nominative) {
@@ -570,7 +560,7 @@ std::optional<std::string> number_in_case(std::string_view number, Case c, bool 
 
 void read_governed(const Match& match, std::string_view before, std::string_view after,
                    std::string& out) {
-  const Multiplier* m = find_multiplier(lower_text(match[2]));
+  const Multiplier* m = find_multiplier(match[2]);
   const std::optional<Case> c = m ? governing_case(before, after) : std::nullopt;
   const std::optional<std::string> words = c ? number_in_case(match[1], *c, m->feminine) : std::nullopt;
   if (!words) {
@@ -578,7 +568,7 @@ void read_governed(const Match& match, std::string_view before, std::string_view
     return;
   }
   out.append(*words).append(" ").append(scale_noun(*m, match[1], *c));
-  if (!match[3].empty() && ends_sentence(after)) out.append(match[3]);
+  if (!match[3].empty()) out.append(kept_full_stop(match.text(), match.start(), match.end()));
 }
 
 // The number and its scale word in the nominative; nothing when a decimal
@@ -596,15 +586,15 @@ std::optional<std::string> plain_words(const Multiplier& m, std::string_view num
          std::string(plural_form(*n, m.one, m.few, m.many));
 }
 
-void read_plain(const Match& match, std::string_view, std::string_view after, std::string& out) {
-  const Multiplier* m = find_multiplier(lower_text(match[2]));
+void read_plain(const Match& match, std::string_view, std::string_view, std::string& out) {
+  const Multiplier* m = find_multiplier(match[2]);
   const std::optional<std::string> words = m ? plain_words(*m, match[1]) : std::nullopt;
   if (!words) {
     out.append(match.str());
     return;
   }
   out.append(*words);
-  if (!match[3].empty() && ends_sentence(after)) out.append(match[3]);
+  if (!match[3].empty()) out.append(kept_full_stop(match.text(), match.start(), match.end()));
 }
 
 bool has_digit(std::string_view text) {
@@ -1331,8 +1321,8 @@ std::string normalize_measurements(std::string_view input) {
   std::string text(input);
   if (text.find("±") != npos) text = sub(text, TOLERANCE(), read_tolerance);
   if (text.find('(') != npos) text = sub(text, PER_PRODUCT(), read_per_product);
-  if (contains_any(text, "·*/")) text = sub(text, COMPOUND_UNIT(), read_compound_unit);
-  return sub(text, MEASUREMENTS_RE(), read_measurement);
+  if (contains_any(text, "·*/")) text = sub(text, COMPOUND_UNIT(), keeping_full_stop(read_compound_unit));
+  return sub(text, MEASUREMENTS_RE(), keeping_full_stop(read_measurement));
 }
 
 }  // namespace kestrin

@@ -1,0 +1,144 @@
+// The sentence's full stop after a reading that took an abbreviation's or a
+// unit's full stop with it.
+
+#include "kestrin/sentence_stop.hpp"
+
+#include "kestrin/text.hpp"
+
+namespace kestrin {
+
+namespace {
+
+bool is_capital(char32_t c) {
+  return is_ascii_upper(c) || (c >= U'А' && c <= U'Я') || c == U'Є' || c == U'І' || c == U'Ї' ||
+         c == U'Ґ';
+}
+
+bool is_line_break(char32_t c) { return c == U'\n' || c == U'\r'; }
+
+bool is_opening_quote_or_dash(char32_t c) {
+  static constexpr std::u32string_view MARKS = U"«\"„“'—–‑−-";
+  return MARKS.find(c) != std::u32string_view::npos;
+}
+
+bool is_sentence_word_char(char32_t c) {
+  return is_ukrainian_letter(c) || is_ascii_letter(c) || is_ascii_digit(c) || c == U'\'' || c == U'’';
+}
+
+// The start of the character that ends at byte `end` (end > 0).
+std::size_t cp_start_before(std::string_view text, std::size_t end) {
+  std::size_t start = end - 1;
+  while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+  return start;
+}
+
+// Words that open a fronted phrase of time before its number: prepositions,
+// a month ("у листопаді 1919 р.", "з грудня 2014 р."), a season, a particle
+// ("того ж 1957 р.").
+bool opens_fronted_phrase(std::string_view word) {
+  static constexpr std::string_view WORDS[] = {
+      "у",        "в",        "з",         "із",       "зі",        "від",      "до",
+      "після",    "о",        "об",        "на",       "за",        "через",    "протягом",
+      "упродовж", "впродовж", "наприкінці", "навесні", "восени",    "влітку",   "взимку",
+      "ж",        "же",       "січня",     "лютого",   "березня",   "квітня",   "травня",
+      "червня",   "липня",    "серпня",    "вересня",  "жовтня",    "листопада", "грудня",
+      "січні",    "лютому",   "березні",   "квітні",   "травні",    "червні",   "липні",
+      "серпні",   "вересні",  "жовтні",    "листопаді", "грудні",
+  };
+  const std::string lower = lower_text(word);
+  for (std::string_view w : WORDS)
+    if (w == lower) return true;
+  return false;
+}
+
+// The first number of text[start, end): an ASCII digit, or a Roman numeral
+// (Latin or Cyrillic look-alike letters) that starts a word; npos if none.
+std::size_t number_start(std::string_view text, std::size_t start, std::size_t end) {
+  static constexpr std::u32string_view ROMAN = U"MDCLXVIХІ";
+  bool after_word_char = start > 0 && is_sentence_word_char([&] {
+    std::size_t at = cp_start_before(text, start);
+    return next_cp(text, at);
+  }());
+  for (std::size_t pos = start; pos < end;) {
+    const std::size_t here = pos;
+    const char32_t c = next_cp(text, pos);
+    if (is_ascii_digit(c)) return here;
+    if (!after_word_char && ROMAN.find(c) != std::u32string_view::npos) return here;
+    after_word_char = is_sentence_word_char(c);
+  }
+  return std::string_view::npos;
+}
+
+// The reading of text[start, end) holds a number with at most two words
+// before it in its sentence, and those open a fronted phrase of time
+// ("У 1931 р.", "З грудня 2014 р.", "Проте у 1962 р.", or nothing at all).
+bool is_fronted_number(std::string_view text, std::size_t start, std::size_t end) {
+  const std::size_t number = number_start(text, start, end);
+  if (number == std::string_view::npos) return false;
+  int words = 0;
+  bool in_word = false, space_after = false;
+  std::size_t word_start = number, word_end = number;
+  std::string_view last_word;  // the word right before the number
+  const auto close_word = [&] {
+    if (in_word && words == 1) last_word = text.substr(word_start, word_end - word_start);
+  };
+  for (std::size_t pos = number; pos > 0;) {
+    const std::size_t end_of_cp = pos;
+    pos = cp_start_before(text, pos);
+    std::size_t next = pos;
+    const char32_t c = next_cp(text, next);
+    if (is_sentence_word_char(c)) {
+      if (!in_word) {
+        if (++words > 2) return false;
+        word_end = end_of_cp;
+      }
+      in_word = true;
+      word_start = pos;
+      space_after = false;
+      continue;
+    }
+    close_word();
+    in_word = false;
+    if (is_line_break(c) || ((c == U'.' || c == U'!' || c == U'?' || c == U'…') && space_after)) break;
+    space_after = is_white_space(c);
+  }
+  close_word();
+  return words == 0 || opens_fronted_phrase(last_word);
+}
+
+}  // namespace
+
+bool full_stop_ends_sentence(std::string_view text, std::size_t start, std::size_t end) {
+  std::size_t pos = end;
+  bool spaced = false;
+  char32_t c = 0;
+  while (pos < text.size()) {
+    c = next_cp(text, pos);
+    if (is_line_break(c)) break;
+    if (!is_white_space(c)) break;
+    spaced = true;
+    c = 0;
+  }
+  if (c == 0 || is_line_break(c)) return true;  // the line ends here
+  if (!spaced) return false;
+  if (is_opening_quote_or_dash(c)) {
+    while (pos < text.size()) {
+      c = next_cp(text, pos);
+      if (!is_white_space(c) || is_line_break(c)) break;
+    }
+  }
+  if (!is_capital(c)) return false;
+  return !is_fronted_number(text, start, end);
+}
+
+std::string_view kept_full_stop(std::string_view text, std::size_t start, std::size_t end) {
+  return full_stop_ends_sentence(text, start, end) ? "." : "";
+}
+
+void give_back_full_stop(const Match& m, std::string& replacement) {
+  const std::string_view matched = m.str();
+  if (!matched.ends_with('.') || replacement.ends_with('.')) return;
+  replacement += kept_full_stop(m.text(), m.start(), m.end());
+}
+
+}  // namespace kestrin

@@ -1,0 +1,80 @@
+"""Configuring a build where a library is missing stops with what to install:
+the Debian packages and tools/install.sh. Each library is hidden from
+pkg-config (or its static archive from the build) in turn; nothing on the
+system is changed."""
+
+import os
+import pathlib
+import shutil
+import subprocess
+
+import pytest
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
+MODULES = {"libpcre2-8": "PCRE2", "libutf8proc": "utf8proc"}
+
+
+def cmake():
+    try:
+        import cmake as package
+        return os.path.join(package.CMAKE_BIN_DIR, "cmake")
+    except ImportError:
+        return shutil.which("cmake")
+
+
+def pkg_config(*args):
+    return subprocess.run(["pkg-config", *args], capture_output=True, text=True, check=True).stdout.strip()
+
+
+@pytest.fixture
+def configure(tmp_path):
+    """Configures the repository with pkg-config seeing only the modules given
+    (with the library folder given, when not None) and returns (exit status, output)."""
+    if cmake() is None or shutil.which("pkg-config") is None or not (ROOT / "CMakeLists.txt").is_file():
+        pytest.skip("needs cmake, pkg-config and the source tree")
+
+    def run(visible, libdir=None):
+        folder = tmp_path / "pkgconfig"
+        folder.mkdir()
+        for module in visible:
+            text = (pathlib.Path(pkg_config("--variable=pcfiledir", module)) / f"{module}.pc").read_text()
+            if libdir is not None:
+                text = "".join(f"libdir={libdir}\n" if line.startswith("libdir=") else line
+                               for line in text.splitlines(keepends=True))
+            (folder / f"{module}.pc").write_text(text)
+        env = dict(os.environ, PKG_CONFIG_LIBDIR=str(folder), PKG_CONFIG_PATH="")
+        done = subprocess.run([cmake(), "-S", str(ROOT), "-B", str(tmp_path / "build"), "-DORVELA_BUILD_EXTENSION=OFF",
+                               "-DORVELA_BUILD_TESTS=OFF"], env=env, capture_output=True, text=True)
+        return done.returncode, " ".join((done.stdout + done.stderr).split())
+    return run
+
+
+# Modules pkg-config sees, and the names the message must hold.
+HIDDEN = [
+    (["libutf8proc"], ["PCRE2 (pkg-config module libpcre2-8) not found"]),
+    (["libpcre2-8"], ["utf8proc (pkg-config module libutf8proc) not found"]),
+    ([], ["PCRE2 (pkg-config module libpcre2-8) and utf8proc (pkg-config module libutf8proc) not found"]),
+]
+
+
+@pytest.mark.parametrize("visible, names", HIDDEN)
+def test_a_missing_library_names_what_to_install(configure, visible, names):
+    status, output = configure(visible)
+    assert status != 0
+    for name in names + ["sudo apt-get install pkg-config libpcre2-dev libutf8proc-dev", "tools/install.sh"]:
+        assert name in output
+
+
+def test_a_missing_static_archive_names_the_way_out(configure, tmp_path):
+    empty = tmp_path / "empty"
+    empty.mkdir()
+    status, output = configure(list(MODULES), libdir=empty)
+    assert status != 0
+    for name in ["the static library libpcre2-8.a is not installed", "-DORVELA_STATIC_DEPS=OFF",
+                 "libpcre2-dev", "tools/install.sh"]:
+        assert name in output
+
+
+def test_with_every_library_visible_configuring_succeeds(configure):
+    status, output = configure(list(MODULES))
+    assert status == 0, output

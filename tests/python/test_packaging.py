@@ -1,0 +1,33 @@
+"""What the installed distribution tells a packager: metadata 2.4 with a
+licence expression covering what the module links in, and every licence text
+shipped with it."""
+
+import importlib.metadata
+
+import pytest
+
+DIST = importlib.metadata.distribution("orvela")
+
+# Licence file, and a text it must hold.
+LICENCES = [
+    ("LICENSE", "Copyright (c) The orvela developers"),
+    ("licenses/PCRE2.txt", "University of Cambridge"),
+    ("licenses/PCRE2.txt", "src/sljit/*"),
+    ("licenses/utf8proc.txt", "Unicode, Inc."),
+]
+
+
+def test_metadata_version_and_licence_expression():
+    assert DIST.metadata["Metadata-Version"] == "2.4"
+    assert DIST.metadata["License-Expression"] == (
+        "MIT AND BSD-3-Clause WITH PCRE2-exception AND BSD-2-Clause AND Unicode-DFS-2015")
+    assert "License" not in DIST.metadata
+    assert not any(c.startswith("License ::") for c in DIST.metadata.get_all("Classifier"))
+    assert "Typing :: Typed" in DIST.metadata.get_all("Classifier")
+    assert DIST.metadata.get_all("Project-URL") is None
+
+
+@pytest.mark.parametrize("path, text", LICENCES)
+def test_licence_texts_are_shipped(path, text):
+    assert path in DIST.metadata.get_all("License-File")
+    assert text in DIST.read_text(f"licenses/{path}")
