@@ -13,6 +13,7 @@
 // time of one call grows with the input size.
 //
 // Usage: sweep [corpus-file] [random-count] [max-edge-bytes] [seed] [examples-per-kind]
+//        sweep --scaling [family-name-part]   (only the scaling table of normalize)
 // Prints a plain-text report; it never passes or fails. Crashes show up as
 // crashes: build it with -fsanitize=address,undefined to see memory faults.
 
@@ -773,6 +774,98 @@ void sweep_edges(std::size_t max_bytes, const std::vector<Target>& ts, Findings&
   }
 }
 
+// --- scaling of normalize on repeated fragments -----------------------------------------
+
+// One family of inputs: `prefix`, then `unit` repeated to the size, then `tail`.
+struct Family {
+  std::string name;
+  std::string prefix;
+  std::string unit;
+  std::string tail;
+};
+
+// Digit groups of one to four digits joined by each group separator, alone,
+// after a ticker and before a ticker or a currency; then the units and tails
+// of the long-input test cases.
+std::vector<Family> scaling_families() {
+  std::vector<Family> out;
+  const std::vector<std::pair<std::string, std::string>> separators = {
+      {".", "."}, {",", ","}, {"space", " "}, {"nbsp", "\u00A0"}};
+  const std::vector<std::pair<std::string, std::string>> tails = {
+      {"", ""}, {" +BTC", " і 5 BTC."}, {" +грн", " грн."}, {" +$", " $"}};
+  for (const char* digits : {"1", "12", "121", "1234"}) {
+    for (const auto& [sep_name, sep] : separators) {
+      for (const auto& [tail_name, tail] : tails) {
+        out.push_back({std::string(digits) + sep_name + tail_name, "", digits + sep, tail});
+      }
+      out.push_back({std::string("BTC: ") + digits + sep_name, "Курс BTC: ", digits + sep, ""});
+    }
+  }
+  namespace fs = std::filesystem;
+  std::ifstream in(fs::path(__FILE__).parent_path().parent_path() / "tests" / "cases" / "pathological.tsv",
+                   std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t a = line.find('\t'), b = a == std::string::npos ? a : line.find('\t', a + 1);
+    if (b == std::string::npos) continue;
+    const std::string unit = unescaped(line.substr(0, a)), tail = unescaped(line.substr(b + 1));
+    out.push_back({"case " + kestrin::quoted(unit) + (tail.empty() ? "" : " +" + kestrin::quoted(tail)), "", unit,
+                   tail});
+  }
+  return out;
+}
+
+// Seconds of normalize_with under every preset on `in` (the best of `rounds`).
+double all_presets_seconds(std::string_view in, int rounds) {
+  static const std::vector<kestrin::NormalizeOptions> presets = [] {
+    std::vector<kestrin::NormalizeOptions> out;
+    for (std::size_t i = 0; i < kestrin::ChoiceTraits<kestrin::Preset>::names.size(); ++i) {
+      out.push_back(kestrin::NormalizeOptions::preset(static_cast<kestrin::Preset>(i)));
+    }
+    return out;
+  }();
+  return bench::best_of(rounds, [&] {
+    const auto begin = Clock::now();
+    std::size_t sink = 0;
+    for (const auto& o : presets) sink += kestrin::normalize_with(in, o).size();
+    if (sink == 0 && !in.empty()) std::printf("  (empty output!)\n");
+    return seconds_since(begin);
+  });
+}
+
+// normalize_with under all presets at 10 KB, 100 KB and 1 MB of each family
+// whose name holds `filter`, and the 1 MB / 100 KB ratio (10 when linear).
+// A family whose 100 KB call takes longer than `give_up` seconds is not run
+// at 1 MB. Returns the largest ratio.
+double sweep_scaling(const std::string& filter, double give_up = 20) {
+  std::printf("\n== scaling: ms for normalize under all presets at 10 KB / 100 KB / 1 MB; 1 MB / 100 KB ==\n");
+  double worst = 0;
+  std::string worst_name;
+  for (const Family& fam : scaling_families()) {
+    if (fam.name.find(filter) == std::string::npos) continue;
+    double t[3] = {0, 0, 0};
+    std::size_t k = 0;
+    for (std::size_t size : {10'000, 100'000, 1'000'000}) {
+      const std::string in = fam.prefix + bench::repeated(fam.unit, size) + fam.tail;
+      t[k] = all_presets_seconds(in, size < 1'000'000 ? 3 : 1);
+      if (++k == 2 && t[1] > give_up) break;
+    }
+    char ratio[32];
+    if (k == 3) {
+      const double r = t[2] / t[1];
+      std::snprintf(ratio, sizeof ratio, "%6.1f", r);
+      if (r > worst) worst = r, worst_name = fam.name;
+    } else {
+      std::snprintf(ratio, sizeof ratio, "  (stopped)");
+      worst = 1e9, worst_name = fam.name;
+    }
+    std::printf("  %-44s %9.1f %9.1f %9.1f  %s\n", fam.name.c_str(), t[0] * 1e3, t[1] * 1e3,
+                t[2] * 1e3, ratio);
+  }
+  std::printf("largest ratio: %.1f (%s)\n", worst, worst_name.c_str());
+  return worst;
+}
+
 // --- threads ------------------------------------------------------------------------
 
 // The same inputs through every target on four threads at once, each thread
@@ -810,6 +903,10 @@ void sweep_threads(const std::vector<std::string>& inputs, const std::vector<Tar
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  if (argc > 1 && std::string_view(argv[1]) == "--scaling") {
+    sweep_scaling(argc > 2 ? argv[2] : "");
+    return 0;
+  }
   const std::string path = bench::corpus_path(argc, argv);
   const std::size_t random_count = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 3000;
   const std::size_t max_edge = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1000000;
@@ -830,6 +927,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> mixed;
   sweep_random(random_count, seed, ts, findings, mixed);
   sweep_edges(max_edge, ts, findings);
+  sweep_scaling("");
   std::vector<std::string> shared(lines.begin(), lines.begin() + std::min<std::size_t>(lines.size(), 1500));
   shared.insert(shared.end(), mixed.begin(), mixed.end());
   sweep_threads(shared, ts, findings);

@@ -123,10 +123,13 @@ const std::vector<std::string>& LOWER_FINANCE_CODES() {
 }
 
 // The amount of GROUPED_CURRENCY alone: where it matches nowhere, the whole
-// pattern cannot match, and its search is far cheaper.
+// pattern cannot match, and its search is far cheaper. In the whole pattern
+// the amount follows a currency token or white space, never a digit, '.' or
+// ',', so the search alone starts nowhere else: a run of groups is read once,
+// not once from each of its digits.
 constexpr std::string_view GROUPED_AMOUNT =
     R"([1-9]\d{0,2}(?:(?:,\d{3})+\.\d{1,4}|(?:\.\d{3})+,\d{1,4}))";
-KESTRIN_REGEX(GROUPED_AMOUNT_ALONE, compile(GROUPED_AMOUNT))
+KESTRIN_REGEX(GROUPED_AMOUNT_ALONE, compile(R"((?<![\d.,]))" + std::string(GROUPED_AMOUNT)))
 KESTRIN_REGEX(GROUPED_CURRENCY, compile_i(CURRENCY_TOKEN_ALT() + R"(\s*)" +
                                           std::string(GROUPED_AMOUNT)))
 // What step 42 reads: a grouped amount after its currency token, with the

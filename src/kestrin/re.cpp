@@ -29,6 +29,110 @@ constexpr std::string_view WORD_BOUNDARY =
 constexpr std::string_view NOT_WORD_BOUNDARY =
     "(?:(?<=[0-9A-Za-z_])(?=[0-9A-Za-z_])|(?<![0-9A-Za-z_])(?![0-9A-Za-z_]))";
 
+// --- escapes ------------------------------------------------------------------
+//
+// The toolkit reads a pattern's escapes as PCRE2 does, so that what follows an
+// escape is never taken for literal text or syntax: \x41 is one character, not
+// "x41"; \k<name> is a reference, not the text "<name>"; \c; is '{', not the
+// start of a quantifier.
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_octal(char c) { return c >= '0' && c <= '7'; }
+bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// After the bracketed argument that opens at p[i] and ends with `close`; the
+// end of the pattern when it does not close.
+size_t after_bracketed(std::string_view p, size_t i, char close) {
+  const size_t end = p.find(close, i + 1);
+  return end == std::string_view::npos ? p.size() : end + 1;
+}
+
+// After the escape whose backslash is p[i]:
+//   \Q...\E (up to \E, or the end), \xhh and \x{...}, \o{...}, \0 with up to
+//   two more octal digits, \1 to \9 with the digits after them, \cX, \N{U+...},
+//   \p{...} and \pX, \g and \k in every form, a backslash before a non-ASCII
+//   character (that whole character), and otherwise the backslash and one byte.
+size_t escape_end(std::string_view p, size_t i) {
+  if (i + 1 >= p.size()) return p.size();
+  const char e = p[i + 1];
+  size_t k = i + 2;
+  const auto at = [&](char c) { return k < p.size() && p[k] == c; };
+  switch (e) {
+    case 'Q': {
+      const size_t end = p.find("\\E", k);
+      return end == std::string_view::npos ? p.size() : end + 2;
+    }
+    case 'x':
+      if (at('{')) return after_bracketed(p, k, '}');
+      for (int n = 0; n < 2 && k < p.size() && is_hex(p[k]); ++n) ++k;
+      return k;
+    case 'o':
+      return at('{') ? after_bracketed(p, k, '}') : k;
+    case '0':
+      for (int n = 0; n < 2 && k < p.size() && is_octal(p[k]); ++n) ++k;
+      return k;
+    case 'c':
+      return std::min(k + 1, p.size());
+    case 'N': case 'p': case 'P':
+      if (at('{')) return after_bracketed(p, k, '}');
+      return e == 'N' ? k : std::min(k + 1, p.size());
+    case 'g':
+      if (at('{')) return after_bracketed(p, k, '}');
+      if (at('<')) return after_bracketed(p, k, '>');
+      if (at('\'')) return after_bracketed(p, k, '\'');
+      if (at('+') || at('-')) ++k;
+      while (k < p.size() && is_digit(p[k])) ++k;
+      return k;
+    case 'k':
+      if (at('{')) return after_bracketed(p, k, '}');
+      if (at('<')) return after_bracketed(p, k, '>');
+      if (at('\'')) return after_bracketed(p, k, '\'');
+      return k;
+    default:
+      if (is_digit(e)) {
+        while (k < p.size() && is_digit(p[k])) ++k;
+        return k;
+      }
+      if (static_cast<unsigned char>(e) >= 0x80) {
+        size_t end = i + 1;
+        next_cp(p, end);
+        return end;
+      }
+      return k;
+  }
+}
+
+// The code point an escape written \x..., \o{...}, \0... or \N{U+...} stands
+// for; nothing for every other escape (or a malformed one, which the engine
+// reports).
+std::optional<char32_t> escaped_code_point(std::string_view escape) {
+  if (escape.size() < 2) return std::nullopt;
+  const char e = escape[1];
+  std::string_view digits = escape.substr(2);
+  int base = 16;
+  if (e == 'x' || e == 'o') {
+    base = e == 'x' ? 16 : 8;
+    if (!digits.empty() && digits.front() == '{') {
+      if (digits.back() != '}') return std::nullopt;
+      digits = digits.substr(1, digits.size() - 2);
+    }
+  } else if (e == '0') {
+    base = 8;
+    digits = escape.substr(1);
+  } else if (e == 'N' && digits.substr(0, 3) == "{U+" && digits.back() == '}') {
+    digits = digits.substr(3, digits.size() - 4);
+  } else {
+    return std::nullopt;
+  }
+  char32_t value = 0;
+  for (char c : digits) {
+    const int digit = is_digit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+    if (digit < 0 || digit >= base || value > 0x10FFFF) return std::nullopt;
+    value = value * base + digit;
+  }
+  return value;
+}
+
 // Two spellings of the same rewrite. `Written` is the pattern as the
 // toolkit defines it (and as error messages show it). `Engine` is what PCRE2
 // compiles: it has no nested classes, so a negated shorthand inside a class
@@ -85,12 +189,23 @@ std::string rewrite(std::string_view pattern, Form form) {
 }
 
 // The end of the class that starts with the '[' at `open`, or npos when the
-// pattern ends first. A ']' right after "[" or "[^" is a member.
-size_t class_end(std::string_view pattern, size_t open) {
+// pattern ends first. A ']' right after "[" or "[^" is a member. The rewrite
+// takes a backslash with the one character after it; the prefilters, which
+// read the pattern as the engine does, take each whole escape (a \Q...\E may
+// hold a ']').
+enum class Escapes { one_character, engine };
+
+size_t class_end(std::string_view pattern, size_t open, Escapes escapes = Escapes::one_character) {
   size_t i = open + 1;
   if (i < pattern.size() && pattern[i] == '^') ++i;
   if (i < pattern.size() && pattern[i] == ']') ++i;
-  while (i < pattern.size() && pattern[i] != ']') i += pattern[i] == '\\' ? 2 : 1;
+  while (i < pattern.size() && pattern[i] != ']') {
+    if (pattern[i] != '\\') {
+      ++i;
+    } else {
+      i = escapes == Escapes::engine ? escape_end(pattern, i) : i + 2;
+    }
+  }
   return i < pattern.size() ? i : std::string_view::npos;
 }
 
@@ -112,7 +227,7 @@ size_t one_character_end(std::string_view p, size_t i) {
   const char c = p[i];
   if (c == '^' || c == '.') return i + 1;
   if (c == '[') {
-    const size_t end = class_end(p, i);
+    const size_t end = class_end(p, i, Escapes::engine);
     if (end == std::string_view::npos || p.substr(i, end - i).find("[:") != std::string_view::npos)
       return std::string_view::npos;  // POSIX classes nest brackets
     return end + 1;
@@ -121,12 +236,11 @@ size_t one_character_end(std::string_view p, size_t i) {
     if (i + 1 >= p.size()) return std::string_view::npos;
     const char e = p[i + 1];
     if (std::string_view("dDsSwWhHvV").find(e) != std::string_view::npos) return i + 2;
-    if (e == 'x' && i + 2 < p.size() && p[i + 2] == '{') {
-      const size_t close = p.find('}', i + 3);
-      return close == std::string_view::npos ? close : close + 1;
-    }
+    const size_t end = escape_end(p, i);
+    // \xhh, \x{...}, \o{...}, \0oo, \N{U+...} and \cX stand for one character each
+    if (e == 'c' || escaped_code_point(p.substr(i, end - i))) return end;
     const bool alnum = (e >= '0' && e <= '9') || (e >= 'A' && e <= 'Z') || (e >= 'a' && e <= 'z');
-    return alnum || static_cast<unsigned char>(e) >= 0x80 ? std::string_view::npos : i + 2;
+    return alnum ? std::string_view::npos : end;  // else an escaped punctuation mark or letter
   }
   if (p.substr(i, 5) == "(?-i:") {
     const size_t end = one_character_end(p, i + 5);
@@ -222,9 +336,9 @@ size_t group_end(std::string_view p, size_t i) {
   while (i < p.size()) {
     const char c = p[i];
     if (c == '\\') {
-      i += 2;
+      i = escape_end(p, i);
     } else if (c == '[') {
-      const size_t end = class_end(p, i);
+      const size_t end = class_end(p, i, Escapes::engine);
       if (end == std::string_view::npos) return end;
       i = end + 1;
     } else {
@@ -296,25 +410,21 @@ std::vector<std::string> required_texts(std::string_view p) {
       if (i == std::string_view::npos) return {};
     } else if (c == '[') {
       end_run();
-      const size_t close = class_end(p, i);
+      const size_t close = class_end(p, i, Escapes::engine);
       if (close == std::string_view::npos) return {};
       i = close + 1;
     } else if (c == '\\') {
       if (i + 1 >= p.size()) return {};
       const char e = p[i + 1];
       const bool alnum = (e >= '0' && e <= '9') || (e >= 'A' && e <= 'Z') || (e >= 'a' && e <= 'z');
-      if (!alnum && static_cast<unsigned char>(e) < 0x80) {
-        run += e;  // an escaped punctuation character stands for itself
+      const size_t end = escape_end(p, i);
+      if (!alnum) {
+        run += p.substr(i + 1, end - i - 1);  // an escaped punctuation mark or letter stands for itself
         last_literal = true;
-        i += 2;
       } else {
         end_run();
-        i += 2;
-        if (i < p.size() && p[i] == '{') {  // \x{...}, \p{...}
-          const size_t close = p.find('}', i);
-          i = close == std::string_view::npos ? p.size() : close + 1;
-        }
       }
+      i = end;
     } else if (c == '.' || c == '^' || c == '$' || c == ')') {
       end_run();
       ++i;
@@ -389,9 +499,9 @@ std::vector<std::string> required_alternatives(std::string_view p) {
     const char c = p[i];
     if (c == '|') return {};  // the group is not in every match
     if (c == '\\') {
-      i += 2;
+      i = escape_end(p, i);
     } else if (c == '[') {
-      const size_t close = class_end(p, i);
+      const size_t close = class_end(p, i, Escapes::engine);
       if (close == std::string_view::npos) return {};
       i = close + 1;
     } else if (c == '(') {

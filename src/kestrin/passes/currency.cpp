@@ -80,7 +80,19 @@ constexpr std::string_view CURRENCY_AMOUNT =
     R"([+-]?(?:[1-9]\d{0,2}(?:,\d{3})+(?:\.\d{1,4})?|[1-9]\d{0,2}(?:\.\d{3})+(?:,\d{1,4})?|)"
     R"(\d+[.,]\d{1,4}|\d+|[.,]\d{1,4})(?!\d|[.,]\d))";
 
-std::string amount_group() { return "(" + std::string(CURRENCY_AMOUNT) + ")"; }
+// Where an amount never starts, because one that starts earlier reads
+// every way it could: inside a run of at most three digits that opens with
+// 1-9 (the run's first digit reads the rest), and at a three-digit group
+// between two groups of the same separator right after a group that opens
+// with 1-9 (the earlier group reads it). Refusing these starts reads a run of
+// thousands groups once rather than once from each digit; no match changes.
+constexpr std::string_view NO_AMOUNT_INSIDE =
+    R"((?!(?<=(?<!\d)[1-9])\d{1,2}(?!\d))(?!(?<=(?<!\d)[1-9]\d)\d(?!\d))(?!(?<=\d)\d{4}))"
+    R"((?!(?<=\.[1-9]\d\d\.)\d{3}\.\d{3}(?!\d))(?!(?<=,[1-9]\d\d,)\d{3},\d{3}(?!\d)))";
+
+std::string amount_group() {
+  return std::string(NO_AMOUNT_INSIDE) + "(" + std::string(CURRENCY_AMOUNT) + ")";
+}
 
 KESTRIN_REGEX(REGIONAL_ALIAS, compile_i(R"((US\$|CA\$|AU\$|NZ\$|HK\$|SG\$|JP¥|CN¥|R\$))"))
 
@@ -338,12 +350,37 @@ constexpr std::string_view GROUPED_AMOUNT =
 constexpr std::string_view WORD_CHAR = R"([\wА-Яа-яЄєІіЇїҐґ])";
 constexpr std::string_view TICKER_PATTERN = R"((?![0-9]{2,10}\b)[A-Z0-9]{2,10})";
 
+// Starts where an amount of grouped digits never begins, because one that
+// begins earlier reads every way it could; refusing them reads a run of
+// groups once rather than once from each group or digit, and changes no match.
+// AFTER_GROUP: a three-digit group right after a digit and a group separator
+// (the run's first group reads it). INSIDE_DIGITS: a digit after a digit with
+// four or more digits from it on; INSIDE_GROUP: a digit inside a run of at most
+// three digits (the run's first digit reads them).
+constexpr std::string_view AFTER_GROUP = "(?!(?<=\\d[ ,.\u00A0])\\d{3}(?!\\d))";
+constexpr std::string_view INSIDE_DIGITS = "(?!(?<=\\d)\\d{4})";
+constexpr std::string_view INSIDE_GROUP = R"((?!(?<=(?<!\d)\d)\d{1,2}(?!\d))(?!(?<=(?<!\d)\d\d)\d(?!\d)))";
+
+// AFTER_GROUP for an amount that must not follow a word character: only where
+// the run's digits before the group follow no letter or '_' (after "a1." the
+// amount can begin at the group) and where no word character follows the
+// group (a ticker may begin inside a group glued to it: "5 121INCH").
+std::string after_open_group() {
+  const std::string letter = "[A-Za-z_" + std::string(UKRAINIAN_LETTERS) + "]";
+  constexpr std::string_view SEPARATOR = "[ ,.\u00A0]";
+  std::string out = "(?!(?<=\\d" + std::string(SEPARATOR) + ")(?<!\\d{4}" + std::string(SEPARATOR) + ")";
+  for (std::string_view digits : {"\\d", "\\d{2}", "\\d{3}"}) {
+    out += "(?<!" + letter + std::string(digits) + std::string(SEPARATOR) + ")";
+  }
+  return out + "\\d{3}(?!\\w))";
+}
+
 // Groups: 1 the sign, 2 the amount, 3 the ticker. No word character or
 // Ukrainian letter may stand right before; the test looks back rather than
 // taking that character, so the scan can start at a sign or digit.
 std::string amount_ticker_pattern(std::string_view tickers) {
-  return "(?<!" + std::string(WORD_CHAR) + ")([+-]?)((?:" + std::string(GROUPED_AMOUNT) +
-         R"())\s*()" + std::string(tickers) + R"()\b)";
+  return "(?<!" + std::string(WORD_CHAR) + ")" + after_open_group() + "([+-]?)((?:" +
+         std::string(GROUPED_AMOUNT) + R"())\s*()" + std::string(tickers) + R"()\b)";
 }
 
 std::string ticker_amount_pattern(std::string_view tickers) {
@@ -352,7 +389,9 @@ std::string ticker_amount_pattern(std::string_view tickers) {
 }
 
 KESTRIN_REGEX(BITCOIN_PREFIX, compile("₿\\s*([+-]?)(" + std::string(GROUPED_AMOUNT) + ")"))
-KESTRIN_REGEX(BITCOIN_SUFFIX, compile("([+-]?)(" + std::string(GROUPED_AMOUNT) + ")\\s*₿"))
+KESTRIN_REGEX(BITCOIN_SUFFIX, compile(std::string(AFTER_GROUP) + std::string(INSIDE_DIGITS) +
+                                      std::string(INSIDE_GROUP) + "([+-]?)(" + std::string(GROUPED_AMOUNT) +
+                                      ")\\s*₿"))
 std::string pair_pattern(std::string_view tickers) {
   return R"(\b()" + std::string(tickers) + ")/(" + std::string(tickers) + R"()\b)";
 }
