@@ -436,6 +436,19 @@ std::string read_digit_run(std::string_view digits) {
   return number_digits_or_words(digits);
 }
 
+// The case a governing word right before a number asks (the shared table of
+// agreement), for a number whose noun after it counts as after a round
+// million: a scale word or a fraction stands between them. A governing word
+// of one case gives it whatever follows. Nothing when no governing word
+// stands there or the context leaves the case open.
+std::optional<Case> governing_case(std::string_view before, std::string_view after) {
+  const std::optional<Governor> governor = governor_before(before);
+  if (!governor || governor->size == 0) return std::nullopt;
+  const std::optional<Case> agreed = governed_case(*governor, 1'000'000, after);
+  if (agreed || governor->size > 1) return agreed;
+  return governor->cases[0];
+}
+
 // --- multipliers -----------------------------------------------------------------
 //
 // Multipliers: a number with one of the scale abbreviations тис, млн, млрд,
@@ -506,17 +519,6 @@ std::string_view scale_noun(const Multiplier& m, std::string_view number, Case c
   if (plural == PluralClass::one) return m.singular[at];
   if (c != Case::nom && c != Case::acc) return m.plural[at];
   return plural == PluralClass::few ? m.plural[at] : m.many;
-}
-
-// The case a governing word right before the number asks: the noun after the
-// scale word counts as after a round million. Nothing when no governing word
-// stands there or the context leaves the case open.
-std::optional<Case> governing_case(std::string_view before, std::string_view after) {
-  const std::optional<Governor> governor = governor_before(before);
-  if (!governor || governor->size == 0) return std::nullopt;
-  const std::optional<Case> agreed = governed_case(*governor, 1'000'000, after);
-  if (agreed || governor->size > 1) return agreed;
-  return governor->cases[0];  // one case: the noun after cannot change it
 }
 
 // A decimal in the accusative: the nominative with its feminine words of
@@ -802,16 +804,32 @@ void read_mixed_number(const Match& m, std::string& out) {
 }
 
 // "три четвертих".
-void read_plain_fraction(const Match& m, std::string& out) {
+// A common fraction in case c: "трьох четвертих", "одну четверту".
+std::string fraction_in_case(std::uint64_t numerator, std::uint64_t denominator, Case c) {
+  const bool one = plural_class(numerator) == PluralClass::one;
+  const std::string_view form = one ? ordinal_form(c, Gender::feminine, false)
+                                : c == Case::nom || c == Case::acc ? "pl"
+                                                                   : ordinal_form(c, Gender::feminine, true);
+  return count_words(numerator, c, Gender::feminine) + " " + ordinal_words(denominator, form);
+}
+
+// A fraction after a governing word takes its case ("до 3/4 населення" ->
+// "до трьох четвертих населення").
+void read_plain_fraction(const Match& m, std::string_view before, std::string_view after,
+                         std::string& out) {
   const std::optional<std::uint64_t> numerator = parse_digits(m[3]);
   const std::optional<std::uint64_t> denominator = parse_digits(m[4]);
-  if (!numerator || !denominator || *denominator == 0) {
+  // Two years in a row ("1996/1997 навчальний рік") are no fraction.
+  const bool years = numerator && denominator && *numerator >= 1000 && *denominator == *numerator + 1;
+  if (!numerator || !denominator || *denominator == 0 || years) {
     out += m.str();
     return;
   }
   out += m[1];
   out += sign_word(m[2]);
-  out += say_fraction(*numerator, *denominator);
+  const std::optional<Case> c =
+      m[2].empty() ? governing_case(joined({before, m[1]}), after) : std::nullopt;
+  out += c ? fraction_in_case(*numerator, *denominator, *c) : say_fraction(*numerator, *denominator);
 }
 
 // ========================================================== scientific notation
@@ -1293,7 +1311,7 @@ std::string normalize_fractions(std::string_view input) {
   if (text.find('/') == npos) return text;
   text = sub(text, SLASH_FRACTION_UNIT(), read_slash_fraction_unit);
   text = sub(text, MIXED_NUMBER(), read_mixed_number);
-  return sub(text, PLAIN_FRACTION(), read_plain_fraction);
+  return sub_around(text, PLAIN_FRACTION(), read_plain_fraction);
 }
 
 std::string normalize_scientific(std::string_view input, RangeStyle range_style) {
