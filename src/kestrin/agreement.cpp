@@ -8,6 +8,8 @@
 #include "kestrin/internal_error.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
+#include "kestrin/patterns.hpp"
+#include "kestrin/re.hpp"
 #include "kestrin/text.hpp"
 
 namespace kestrin {
@@ -51,7 +53,8 @@ Cue parse_cue(std::string_view field) {
   if (field == "-") return Cue::none;
   if (field == "span") return Cue::span;
   if (field == "distributive") return Cue::distributive;
-  if (field == "times") return Cue::times;
+  if (field == "possession") return Cue::possession;
+  if (field == "verb") return Cue::verb;
   throw InternalError("unknown cue " + std::string(field) + " in governing");
 }
 
@@ -228,9 +231,10 @@ std::size_t skip_spaces(std::string_view text, std::size_t at) {
 // ends at white space or punctuation; its end offset, or 0.
 std::size_t unit_at(std::string_view text, std::size_t at, Gender& gender) {
   std::size_t end = at;
-  while (end < text.size() && !is_white_space(static_cast<unsigned char>(text[end])) &&
-         text[end] != ' ') {
-    ++end;
+  while (end < text.size()) {
+    std::size_t i = end;
+    if (is_white_space(next_cp(text, i))) break;
+    end = i;
   }
   std::string_view token = text.substr(at, end - at);
   while (!token.empty()) {
@@ -261,6 +265,7 @@ NounGuess unit_guess(Gender gender) {
 NounGuess narrowed(const NounGuess& noun, const NounGuess& adjectives) {
   if (adjectives.empty()) return noun;
   NounGuess out;
+  out.listed = noun.listed;
   for (const NounReading& reading : noun) {
     CaseSet shared = 0;
     for (const NounReading& adjective : adjectives) {
@@ -311,19 +316,72 @@ std::optional<Gender> lemma_gender(std::string_view lower, const NounGuess& gues
   return std::nullopt;
 }
 
+bool has_vowel(std::string_view lower) {
+  for (std::size_t i = 0; i < lower.size();) {
+    switch (next_cp(lower, i)) {
+      case U'а': case U'е': case U'є': case U'и': case U'і': case U'ї': case U'о': case U'у':
+      case U'ю': case U'я':
+        return true;
+      default: break;
+    }
+  }
+  return false;
+}
+
+// The upper-case of a Ukrainian word (other characters unchanged).
+std::string upper_text(std::string_view word) {
+  std::string out;
+  for (std::size_t i = 0; i < word.size();) {
+    const char32_t c = next_cp(word, i);
+    const char32_t upper = upper_letter(c);
+    append_cp(out, upper != 0 ? upper : c);
+  }
+  return out;
+}
+
+// The full stop at text[at - 1] ends an abbreviation rather than a sentence:
+// a small letter or a digit follows it.
+bool continues_after_stop(std::string_view text, std::size_t at) {
+  at = skip_spaces(text, at);
+  if (at >= text.size()) return false;
+  std::size_t i = at;
+  const char32_t c = next_cp(text, i);
+  return (c >= U'0' && c <= U'9') || (is_ukrainian_letter(c) && c == lower_cp(c));
+}
+
+// тис, млн, млрд, трлн: a multiplier, read with the number by its own pass.
+bool is_multiplier(std::string_view lower) {
+  static const Regex multiplier = compile(std::string("^") + std::string(MULTIPLIER_WORDS) + "$");
+  return is_match(lower, multiplier);
+}
+
+// A verb form right after a number (У 1910 закінчив, 1 називається): no
+// noun follows it. Only endings no counted noun has.
+bool is_verb_form(std::string_view lower) {
+  static constexpr std::string_view ENDINGS[] = {"ив", "ав", "ув", "яв", "ся", "сь"};
+  if (letter_count(lower) < 5) return false;
+  for (std::string_view ending : ENDINGS) {
+    if (lower.ends_with(ending)) return true;
+  }
+  return false;
+}
+
+// Conjunctions, particles and governing words: no noun follows the number.
+bool is_function_word(std::string_view lower) {
+  static constexpr std::string_view WORDS[] = {"і", "й", "та", "а", "або", "чи", "але", "ніж",
+                                               "як", "що", "це", "не", "ні", "вже", "ще", "ж",
+                                               "же", "би", "б", "бо", "то"};
+  for (std::string_view word : WORDS) {
+    if (word == lower) return true;
+  }
+  return governing().words.contains(lower);
+}
+
 bool is_dash_at(std::string_view text, std::size_t at) {
   return text.substr(at).starts_with("-") || text.substr(at).starts_with("\u2013") ||
          text.substr(at).starts_with("\u2014") || text.substr(at).starts_with("\u2212");
 }
 
-// "до", "по" or a dash right after the number: a span starts at it.
-bool starts_span(std::string_view after) {
-  const std::size_t at = skip_spaces(after, 0);
-  if (is_dash_at(after, at)) return true;
-  if (at == 0) return false;
-  const std::string word = lower_text(word_at(after, at));
-  return word == "до" || word == "по";
-}
 
 bool is_plain_round_scale(std::uint64_t n) { return n >= 1000 && n % 1000 == 0; }
 
@@ -340,6 +398,14 @@ std::optional<Case> parse_case(std::string_view name) {
 
 std::string_view case_name(Case c) { return CASE_NAMES[static_cast<std::size_t>(c)]; }
 
+bool starts_span(std::string_view after) {
+  const std::size_t at = skip_spaces(after, 0);
+  if (is_dash_at(after, at)) return true;
+  if (at == 0) return false;
+  const std::string word = lower_text(word_at(after, at));
+  return word == "до" || word == "по";
+}
+
 NounGuess guess_noun(std::string_view word) {
   if (word.empty()) return {};
   for (std::size_t i = 0; i < word.size();) {
@@ -347,7 +413,11 @@ NounGuess guess_noun(std::string_view word) {
   }
   const std::string lower = lower_text(word);
   const NounForms& forms = noun_forms();
-  if (auto it = forms.words.find(lower); it != forms.words.end()) return it->second;
+  if (auto it = forms.words.find(lower); it != forms.words.end()) {
+    NounGuess listed = it->second;
+    listed.listed = true;
+    return listed;
+  }
   NounGuess guess = guess_by_ending(lower);
   if (const CountedNoun* noun = readers::COUNTED_NOUNS().find(lower)) {
     NounGuess known;
@@ -365,6 +435,7 @@ NounGuess guess_noun(std::string_view word) {
     }
     if (lower == noun->few) known.add({noun->gender, true, bits({Case::nom, Case::acc})});
     if (lower == noun->many) known.add({noun->gender, true, case_bit(Case::gen)});
+    known.listed = true;
     return known;
   }
   if (std::optional<Gender> gender = lemma_gender(lower, guess)) {
@@ -408,12 +479,53 @@ NounPhrase noun_after(std::string_view after) {
     phrase.noun_end = end;
     return phrase;
   }
+  if (at < after.size()) {
+    std::size_t i = at;
+    const char32_t c = next_cp(after, i);
+    if (!is_ukrainian_letter(c) && c != U',' && c != U'.' && c != U';' && c != U':' &&
+        c != U'!' && c != U'?' && c != U')' && c != U'»' && c != U'"' && c != U'-' &&
+        c != U'\u2013' && c != U'\u2014' && c != U'\u2026') {
+      phrase.foreign = true;
+      return phrase;
+    }
+  }
   NounGuess adjectives;
+  bool skipped_abbreviation = false;
   for (int words = 0; words < 4; ++words) {
     const std::string_view word = word_at(after, at);
     if (word.empty()) break;
     const std::string lower = lower_text(word);
     const std::size_t next = skip_spaces(after, at + word.size());
+    if (is_function_word(lower)) break;
+    if (words == 0) {
+      std::size_t i = 0;
+      const char32_t first = next_cp(word, i);
+      if (first != lower_cp(first)) {
+        // An acronym (ГДК) reads like a unit; a capitalised word is a name or
+        // starts a sentence.
+        if (lower_text(word) != word && upper_text(word) == word && letter_count(word) > 1) break;
+        phrase.name = true;
+      }
+    }
+    const bool full_stop = after.substr(at + word.size()).starts_with(".");
+    if ((full_stop && (letter_count(word) <= 2 || continues_after_stop(after, at + word.size() + 1))) ||
+        !has_vowel(lower) || is_multiplier(lower)) {
+      // One short abbreviation before a full word is read through (2 ч.
+      // ложками); any other is the noun itself, and no table reads it.
+      const std::size_t following = full_stop ? skip_spaces(after, at + word.size() + 1) : next;
+      const std::string_view next_word = word_at(after, following);
+      if (full_stop && !skipped_abbreviation && letter_count(word) <= 2 &&
+          following > at + word.size() + 1 && !next_word.empty() &&
+          !after.substr(following + next_word.size()).starts_with(".") &&
+          has_vowel(lower_text(next_word))) {
+        skipped_abbreviation = true;
+        at = following;
+        continue;
+      }
+      phrase.abbreviation = true;
+      return phrase;
+    }
+    if (is_verb_form(lower)) break;
     if (const AdjectiveEnding* adjective = adjective_ending(lower)) {
       NounGuess here;
       here.add(adjective->reading);
@@ -433,14 +545,31 @@ NounPhrase noun_after(std::string_view after) {
     phrase.guess = narrowed(guess_noun(word), adjectives);
     phrase.noun_start = at;
     phrase.noun_end = at + word.size();
+    for (const NounReading& reading : phrase.guess) {
+      if (phrase.guess.listed && reading.plural && (reading.cases & case_bit(Case::gen)) &&
+          (reading.cases & case_bit(Case::acc))) {
+        phrase.animate = true;
+      }
+    }
     return phrase;
   }
   phrase.guess = adjectives;
+  phrase.animate = !adjectives.empty();
   phrase.noun_start = phrase.noun_end = at;
   return phrase;
 }
 
-std::optional<Governor> governor_before(std::string_view before) {
+namespace {
+
+// What stands right before a number, transparent words looked through.
+enum class Preceding : std::uint8_t { nothing, conjunction, word };
+
+struct LookBefore {
+  std::optional<Governor> governor;
+  Preceding preceding = Preceding::nothing;
+};
+
+LookBefore look_before(std::string_view before) {
   const GoverningTable& table = governing();
   // The words at the end of `before`, last first, each with its start; only
   // white space may stand between two of them and after the last.
@@ -489,22 +618,36 @@ std::optional<Governor> governor_before(std::string_view before) {
     if (found == nullptr) {
       for (const auto& [ending, row] : table.endings) {
         const std::string& word = words[first].lower;
-        if (word.size() > ending.size() + 2 && word.ends_with(ending)) {
+        // A verbal noun is long (виділення, заняття; not стаття, знання); a
+        // verb form needs only a stem (є, була, має).
+        const std::size_t stem = row.governor.cue == Cue::verb ? 0 : 4;
+        if (word.ends_with(ending) && letter_count(word) >= letter_count(ending) + stem) {
           found = &row;
           length = 1;
           break;
         }
       }
     }
-    if (found == nullptr) return std::nullopt;
+    if (found == nullptr) {
+      const std::string& word = words[first].lower;
+      const bool conjunction = word == "і" || word == "й" || word == "та" || word == "а" ||
+                               word == "або" || word == "чи";
+      return {std::nullopt, conjunction ? Preceding::conjunction : Preceding::word};
+    }
     if (!found->transparent) {
       Governor governor = found->governor;
       governor.start = words[first + length - 1].start;
-      return governor;
+      return {governor, Preceding::word};
     }
     first += length;
   }
-  return std::nullopt;
+  return {};
+}
+
+}  // namespace
+
+std::optional<Governor> governor_before(std::string_view before) {
+  return look_before(before).governor;
 }
 
 bool agrees_with_count(const NounReading& reading, std::uint64_t n, Case c) {
@@ -539,13 +682,20 @@ bool is_times_noun(std::string_view after, const NounPhrase& phrase) {
 std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std::string_view after) {
   if (governor.cue == Cue::span && starts_span(after)) return Case::gen;
   const NounPhrase phrase = noun_after(after);
+  if (phrase.abbreviation || phrase.foreign) return std::nullopt;
   if (governor.cue == Cue::distributive) {
     return plural_class(n) == PluralClass::one && !is_plain_round_scale(n) ? Case::loc : Case::acc;
   }
-  if (phrase.guess.empty()) return governor.alone;
-  if (governor.cue == Cue::times && is_times_noun(after, phrase)) return Case::acc;
+  // No noun, or a unit that reads in every case: the case the word asks for alone.
+  if (phrase.guess.empty() || phrase.guess.unit) return governor.alone;
+  if (governor.cue == Cue::possession && is_times_noun(after, phrase)) return Case::acc;
   for (std::size_t i = 0; i < governor.size; ++i) {
-    if (agreeing_reading(phrase.guess, n, governor.cases[i])) return governor.cases[i];
+    const Case c = governor.cases[i];
+    if (governor.cue == Cue::possession && c == Case::gen && !phrase.animate &&
+        (plural_class(n) == PluralClass::many || is_plain_round_scale(n))) {
+      continue;  // у 5 разів, в 50 гривень: the accusative
+    }
+    if (agreeing_reading(phrase.guess, n, c)) return c;
   }
   return std::nullopt;
 }
@@ -553,17 +703,31 @@ std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std
 std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n,
                                          std::string_view after) {
   const NounPhrase phrase = noun_after(after);
+  if (phrase.abbreviation || phrase.foreign) return std::nullopt;
+  const LookBefore look = look_before(before);
+  // "1 Розігрійте духовку": a number that opens a line before a capital
+  // numbers a list.
+  if (phrase.name && !look.governor && look.preceding == Preceding::nothing) return std::nullopt;
   Agreement agreement;
-  if (std::optional<Governor> governor = governor_before(before)) {
-    const std::optional<Case> c = governed_case(*governor, n, after);
+  if (look.governor && look.governor->cue != Cue::verb) {
+    const std::optional<Case> c = governed_case(*look.governor, n, after);
     if (!c) return std::nullopt;
     agreement.grammatical_case = *c;
     agreement.governed = true;
     if (auto reading = agreeing_reading(phrase.guess, n, *c)) agreement.gender = reading->gender;
     return agreement;
   }
-  for (Case c : {Case::nom, Case::acc}) {
+  // A verb (or nothing) before the count: the nominative or accusative, or
+  // the instrumental or dative a noun shows (доповнено 383 об'єктами). After
+  // any other word (a noun: статті 131, пункту 1) the count may name rather
+  // than count: only a listed noun or a plain plural ending decides there.
+  const bool open = look.governor || look.preceding != Preceding::word;
+  for (Case c : {Case::nom, Case::acc, Case::ins, Case::dat}) {
+    if (!open && !phrase.guess.listed && (c == Case::nom || c == Case::acc)) continue;
+    // After a round thousand the noun is a genitive plural in every case.
+    if (is_plain_round_scale(n) && (c == Case::ins || c == Case::dat)) continue;
     if (auto reading = agreeing_reading(phrase.guess, n, c)) {
+      if (!open && !phrase.guess.listed && !reading->plural) continue;
       agreement.grammatical_case = c;
       agreement.gender = reading->gender;
       return agreement;
@@ -593,6 +757,75 @@ std::string count_words(std::uint64_t n, Case c, Gender gender) {
   return out;
 }
 
+namespace {
+
+// The first word of a phrase and the rest after it (with its space).
+std::pair<std::string_view, std::string_view> first_word(std::string_view phrase) {
+  const std::size_t space = phrase.find(' ');
+  if (space == std::string_view::npos) return {phrase, {}};
+  return {phrase.substr(0, space), phrase.substr(space)};
+}
+
+// Later words of a unit phrase that never change: a capitalised name
+// (Цельсія) or nothing.
+bool fixed_tail(std::string_view tail) {
+  for (std::size_t i = 0; i < tail.size();) {
+    if (tail[i] == ' ') {
+      ++i;
+      continue;
+    }
+    const char32_t c = next_cp(tail, i);
+    if (c == lower_cp(c)) return false;  // a lower-case word declines
+    while (i < tail.size() && tail[i] != ' ') ++i;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> counted_form(std::string_view one, std::string_view few,
+                                        std::string_view many, std::string_view genitive_one,
+                                        Gender gender, std::uint64_t n, Case c) {
+  if (is_plain_round_scale(n) || (plural_class(n) == PluralClass::many &&
+                                  (c == Case::nom || c == Case::acc || c == Case::gen))) {
+    return std::string(many);
+  }
+  if (plural_class(n) == PluralClass::one) {
+    switch (c) {
+      case Case::nom: return std::string(one);
+      case Case::gen:
+        if (genitive_one.empty()) return std::nullopt;
+        return std::string(genitive_one);
+      case Case::acc: {
+        if (gender != Gender::feminine) return std::string(one);
+        auto [word, tail] = first_word(one);
+        if (!fixed_tail(tail)) return std::nullopt;
+        std::string out(word);
+        if (out.ends_with("а")) {
+          out.replace(out.size() - 2, 2, "у");
+        } else if (out.ends_with("я")) {
+          out.replace(out.size() - 2, 2, "ю");
+        }
+        return out + std::string(tail);
+      }
+      default: return std::nullopt;
+    }
+  }
+  if (c == Case::nom || c == Case::acc) return std::string(few);
+  if (c == Case::gen) return std::string(many);
+  auto [word, tail] = first_word(few);
+  if (!fixed_tail(tail)) return std::nullopt;
+  const bool soft_i = word.ends_with("і") && !word.ends_with("жі") && !word.ends_with("чі") &&
+                      !word.ends_with("ші") && !word.ends_with("щі");
+  const bool soft = soft_i || word.ends_with("ї");
+  if (!soft && !word.ends_with("и") && !word.ends_with("і")) return std::nullopt;
+  std::string out(word.substr(0, word.size() - 2));  // и, і and ї are two bytes each
+  static constexpr std::array<std::string_view, 6> HARD = {"", "", "ам", "", "ами", "ах"};
+  static constexpr std::array<std::string_view, 6> SOFT = {"", "", "ям", "", "ями", "ях"};
+  out += (soft ? SOFT : HARD)[static_cast<std::size_t>(c)];
+  return out + std::string(tail);
+}
+
 std::string_view ordinal_form(Case c, Gender gender, bool plural) {
   // Columns: masculine, neuter, feminine, plural.
   static constexpr std::array<std::array<std::string_view, 4>, 6> FORMS = {{
@@ -605,6 +838,51 @@ std::string_view ordinal_form(Case c, Gender gender, bool plural) {
   }};
   const std::size_t column = plural ? 3 : gender == Gender::neuter ? 1 : gender == Gender::feminine ? 2 : 0;
   return FORMS[static_cast<std::size_t>(c)][column];
+}
+
+std::optional<Case> noun_case_after(std::string_view before) {
+  const std::optional<Governor> governor = governor_before(before);
+  if (!governor || governor->size == 0) return std::nullopt;
+  const auto governs = [&](Case c) {
+    for (std::size_t i = 0; i < governor->size; ++i)
+      if (governor->cases[i] == c) return true;
+    return false;
+  };
+  if (governs(Case::loc)) return Case::loc;
+  if (governor->cases[0] == Case::acc && governs(Case::ins)) return Case::ins;
+  return governor->cases[0];
+}
+
+std::optional<Case> adjective_case(std::string_view word, Gender gender, bool plural, bool locative) {
+  const std::string lower = lower_text(word);
+  const auto ends = [&](std::string_view ending) {
+    return lower.size() > ending.size() + 2 && lower.ends_with(ending);
+  };
+  const Case dat_or_loc = locative ? Case::loc : Case::dat;
+  if (plural) {
+    if (ends("ими") || ends("іми")) return Case::ins;
+    if (ends("их") || ends("іх")) return locative ? Case::loc : Case::gen;
+    if (ends("им") || ends("ім")) return Case::dat;
+    if (ends("і")) return Case::nom;
+    return std::nullopt;
+  }
+  if (gender == Gender::feminine) {
+    if (ends("ої") || ends("ьої")) return Case::gen;
+    if (ends("ою") || ends("ьою")) return Case::ins;
+    if (ends("ій")) return dat_or_loc;
+    if (ends("у") || ends("ю")) return Case::acc;
+    if (ends("а") || ends("я")) return Case::nom;
+    return std::nullopt;
+  }
+  if (ends("ого") || ends("ього")) return Case::gen;
+  if (ends("ому") || ends("ьому")) return dat_or_loc;
+  if (ends("им") || ends("ім")) return Case::ins;
+  if (gender == Gender::neuter) {
+    if (ends("е") || ends("є")) return Case::nom;
+    return std::nullopt;
+  }
+  if (ends("ий") || ends("ій")) return Case::nom;
+  return std::nullopt;
 }
 
 }  // namespace kestrin

@@ -46,7 +46,8 @@ struct NounReading {
 struct NounGuess {
   std::array<NounReading, 8> readings{};
   std::uint8_t size = 0;
-  bool unit = false;  // an abbreviation of a unit: it reads in any case
+  bool unit = false;    // an abbreviation of a unit: it reads in any case
+  bool listed = false;  // from a table (a listed word or a counted noun), not from an ending
 
   bool empty() const { return size == 0; }
   void add(NounReading reading) {
@@ -67,6 +68,10 @@ NounGuess guess_noun(std::string_view word);
 // noun's readings; adjectives alone stand for a missing noun.
 struct NounPhrase {
   NounGuess guess;
+  bool abbreviation = false;  // a short word with a full stop, or with no vowel, that is no unit
+  bool name = false;          // the first word is capitalised: a name, or a list item's text
+  bool foreign = false;       // a sign, digit or Latin word that no table reads
+  bool animate = false;       // persons or animals: a listed animate plural, or adjectives alone
   std::size_t noun_start = 0;  // byte offsets of the noun (or unit) in `after`
   std::size_t noun_end = 0;
 };
@@ -74,10 +79,10 @@ NounPhrase noun_after(std::string_view after);
 
 // --- the words before a number -----------------------------------------------
 
-enum class Cue : std::uint8_t { none, span, distributive, times };
+enum class Cue : std::uint8_t { none, span, distributive, possession, verb };
 
 struct Governor {
-  std::array<Case, 3> cases{};  // in order of preference
+  std::array<Case, 4> cases{};  // in order of preference
   std::uint8_t size = 0;
   std::optional<Case> alone;    // the case when no noun follows
   Cue cue = Cue::none;
@@ -95,8 +100,12 @@ std::optional<Governor> governor_before(std::string_view before);
 struct Agreement {
   Case grammatical_case = Case::nom;
   Gender gender = Gender::masculine;
-  bool governed = false;  // a governing word chose the case
+  bool governed = false;  // a governing word (not a verb) chose the case
 };
+
+// Whether "до", "по" or a dash comes right after the number: a span starts
+// at it (з 4 до 9).
+bool starts_span(std::string_view after);
 
 // The case a governor asks of the count n with `after` after it: the first
 // of its cases that the noun agrees with, the span and distributive cues, the
@@ -105,7 +114,7 @@ std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std
 
 // The form of the count n between `before` and `after`: governed, the
 // governor's case and the gender of the noun; ungoverned, the nominative or
-// (for a noun only an accusative can be) the accusative. Nothing when the
+// the accusative, instrumental or dative a noun shows (a verb governs it). Nothing when the
 // noun after does not agree with n in any case the context allows.
 std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n,
                                          std::string_view after);
@@ -120,8 +129,36 @@ bool agrees_with_count(const NounReading& reading, std::uint64_t n, Case c);
 // The count in words in a case and gender: одну, двадцяти однієї, тисячу.
 std::string count_words(std::uint64_t n, Case c, Gender gender);
 
+// The form of a counted word after the count n in case c, from its
+// nominative singular, nominative plural, genitive plural and genitive
+// singular (units and counted nouns keep these four): the plural's dative,
+// instrumental and locative are built from the nominative plural (градуси ->
+// градусах), the feminine accusative singular from the nominative (година ->
+// годину). Nothing where the forms cannot tell (a singular dative,
+// instrumental or locative, or a phrase whose later words would change).
+std::optional<std::string> counted_form(std::string_view one, std::string_view few,
+                                        std::string_view many, std::string_view genitive_one,
+                                        Gender gender, std::uint64_t n, Case c);
+
 // The ordinal form key (ORDINAL_FORMS) of a case, gender and number:
 // loc + feminine -> "loc_f", gen + plural -> "pl", acc + masculine -> "nom_m".
 std::string_view ordinal_form(Case c, Gender gender, bool plural);
+
+// --- an abbreviated noun -------------------------------------------------------
+
+// The case a noun written as an abbreviation takes right after `before`
+// ("на вул.", "до ч.", "згідно зі ст."): the governing word's case, the
+// locative where it may govern one (у, на, по, при, о: place and reference),
+// the instrumental where the accusative comes first with it (за, під: "за
+// статтею"), otherwise its first case. Nothing when no governing word stands
+// there.
+std::optional<Case> noun_case_after(std::string_view before);
+
+// The case an adjective's ending shows for a noun of `gender` after it
+// ("Київської" -> genitive, "Київській" -> locative, "Броварському" ->
+// locative, "Київською" -> instrumental, "Київська" -> nominative). The
+// dative and the locative share their endings; `locative` picks between them.
+// Nothing for a word that is no adjective of that gender.
+std::optional<Case> adjective_case(std::string_view word, Gender gender, bool plural, bool locative = true);
 
 }  // namespace kestrin

@@ -117,13 +117,6 @@ const std::string& ATOMIC_UNIT_ALT() {
 
 namespace {
 
-constexpr std::string_view CASE_PREPOSITIONS =
-    "Близько|близько|Після|після|Протягом|протягом|Впродовж|впродовж|Упродовж|упродовж|"
-    "Менше|менше|Більше|більше|Серед|серед|Перед|перед|Між|між|Над|над|Під|під|При|при|"
-    "Без|без|Від|від|До|до|Із|із|З|з|Об|об|К|к|О|о";
-constexpr std::string_view GENITIVE_PREPOSITIONS =
-    "Близько|близько|Більше|більше|Менше|менше|Серед|серед|До|до|Від|від|Без|без|Після|після|"
-    "Протягом|протягом|Впродовж|впродовж|Упродовж|упродовж|Із|із";
 // The optional tail of a spelled date: "року" or "р.".
 constexpr std::string_view YEAR_TAIL = R"((?:\s+року(?![А-Яа-яЄєІіЇїҐґ])|\s*р\.(?![а-яіїєґ]))?)";
 constexpr std::string_view AMOUNT = R"((\d+(?:[.,]\d+)?))";
@@ -135,23 +128,9 @@ KESTRIN_REGEX(MEASUREMENTS_RE,
               compile(joined({R"((^|[^\d.,+\-])([+\-]?\d+(?:[.,]\d+)?)\s*()", UNIT_ALT(),
                               R"()(\.?))", NO_LETTER_AFTER})))
 
-KESTRIN_REGEX(CASE_PREP_RE,
-              compile(joined({"(^|[^А-Яа-яЄєІіЇїҐґ-])(", CASE_PREPOSITIONS, R"()\s+(\d+)(?:\s*()",
-                              UNIT_ALT(), R"()(\.?))?(?!\s*%)(?![\d.,:%–—-]))",
-                              NO_LETTER_AFTER})))
-
 KESTRIN_REGEX(COUNTED_NOUNS_RE,
               compile_i(joined({R"((^|[^А-Яа-яЄєІіЇїҐґ\d/])([1-9]\d{0,5})\s+()",
                                 COUNTED_NOUN_ALT(), ")", NO_CYRILLIC_AFTER})))
-
-KESTRIN_REGEX(COUNTED_PONAD_RE,
-              compile(joined({R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(Понад|понад)\s+([1-9]\d{0,5})\s+()",
-                              COUNTED_NOUN_ALT(), ")", NO_CYRILLIC_AFTER})))
-
-KESTRIN_REGEX(COUNTED_GENITIVE_RE,
-              compile(joined({R"((^|[^А-Яа-яЄєІіЇїҐґ\d])()", GENITIVE_PREPOSITIONS,
-                              R"()\s+([1-9]\d{0,5})\s+()", COUNTED_NOUN_ALT(), ")",
-                              NO_CYRILLIC_AFTER})))
 
 KESTRIN_REGEX(DATE_SPELLED_RE,
               compile_i(joined({R"(\b(\d{1,2})\s+()", MONTH_GENITIVE_ALT, R"()\s+(\d{3,4}))",

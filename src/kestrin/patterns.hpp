@@ -75,16 +75,8 @@ const std::string& ATOMIC_UNIT_ALT();
 // number with an optional ASCII sign; 3 the unit key; 4 an optional full
 // stop after the unit.
 const Regex& MEASUREMENTS_RE();
-// Groups: 1 the character before; 2 a preposition (42 spellings); 3 the
-// number; 4 an optional unit key; 5 an optional full stop after it.
-const Regex& CASE_PREP_RE();
 // Groups: 1 the character before; 2 a count 1..999999; 3 the noun form.
 const Regex& COUNTED_NOUNS_RE();
-// Groups: 1 the character before; 2 понад; 3 the count; 4 the noun form.
-const Regex& COUNTED_PONAD_RE();
-// Groups: 1 the character before; 2 a preposition of the genitive; 3 the
-// count; 4 the noun form.
-const Regex& COUNTED_GENITIVE_RE();
 // Groups: 1 the day; 2 the month; 3 the year ("року" or "р." may follow).
 const Regex& DATE_SPELLED_RE();
 // Groups: 1 the first day; 2 the second day; 3 the month; 4 the year.

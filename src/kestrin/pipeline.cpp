@@ -82,6 +82,14 @@ bool has_hour_after_o(std::string_view w) {
   return false;
 }
 
+bool may_hold_section(std::string_view w) {  // step 58: an abbreviation, or a section written out
+  if (has(w, ".")) return true;
+  for (std::string_view stem : {"тат", "астин", "ункт", "бзац", "озділ", "лав"}) {
+    if (has(w, stem)) return true;
+  }
+  return false;
+}
+
 // --- currency and finance pre-checks ------------------------------------------
 
 // The currency symbols as written.
@@ -256,7 +264,7 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
   if (o.repair_homoglyphs && gate(has_latin(w))) w = p.normalize_homoglyphs(w);      // 35
   if (gate(may_hold_web(w))) w = p.normalize_web(w);                                 // 36
   if (gate(has(w, "кв.") || has(w, "квартал") || has_roman(w))) w = p.normalize_quarters(w);  // 37
-  if (gate(has(w, "."))) w = p.normalize_addresses(w);                               // 38
+  if (gate(has(w, ".") || has(w, "смт") || has(w, "р-н"))) w = p.normalize_addresses(w);  // 38
   w = p.normalize_abbreviations(w);                                                  // 39
   if (gate(has_finance_code(w))) w = p.normalize_finance(w, false);                  // 40
 
@@ -265,7 +273,7 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
     // the block's order: a SWIFT code, a section with a Roman number, the
     // Roman numerals.
     if (gate(has_latin(w))) w = p.normalize_identifiers(w);
-    if (gate(has(w, "."))) w = p.normalize_sections(w);
+    if (gate(may_hold_section(w))) w = p.normalize_sections(w);
     if (gate(has_roman(w) || has_cyrillic_roman_pair(w))) w = p.normalize_ordinals(w);
   } else {
     // numeric block
@@ -297,7 +305,7 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
     w = p.normalize_counted_noun_context(w);                                         // 54
     if (gate(has(w, "%"))) w = p.normalize_percent(w);                               // 55
     w = p.normalize_case_context(w);                                                 // 57
-    if (gate(has(w, "."))) w = p.normalize_sections(w);                              // 58
+    if (gate(may_hold_section(w))) w = p.normalize_sections(w);                      // 58
     if (gate(has(w, ":") || has_hour_after_o(w))) w = p.normalize_time(w, o.colon_style);  // 59
     w = p.normalize_counted_nouns(w);                                                // 60
     w = p.normalize_ordinal_triggers(w);                                             // 61

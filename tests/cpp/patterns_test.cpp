@@ -51,10 +51,7 @@ const std::map<std::string, std::function<const std::string&()>, std::less<>>& a
 const std::map<std::string, std::function<const kestrin::Regex&()>, std::less<>>& patterns() {
   static const std::map<std::string, std::function<const kestrin::Regex&()>, std::less<>> table = {
       {"MEASUREMENTS_RE", kestrin::MEASUREMENTS_RE},
-      {"CASE_PREP_RE", kestrin::CASE_PREP_RE},
       {"COUNTED_NOUNS_RE", kestrin::COUNTED_NOUNS_RE},
-      {"COUNTED_PONAD_RE", kestrin::COUNTED_PONAD_RE},
-      {"COUNTED_GENITIVE_RE", kestrin::COUNTED_GENITIVE_RE},
       {"DATE_SPELLED_RE", kestrin::DATE_SPELLED_RE},
       {"DATE_DAY_RANGE_RE", kestrin::DATE_DAY_RANGE_RE},
       {"SYMBOL_CURRENCY_PREFIX_RE", kestrin::SYMBOL_CURRENCY_PREFIX_RE},

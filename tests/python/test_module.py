@@ -4,6 +4,7 @@ the module's metadata."""
 import importlib.metadata
 import importlib.util
 import os
+import types
 
 import pytest
 
@@ -87,6 +88,18 @@ def test_function_metadata(name, signature, doc):
     assert function.__doc__ == doc
 
 
+# Each class's attributes, in the order they are defined; none has a docstring.
+ATTRIBUTES = [
+    ("NormalizeOptions", [
+        "expand_known_acronyms", "spell_unknown_acronyms", "normalize_english_words", "transliterate_latin",
+        "repair_homoglyphs", "validate_dates", "parse_thousand_separators", "normalize_network_addresses",
+        "quote_style", "range_style", "phone_style", "symbol_style", "date_style", "colon_style",
+        "numeric_date_order", "currency_symbol_policy", "input_tolerance", "asr_vocabulary", "vocabulary"]),
+    ("Span", ["start", "stop", "text"]),
+    ("UncertainSpan", ["start", "stop", "text", "reason", "category", "severity"]),
+]
+
+
 @pytest.mark.parametrize("path, signature, doc", CLASSES)
 def test_class_metadata(path, signature, doc):
     target = orvela
@@ -94,6 +107,14 @@ def test_class_metadata(path, signature, doc):
         target = getattr(target, name)
     assert getattr(target, "__text_signature__", None) == signature
     assert target.__doc__ == doc
+
+
+@pytest.mark.parametrize("name, attributes", ATTRIBUTES)
+def test_attribute_descriptors_have_no_docstring(name, attributes):
+    descriptors = {key: value for key, value in vars(getattr(orvela, name)).items()
+                   if isinstance(value, types.GetSetDescriptorType)}
+    assert list(descriptors) == attributes
+    assert [value.__doc__ for value in descriptors.values()] == [None] * len(attributes)
 
 
 def test_the_module_is_the_package():

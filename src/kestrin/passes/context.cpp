@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kestrin/agreement.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
@@ -30,21 +31,22 @@ namespace {
 
 // ---------------------------------------------------------------- patterns
 
-KESTRIN_REGEX(PONAD_QUANTITY, compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(Понад|понад)\s+(\d+)(?!\d))"))
+// A whole number in digits, not a part of a decimal, a clock time, a range,
+// a code or a word; group 3 an optional unit after it. What follows the number
+// is read by the agreement room.
+constexpr std::string_view NOT_IN_NUMBER = R"((^|[^\d.,:/№#A-Za-zА-Яа-яЄєІіЇїҐґ'’\-–—−+]))";
+constexpr std::string_view NUMBER_ENDS =
+    R"((?![\d]|[.,:]\d|\s*[%‰]|\s*[-–—−/]\s*\d|[-–—−/]|[A-Za-zА-Яа-яЄєІіЇїҐґ]))";
 
-KESTRIN_REGEX(QUANTIFIED_GENITIVE, compile(R"((^|[\s(\[{:;,.!?])((?:З|з))\s+(\d+)\s+([^\s,.;:!?]+))"))
+// A unit ends at white space, punctuation or the end: "мг/м" is no unit in "мг/м³".
+constexpr std::string_view UNIT_ENDS = R"((?=[\s,.;:!?)»"]|$))";
 
-KESTRIN_REGEX(COMPARATIVE_GENITIVE,
-              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(Після|після|До|до|Від|від|Без|без)\s+(більш|менш)\s+ніж\s+(\d+)(?!\d))"))
+KESTRIN_REGEX(COUNT, compile(joined({NOT_IN_NUMBER, R"((\d+)(?:\s*()", UNIT_ALT(), ")",
+                                     UNIT_ENDS, ")?", NUMBER_ENDS})))
 
-KESTRIN_REGEX(INSTRUMENTAL,
-              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])([Зз])\s+(\d+)\s+([а-яєіїґ']{3,}(?:ами|ями|ма))(?![А-Яа-яЄєІіЇїҐґ]))"))
-
-KESTRIN_REGEX(BEFORE_LOCATIVE_ADJECTIVE,
-              compile(R"((^|[\s(\[{:;,.!?])(У|у|В|в|На|на)\s+(\d+)\s+([^\s,.;:!?]+))"))
-
-KESTRIN_REGEX(OBLIQUE, compile_i(std::string(R"((^|[^А-Яа-яЄєІіЇїҐґ])(У|у|В|в|На|на)\s+(\d+)\s+()") +
-                                 COUNTED_OBLIQUE_ALT() + ")" + std::string(NO_CYRILLIC_AFTER)))
+// A decimal number, group 3 its fraction; group 4 an optional unit.
+KESTRIN_REGEX(DECIMAL, compile(joined({NOT_IN_NUMBER, R"((\d+),(\d{1,6})(?:\s*()", UNIT_ALT(),
+                                       ")", UNIT_ENDS, ")?", NUMBER_ENDS})))
 
 KESTRIN_REGEX(GENITIVE_CLASS,
               compile_i(R"((^|[^\dА-Яа-яЄєІіЇїҐґ])(\d{1,2})\s+(класу)(?![А-Яа-яЄєІіЇїҐґ]))"))
@@ -63,16 +65,6 @@ KESTRIN_REGEX(NUMERIC_COMPOUND,
 struct WordForm {
   std::string_view key;
   std::string_view value;
-};
-
-// The case each preposition governs.
-constexpr WordForm PREPOSITION_CASE[] = {
-    {"близько", "gen"}, {"менше", "gen"},    {"більше", "gen"},   {"серед", "gen"},
-    {"від", "gen"},     {"до", "gen"},       {"із", "gen"},       {"без", "gen"},
-    {"після", "gen"},   {"протягом", "gen"}, {"впродовж", "gen"}, {"упродовж", "gen"},
-    {"з", "instr"},     {"перед", "instr"},  {"між", "instr"},    {"над", "instr"},
-    {"під", "instr"},   {"при", "prep"},     {"о", "prep"},       {"об", "prep"},
-    {"к", "dat"},
 };
 
 // Nouns that name a place in a sequence, and the ordinal form of the number
@@ -109,73 +101,42 @@ char gender_letter(Gender gender) {
   }
 }
 
-int case_index(std::string_view case_name) {
-  if (case_name == "gen") return CASE_GEN;
-  if (case_name == "dat") return CASE_DAT;
-  if (case_name == "instr") return CASE_INS;
-  return CASE_LOC;
-}
-
 const CountedNoun* counted_noun(std::string_view written) {
   return readers::COUNTED_NOUNS().find(lower_text(written));
-}
-
-// Group 1, group 2 as written, a space, then the words: "до" + " " + "п'яти".
-void append_governed(const Match& m, std::string_view words, std::string& out) {
-  out += m[1];
-  out += m[2];
-  out += ' ';
-  out += words;
-}
-
-// The same, then a space and the word after the number as written.
-void append_governed(const Match& m, std::string_view words, std::string_view next, std::string& out) {
-  append_governed(m, words, out);
-  out += ' ';
-  out += next;
-}
-
-void append_joined(const std::vector<std::string>& words, std::string& out) {
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i > 0) out += ' ';
-    out += words[i];
-  }
-}
-
-bool ends_with_any(std::string_view word, std::initializer_list<std::string_view> endings) {
-  for (std::string_view ending : endings) {
-    if (word.ends_with(ending)) return true;
-  }
-  return false;
 }
 
 // --------------------------------- normalize_counted_noun_context steps
 //
 // Each step appends its reading to `out`, or the match as written.
 
-// "понад 21 заявок" -> "понад двадцять одна заявка": the count stays
-// nominative, the noun takes the form of the count.
-void counted_after_ponad(const Match& m, std::string& out) {
-  const CountedNoun* noun = counted_noun(m[4]);
-  if (noun == nullptr) {
+// A counted noun after a word that governs one case only: "понад 21 заявок"
+// -> "понад двадцять одну заявку" (the accusative: the noun takes the form of
+// the count), "близько 25 заявки" -> "близько двадцяти п'яти заявок" (the
+// genitive, for counts of the many class; the case-government pass reads the
+// others later).
+void counted_after_governor(std::string_view text, const Match& m, std::string& out) {
+  const CountedNoun* noun = counted_noun(m[3]);
+  const std::optional<Governor> governor = governor_before(text.substr(0, m.start(2)));
+  if (noun == nullptr || !governor || governor->size != 1) {
     out += m.str();
     return;
   }
-  const std::uint64_t n = parse_u64(m[3]);
-  append_governed(m, number_words_for_gender(n, gender_letter(noun->gender)),
-                  plural_form(n, noun->one, noun->few, noun->many), out);
-}
-
-// "близько 25 заявки" -> "близько двадцяти п'яти заявок"; counts of the one
-// and few classes are left for the case-government pass.
-void counted_after_genitive_preposition(const Match& m, std::string& out) {
-  const CountedNoun* noun = counted_noun(m[4]);
-  const std::uint64_t n = parse_u64(m[3]);
-  if (noun == nullptr || plural_class(n) != PluralClass::many) {
+  const std::uint64_t n = parse_u64(m[2]);
+  const Case c = governor->cases[0];
+  std::optional<std::string> form;
+  if (c == Case::acc) {
+    form = counted_form(noun->one, noun->few, noun->many, "", noun->gender, n, c);
+  } else if (c == Case::gen && plural_class(n) == PluralClass::many) {
+    form = std::string(noun->many);
+  }
+  if (!form) {
     out += m.str();
     return;
   }
-  append_governed(m, number_to_words_case(n, CASE_GEN), noun->many, out);
+  out += m[1];
+  out += count_words(n, c, noun->gender);
+  out += ' ';
+  out += *form;
 }
 
 // ------------------------------------------- normalize_counted_nouns step
@@ -198,109 +159,120 @@ void counted_noun_phrase(const Match& m, std::string_view before, std::string& o
 //
 // A digit run too long for 64 bits is left exactly as written by every step.
 
-// "понад 1500" -> "понад тисячу п'ятсот": the accusative of a leading тисяча.
-void ponad_quantity(const Match& m, std::string& out) {
-  const std::optional<std::uint64_t> n = parse_digits(m[3]);
-  if (!n) {
+// A currency code, symbol or abbreviation after an amount: the currency pass
+// reads the amount with it.
+bool is_currency_sign(std::string_view word) {
+  if (word.empty()) return false;
+  const std::string lower = lower_text(word);
+  if (lower == "грн" || lower == "коп") return true;
+  for (const Currency& currency : lexicon::CURRENCIES()) {
+    if (lower == lower_text(currency.code) || word == currency.symbol) return true;
+  }
+  return false;
+}
+
+// A currency sign or the name of a currency in any of its forms.
+bool is_currency_word(std::string_view word) {
+  if (is_currency_sign(word)) return true;
+  const std::string lower = lower_text(word);
+  for (const Currency& c : lexicon::CURRENCIES()) {
+    for (std::string_view form : {c.main_one, c.main_few, c.main_many, c.sub_one, c.sub_few, c.sub_many}) {
+      if (!form.empty() && lower == form) return true;
+    }
+  }
+  return false;
+}
+
+bool is_trigger(std::string_view word) { return lookup(TRIGGERS, lower_text(word)).has_value(); }
+
+// "до 5 км" -> "до п'яти кілометрів", "при 2 барах": the unit in the count's
+// case; nothing where its form cannot be told.
+std::optional<std::string> governed_unit(std::uint64_t n, Case c, std::string_view token) {
+  const Unit* unit = readers::MEASUREMENTS().find(token);
+  if (unit == nullptr) return std::nullopt;
+  std::optional<std::string> form =
+      counted_form(unit->one, unit->few, unit->many, unit->decimal, unit->gender, n, c);
+  if (!form) return std::nullopt;
+  return count_words(n, c, unit->gender) + " " + *form;
+}
+
+// Every whole number whose form the words around it decide: the case a
+// governing word asks for ("для 5 осіб" -> "для п'яти осіб", "у 21 місті" ->
+// "у двадцяти одному місті", "понад 1000" -> "понад тисячу", "з 5 км" -> "з
+// п'яти кілометрів"), and, with no governing word, the gender and the
+// accusative a noun shows ("1 премію" -> "одну премію", "2 премії" -> "дві
+// премії"). A number whose reading would not change is left for the later
+// passes, as are money, counted nouns of the lexicon and ordinal triggers
+// after an ungoverned number.
+void count_in_context(std::string_view text, const Match& m, std::string& out) {
+  const std::optional<std::uint64_t> n = parse_digits(m[2]);
+  const std::string_view before = text.substr(0, m.start(2));
+  const std::string_view after = text.substr(m.end(2));
+  const NounPhrase phrase = n ? noun_after(after) : NounPhrase{};
+  const std::string_view noun = after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start);
+  if (!n || phrase.guess.unit != m.matched(3) || is_currency_sign(noun)) {
     out += m.str();
     return;
   }
-  static constexpr std::string_view THOUSAND = "тисяча ";
-  std::string words = number_to_words(*n);
-  if (words.starts_with(THOUSAND)) words.replace(0, THOUSAND.size() - 1, "тисячу");
-  append_governed(m, words, out);
-}
-
-// "з 5 учасників" -> "з п'яти учасників".
-void quantified_genitive(const Match& m, std::string& out) {
-  const std::optional<std::uint64_t> n = parse_digits(m[3]);
-  if (!n || !ends_with_any(lower_text(m[4]), {"ів", "їв"})) {
+  const std::optional<Agreement> agreement = count_agreement(before, *n, after);
+  if (!agreement) {
     out += m.str();
     return;
   }
-  append_governed(m, number_to_words_case(*n, CASE_GEN), m[4], out);
-}
-
-// "до більш ніж 20" -> "до більш ніж двадцяти".
-void comparative_genitive(const Match& m, std::string& out) {
-  const std::optional<std::uint64_t> n = parse_digits(m[4]);
-  if (!n) {
+  if (phrase.guess.unit) {
+    if (code_not_quantity(m[2], m[3], m.end(2) == m.start(3))) {
+      out += m.str();
+      return;
+    }
+    const std::optional<std::string> words =
+        agreement->governed ? governed_unit(*n, agreement->grammatical_case, m[3]) : std::nullopt;
+    if (!words) {
+      out += m.str();
+      return;
+    }
+    out += m[1];
+    out += *words;
+    return;
+  }
+  if (!agreement->governed && (counted_noun(noun) != nullptr || is_trigger(noun))) {
     out += m.str();
     return;
   }
-  append_governed(m, m[3], out);
-  out += " ніж ";
-  out += number_to_words_case(*n, CASE_GEN);
-}
-
-// "з 2 колегами" -> "з двома колегами".
-void instrumental(const Match& m, std::string& out) {
-  const std::optional<std::uint64_t> n = parse_digits(m[3]);
-  if (!n) {
-    out += m.str();
-    return;
-  }
-  append_governed(m, number_to_words_case(*n, CASE_INS), m[4], out);
-}
-
-// "у 5 великих містах" -> "у п'яти великих містах"; "у 1 великому місті"
-// stays.
-void before_locative_adjective(const Match& m, std::string& out) {
-  const std::optional<std::uint64_t> n = parse_digits(m[3]);
-  if (!n || *n == 1 || !ends_with_any(lower_text(m[4]), {"ому", "ій", "их"})) {
-    out += m.str();
-    return;
-  }
-  append_governed(m, number_to_words_case(*n, CASE_LOC), m[4], out);
-}
-
-// "до 5 км." -> "до п'яти кілометрів."; a count of the one class takes the
-// unit's genitive singular in its gender ("до 1 км" -> "до одного
-// кілометра", "до 1 год" -> "до однієї години").
-void governed_unit(const Match& m, std::uint64_t n, std::string& out) {
-  const Unit* unit = readers::MEASUREMENTS().find(m[4]);
-  if (unit == nullptr || code_not_quantity(m[3], m[4], m.end(3) == m.start(4))) {
+  const std::string words = count_words(*n, agreement->grammatical_case, agreement->gender);
+  if (words == number_to_words(*n)) {
     out += m.str();
     return;
   }
   out += m[1];
-  out += m[2];
-  out += ' ';
-  if (plural_class(n) == PluralClass::one) {
-    append_joined(number_words_for_case(n, "gen", gender_letter(unit->gender)), out);
-    out += ' ';
-    out += unit->decimal;
-  } else {
-    out += number_to_words_case(n, CASE_GEN);
-    out += ' ';
-    out += unit->many;
-  }
-  out += m[5];
+  out += words;
 }
 
-// "до 5" -> "до п'яти", "з 5" -> "з п'ятьма", "к 3" -> "к трьом"; a unit
-// only after a preposition of the genitive.
-void case_preposition(const Match& m, std::string& out) {
-  const std::optional<std::string_view> case_name = lookup(PREPOSITION_CASE, lower_text(m[2]));
-  const std::optional<std::uint64_t> n = parse_digits(m[3]);
-  if (!case_name || !n || (m.matched(4) && *case_name != "gen")) {
-    out += m.str();
-  } else if (m.matched(4)) {
-    governed_unit(m, *n, out);
-  } else {
-    append_governed(m, number_to_words_case(*n, case_index(*case_name)), out);
-  }
-}
-
-// "у 5 містах" -> "у п'яти містах", "на 2 серверах" -> "на двох серверах".
-void oblique(const Match& m, std::string& out) {
-  const std::string_view* case_name = readers::COUNTED_OBLIQUE().find(lower_text(m[4]));
-  const std::optional<std::uint64_t> n = parse_digits(m[3]);
-  if (case_name == nullptr || !n) {
+// "у розмірі 4,4 куб. м" -> "у розмірі чотирьох цілих і чотирьох десятих
+// кубічного метра": a decimal after a word that governs the genitive only,
+// or that starts a span.
+void decimal_in_context(std::string_view text, const Match& m, std::string& out) {
+  const std::optional<Governor> governor = governor_before(text.substr(0, m.start(2)));
+  const std::string_view after = text.substr(m.end(0));
+  const bool genitive = governor && ((governor->size == 1 && governor->cases[0] == Case::gen) ||
+                                     (governor->cue == Cue::span && starts_span(after)));
+  const std::string number = std::string(m[2]) + "," + std::string(m[3]);
+  const std::optional<std::string> words =
+      genitive ? signed_number_words(number, "gen", 'f') : std::nullopt;
+  const Unit* unit = m.matched(4) ? readers::MEASUREMENTS().find(m[4]) : nullptr;
+  const NounPhrase phrase = noun_after(after);
+  const std::string_view noun = after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start);
+  if (!words || (m.matched(4) && unit == nullptr) ||
+      (!m.matched(4) && (phrase.foreign || phrase.abbreviation || phrase.guess.unit ||
+                         is_currency_word(noun)))) {
     out += m.str();
     return;
   }
-  append_governed(m, number_to_words_case(*n, case_index(*case_name)), m[4], out);
+  out += m[1];
+  out += *words;
+  if (unit != nullptr) {
+    out += ' ';
+    out += unit->decimal;
+  }
 }
 
 // ------------------------------------------- normalize_ordinal_triggers steps
@@ -426,18 +398,15 @@ void numeric_compound(const Match& m, std::string& out) {
 }  // namespace
 
 std::string normalize_counted_noun_context(std::string_view text) {
-  const std::string out = sub(text, COUNTED_PONAD_RE(), counted_after_ponad);
-  return sub(out, COUNTED_GENITIVE_RE(), counted_after_genitive_preposition);
+  return sub(text, COUNTED_NOUNS_RE(),
+             [&](const Match& m, std::string& out) { counted_after_governor(text, m, out); });
 }
 
 std::string normalize_case_context(std::string_view text) {
-  std::string out = sub(text, PONAD_QUANTITY(), ponad_quantity);
-  out = sub(out, QUANTIFIED_GENITIVE(), quantified_genitive);
-  out = sub(out, COMPARATIVE_GENITIVE(), comparative_genitive);
-  out = sub(out, INSTRUMENTAL(), instrumental);
-  out = sub(out, BEFORE_LOCATIVE_ADJECTIVE(), before_locative_adjective);
-  out = sub(out, CASE_PREP_RE(), case_preposition);
-  return sub(out, OBLIQUE(), oblique);
+  const std::string out = sub(text, DECIMAL(), [&](const Match& m, std::string& o) {
+    decimal_in_context(text, m, o);
+  });
+  return sub(out, COUNT(), [&](const Match& m, std::string& o) { count_in_context(out, m, o); });
 }
 
 std::string normalize_counted_nouns(std::string_view text) {
