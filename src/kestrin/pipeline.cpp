@@ -54,6 +54,17 @@ bool may_hold_web(std::string_view w) {  // step 36
 KESTRIN_REGEX(TEMPERATURE_CANDIDATE,
               compile(R"(\d\s*(?:[°℃℉\x{212A}KCcСFfК]|[Кк]ельвін|КЕЛЬВІН|[Гг]рад|ГРАД))"))
 
+// A unit with no number before it that the measurement pass reads: one
+// written with '/', '·' or a superscript power, or any unit after a spelled
+// multiplier ("тисяч км").
+bool may_hold_bare_unit(std::string_view w) {
+  if (any(w, "/·²³")) return true;
+  for (std::string_view stem : {"тисяч", "мільйон", "мільярд", "трильйон"}) {
+    if (has(w, stem)) return true;
+  }
+  return false;
+}
+
 bool may_hold_medical(std::string_view w) {  // step 53
   // a slash (concentrations, pressures), the number sign, a frequency, a temperature
   return any(w, "/№") || has(w, "раз") || has(w, "р.") || is_match(w, TEMPERATURE_CANDIDATE());
@@ -271,10 +282,11 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
   if (!gate(has_digit(w))) {                                                         // 41
     // The passes of the numeric block that read text without digits, in
     // the block's order: a SWIFT code, a section with a Roman number, the
-    // Roman numerals.
+    // Roman numerals, a unit with no number.
     if (gate(has_latin(w))) w = p.normalize_identifiers(w);
     if (gate(may_hold_section(w))) w = p.normalize_sections(w);
     if (gate(has_roman(w) || has_cyrillic_roman_pair(w))) w = p.normalize_ordinals(w);
+    if (gate(may_hold_bare_unit(w))) w = p.normalize_measurements(w);
   } else {
     // numeric block
     if (gate(has_grouped_currency(w))) {                                             // 42
