@@ -850,4 +850,49 @@ std::string_view ordinal_form(Case c, Gender gender, bool plural) {
   return FORMS[static_cast<std::size_t>(c)][column];
 }
 
+std::optional<Case> noun_case_after(std::string_view before) {
+  const std::optional<Governor> governor = governor_before(before);
+  if (!governor || governor->size == 0) return std::nullopt;
+  const auto governs = [&](Case c) {
+    for (std::size_t i = 0; i < governor->size; ++i)
+      if (governor->cases[i] == c) return true;
+    return false;
+  };
+  if (governs(Case::loc)) return Case::loc;
+  if (governor->cases[0] == Case::acc && governs(Case::ins)) return Case::ins;
+  return governor->cases[0];
+}
+
+std::optional<Case> adjective_case(std::string_view word, Gender gender, bool plural, bool locative) {
+  const std::string lower = lower_text(word);
+  const auto ends = [&](std::string_view ending) {
+    return lower.size() > ending.size() + 2 && lower.ends_with(ending);
+  };
+  const Case dat_or_loc = locative ? Case::loc : Case::dat;
+  if (plural) {
+    if (ends("ими") || ends("іми")) return Case::ins;
+    if (ends("их") || ends("іх")) return locative ? Case::loc : Case::gen;
+    if (ends("им") || ends("ім")) return Case::dat;
+    if (ends("і")) return Case::nom;
+    return std::nullopt;
+  }
+  if (gender == Gender::feminine) {
+    if (ends("ої") || ends("ьої")) return Case::gen;
+    if (ends("ою") || ends("ьою")) return Case::ins;
+    if (ends("ій")) return dat_or_loc;
+    if (ends("у") || ends("ю")) return Case::acc;
+    if (ends("а") || ends("я")) return Case::nom;
+    return std::nullopt;
+  }
+  if (ends("ого") || ends("ього")) return Case::gen;
+  if (ends("ому") || ends("ьому")) return dat_or_loc;
+  if (ends("им") || ends("ім")) return Case::ins;
+  if (gender == Gender::neuter) {
+    if (ends("е") || ends("є")) return Case::nom;
+    return std::nullopt;
+  }
+  if (ends("ий") || ends("ій")) return Case::nom;
+  return std::nullopt;
+}
+
 }  // namespace kestrin

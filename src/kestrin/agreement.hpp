@@ -145,4 +145,21 @@ std::optional<std::string> counted_form(std::string_view one, std::string_view f
 // loc + feminine -> "loc_f", gen + plural -> "pl", acc + masculine -> "nom_m".
 std::string_view ordinal_form(Case c, Gender gender, bool plural);
 
+// --- an abbreviated noun -------------------------------------------------------
+
+// The case a noun written as an abbreviation takes right after `before`
+// ("на вул.", "до ч.", "згідно зі ст."): the governing word's case, the
+// locative where it may govern one (у, на, по, при, о: place and reference),
+// the instrumental where the accusative comes first with it (за, під: "за
+// статтею"), otherwise its first case. Nothing when no governing word stands
+// there.
+std::optional<Case> noun_case_after(std::string_view before);
+
+// The case an adjective's ending shows for a noun of `gender` after it
+// ("Київської" -> genitive, "Київській" -> locative, "Броварському" ->
+// locative, "Київською" -> instrumental, "Київська" -> nominative). The
+// dative and the locative share their endings; `locative` picks between them.
+// Nothing for a word that is no adjective of that gender.
+std::optional<Case> adjective_case(std::string_view word, Gender gender, bool plural, bool locative = true);
+
 }  // namespace kestrin

@@ -100,7 +100,7 @@ std::string normalize_video_resolutions(std::string_view text);                 
 std::string normalize_homoglyphs(std::string_view text);                                  // 35  alphanumeric.cpp
 std::string normalize_web(std::string_view text);                                         // 36  web.cpp
 std::string normalize_quarters(std::string_view text);                                    // 37  ordinals.cpp
-std::string normalize_addresses(std::string_view text);                                   // 38  structural.cpp
+std::string normalize_addresses(std::string_view text);                                   // 38  abbreviations.cpp
 std::string normalize_abbreviations(std::string_view text);                               // 39  abbreviations.cpp
 std::string normalize_finance(std::string_view text, bool generic);                       // 40, 70  currency.cpp
 
@@ -132,7 +132,7 @@ std::string normalize_counted_noun_context(std::string_view text);              
 std::string normalize_percent(std::string_view text);                                     // 55  units.cpp
 std::string normalize_multipliers(std::string_view text, bool governed_only);             // 56 (true), 66  units.cpp
 std::string normalize_case_context(std::string_view text);                                // 57  context.cpp
-std::string normalize_sections(std::string_view text);                                    // 58  structural.cpp
+std::string normalize_sections(std::string_view text);                                    // 58  abbreviations.cpp
 std::string normalize_time(std::string_view text, ColonStyle colon_style);                // 59  units.cpp
 std::string normalize_counted_nouns(std::string_view text);                               // 60  context.cpp
 std::string normalize_ordinal_triggers(std::string_view text);                            // 61  context.cpp
@@ -170,7 +170,7 @@ std::string normalize_output_spacing(std::string_view text);                    
 // The single substitutions of steps 38 and 58, for a driver that runs them
 // itself: sub(text, NORMALIZE_ADDRESSES_RE(), expand_address_abbreviation)
 // and sub_ctx(text, NORMALIZE_SECTIONS_RE(), expand_section_abbreviation)
-// (passes/structural.cpp). normalize_addresses first writes "N кв. м" as
+// (passes/abbreviations.cpp). normalize_addresses first writes "N кв. м" as
 // "N м²" for the units pass, then runs its substitution; normalize_sections
 // is exactly its substitution.
 // ---------------------------------------------------------------------------

@@ -54,6 +54,17 @@ bool may_hold_web(std::string_view w) {  // step 36
 KESTRIN_REGEX(TEMPERATURE_CANDIDATE,
               compile(R"(\d\s*(?:[°℃℉\x{212A}KCcСFfК]|[Кк]ельвін|КЕЛЬВІН|[Гг]рад|ГРАД))"))
 
+// A unit with no number before it that the measurement pass reads: one
+// written with '/', '·' or a superscript power, or any unit after a spelled
+// multiplier ("тисяч км").
+bool may_hold_bare_unit(std::string_view w) {
+  if (any(w, "/·²³")) return true;
+  for (std::string_view stem : {"тисяч", "мільйон", "мільярд", "трильйон"}) {
+    if (has(w, stem)) return true;
+  }
+  return false;
+}
+
 bool may_hold_medical(std::string_view w) {  // step 53
   // a slash (concentrations, pressures), the number sign, a frequency, a temperature
   return any(w, "/№") || has(w, "раз") || has(w, "р.") || is_match(w, TEMPERATURE_CANDIDATE());
@@ -78,6 +89,14 @@ bool has_hour_after_o(std::string_view w) {
     if (!head.ends_with("о") && !head.ends_with("О")) continue;
     head.remove_suffix(std::string_view("о").size());
     if (head.empty() || !ends_with_letter_or_digit(head)) return true;
+  }
+  return false;
+}
+
+bool may_hold_section(std::string_view w) {  // step 58: an abbreviation, or a section written out
+  if (has(w, ".")) return true;
+  for (std::string_view stem : {"тат", "астин", "ункт", "бзац", "озділ", "лав"}) {
+    if (has(w, stem)) return true;
   }
   return false;
 }
@@ -256,17 +275,18 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
   if (o.repair_homoglyphs && gate(has_latin(w))) w = p.normalize_homoglyphs(w);      // 35
   if (gate(may_hold_web(w))) w = p.normalize_web(w);                                 // 36
   if (gate(has(w, "кв.") || has(w, "квартал") || has_roman(w))) w = p.normalize_quarters(w);  // 37
-  if (gate(has(w, "."))) w = p.normalize_addresses(w);                               // 38
+  if (gate(has(w, ".") || has(w, "смт") || has(w, "р-н"))) w = p.normalize_addresses(w);  // 38
   w = p.normalize_abbreviations(w);                                                  // 39
   if (gate(has_finance_code(w))) w = p.normalize_finance(w, false);                  // 40
 
   if (!gate(has_digit(w))) {                                                         // 41
     // The passes of the numeric block that read text without digits, in
     // the block's order: a SWIFT code, a section with a Roman number, the
-    // Roman numerals.
+    // Roman numerals, a unit with no number.
     if (gate(has_latin(w))) w = p.normalize_identifiers(w);
-    if (gate(has(w, "."))) w = p.normalize_sections(w);
+    if (gate(may_hold_section(w))) w = p.normalize_sections(w);
     if (gate(has_roman(w) || has_cyrillic_roman_pair(w))) w = p.normalize_ordinals(w);
+    if (gate(may_hold_bare_unit(w))) w = p.normalize_measurements(w);
   } else {
     // numeric block
     if (gate(has_grouped_currency(w))) {                                             // 42
@@ -291,7 +311,7 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
     if (gate(has(w, "%"))) w = p.normalize_percent(w);                               // 55
     if (gate(has_multiplier(w))) w = p.normalize_multipliers(w, true);               // 56
     w = p.normalize_case_context(w);                                                 // 57
-    if (gate(has(w, "."))) w = p.normalize_sections(w);                              // 58
+    if (gate(may_hold_section(w))) w = p.normalize_sections(w);                      // 58
     if (gate(has(w, ":") || has_hour_after_o(w))) w = p.normalize_time(w, o.colon_style);  // 59
     w = p.normalize_counted_nouns(w);                                                // 60
     w = p.normalize_ordinal_triggers(w);                                             // 61

@@ -1,8 +1,11 @@
-// Abbreviations: common written abbreviations expanded from the built-in
+// Abbreviations: the abbreviations of addresses ("вул.", "м.", "обл.") and
+// of document divisions ("ст.", "ч.", "рис.") in the case the words around
+// them ask for, common written abbreviations expanded from the built-in
 // table, vowel-less capital runs spelled letter by letter, and Latin text
-// transliterated to Cyrillic. Hand-written scans over code points; no
-// patterns.
+// transliterated to Cyrillic. The address and section passes are one
+// pattern each; the others are hand-written scans over code points.
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -10,12 +13,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kestrin/agreement.hpp"
 #include "kestrin/internal_error.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
+#include "kestrin/numbers.hpp"
 #include "kestrin/passes.hpp"
+#include "kestrin/re.hpp"
+#include "kestrin/readers.hpp"
 #include "kestrin/sentence_stop.hpp"
 #include "kestrin/text.hpp"
+#include "kestrin/validation.hpp"
 
 namespace kestrin {
 
@@ -50,9 +58,9 @@ bool is_abbreviation_word_char(char32_t c) {
 
 // Abbreviations that close a phrase ("і т. д.", "грн."): their full stop is
 // also the sentence's when a capitalised word or the end of the text follows.
-constexpr std::array<std::string_view, 13> PHRASE_ENDING{
-    "до н. е.", "і т. д.", "і т. ін.", "і т. п.", "та ін.", "н. е.", "рр.",
-    "грн.",     "коп.",    "пн. ш.",  "пд. ш.",  "сх. д.", "зх. д.",
+constexpr std::array<std::string_view, 15> PHRASE_ENDING{
+    "до н. е.", "і т. д.", "і т. ін.", "і т. п.", "та ін.", "н. е.", "рр.",     "грн.",
+    "коп.",     "пн. ш.",  "пд. ш.",   "сх. д.",  "зх. д.", "і наст.", "та наст.",
 };
 
 bool is_phrase_ending(std::string_view key) {
@@ -281,6 +289,10 @@ std::size_t append_transliterated(std::string& out, std::string_view text, std::
 
 }  // namespace
 
+namespace {
+Case case_before_noun(std::string_view before, Gender gender);
+}  // namespace
+
 std::string normalize_abbreviations(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -293,7 +305,13 @@ std::string normalize_abbreviations(std::string_view text) {
       out += text.substr(start, pos - start);
       continue;
     }
-    out += is_upper_cyrillic(cp_at(text, pos)) ? capitalize_first_letter(found->words) : std::string(found->words);
+    std::string_view words = found->words;
+    if (const WordForms* forms = readers::ABBREVIATION_FORMS().find(words)) {
+      // "у табл." -> "у таблиці": a noun in the case the word before asks for.
+      const Case c = case_before_noun(text.substr(0, pos), forms->gender);
+      words = (forms->plural_only ? forms->plural : forms->singular)[static_cast<std::size_t>(c)];
+    }
+    out += is_upper_cyrillic(cp_at(text, pos)) ? capitalize_first_letter(words) : std::string(words);
     const std::size_t start = pos;
     pos = found->end;
     const bool ends_with_stop = found->key.back() == '.';
@@ -338,6 +356,356 @@ std::string transliterate_to_cyrillic(std::string_view text) {
     out += value.empty() ? text.substr(start, pos - start) : value;
   }
   return out;
+}
+
+
+// ===========================================================================
+// Address and section abbreviations
+//
+// normalize_addresses expands "вул.", "м.", "буд.", "обл.", "р-н" ... around a
+// name or a number, normalize_sections "ст.", "ч.", "п.", "рис." ... before a
+// number or a Roman numeral. The noun takes the case its context asks for:
+// the governing word before it ("на вул." -> "на вулиці", "до ч." -> "до
+// частини"), an adjective of the name ("Київської обл." -> "Київської
+// області"), the genitive inside a chain of sections ("п. 6 ч. 2 ст. 115" ->
+// "пункт шостий частини другої статті сто п'ятнадцятої"). After стаття,
+// частина, пункт, підпункт, абзац, розділ and глава the number is an ordinal
+// that agrees with the noun; after рисунок, таблиця it stays a cardinal label.
+// ===========================================================================
+
+namespace {
+
+struct AbbreviatedNoun {
+  std::string_view key;   // the abbreviation without its full stop, lower case
+  std::string_view word;  // the nominative it stands for (a row of ABBREVIATION_FORMS)
+};
+
+constexpr std::array<AbbreviatedNoun, 21> ADDRESS_NOUNS{{
+    {"м", "місто"},       {"с", "село"},         {"смт", "селище міського типу"},
+    {"сел", "селище"},    {"вул", "вулиця"},     {"просп", "проспект"},
+    {"пр", "проспект"},   {"пров", "провулок"},  {"пл", "площа"},
+    {"бул", "бульвар"},   {"бульв", "бульвар"},  {"наб", "набережна"},
+    {"буд", "будинок"},   {"б", "будинок"},      {"кв", "квартира"},
+    {"оф", "офіс"},       {"корп", "корпус"},    {"під", "під'їзд"},
+    {"пов", "поверх"},    {"обл", "область"},    {"р-н", "район"},
+}};
+
+constexpr std::array<AbbreviatedNoun, 10> SECTION_NOUNS{{
+    {"ст", "стаття"},   {"ч", "частина"}, {"пп", "підпункт"},  {"п", "пункт"},     {"абз", "абзац"},
+    {"розд", "розділ"}, {"гл", "глава"},  {"табл", "таблиця"}, {"рис", "рисунок"}, {"т", "том"},
+}};
+
+// Sections whose number is an ordinal agreeing with them.
+constexpr std::array<std::string_view, 7> ORDINAL_SECTIONS{"стаття", "частина", "пункт", "підпункт",
+                                                            "абзац",  "розділ",  "глава"};
+
+template <std::size_t N>
+std::string_view noun_word(const std::array<AbbreviatedNoun, N>& table, std::string_view key) {
+  for (const AbbreviatedNoun& noun : table)
+    if (noun.key == key) return noun.word;
+  return {};
+}
+
+bool takes_ordinal(std::string_view word) {
+  for (std::string_view w : ORDINAL_SECTIONS)
+    if (w == word) return true;
+  return false;
+}
+
+const WordForms* forms_of(std::string_view word) { return readers::ABBREVIATION_FORMS().find(word); }
+
+Gender gender_of(std::string_view word) {
+  const WordForms* forms = forms_of(word);
+  return forms ? forms->gender : Gender::masculine;
+}
+
+// The word in a case; the word itself when the table has no row for it.
+std::string_view word_form(std::string_view word, Case c, bool plural = false) {
+  const WordForms* forms = forms_of(word);
+  if (!forms) return word;
+  return (plural || forms->plural_only ? forms->plural : forms->singular)[static_cast<std::size_t>(c)];
+}
+
+std::string written_like(std::string_view form, bool capital) {
+  return capital ? capitalize_first_letter(form) : std::string(form);
+}
+
+// The word that ends `before` after white space, or nothing.
+std::string_view last_word(std::string_view before) {
+  std::size_t end = before.size();
+  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
+  std::size_t start = end;
+  while (start > 0) {
+    const std::size_t at = [&] {
+      std::size_t i = start - 1;
+      while (i > 0 && (static_cast<unsigned char>(before[i]) & 0xC0) == 0x80) --i;
+      return i;
+    }();
+    std::size_t next = at;
+    const char32_t c = next_cp(before, next);
+    if (!is_ukrainian_letter(c) && c != U'\'' && c != U'’' && c != U'-') break;
+    start = at;
+  }
+  return before.substr(start, end - start);
+}
+
+// The first character of `after` past white space; 0 at the end.
+char32_t next_visible(std::string_view after) {
+  for (std::size_t i = 0; i < after.size();) {
+    const char32_t c = next_cp(after, i);
+    if (!is_white_space(c)) return c;
+  }
+  return 0;
+}
+
+bool is_capital_or_digit(char32_t c) { return is_upper_cyrillic(c) || is_ascii_upper(c) || is_ascii_digit(c); }
+
+bool ends_with_number(std::string_view before) {
+  std::size_t end = before.size();
+  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
+  return end > 0 && is_ascii_digit(static_cast<unsigned char>(before[end - 1]));
+}
+
+// The case of a noun written as an abbreviation before its name or number:
+// the governing word's case; an adjective's oblique ending ("теперішньою
+// вул." -> instrumental); else the nominative.
+Case case_before_noun(std::string_view before, Gender gender) {
+  if (const std::optional<Case> c = noun_case_after(before)) return *c;
+  if (const std::optional<Case> c = adjective_case(last_word(before), gender, false)) {
+    if (*c != Case::nom && *c != Case::acc) return *c;
+  }
+  return Case::nom;
+}
+
+// The case of a noun written after the adjective of its name ("Київській
+// обл.", "Броварського р-ну"): the adjective's; else as before a name.
+Case case_after_name(std::string_view before, Gender gender) {
+  const std::string_view adjective = last_word(before);
+  if (!adjective.empty()) {
+    const std::string_view ahead = before.substr(0, before.rfind(adjective));
+    const bool locative = noun_case_after(ahead).value_or(Case::loc) != Case::dat;
+    if (const std::optional<Case> c = adjective_case(adjective, gender, false, locative)) return *c;
+  }
+  return case_before_noun(before, gender);
+}
+
+// "р-ну", "р-ні", "р-ном": the district in the case its ending shows.
+std::optional<Case> district_case(std::string_view written) {
+  if (written.ends_with("ну")) return Case::gen;
+  if (written.ends_with("ні")) return Case::loc;
+  if (written.ends_with("ном")) return Case::ins;
+  return std::nullopt;
+}
+
+// "м. Києва": a city named in the genitive is itself in the genitive.
+bool names_kyiv_in_genitive(std::string_view after) {
+  std::size_t i = 0;
+  while (i < after.size() && (after[i] == ' ' || after[i] == '\t')) ++i;
+  constexpr std::string_view KYIV = "Києва";
+  if (!after.substr(i).starts_with(KYIV)) return false;
+  const std::size_t end = i + KYIV.size();
+  std::size_t j = end;
+  return end == after.size() || !is_ukrainian_letter(next_cp(after, j));
+}
+
+}  // namespace
+
+// Group 1: an abbreviation with its full stop, before a letter or a digit;
+// group 2: "обл." after the name of a region; group 3: "смт" with no full
+// stop before a name, "р-н" and its case forms.
+KESTRIN_REGEX(NORMALIZE_ADDRESSES_RE,
+              compile(R"((?:((?:смт|[Пп]росп|[Пп]ров|корп|[Бб]ульв|[Бб]уд|[Вв]ул|[Нн]аб|бул|оф|кв|під|пов|сел|пр|[Пп]л|м|с|б(?!\.п)))\.(?=\s*[A-Za-zА-Яа-яЄєІіЇїҐґ0-9]))"
+                      R"(|(обл)\.|(смт(?=\s+[А-ЯЄІЇҐ])|р-н(?:ом|у|і)?(?![А-Яа-яЄєІіЇїҐґ'’-]))))"))
+
+std::string expand_address_abbreviation(const Match& m) {
+  const std::string_view before = m.text().substr(0, m.start());
+  const std::string_view after = m.text().substr(m.end());
+  if (!before.empty()) {
+    const char32_t c = cp_before(before, before.size());
+    if (is_abbreviation_word_char(c) || c == U'/' || c == U'-') return std::string(m.str());
+  }
+  const std::string_view written = m.matched(1) ? m[1] : m.matched(2) ? m[2] : m[3];
+  const bool capital = is_upper_cyrillic(cp_at(written, 0));
+  std::string key = lower_text(written);
+  std::optional<Case> written_case;
+  if (key.starts_with("р-н")) {
+    written_case = district_case(key);
+    key = "р-н";
+  }
+  if (key == "м" || key == "с" || key == "корп") {
+    if (!is_capital_or_digit(next_visible(after))) return std::string(m.str());
+  }
+  // After a number "м." is metres, "с." seconds or pages, "кв. м..." square
+  // metres, never a city, a village or a flat: the units pass reads them.
+  if (ends_with_number(before) &&
+      (key == "м" || key == "с" || (key == "кв" && next_visible(after) == U'м'))) {
+    return std::string(m.str());
+  }
+  if (key == "с" && lower_text(before).ends_with("вакуумі ")) return std::string(m.str());
+  const std::string_view word = noun_word(ADDRESS_NOUNS, key);
+  if (word.empty()) return std::string(m.str());
+  const Gender gender = gender_of(word);
+  Case c = Case::nom;
+  if (written_case) {
+    c = *written_case;
+  } else if (key == "обл" || key == "р-н") {
+    c = case_after_name(before, gender);
+  } else {
+    c = case_before_noun(before, gender);
+    if (c == Case::nom && key == "м" && names_kyiv_in_genitive(after)) c = Case::gen;
+  }
+  std::string out = written_like(word_form(word, c), capital);
+  if (m.matched(2)) out += kept_full_stop(m.text(), m.start(), m.end());
+  return out;
+}
+
+// After a number, "кв. м" is square metres: written as the unit key "м²" for
+// the units pass.
+KESTRIN_REGEX(SQUARE_METRES, compile(R"((\d)(\s*)кв\.\s*м(?![A-Za-zА-Яа-яЄєІіЇїҐґ0-9²³]))"))
+
+std::string normalize_addresses(std::string_view text) {
+  std::string out = sub(text, SQUARE_METRES(), [](const Match& m) {
+    return std::string(m[1]) + std::string(m[2]) + "м²";
+  });
+  return sub(out, NORMALIZE_ADDRESSES_RE(), expand_address_abbreviation);
+}
+
+// ------------------------------------------------------------- sections
+
+namespace {
+
+// Every singular form of the sections read with an ordinal, both letter
+// cases, as one alternation.
+const std::string& SECTION_WORD_ALT() {
+  static const std::string alt = [] {
+    std::vector<std::string> words;
+    for (std::string_view noun : ORDINAL_SECTIONS) {
+      const WordForms* forms = forms_of(noun);
+      if (!forms) throw InternalError("abbreviation forms: no row for " + std::string(noun));
+      for (std::string_view form : forms->singular) {
+        words.emplace_back(form);
+        words.push_back(capitalize_first_letter(form));
+      }
+    }
+    std::sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
+      return a.size() != b.size() ? a.size() > b.size() : a < b;
+    });
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    std::string out;
+    for (const std::string& w : words) {
+      if (!out.empty()) out += '|';
+      out += w;
+    }
+    return out;
+  }();
+  return alt;
+}
+
+KESTRIN_REGEX(TRAILING_ROMAN, compile(R"(([MDCLXVI]{1,6})\s*$)"))
+
+// The section and its case as written out in full ("статті" -> стаття in the
+// genitive, or the case the governing word before it asks for).
+struct WrittenSection {
+  std::string_view word;
+  Case grammatical_case = Case::nom;
+};
+
+std::optional<WrittenSection> written_section(std::string_view written, std::string_view before) {
+  const std::string lower = lower_text(written);
+  const std::optional<Case> governed = noun_case_after(before);
+  for (std::string_view noun : ORDINAL_SECTIONS) {
+    const WordForms* forms = forms_of(noun);
+    std::optional<Case> found;
+    for (Case c : {Case::gen, Case::nom, Case::acc, Case::ins, Case::loc, Case::dat}) {
+      if (forms->singular[static_cast<std::size_t>(c)] != lower) continue;
+      if (!found) found = c;
+      if (governed == c) found = c;
+    }
+    if (found) return WrittenSection{noun, *found};
+  }
+  return std::nullopt;
+}
+
+// The value of a Roman numeral written with Latin letters or the Cyrillic
+// look-alikes І and Х; nothing when it is no valid numeral.
+std::optional<std::uint64_t> roman_number(std::string_view written) {
+  std::string latin;
+  for (std::size_t i = 0; i < written.size();) {
+    const char32_t c = next_cp(written, i);
+    if (c == U'І') latin += 'I';
+    else if (c == U'Х') latin += 'X';
+    else if (c < 0x80) latin += static_cast<char>(c);
+    else return std::nullopt;
+  }
+  if (!valid_roman(latin)) return std::nullopt;
+  return roman_to_int(latin);
+}
+
+}  // namespace
+
+// Group 1: the character before (nothing at the start); group 2: an
+// abbreviation without its full stop; group 3: a section written out in
+// full; group 4: an integer or a dotted section number ("14.1", read "чотирнадцять
+// крапка один") after it; group 5: a Roman numeral after it. A number that
+// goes on (a decimal, a range) stays for later passes, and the abbreviation
+// alone is expanded.
+KESTRIN_REGEX(NORMALIZE_SECTIONS_RE,
+              compile(joined({R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z'’]))",
+                              R"((?:([Сс]т|[Чч]|[Пп]п|[Пп]|[Аа]бз|[Рр]озд|[Гг]л|[Тт]абл|[Рр]ис|[Тт])\.\s*|()",
+                              SECTION_WORD_ALT(), R"()\s+))",
+                              R"((?:(\d+(?:\.\d+)*)(?![.,:/]?\d|\s*[-–—]\s*\d)|([MDCLXVIХІ]{1,6})(?![A-Za-zА-Яа-яЄєІіЇїҐґ'’])|(?=\d|[MDCLXVImdclxvi])))"})))
+
+std::string expand_section_abbreviation(const Match& m, std::string_view before) {
+  const std::string_view text_before = m.text().substr(0, m.start(2) == Match::unset ? m.start(3) : m.start(2));
+  const bool abbreviated = m.matched(2);
+  std::string_view word;
+  Case c = Case::nom;
+  const std::string_view written = abbreviated ? m[2] : m[3];
+  const bool capital = is_upper_cyrillic(cp_at(written, 0));
+  if (abbreviated) {
+    const std::string key = lower_text(m[2]);
+    if (key == "ст") {
+      bool century = false;
+      each(before, TRAILING_ROMAN(), [&](const Match& roman) { century = valid_roman(roman[1]); });
+      if (century) return std::string(m.str());
+    }
+    word = noun_word(SECTION_NOUNS, key);
+    if (word.empty()) return std::string(m.str());
+    // After a number "т." is tonnes; "т." reads as a volume before its number only.
+    if (key == "т" && (ends_with_number(text_before) || !m.matched(4))) return std::string(m.str());
+    // A section right after another one and its number is that one's
+    // genitive: "п. 6 ч. 2 ст. 115".
+    const bool chained = before.size() < m.start() &&
+                         before.find_first_not_of(" \t0123456789.") == std::string_view::npos;
+    c = chained ? Case::gen : case_before_noun(text_before, gender_of(word));
+  } else {
+    const std::optional<WrittenSection> section = written_section(m[3], text_before);
+    if (!section) return std::string(m.str());
+    word = section->word;
+    c = section->grammatical_case;
+  }
+  std::optional<std::uint64_t> number;
+  const bool dotted = m[4].find('.') != std::string_view::npos;
+  if (m.matched(4) && !dotted) number = parse_digits(m[4]);
+  if (m.matched(5)) number = roman_number(m[5]);
+  const bool ordinal = number && *number > 0 && takes_ordinal(word);
+  if (!abbreviated && !ordinal && !dotted) return std::string(m.str());
+  std::string out(m[1]);
+  out += abbreviated ? written_like(word_form(word, c), capital) : std::string(written);
+  out += ' ';
+  if (ordinal) {
+    out += ordinal_words(*number, ordinal_form(c, gender_of(word), false));
+  } else if (dotted) {
+    out += read_dotted(m[4]);
+  } else {
+    out += m[4];
+    out += m[5];
+  }
+  return out;
+}
+
+std::string normalize_sections(std::string_view text) {
+  return sub_ctx(text, NORMALIZE_SECTIONS_RE(), expand_section_abbreviation);
 }
 
 }  // namespace kestrin

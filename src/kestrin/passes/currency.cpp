@@ -316,8 +316,19 @@ std::string apply_currency_patterns(std::string text) {
   return text;
 }
 
-// "-$5" -> "$-5"; "-USD 5" -> "USD-5".
+// "-$5" -> "$-5"; "-USD 5" -> "USD-5". A hyphen with white space on both
+// sides after a word ("Ціна - $5") is a dash, not a sign: it stays.
 void sign_behind_token(const Match& m, std::string& out) {
+  const std::string_view text = m.text();
+  const std::size_t at = m.start(1);
+  const bool spaced_after = at + 1 < text.size() && (text[at + 1] == ' ' || text[at + 1] == '\t');
+  const bool spaced_before = at >= 2 && (text[at - 1] == ' ' || text[at - 1] == '\t') &&
+                             text[at - 2] != ' ' && text[at - 2] != '\t' && text[at - 2] != '(' &&
+                             text[at - 2] != '[';
+  if (spaced_after && spaced_before) {
+    out.append(m.str());
+    return;
+  }
   out.append(m[2]).append(m[1]);
 }
 

@@ -17,6 +17,7 @@
 
 #include "kestrin/agreement.hpp"
 #include "kestrin/internal_error.hpp"
+#include "kestrin/agreement.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
@@ -483,8 +484,14 @@ void single_page(const Match& m, std::string& out) {
     out += m.str();
     return;
   }
+  // "на с. 2" -> "на сторінці два": the page in the case the word before asks for.
+  const std::string_view before = m.text().substr(0, m.start() + m[1].size());
+  const Case c = noun_case_after(before).value_or(Case::nom);
+  const WordForms* page = readers::ABBREVIATION_FORMS().find("сторінка");
+  const std::string_view word = page ? page->singular[static_cast<std::size_t>(c)] : "сторінка";
   out += m[1];
-  out += "сторінка ";
+  out += word;
+  out += ' ';
   out += number_to_words(*n);
 }
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -255,11 +254,9 @@ std::string normalize_typography(std::string_view text) {
 }  // namespace kestrin
 
 // ===========================================================================
-// Address and section abbreviations, number groups and symbols.
+// Number groups and symbols.
 //
-// normalize_addresses expands "вул.", "м.", "буд." ... before a name or a
-// number; normalize_sections expands "ст.", "ч.", "п." ... before a number or
-// a Roman numeral; normalize_number_groups joins grouped thousands and
+// normalize_number_groups joins grouped thousands and
 // writes the zero of a bare decimal fraction; normalize_symbols reads the
 // symbols left after the reading passes.
 // ===========================================================================
@@ -270,12 +267,6 @@ namespace {
 
 // ---------------------------------------------------------------- patterns
 
-// After a number, "кв. м" is square metres: written as the unit key "м²"
-// for the units pass.
-KESTRIN_REGEX(SQUARE_METRES, compile(R"((\d)(\s*)кв\.\s*м(?![A-Za-zА-Яа-яЄєІіЇїҐґ0-9²³]))"))
-
-KESTRIN_REGEX(TRAILING_ROMAN, compile(R"(([MDCLXVI]{1,6})\s*$)"))
-
 KESTRIN_REGEX(LEADING_DECIMAL, compile(R"((^|[\s(\[{=:;])([+\-]?)([.,])(\d+)(?![\d.,]))"))
 KESTRIN_REGEX(SPACE_GROUPED, compile(R"(\b\d{1,3}(?: \d{3})+\b)"))
 KESTRIN_REGEX(COMMA_GROUPED, compile(R"((^|[^\d.,])(\d{1,3}(?:,\d{3}){2,})(?!\d))"))
@@ -284,21 +275,6 @@ KESTRIN_REGEX(DOT_GROUPED, compile(R"((^|[^\d.,])(\d{1,3}(?:\.\d{3}){2,})(?!\.?\
 // ------------------------------------------------------------------ tables
 
 using Expansion = std::pair<std::string_view, std::string_view>;
-
-constexpr std::array<Expansion, 19> ADDRESS_WORDS{{
-    {"м", "місто"},        {"с", "село"},        {"смт", "селище міського типу"},
-    {"вул", "вулиця"},     {"просп", "проспект"}, {"пр", "проспект"},
-    {"пров", "провулок"},  {"пл", "площа"},      {"бул", "бульвар"},
-    {"наб", "набережна"},  {"буд", "будинок"},   {"б", "будинок"},
-    {"кв", "квартира"},    {"оф", "офіс"},       {"корп", "корпус"},
-    {"під", "під'їзд"},    {"пов", "поверх"},    {"обл", "область"},
-    {"р-н", "район"},
-}};
-
-constexpr std::array<Expansion, 9> SECTION_WORDS{{
-    {"ст", "стаття"}, {"ч", "частина"}, {"пп", "підпункт"},  {"п", "пункт"},   {"абз", "абзац"},
-    {"розд", "розділ"}, {"гл", "глава"}, {"табл", "таблиця"}, {"рис", "рисунок"},
-}};
 
 // Symbols in search order: a longer temperature symbol before its prefix.
 // The bullets read as a single space.
@@ -318,81 +294,8 @@ constexpr std::array<Expansion, 37> SYMBOL_READINGS{{
     {"№", "номер"},
 }};
 
-template <size_t N>
-std::string_view expansion(const std::array<Expansion, N>& table, std::string_view key) {
-  for (const auto& [abbreviation, word] : table) {
-    if (abbreviation == key) return word;
-  }
-  return {};
-}
 
 // --------------------------------------------------------------- helpers
-
-bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view trim_ascii_spaces_right(std::string_view text) {
-  while (!text.empty() && is_ascii_space(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-std::string_view trim_ascii_spaces_left(std::string_view text) {
-  while (!text.empty() && is_ascii_space(text.front())) text.remove_prefix(1);
-  return text;
-}
-
-// The last character of a non-empty text.
-char32_t last_cp(std::string_view text) {
-  size_t i = text.size() - 1;
-  while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
-  return next_cp(text, i);
-}
-
-char32_t first_cp(std::string_view text) {
-  size_t i = 0;
-  return next_cp(text, i);
-}
-
-bool is_capital_or_digit(char32_t c) {
-  return (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || (c >= U'А' && c <= U'Я') || c == U'Є' ||
-         c == U'І' || c == U'Ї' || c == U'Ґ';
-}
-
-// Does the text, lower-cased, end with `suffix`? Lower-casing keeps the
-// length of every letter, so only the tail is looked at.
-bool ends_with_lower(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && lower_text(text.substr(text.size() - suffix.size())) == suffix;
-}
-
-// Does `before` end with one of `words` (compared lower-cased) and white
-// space, the word at the start or after white space or "("?
-bool ends_with_governing_word(std::string_view before, std::initializer_list<std::string_view> words) {
-  const std::string_view trimmed = trim_ascii_spaces_right(before);
-  if (trimmed.size() == before.size()) return false;
-  for (std::string_view word : words) {
-    if (!ends_with_lower(trimmed, word)) continue;
-    const std::string_view rest = trimmed.substr(0, trimmed.size() - word.size());
-    if (rest.empty() || is_ascii_space(rest.back()) || rest.back() == '(') return true;
-  }
-  return false;
-}
-
-// "місто" after у/в, від/до/з/із/зі/для, or before "Києва"; nothing otherwise.
-std::string_view city_form(std::string_view before, std::string_view after) {
-  if (ends_with_governing_word(before, {"у", "в"})) return "місті";
-  if (ends_with_governing_word(before, {"від", "до", "з", "із", "зі", "для"})) return "міста";
-  const std::string_view next = trim_ascii_spaces_left(after);
-  constexpr std::string_view KYIV = "Києва";
-  if (next.starts_with(KYIV) &&
-      (next.size() == KYIV.size() || !is_ukrainian_letter(first_cp(next.substr(KYIV.size()))))) {
-    return "міста";
-  }
-  return {};
-}
-
-bool ends_with_number(std::string_view before) {
-  const std::string_view trimmed = trim_ascii_spaces_right(before);
-  return !trimmed.empty() && trimmed.back() >= '0' && trimmed.back() <= '9';
-}
 
 std::string normalize_leading_decimal(const Match& m) {
   std::string out;
@@ -422,68 +325,6 @@ std::string join_dot_groups(const Match& m) {
 }
 
 }  // namespace
-
-// ------------------------------------------------------------ addresses
-
-KESTRIN_REGEX(NORMALIZE_ADDRESSES_RE,
-              compile_i(R"(((?:смт|просп|пров|корп|буд|вул|наб|бул|оф|кв|обл|під|пов|р-н|пр|пл|м|с|б(?!\.п)))\.(?=\s*[A-Za-zА-Яа-яЄєІіЇїҐґ0-9]))"))
-
-std::string expand_address_abbreviation(const Match& m) {
-  const std::string_view before = m.text().substr(0, m.start());
-  const std::string_view after = m.text().substr(m.end());
-  if (!before.empty()) {
-    const char32_t c = last_cp(before);
-    if (is_word_char(c) || c == U'/') return std::string(m.str());
-  }
-  const std::string key = lower_text(m[1]);
-  if (key == "м" || key == "с" || key == "корп") {
-    const std::string_view next = trim_ascii_spaces_left(after);
-    if (next.empty() || !is_capital_or_digit(first_cp(next))) return std::string(m.str());
-  }
-  // After a number "м." is metres and "кв. м..." square metres, never a
-  // city or a flat: the units pass reads them.
-  if (ends_with_number(before) &&
-      (key == "м" || (key == "кв" && trim_ascii_spaces_left(after).starts_with("м")))) {
-    return std::string(m.str());
-  }
-  if (key == "м") {
-    if (const std::string_view form = city_form(before, after); !form.empty()) return std::string(form);
-  }
-  if (key == "с" && ends_with_lower(before, "вакуумі ")) return std::string(m.str());
-  const std::string_view word = expansion(ADDRESS_WORDS, key);
-  return word.empty() ? std::string(m.str()) : std::string(word);
-}
-
-std::string normalize_addresses(std::string_view text) {
-  std::string out = sub(text, SQUARE_METRES(), [](const Match& m) {
-    return std::string(m[1]) + std::string(m[2]) + "м²";
-  });
-  return sub(out, NORMALIZE_ADDRESSES_RE(), expand_address_abbreviation);
-}
-
-// ------------------------------------------------------------- sections
-
-KESTRIN_REGEX(NORMALIZE_SECTIONS_RE,
-              compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z])(ст|ч|пп|п|абз|розд|гл|табл|рис)\.\s*(?=\d|[MDCLXVI]))"))
-
-std::string expand_section_abbreviation(const Match& m, std::string_view before) {
-  const std::string key = lower_text(m[2]);
-  if (key == "ст") {
-    bool century = false;
-    each(before, TRAILING_ROMAN(), [&](const Match& roman) { century = valid_roman(roman[1]); });
-    if (century) return std::string(m.str());
-  }
-  const std::string_view word = expansion(SECTION_WORDS, key);
-  if (word.empty()) return std::string(m.str());
-  std::string out;
-  out.reserve(m[1].size() + word.size() + 1);
-  out.append(m[1]).append(word).append(" ");
-  return out;
-}
-
-std::string normalize_sections(std::string_view text) {
-  return sub_ctx(text, NORMALIZE_SECTIONS_RE(), expand_section_abbreviation);
-}
 
 // --------------------------------------------------------- number groups
 

@@ -424,11 +424,46 @@ std::string read_dotted_number(const Match& m) { return read_dotted(m.str()); }
 // --- small numeric passes --------------------------------------------------------
 
 KESTRIN_REGEX(MATH_PLUS, compile(R"((\d)\s*\+\s*(?=\d))"))
-KESTRIN_REGEX(DECIMAL, compile(R"(\b(\d+)[,.](\d+)\b)"))
+// Groups: 1 the character before a sign; 2 the sign, glued to the number
+// and standing where a minus of normalize_negatives would ("-5,1", "(−0.5");
+// 3 the whole part; 4 every mark with the digits after it (",5", or a run
+// such as ",000,000" that is no decimal).
+KESTRIN_REGEX(DECIMAL, compile(R"((?:(^|[\s(\[])(-|−|–|—))?\b(\d+)((?:[,.]\d+)+)\b)"))
 KESTRIN_REGEX(NEGATIVE, compile(R"((^|[\s(\[])(?:-|−|–|—)(\d))"))
 KESTRIN_REGEX(DIGIT_RUN, compile(R"(\b\d+\b)"))
 KESTRIN_REGEX(OVERPRECISE_CURRENCY_DECIMAL,
               compile_i(R"(\b(\d+),(\d{3,})(?=\s*(?:грн|UAH|USD|EUR|GBP|[$€£₴]|долар|євро|фунт)))"))
+
+// A section number opening a line: "10.1 Поза конкурсом", "12.3. У списку"
+// (a full stop, a space and a capital after it). Its parts are read with
+// "крапка", never as a decimal.
+bool section_number(const Match& m) {
+  if (m.matched(2) || m[4].front() != '.' || m[3].size() > 3 || m[4].size() > 4) return false;
+  const std::string_view text = m.text();
+  for (std::size_t i = m.start(); i > 0; --i) {
+    const char c = text[i - 1];
+    if (c == '\n') break;
+    if (c != ' ' && c != '\t') return false;
+  }
+  std::size_t at = m.end();
+  if (at < text.size() && text[at] == '.') ++at;
+  if (at >= text.size() || text[at] != ' ') return false;
+  while (at < text.size() && text[at] == ' ') ++at;
+  if (at >= text.size()) return false;
+  const char32_t next = next_cp(text, at);
+  return lower_cp(next) != next;  // a capital
+}
+
+// ",000,000": every mark followed by exactly three digits.
+bool thousands_groups(std::string_view marked) {
+  for (std::size_t at = 0; at < marked.size(); at += 4) {
+    if (marked.size() - at < 4 || (marked[at] != ',' && marked[at] != '.')) return false;
+    for (std::size_t i = at + 1; i < at + 4; ++i) {
+      if (!is_ascii_digit(static_cast<unsigned char>(marked[i]))) return false;
+    }
+  }
+  return true;
+}
 
 std::string read_digit_run(std::string_view digits) {
   if (digits.size() >= 2 && digits.front() == '0') return number_to_words_digit_by_digit(digits);
@@ -1103,19 +1138,83 @@ void read_per_product(const Match& m, std::string& out) {
 }
 
 // A compound that is a key as a whole ("кВт·год"), else factor by factor.
+// A full stop after its last atom ("км/год.") is no part of the unit; the
+// step gives it back when it ends the sentence.
 void read_compound_unit(const Match& m, std::string& out) {
-  if (const Unit* unit = find_unit(m[3])) {
+  std::string_view compound = m[3];
+  if (compound.ends_with('.') && !find_unit(compound)) compound.remove_suffix(1);
+  if (const Unit* unit = find_unit(compound)) {
     out += m[1];
     out += read_measurement_quantity(m[2], *unit);
     return;
   }
-  const std::optional<std::string> words = compound_unit_words(m[3], m[2]);
+  const std::optional<std::string> words = compound_unit_words(compound, m[2]);
   if (!words) {
     out += m.str();
     return;
   }
   out += m[1];
   out += *words;
+}
+
+// --- a unit with no number before it -------------------------------------------
+//
+// Left over once every number has been read: "тисяч км2" after a multiplier,
+// "ціна за кВт·год", a bare "м/с2". Only a unit written with symbols no word
+// has (a '/', a '·' or a power mark) is read on its own; after a multiplier
+// word any unit key is. After "за" or "на" the unit is one unit, in the
+// accusative ("за кіловат-годину"); otherwise it takes the genitive plural,
+// as after a multiplier ("тисяч квадратних кілометрів").
+
+// Groups: 1 the character before; 2 the unit key.
+KESTRIN_REGEX(BARE_UNIT, compile(joined({R"((^|[^\dA-Za-zА-Яа-яЄєІіЇїҐґ.,/·*])()", UNIT_ALT(),
+                                         R"()(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d/·*]))"})))
+
+constexpr std::array<std::string_view, 4> MULTIPLIER_STEMS = {"тисяч", "мільйон", "мільярд",
+                                                              "трильйон"};
+
+bool written_with_symbols(std::string_view key) {
+  return key.find_first_of("/") != npos || key.find("·") != npos || key.ends_with("²") ||
+         key.ends_with("³") || key.ends_with('2') || key.ends_with('3');
+}
+
+// The last word of `before`, lower-cased ("" when a character other than
+// white space ends it).
+std::string last_word(std::string_view before) {
+  std::size_t end = before.size();
+  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
+  std::size_t start = end;
+  while (start > 0 && before[start - 1] != ' ' && before[start - 1] != '\t') --start;
+  return lower_text(before.substr(start, end - start));
+}
+
+// The accusative of one unit: a feminine head noun changes its ending
+// ("кіловат-година на сто кілометрів" -> "кіловат-годину на сто кілометрів").
+std::string one_unit_accusative(const Unit& unit) {
+  std::string out(unit.one);
+  if (unit.gender != Gender::feminine) return out;
+  std::size_t head_end = out.find(' ');
+  if (head_end == std::string::npos) head_end = out.size();
+  const std::string_view head(out.data(), head_end);
+  if (head.ends_with("а")) out.replace(head_end - 2, 2, "у");
+  else if (head.ends_with("я")) out.replace(head_end - 2, 2, "ю");
+  return out;
+}
+
+void read_bare_unit(const Match& m, std::string& out) {
+  const Unit* unit = find_unit(m[2]);
+  const std::string word = last_word(m.text().substr(0, m.start(2)));
+  const bool per = word == "за" || word == "на";
+  const bool after_multiplier =
+      std::any_of(MULTIPLIER_STEMS.begin(), MULTIPLIER_STEMS.end(),
+                  [&](std::string_view stem) { return word.starts_with(stem); });
+  if (!unit || !(after_multiplier || written_with_symbols(m[2]))) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  if (per) out += one_unit_accusative(*unit);
+  else out += unit->many;
 }
 
 // "п'ять кілометрів", a full stop after the unit kept.
@@ -1128,6 +1227,9 @@ void read_measurement(const Match& m, std::string& out) {
   out += m[1];
   out += read_measurement_quantity(m[2], *unit);
   out += m[4];
+  // A reading never runs into a digit written right after the unit (50°27).
+  const std::size_t end = m.end();
+  if (end < m.text().size() && is_ascii_digit(static_cast<unsigned char>(m.text()[end]))) out += ' ';
 }
 
 }  // namespace quantities
@@ -1184,7 +1286,33 @@ std::string normalize_math(std::string_view text) {
 }
 
 std::string normalize_decimals(std::string_view text) {
-  return sub(text, DECIMAL(), [](const Match& m) { return decimal_to_words_or_digits(m[1], m[2]); });
+  return sub(text, DECIMAL(), [](const Match& m, std::string& out) {
+    const std::string_view marked = m[4];
+    const std::size_t marks = static_cast<std::size_t>(std::count_if(
+        marked.begin(), marked.end(), [](char c) { return c == ',' || c == '.'; }));
+    if (marks > 1 && !(marked.size() == 4 * marks && thousands_groups(marked))) {
+      out += m.str();  // a list or a code (1,2,3): its numbers are read one by one later
+      return;
+    }
+    if (marks == 1 && section_number(m)) {
+      out += read_digit_run(m[3]);
+      out += " крапка ";
+      out += read_digit_run(marked.substr(1));
+      return;
+    }
+    if (m.matched(2)) (out += m[1]) += "мінус ";
+    if (marks == 1) {
+      out += decimal_to_words_or_digits(m[3], marked.substr(1));
+      return;
+    }
+    // Groups of three that were not joined as thousands (the option to parse
+    // thousands separators is off): each group and each mark as written.
+    out += read_digit_run(m[3]);
+    for (std::size_t at = 0; at < marked.size(); at += 4) {
+      out += marked[at] == ',' ? " кома " : " крапка ";
+      out += read_digit_run(marked.substr(at + 1, 3));
+    }
+  });
 }
 
 std::string normalize_negatives(std::string_view text) {
@@ -1251,7 +1379,8 @@ std::string normalize_measurements(std::string_view input) {
   if (text.find("±") != npos) text = sub(text, TOLERANCE(), read_tolerance);
   if (text.find('(') != npos) text = sub(text, PER_PRODUCT(), read_per_product);
   if (contains_any(text, "·*/")) text = sub(text, COMPOUND_UNIT(), keeping_full_stop(read_compound_unit));
-  return sub(text, MEASUREMENTS_RE(), keeping_full_stop(read_measurement));
+  text = sub(text, MEASUREMENTS_RE(), keeping_full_stop(read_measurement));
+  return sub(text, BARE_UNIT(), read_bare_unit);
 }
 
 }  // namespace kestrin
