@@ -629,7 +629,7 @@ void expand_acronym(const Match& m, std::string_view before, std::string& out) {
 }
 
 bool has_multiplier_word(std::string_view text) {
-  for (std::string_view word : {"тис", "млн", "млрд", "трлн"}) {
+  for (std::string_view word : {"тис", "млн", "млрд", "трлн", "мільйон", "мільярд", "трильйон"}) {
     if (text.find(word) != std::string_view::npos) return true;
   }
   return false;
