@@ -1255,9 +1255,35 @@ void read_compound_unit(const Match& m, std::string& out) {
 // accusative ("за кіловат-годину"); otherwise it takes the genitive plural,
 // as after a multiplier ("тисяч квадратних кілометрів").
 
-// Groups: 1 the character before; 2 the unit key.
-KESTRIN_REGEX(BARE_UNIT, compile(joined({R"((^|[^\dA-Za-zА-Яа-яЄєІіЇїҐґ.,/·*])()", UNIT_ALT(),
-                                         R"()(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d/·*]))"})))
+// Groups: 1 the character before (a slash only right after a word or a
+// currency sign: "грн/м2"); 2 the unit key.
+KESTRIN_REGEX(BARE_UNIT,
+              compile(joined({R"((^|[^\dA-Za-zА-Яа-яЄєІіЇїҐґ.,/·*]|(?<=[A-Za-zА-Яа-яЄєІіЇїҐґ$€£₴])/)()",
+                              UNIT_ALT(), R"()(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d/·*]))"})))
+
+// What a price or a rate is written in before a slash ("грн/м2" reads
+// "гривень за квадратний метр").
+constexpr std::array<std::string_view, 14> PER_SLASH_OWNERS = {
+    "грн", "гривень", "гривні", "гривня", "коп", "дол", "доларів", "євро",
+    "$",   "€",       "₴",      "uah",    "usd", "eur"};
+
+// Is the word before a slash at `slash` a currency, or a unit of two or more
+// letters (a single letter before a slash writes an abbreviation: к/т, с/г)?
+bool per_slash_owner(std::string_view text, std::size_t slash) {
+  std::size_t start = slash;
+  while (start > 0 && text[start - 1] != ' ' && text[start - 1] != '\t' && text[start - 1] != '/')
+    --start;
+  const std::string_view word = text.substr(start, slash - start);
+  const std::string lower = lower_text(word);
+  if (std::find(PER_SLASH_OWNERS.begin(), PER_SLASH_OWNERS.end(), lower) != PER_SLASH_OWNERS.end())
+    return true;
+  std::size_t letters = 0;
+  for (std::size_t i = 0; i < word.size();) {
+    next_cp(word, i);
+    ++letters;
+  }
+  return letters >= 2 && find_unit(word) != nullptr;
+}
 
 constexpr std::array<std::string_view, 4> MULTIPLIER_STEMS = {"тисяч", "мільйон", "мільярд",
                                                               "трильйон"};
@@ -1292,6 +1318,15 @@ std::string one_unit_accusative(const Unit& unit) {
 
 void read_bare_unit(const Match& m, std::string& out) {
   const Unit* unit = find_unit(m[2]);
+  if (m[1] == "/") {  // a rate: one unit, "за" and the accusative
+    if (!unit || !per_slash_owner(m.text(), m.start(1))) {
+      out += m.str();
+      return;
+    }
+    out += " за ";
+    out += one_unit_accusative(*unit);
+    return;
+  }
   const std::string word = last_word(m.text().substr(0, m.start(2)));
   const bool per = word == "за" || word == "на";
   const bool after_multiplier =
