@@ -17,6 +17,7 @@
 #include <string_view>
 #include <utility>
 
+#include "kestrin/agreement.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
@@ -470,36 +471,63 @@ std::string read_digit_run(std::string_view digits) {
   return number_digits_or_words(digits);
 }
 
+// The case a governing word right before a number asks (the shared table of
+// agreement), for a number whose noun after it counts as after a round
+// million: a scale word or a fraction stands between them. A governing word
+// of one case gives it whatever follows. Nothing when no governing word
+// stands there or the context leaves the case open.
+std::optional<Case> governing_case(std::string_view before, std::string_view after) {
+  const std::optional<Governor> governor = governor_before(before);
+  if (!governor || governor->size == 0) return std::nullopt;
+  const std::optional<Case> agreed = governed_case(*governor, 1'000'000, after);
+  if (agreed || governor->size > 1) return agreed;
+  return governor->cases[0];
+}
+
 // --- multipliers -----------------------------------------------------------------
 //
 // Multipliers: a number with one of the scale abbreviations тис, млн, млрд,
 // трлн, read as the number and the full scale word in the agreeing form
-// ("5 тис" -> "п'ять тисяч"); after one of nine governing words both go into
-// the genitive ("після 5 тис" -> "після п'яти тисяч").
+// ("5 тис" -> "п'ять тисяч"). After a governing word (the shared table of
+// agreement) both take the case it governs ("понад 5 млн" -> "понад п'ять
+// мільйонів", "до 5 тис" -> "до п'яти тисяч"); a decimal takes that case and
+// the scale word stays in the genitive singular ("понад 1,5 млн" -> "понад
+// одну цілу і п'ять десятих мільйона").
 
 namespace multipliers {
 
-// A number after a word that governs the genitive. The dot after the
-// abbreviation belongs to the match and goes with it.
+// A number with a scale abbreviation; group 3 is the dot after it. The word
+// before it is looked up in the text before the match.
 KESTRIN_REGEX(GOVERNED,
-              compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ-])(Близько|близько|Після|після|Менше|менше|)"
-                        R"(Більше|більше|Серед|серед|Без|без|Від|від|До|до|Із|із)\s+)"
-                        R"((\d+(?:[.,]\d+)?)\s*(тис|млн|млрд|трлн)\.?(?![а-яіїєґ]))"))
+              compile_i(R"((?<![\d.,])(\d+(?:[.,]\d+)?)\s*(тис|млн|млрд|трлн)(\.?)(?![а-яіїєґ]))"))
 
 // Any other number with a scale abbreviation; group 3 is the dot after it.
 KESTRIN_REGEX(PLAIN, compile_i(R"(\b(\d+(?:[.,]\d+)?)\s*(тис|млн|млрд|трлн)(\.?)(?![а-яіїєґ]))"))
+
+// The scale word in its six cases (nom, gen, dat, acc, ins, loc), singular
+// and plural.
+using Forms = std::array<std::string_view, 6>;
 
 struct Multiplier {
   std::string_view abbreviation;
   std::string_view one, few, many, genitive_singular;
   bool feminine;
+  Forms singular, plural;
 };
 
 constexpr std::array<Multiplier, 4> MULTIPLIERS = {{
-    {"тис", "тисяча", "тисячі", "тисяч", "тисячі", true},
-    {"млн", "мільйон", "мільйони", "мільйонів", "мільйона", false},
-    {"млрд", "мільярд", "мільярди", "мільярдів", "мільярда", false},
-    {"трлн", "трильйон", "трильйони", "трильйонів", "трильйона", false},
+    {"тис", "тисяча", "тисячі", "тисяч", "тисячі", true,
+     {"тисяча", "тисячі", "тисячі", "тисячу", "тисячею", "тисячі"},
+     {"тисячі", "тисяч", "тисячам", "тисячі", "тисячами", "тисячах"}},
+    {"млн", "мільйон", "мільйони", "мільйонів", "мільйона", false,
+     {"мільйон", "мільйона", "мільйону", "мільйон", "мільйоном", "мільйоні"},
+     {"мільйони", "мільйонів", "мільйонам", "мільйони", "мільйонами", "мільйонах"}},
+    {"млрд", "мільярд", "мільярди", "мільярдів", "мільярда", false,
+     {"мільярд", "мільярда", "мільярду", "мільярд", "мільярдом", "мільярді"},
+     {"мільярди", "мільярдів", "мільярдам", "мільярди", "мільярдами", "мільярдах"}},
+    {"трлн", "трильйон", "трильйони", "трильйонів", "трильйона", false,
+     {"трильйон", "трильйона", "трильйону", "трильйон", "трильйоном", "трильйоні"},
+     {"трильйони", "трильйонів", "трильйонам", "трильйони", "трильйонами", "трильйонах"}},
 }};
 
 const Multiplier* find_multiplier(std::string_view abbreviation) {
@@ -513,26 +541,71 @@ bool has_decimal_mark(std::string_view number) {
   return number.find_first_of(",.") != std::string_view::npos;
 }
 
-// The scale word after a governed number: the genitive singular after a
-// decimal or a count of the one class ("без 1 тис" -> "без однієї тисячі"),
-// the genitive plural after every other count.
-std::string_view governed_noun(const Multiplier& m, std::string_view number) {
+// The scale word after a number in case c: the genitive singular after a
+// decimal; after a count of the one class the singular in c; in the
+// nominative and accusative the plural after two to four and the genitive
+// plural after more; in the other cases the plural in c.
+std::string_view scale_noun(const Multiplier& m, std::string_view number, Case c) {
   if (has_decimal_mark(number)) return m.genitive_singular;
+  const auto at = static_cast<std::size_t>(c);
   const std::optional<std::uint64_t> n = parse_digits(number);
-  if (n && plural_class(*n) == PluralClass::one) return m.genitive_singular;
-  return m.many;
+  if (!n) return m.plural[at];
+  const PluralClass plural = plural_class(*n);
+  if (plural == PluralClass::one) return m.singular[at];
+  if (c != Case::nom && c != Case::acc) return m.plural[at];
+  return plural == PluralClass::few ? m.plural[at] : m.many;
 }
 
-void read_governed(const Match& match, std::string& out) {
-  const Multiplier* m = find_multiplier(match[4]);
-  const std::optional<std::string> words =
-      m ? signed_number_words(match[3], "gen", m->feminine ? 'f' : 'm') : std::nullopt;
+// A decimal in the accusative: the nominative with its feminine words of
+// the one class in the accusative ("одна ціла" -> "одну цілу").
+std::string accusative_decimal(std::string_view nominative) {
+  std::string out;
+  bool after_one = false;
+  for (std::size_t start = 0; start <= nominative.size();) {
+    const std::size_t end = std::min(nominative.find(' ', start), nominative.size());
+    std::string word(nominative.substr(start, end - start));
+    if (word == "одна") {
+      word = "одну";
+      after_one = true;
+    } else if (after_one && word.ends_with("а")) {
+      word.replace(word.size() - std::string_view("а").size(), std::string_view::npos, "у");
+      after_one = false;
+    } else {
+      after_one = false;
+    }
+    out += (out.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  return out;
+}
+
+// The number before a scale word in case c; nothing when it cannot be said
+// in that case.
+std::optional<std::string> number_in_case(std::string_view number, Case c, bool feminine) {
+  const std::size_t mark = number.find_first_of(",.");
+  if (mark == std::string_view::npos) {
+    const std::optional<std::uint64_t> n = parse_digits(number);
+    if (!n) return std::nullopt;
+    return count_words(*n, c, feminine ? Gender::feminine : Gender::masculine);
+  }
+  if (c == Case::gen) return signed_number_words(number, "gen", 'f');
+  if (c != Case::nom && c != Case::acc) return std::nullopt;
+  std::optional<std::string> words = decimal_to_words(number.substr(0, mark), number.substr(mark + 1));
+  if (words && c == Case::acc) words = accusative_decimal(*words);
+  return words;
+}
+
+void read_governed(const Match& match, std::string_view before, std::string_view after,
+                   std::string& out) {
+  const Multiplier* m = find_multiplier(match[2]);
+  const std::optional<Case> c = m ? governing_case(before, after) : std::nullopt;
+  const std::optional<std::string> words = c ? number_in_case(match[1], *c, m->feminine) : std::nullopt;
   if (!words) {
     out.append(match.str());
     return;
   }
-  out.append(match[1]).append(match[2]).append(" ").append(*words).append(" ");
-  out.append(governed_noun(*m, match[3]));
+  out.append(*words).append(" ").append(scale_noun(*m, match[1], *c));
+  if (!match[3].empty()) out.append(kept_full_stop(match.text(), match.start(), match.end()));
 }
 
 // The number and its scale word in the nominative; nothing when a decimal
@@ -766,16 +839,32 @@ void read_mixed_number(const Match& m, std::string& out) {
 }
 
 // "три четвертих".
-void read_plain_fraction(const Match& m, std::string& out) {
+// A common fraction in case c: "трьох четвертих", "одну четверту".
+std::string fraction_in_case(std::uint64_t numerator, std::uint64_t denominator, Case c) {
+  const bool one = plural_class(numerator) == PluralClass::one;
+  const std::string_view form = one ? ordinal_form(c, Gender::feminine, false)
+                                : c == Case::nom || c == Case::acc ? "pl"
+                                                                   : ordinal_form(c, Gender::feminine, true);
+  return count_words(numerator, c, Gender::feminine) + " " + ordinal_words(denominator, form);
+}
+
+// A fraction after a governing word takes its case ("до 3/4 населення" ->
+// "до трьох четвертих населення").
+void read_plain_fraction(const Match& m, std::string_view before, std::string_view after,
+                         std::string& out) {
   const std::optional<std::uint64_t> numerator = parse_digits(m[3]);
   const std::optional<std::uint64_t> denominator = parse_digits(m[4]);
-  if (!numerator || !denominator || *denominator == 0) {
+  // Two years in a row ("1996/1997 навчальний рік") are no fraction.
+  const bool years = numerator && denominator && *numerator >= 1000 && *denominator == *numerator + 1;
+  if (!numerator || !denominator || *denominator == 0 || years) {
     out += m.str();
     return;
   }
   out += m[1];
   out += sign_word(m[2]);
-  out += say_fraction(*numerator, *denominator);
+  const std::optional<Case> c =
+      m[2].empty() ? governing_case(joined({before, m[1]}), after) : std::nullopt;
+  out += c ? fraction_in_case(*numerator, *denominator, *c) : say_fraction(*numerator, *denominator);
 }
 
 // ========================================================== scientific notation
@@ -1166,9 +1255,35 @@ void read_compound_unit(const Match& m, std::string& out) {
 // accusative ("за кіловат-годину"); otherwise it takes the genitive plural,
 // as after a multiplier ("тисяч квадратних кілометрів").
 
-// Groups: 1 the character before; 2 the unit key.
-KESTRIN_REGEX(BARE_UNIT, compile(joined({R"((^|[^\dA-Za-zА-Яа-яЄєІіЇїҐґ.,/·*])()", UNIT_ALT(),
-                                         R"()(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d/·*]))"})))
+// Groups: 1 the character before (a slash only right after a word or a
+// currency sign: "грн/м2"); 2 the unit key.
+KESTRIN_REGEX(BARE_UNIT,
+              compile(joined({R"((^|[^\dA-Za-zА-Яа-яЄєІіЇїҐґ.,/·*]|(?<=[A-Za-zА-Яа-яЄєІіЇїҐґ$€£₴])/)()",
+                              UNIT_ALT(), R"()(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d/·*]))"})))
+
+// What a price or a rate is written in before a slash ("грн/м2" reads
+// "гривень за квадратний метр").
+constexpr std::array<std::string_view, 14> PER_SLASH_OWNERS = {
+    "грн", "гривень", "гривні", "гривня", "коп", "дол", "доларів", "євро",
+    "$",   "€",       "₴",      "uah",    "usd", "eur"};
+
+// Is the word before a slash at `slash` a currency, or a unit of two or more
+// letters (a single letter before a slash writes an abbreviation: к/т, с/г)?
+bool per_slash_owner(std::string_view text, std::size_t slash) {
+  std::size_t start = slash;
+  while (start > 0 && text[start - 1] != ' ' && text[start - 1] != '\t' && text[start - 1] != '/')
+    --start;
+  const std::string_view word = text.substr(start, slash - start);
+  const std::string lower = lower_text(word);
+  if (std::find(PER_SLASH_OWNERS.begin(), PER_SLASH_OWNERS.end(), lower) != PER_SLASH_OWNERS.end())
+    return true;
+  std::size_t letters = 0;
+  for (std::size_t i = 0; i < word.size();) {
+    next_cp(word, i);
+    ++letters;
+  }
+  return letters >= 2 && find_unit(word) != nullptr;
+}
 
 constexpr std::array<std::string_view, 4> MULTIPLIER_STEMS = {"тисяч", "мільйон", "мільярд",
                                                               "трильйон"};
@@ -1203,6 +1318,15 @@ std::string one_unit_accusative(const Unit& unit) {
 
 void read_bare_unit(const Match& m, std::string& out) {
   const Unit* unit = find_unit(m[2]);
+  if (m[1] == "/") {  // a rate: one unit, "за" and the accusative
+    if (!unit || !per_slash_owner(m.text(), m.start(1))) {
+      out += m.str();
+      return;
+    }
+    out += " за ";
+    out += one_unit_accusative(*unit);
+    return;
+  }
   const std::string word = last_word(m.text().substr(0, m.start(2)));
   const bool per = word == "за" || word == "на";
   const bool after_multiplier =
@@ -1217,7 +1341,7 @@ void read_bare_unit(const Match& m, std::string& out) {
   else out += unit->many;
 }
 
-// "п'ять кілометрів", a full stop after the unit kept.
+// "п'ять кілометрів".
 void read_measurement(const Match& m, std::string& out) {
   const Unit* unit = find_unit(m[3]);
   if (!unit || code_not_quantity(m[2], m[3], m.end(2) == m.start(3))) {
@@ -1226,7 +1350,9 @@ void read_measurement(const Match& m, std::string& out) {
   }
   out += m[1];
   out += read_measurement_quantity(m[2], *unit);
-  out += m[4];
+  // The full stop after a unit is the abbreviation's; it stays only where it
+  // also ends the sentence.
+  if (!m[4].empty()) out += kept_full_stop(m.text(), m.start(), m.end());
   // A reading never runs into a digit written right after the unit (50°27).
   const std::size_t end = m.end();
   if (end < m.text().size() && is_ascii_digit(static_cast<unsigned char>(m.text()[end]))) out += ' ';
@@ -1333,7 +1459,7 @@ std::string normalize_overprecise_currency_decimals(std::string_view text) {
 std::string normalize_multipliers(std::string_view text, bool governed_only) {
   using namespace multipliers;
   if (!has_digit(text) || !has_abbreviation(text)) return std::string(text);  // nothing to read
-  std::string governed = sub(text, GOVERNED(), read_governed);
+  std::string governed = sub_around(text, GOVERNED(), read_governed);
   if (governed_only) return governed;
   return sub_around(governed, PLAIN(), read_plain);
 }
@@ -1350,7 +1476,7 @@ std::string normalize_fractions(std::string_view input) {
   if (text.find('/') == npos) return text;
   text = sub(text, SLASH_FRACTION_UNIT(), read_slash_fraction_unit);
   text = sub(text, MIXED_NUMBER(), read_mixed_number);
-  return sub(text, PLAIN_FRACTION(), read_plain_fraction);
+  return sub_around(text, PLAIN_FRACTION(), read_plain_fraction);
 }
 
 std::string normalize_scientific(std::string_view input, RangeStyle range_style) {
