@@ -9,6 +9,7 @@ Usage: python tools/wheel_check.py  (with the build tools, auditwheel and
 abi3audit installed in that Python, as tools/test.sh arranges)."""
 
 import glob
+import json
 import os
 import pathlib
 import re
@@ -49,10 +50,10 @@ def check_dependencies(wheel):
     if not needed or any(BUNDLED.search(name) for name in needed):
         sys.exit("the module must link PCRE2 and utf8proc in, not load them")
 
-    shown = run(sys.executable, "-m", "auditwheel", "show", wheel, capture_output=True, text=True)
-    report = " ".join(shown.stdout.split())
-    print("  auditwheel:", report)
-    if "external shared libraries" in report or BUNDLED.search(report):
+    shown = run(sys.executable, "-m", "auditwheel", "show", "--json", wheel, capture_output=True, text=True)
+    report = json.loads(shown.stdout)
+    print(f"  auditwheel: platform tag {report['overall_tag']}, external libraries {report['external_libs']}")
+    if report["external_libs"] or report["overall_tag"].startswith("linux_"):
         sys.exit("auditwheel found an external library")
     run(sys.executable, "-m", "abi3audit", "--strict", "--assume-minimum-abi3", "3.11", wheel)
 

@@ -140,8 +140,11 @@ KESTRIN_REGEX(DATE_DAY_RANGE_RE,
               compile(joined({R"(\b(\d{1,2})\s*(?:-|−|–|—)\s*(\d{1,2})\s+()", MONTH_GENITIVE_ALT,
                               R"()\s+(\d{3,4}))", YEAR_TAIL})))
 
+// A sign or code before an amount with a scale, abbreviated or written out
+// ("$5 млн", "$15 тисяч").
 KESTRIN_REGEX(SYMBOL_CURRENCY_PREFIX_RE,
               compile(joined({"(", CURRENCY_TOKEN_ALT(), R"()\s*)", AMOUNT, R"(\s*()",
+                              R"(тисяч[аі]?|мільйон(?:а|и|ів)?|мільярд(?:а|и|ів)?|трильйон(?:а|и|ів)?|)",
                               MULTIPLIER_WORDS, ")"})))
 
 KESTRIN_REGEX(SYMBOL_CURRENCY_SUFFIX_RE,

@@ -50,7 +50,7 @@ inline constexpr std::string_view SCRIPTURE_BOOK_ALT =
 // sequence gives "".
 std::string regex_alternation(std::vector<std::string_view> items);
 
-// Every unit key (233 alternatives).
+// Every unit key.
 const std::string& UNIT_ALT();
 // Every counted-noun form (283 alternatives).
 const std::string& COUNTED_NOUN_ALT();

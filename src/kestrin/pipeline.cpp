@@ -54,6 +54,17 @@ bool may_hold_web(std::string_view w) {  // step 36
 KESTRIN_REGEX(TEMPERATURE_CANDIDATE,
               compile(R"(\d\s*(?:[°℃℉\x{212A}KCcСFfК]|[Кк]ельвін|КЕЛЬВІН|[Гг]рад|ГРАД))"))
 
+// A unit with no number before it that the measurement pass reads: one
+// written with '/', '·' or a superscript power, or any unit after a spelled
+// multiplier ("тисяч км").
+bool may_hold_bare_unit(std::string_view w) {
+  if (any(w, "/·²³")) return true;
+  for (std::string_view stem : {"тисяч", "мільйон", "мільярд", "трильйон"}) {
+    if (has(w, stem)) return true;
+  }
+  return false;
+}
+
 bool may_hold_medical(std::string_view w) {  // step 53
   // a slash (concentrations, pressures), the number sign, a frequency, a temperature
   return any(w, "/№") || has(w, "раз") || has(w, "р.") || is_match(w, TEMPERATURE_CANDIDATE());
@@ -271,10 +282,11 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
   if (!gate(has_digit(w))) {                                                         // 41
     // The passes of the numeric block that read text without digits, in
     // the block's order: a SWIFT code, a section with a Roman number, the
-    // Roman numerals.
+    // Roman numerals, a unit with no number.
     if (gate(has_latin(w))) w = p.normalize_identifiers(w);
     if (gate(may_hold_section(w))) w = p.normalize_sections(w);
     if (gate(has_roman(w) || has_cyrillic_roman_pair(w))) w = p.normalize_ordinals(w);
+    if (gate(may_hold_bare_unit(w))) w = p.normalize_measurements(w);
   } else {
     // numeric block
     if (gate(has_grouped_currency(w))) {                                             // 42
@@ -295,9 +307,15 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
     w = p.normalize_discourse_dates(w);                                              // 51
     w = p.normalize_coordinates(w);                                                  // 52
     if (gate(may_hold_medical(w))) w = p.normalize_medical(w);                       // 53
+    // A currency token beside a scale abbreviation goes behind it, and the
+    // governed scale readings and the fractions come before the case passes,
+    // which would take the number alone ("понад 5 млн", "до 5 тис. грн",
+    // "до 3/4 населення").
+    if (gate(has_currency_candidate(w))) w = p.normalize_symbol_currency(w);         // 65
+    if (gate(has_multiplier(w))) w = p.normalize_multipliers(w, true);               // 56
+    if (gate(any(w, SLASH_AND_VULGAR_FRACTIONS))) w = p.normalize_fractions(w);      // 64
     w = p.normalize_counted_noun_context(w);                                         // 54
     if (gate(has(w, "%"))) w = p.normalize_percent(w);                               // 55
-    if (gate(has_multiplier(w))) w = p.normalize_multipliers(w, true);               // 56
     w = p.normalize_case_context(w);                                                 // 57
     if (gate(may_hold_section(w))) w = p.normalize_sections(w);                      // 58
     if (gate(has(w, ":") || has_hour_after_o(w))) w = p.normalize_time(w, o.colon_style);  // 59
@@ -305,8 +323,6 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
     w = p.normalize_ordinal_triggers(w);                                             // 61
     if (gate(any(w, "-–—"))) w = p.normalize_compounds(w);                           // 62
     w = p.normalize_ordinals(w);                                                     // 63
-    if (gate(any(w, SLASH_AND_VULGAR_FRACTIONS))) w = p.normalize_fractions(w);      // 64
-    if (gate(has_currency_candidate(w))) w = p.normalize_symbol_currency(w);         // 65
     if (gate(has_multiplier(w))) w = p.normalize_multipliers(w, false);              // 66
     w = p.normalize_measurements(w);                                                 // 67
   }

@@ -680,6 +680,58 @@ size_t earliest_start(const Regex& regex, std::string_view text, size_t pos) {
 // each, as long as it returns true.
 // Text the engine would refuse as invalid UTF-8 is not searched at all; the
 // searches themselves then skip the engine's own check.
+// --- searches that run out of steps ----------------------------------------
+//
+// A search that runs out of steps (or meets any other engine error) has
+// failed at some start: the stretch that begins there is given up on and
+// stays as written, and the scan goes on after it, so one pathological
+// stretch costs neither the rest of the text nor more than a few searches.
+// The failed start is found by searching again one start at a time, each
+// search anchored there (anchored searches run without the JIT, whose step
+// counting differs: one of them may well match, and that match is taken).
+
+// Letters (ASCII, Latin, Greek, Cyrillic and '_'), line breaks, and the rest
+// (digits, white space, the no-break space, punctuation and signs).
+enum class Kind { letter, line_break, other };
+
+Kind kind_at(std::string_view text, size_t pos) {
+  const char32_t c = next_cp(text, pos);
+  if (c == '\n' || c == '\r') return Kind::line_break;
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') return Kind::letter;
+  if ((c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x370 && c <= 0x52F)) return Kind::letter;
+  return Kind::other;
+}
+
+// The end of the stretch given up on from `start` (< text.size()): the
+// characters of the kind of the first, at least that one; a line break is a
+// stretch of its own.
+size_t stretch_end(std::string_view text, size_t start) {
+  const Kind kind = kind_at(text, start);
+  size_t end = next_boundary(text, start + 1);
+  if (kind == Kind::line_break) return end;
+  while (end < text.size() && kind_at(text, end) == kind) end = next_boundary(text, end + 1);
+  return end;
+}
+
+// After a search from `from` failed with an engine error: the first start at
+// or after `from` whose anchored search does not come back empty, with that
+// search's result (a match, its offsets in `data`, or the error again);
+// nothing matched when `rc` is PCRE2_ERROR_NOMATCH.
+struct Retried {
+  int rc;
+  size_t start;
+};
+
+Retried retry_each_start(const Regex& regex, std::string_view text, size_t from, pcre2_match_data* data) {
+  auto subject = reinterpret_cast<PCRE2_SPTR>(text.empty() ? "" : text.data());
+  for (size_t start = from; start <= text.size(); start = next_boundary(text, start + 1)) {
+    const int rc = pcre2_match(regex.code(), subject, text.size(), start, PCRE2_ANCHORED | PCRE2_NO_UTF_CHECK,
+                               data, match_context());
+    if (rc != PCRE2_ERROR_NOMATCH) return {rc, start};
+  }
+  return {PCRE2_ERROR_NOMATCH, text.size()};
+}
+
 template <class OnMatch>
 void scan(std::string_view text, const Regex& regex, OnMatch&& on_match) {
   if (!is_engine_valid(text)) return;
@@ -695,7 +747,16 @@ void scan(std::string_view text, const Regex& regex, OnMatch&& on_match) {
     const size_t from = regex.after_context() ? earliest_start(regex, text, pos) : pos;
     if (from == std::string_view::npos) return;
     int rc = search(regex.code(), regex.jit(), text, from, data.get());
-    if (rc <= 0) return;  // no match, or an engine error such as the step limit
+    if (rc < 0 && rc != PCRE2_ERROR_NOMATCH) {  // the step limit or another engine error
+      const Retried retried = retry_each_start(regex, text, from, data.get());
+      if (retried.rc < 0 && retried.rc != PCRE2_ERROR_NOMATCH) {
+        if (retried.start >= text.size()) return;
+        pos = stretch_end(text, retried.start);
+        continue;
+      }
+      rc = retried.rc;
+    }
+    if (rc <= 0) return;  // no match
     if (offsets[0] == PCRE2_UNSET) throw InternalError("group 0 always participates");
     size_t start = offsets[0], end = offsets[1];
     if (!on_match(Match(text, offsets, groups), start, end)) return;

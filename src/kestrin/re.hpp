@@ -11,9 +11,10 @@
 //
 // Patterns match UTF-8 text. `^` matches only at the start of the text and
 // `$` only at its very end; `.` matches anything but LF. Each search may take
-// at most 1,000,000 backtracking steps: a scan whose search hits that limit
-// (or any other engine error) stops quietly, keeping the replacements made so
-// far and the rest of the text as it was. Text that is not valid UTF-8 is
+// at most 1,000,000 backtracking steps: where a search hits that limit (or
+// any other engine error) at some start, the stretch that begins there (the
+// characters of the same kind: letters, or digits, spaces and punctuation)
+// stays as written, and the scan goes on after it. Text that is not valid UTF-8 is
 // never matched: the replacing helpers return it unchanged and `each` visits
 // nothing.
 //

@@ -224,14 +224,20 @@ TEST(Helpers, LeaveInvalidUtf8Unchanged) {
   EXPECT_TRUE(kestrin::is_match(valid, kestrin::compile(R"(\d)")));
 }
 
-TEST(Helpers, StopQuietlyAtTheStepLimit) {
-  // The third search backtracks exponentially over the run of a's and hits
-  // the step limit: earlier replacements stay, the rest is copied verbatim.
+TEST(Helpers, GiveUpOnTheStretchThatHitsTheStepLimit) {
+  // The search from the run of a's backtracks exponentially and hits the step
+  // limit: the run stays as written, matches before and after it are read.
   const Regex regex = kestrin::compile(R"(\d|(?:a+)+b)");
-  const std::string tail = "x" + std::string(40, 'a') + "c 3";
-  EXPECT_EQ(kestrin::sub("1x2" + tail, regex, [](const Match&) { return "#"; }), "#x#" + tail);
+  const std::string run = std::string(40, 'a') + "c";
+  const auto hash = [](const Match&) { return "#"; };
+  EXPECT_EQ(kestrin::sub("1x2x" + run + " 3", regex, hash), "#x#x" + run + " #");
+  EXPECT_EQ(kestrin::sub(run + run + "\n" + run + "-7", regex, hash), run + run + "\n" + run + "-#");
   EXPECT_TRUE(kestrin::is_match("1", regex));
-  EXPECT_FALSE(kestrin::is_match(tail.substr(0, 41) + "c", regex));
+  EXPECT_TRUE(kestrin::is_match("x" + run + " 3", regex));
+  EXPECT_FALSE(kestrin::is_match("x" + run, regex));
+  size_t seen = 0;
+  kestrin::each(run + " 1 " + run + " 2", regex, [&](const Match& m) { seen += m.str() == "1" || m.str() == "2"; });
+  EXPECT_EQ(seen, 2u);
 }
 
 TEST(Helpers, ScanALongTextToTheEnd) {

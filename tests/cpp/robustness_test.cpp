@@ -2,13 +2,15 @@
 // entry point: normalize_with under each preset, the uncertainty report, the
 // sentence splitter, the tokenizer and the stand-alone passes. The outputs
 // must be UTF-8 and free of private-use characters the input did not hold (a
-// hidden piece that never came back); spans must slice the input. A run that
+// hidden piece that never came back); spans must slice the input; where a
+// case gives it, every preset's output ends as expected. A run that
 // a pattern re-reads from every position shows here as a test that takes
 // minutes rather than moments.
 
 #include <gtest/gtest.h>
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
@@ -60,7 +62,7 @@ class Pathological : public testing::TestWithParam<cases::Case> {};
 
 TEST_P(Pathological, SoundOutput) {
   const auto& f = GetParam().fields;
-  ASSERT_EQ(f.size(), 3u);
+  ASSERT_TRUE(f.size() == 3u || f.size() == 4u);
   const std::string unit = cases::expand_code_points(f[0]);
   std::string input;
   for (int i = std::stoi(f[1]); i > 0; --i) input += unit;
@@ -69,7 +71,13 @@ TEST_P(Pathological, SoundOutput) {
   for (std::size_t p = 0; p < kestrin::ChoiceTraits<kestrin::Preset>::names.size(); ++p) {
     const auto preset = static_cast<kestrin::Preset>(p);
     const kestrin::NormalizeOptions options = kestrin::NormalizeOptions::preset(preset);
-    expect_sound(kestrin::choice_name(preset), input, kestrin::normalize_with(input, options));
+    const std::string output = kestrin::normalize_with(input, options);
+    expect_sound(kestrin::choice_name(preset), input, output);
+    if (f.size() == 4u) {  // how the output ends: the text after a long run is still read
+      const std::string end = cases::expand_code_points(f[3]);
+      EXPECT_TRUE(output.ends_with(end)) << kestrin::choice_name(preset) << ": ..."
+                                         << output.substr(output.size() - std::min(output.size(), end.size() + 40));
+    }
     for (const auto& span : kestrin::flag_uncertain_impl(input, &options)) {
       expect_slice("flag_uncertain", input, span.start, span.end, span.text);
     }

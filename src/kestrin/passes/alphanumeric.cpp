@@ -570,6 +570,24 @@ bool is_code(const std::vector<CodePoint>& cps, std::size_t start, std::size_t e
   return digit && letter && marked;
 }
 
+// A unit written with its symbols (кВт/м2, МВт): every part between slashes
+// is a unit key, or a key and a power digit.
+bool is_unit_text(std::string_view span) {
+  const auto& units = readers::MEASUREMENTS();
+  for (std::size_t start = 0; start <= span.size();) {
+    std::size_t slash = span.find('/', start);
+    if (slash == std::string_view::npos) slash = span.size();
+    std::string_view part = span.substr(start, slash - start);
+    if (units.find(part) == nullptr) {
+      if (part.empty() || (part.back() != '2' && part.back() != '3')) return false;
+      part.remove_suffix(1);
+      if (part.empty() || units.find(part) == nullptr) return false;
+    }
+    start = slash + 1;
+  }
+  return true;
+}
+
 // "Євро", "Київ": a capital, then three or more small letters.
 bool is_capitalised_word(const std::vector<CodePoint>& cps, std::size_t start, std::size_t end) {
   if (end - start < 4 || !is_capital_cp(cps[start].c)) return false;
@@ -640,7 +658,8 @@ std::string normalize_cyrillic_alphanumeric(std::string_view text) {
     // A letter right after a degree sign names the scale (°С-2 in 10−4 °С-2):
     // the temperature readings take it, not a code.
     const bool after_degree = i > 0 && cps[i - 1].c == U'°';
-    if (after_degree || !is_code(cps, i, proper_end)) {
+    if (after_degree || !is_code(cps, i, proper_end) ||
+        is_unit_text(slice(text, cps, i, proper_end))) {
       i = end;
       continue;
     }

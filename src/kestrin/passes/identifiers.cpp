@@ -125,6 +125,46 @@ KESTRIN_REGEX(DECIMAL_DEGREES,
 KESTRIN_REGEX(DMS,
               compile_i(R"((^|[^\d])(\d{1,3})\s*°\s*(\d{1,2})\s*(?:′|')\s*(?:(\d{1,2})\s*(?:″|")\s*)?((?:N|S|E|W)|(?:пн|пд|сх|зх)\.?\s*(?:ш|д)\.?|північн[а-яіїєґ]+\s+широт[а-яіїєґ]+|південн[а-яіїєґ]+\s+широт[а-яіїєґ]+|східн[а-яіїєґ]+\s+довгот[а-яіїєґ]+|західн[а-яіїєґ]+\s+довгот[а-яіїєґ]+))"))
 
+// Nouns that label the number after them as a code (a budget programme, an
+// account, a classification code): a long number there is read digit by
+// digit. Every form is listed as written; the first letter may be a capital.
+constexpr std::array<std::string_view, 44> LABELLING_NOUNS = {
+    "програма", "програми", "програмі", "програму", "програмою",
+    "підпрограма", "підпрограми", "підпрограмі", "підпрограму", "підпрограмою",
+    "код", "коду", "кодом", "коді", "штрихкод", "штрихкоду", "штрихкодом",
+    "рахунок", "рахунку", "рахунком", "рахунки",
+    "артикул", "артикулу", "артикулом",
+    "ідентифікатор", "ідентифікатора", "ідентифікатором",
+    "ліцензія", "ліцензії", "ліцензію", "ліцензією",
+    "свідоцтво", "свідоцтва", "свідоцтвом",
+    "КПКВК", "КПКВКМБ", "КТПКВК", "КТПКВКМБ", "КФКВК", "КЕКВ", "ККВК", "КВК", "КПК", "КВЕД"};
+
+std::string labelling_noun_pattern() {
+  std::string alt;
+  for (std::string_view noun : LABELLING_NOUNS) {
+    if (!alt.empty()) alt += '|';
+    std::size_t rest = 0;
+    const char32_t first = next_cp(noun, rest);
+    const char32_t capital = upper_letter(first);  // 0 for a capital
+    if (capital != 0) {
+      alt += "(?:";
+      append_cp(alt, first);
+      alt += '|';
+      append_cp(alt, capital);
+      alt += ')';
+      alt += noun.substr(rest);
+    } else {
+      alt += noun;
+    }
+  }
+  // Group 1: the character before; 2 the noun; 3 what stands between; 4 the
+  // number, seven digits or more, no amount word after it.
+  return "(^|[^А-Яа-яЄєІіЇїҐґA-Za-z0-9-])(" + alt + R"()(\s+|\s*:\s*)(\d{7,})(?![\d/]|[.,]\d))" +
+         R"((?!\s*(?:грн|грив|тис|млн|млрд|трлн|дол|євро|коп|%|UAH|USD|EUR)))";
+}
+
+KESTRIN_REGEX(LABELLED_CODE, compile(labelling_noun_pattern()))
+
 #undef PRIVATE_USE
 
 // ------------------------------------------------------------- helpers
@@ -286,6 +326,11 @@ std::string read_edrpou(const Match& m) {
 
 std::string read_labelled_register_code(const Match& m) {
   return lower_text(m[1]) + " " + number_to_words_digit_by_digit(m[2]);
+}
+
+std::string read_labelled_code(const Match& m) {
+  return std::string(m[1]) + std::string(m[2]) + std::string(m[3]) +
+         number_to_words_digit_by_digit(m[4]);
 }
 
 std::string read_legal_number(const Match& m) {
@@ -475,10 +520,11 @@ std::string read_decimal_minutes(const Match& m) {
   if (minutes > MINUTE_LIMIT || degrees > limit || (degrees == limit && (minutes != 0 || fraction))) {
     return std::string(m.str());
   }
-  const std::optional<std::string> spoken_minutes = decimal_to_words(m[3], m[4]);
-  if (!spoken_minutes) return std::string(m.str());
+  // Minutes with more fraction digits than there are fraction words read
+  // those digits one by one.
   return std::string(m[1]) + number_to_words(degrees) + " " + std::string(degree_noun(degrees)) + " " +
-         *spoken_minutes + " хвилини " + std::string(coordinate_hemisphere(m[5]));
+         decimal_to_words_or_digits(m[3], m[4]) + " хвилини " +
+         std::string(coordinate_hemisphere(m[5]));
 }
 
 std::string read_decimal_degrees(const Match& m) {
@@ -564,7 +610,7 @@ struct IdentifierStep {
 // The fixed order decides overlaps: a standard before a bare IEEE revision,
 // dashed UUIDs before labelled compact ones, the Ukrainian IBAN before any
 // other, the masked card before the full one and that before the variable one.
-const std::array<IdentifierStep, 21> IDENTIFIER_STEPS{{
+const std::array<IdentifierStep, 22> IDENTIFIER_STEPS{{
     {[](std::string_view t) {
        return has_any(t, {"ДСТУ", "ТУ", "ДНАОП", "ГОСТ", "ДБН"}) || has_any_caseless(t, {"iso", "iec", "ieee"});
      },
@@ -584,6 +630,7 @@ const std::array<IdentifierStep, 21> IDENTIFIER_STEPS{{
     {[](std::string_view t) { return has_any(t, {"РНОКПП", "ІПН", "податковий"}); }, TAX_ID,
      read_labelled_register_code},
     {[](std::string_view t) { return has_any(t, {"індекс"}); }, POSTCODE, read_labelled_register_code},
+    {nullptr, LABELLED_CODE, read_labelled_code},
     {[](std::string_view t) { return has_any(t, {"№"}); }, LEGAL_NUMBER, read_legal_number},
     {[](std::string_view t) { return has_any(t, {"ЄРДР"}); }, ERDR, read_erdr},
     {[](std::string_view t) { return has_any(t, {"паспорт"}); }, PASSPORT, read_passport},

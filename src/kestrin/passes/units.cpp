@@ -470,47 +470,109 @@ std::string read_dotted_number(const Match& m) { return read_dotted(m.str()); }
 // --- small numeric passes --------------------------------------------------------
 
 KESTRIN_REGEX(MATH_PLUS, compile(R"((\d)\s*\+\s*(?=\d))"))
-KESTRIN_REGEX(DECIMAL, compile(R"(\b(\d+)[,.](\d+)\b)"))
+// Groups: 1 the character before a sign; 2 the sign, glued to the number
+// and standing where a minus of normalize_negatives would ("-5,1", "(−0.5");
+// 3 the whole part; 4 every mark with the digits after it (",5", or a run
+// such as ",000,000" that is no decimal).
+KESTRIN_REGEX(DECIMAL, compile(R"((?:(^|[\s(\[])(-|−|–|—))?\b(\d+)((?:[,.]\d+)+)\b)"))
 KESTRIN_REGEX(NEGATIVE, compile(R"((^|[\s(\[])(?:-|−|–|—)(\d))"))
 KESTRIN_REGEX(DIGIT_RUN, compile(R"(\b\d+\b)"))
 KESTRIN_REGEX(OVERPRECISE_CURRENCY_DECIMAL,
               compile_i(R"(\b(\d+),(\d{3,})(?=\s*(?:грн|UAH|USD|EUR|GBP|[$€£₴]|долар|євро|фунт)))"))
+
+// A section number opening a line: "10.1 Поза конкурсом", "12.3. У списку"
+// (a full stop, a space and a capital after it). Its parts are read with
+// "крапка", never as a decimal.
+bool section_number(const Match& m) {
+  if (m.matched(2) || m[4].front() != '.' || m[3].size() > 3 || m[4].size() > 4) return false;
+  const std::string_view text = m.text();
+  for (std::size_t i = m.start(); i > 0; --i) {
+    const char c = text[i - 1];
+    if (c == '\n') break;
+    if (c != ' ' && c != '\t') return false;
+  }
+  std::size_t at = m.end();
+  if (at < text.size() && text[at] == '.') ++at;
+  if (at >= text.size() || text[at] != ' ') return false;
+  while (at < text.size() && text[at] == ' ') ++at;
+  if (at >= text.size()) return false;
+  const char32_t next = next_cp(text, at);
+  return lower_cp(next) != next;  // a capital
+}
+
+// ",000,000": every mark followed by exactly three digits.
+bool thousands_groups(std::string_view marked) {
+  for (std::size_t at = 0; at < marked.size(); at += 4) {
+    if (marked.size() - at < 4 || (marked[at] != ',' && marked[at] != '.')) return false;
+    for (std::size_t i = at + 1; i < at + 4; ++i) {
+      if (!is_ascii_digit(static_cast<unsigned char>(marked[i]))) return false;
+    }
+  }
+  return true;
+}
 
 std::string read_digit_run(std::string_view digits) {
   if (digits.size() >= 2 && digits.front() == '0') return number_to_words_digit_by_digit(digits);
   return number_digits_or_words(digits);
 }
 
+// The case a governing word right before a number asks (the shared table of
+// agreement), for a number whose noun after it counts as after a round
+// million: a scale word or a fraction stands between them. A governing word
+// of one case gives it whatever follows. Nothing when no governing word
+// stands there or the context leaves the case open.
+std::optional<Case> governing_case(std::string_view before, std::string_view after) {
+  const std::optional<Governor> governor = governor_before(before);
+  if (!governor || governor->size == 0) return std::nullopt;
+  const std::optional<Case> agreed = governed_case(*governor, 1'000'000, after);
+  if (agreed || governor->size > 1) return agreed;
+  return governor->cases[0];
+}
+
 // --- multipliers -----------------------------------------------------------------
 //
 // Multipliers: a number with one of the scale abbreviations тис, млн, млрд,
 // трлн, read as the number and the full scale word in the agreeing form
-// ("5 тис" -> "п'ять тисяч"); after one of nine governing words both go into
-// the genitive ("після 5 тис" -> "після п'яти тисяч").
+// ("5 тис" -> "п'ять тисяч"). After a governing word (the shared table of
+// agreement) both take the case it governs ("понад 5 млн" -> "понад п'ять
+// мільйонів", "до 5 тис" -> "до п'яти тисяч"); a decimal takes that case and
+// the scale word stays in the genitive singular ("понад 1,5 млн" -> "понад
+// одну цілу і п'ять десятих мільйона").
 
 namespace multipliers {
 
-// A number after a word that governs the genitive. The dot after the
-// abbreviation belongs to the match and goes with it.
+// A number with a scale abbreviation; group 3 is the dot after it. The word
+// before it is looked up in the text before the match.
 KESTRIN_REGEX(GOVERNED,
-              compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ-])(Близько|близько|Після|після|Менше|менше|)"
-                        R"(Більше|більше|Серед|серед|Без|без|Від|від|До|до|Із|із)\s+)"
-                        R"((\d+(?:[.,]\d+)?)\s*(тис|млн|млрд|трлн)\.?(?![а-яіїєґ]))"))
+              compile_i(R"((?<![\d.,])(\d+(?:[.,]\d+)?)\s*(тис|млн|млрд|трлн)(\.?)(?![а-яіїєґ]))"))
 
 // Any other number with a scale abbreviation; group 3 is the dot after it.
 KESTRIN_REGEX(PLAIN, compile_i(R"(\b(\d+(?:[.,]\d+)?)\s*(тис|млн|млрд|трлн)(\.?)(?![а-яіїєґ]))"))
+
+// The scale word in its six cases (nom, gen, dat, acc, ins, loc), singular
+// and plural.
+using Forms = std::array<std::string_view, 6>;
 
 struct Multiplier {
   std::string_view abbreviation;
   std::string_view one, few, many, genitive_singular;
   bool feminine;
+  Forms singular, plural;
 };
 
 constexpr std::array<Multiplier, 4> MULTIPLIERS = {{
-    {"тис", "тисяча", "тисячі", "тисяч", "тисячі", true},
-    {"млн", "мільйон", "мільйони", "мільйонів", "мільйона", false},
-    {"млрд", "мільярд", "мільярди", "мільярдів", "мільярда", false},
-    {"трлн", "трильйон", "трильйони", "трильйонів", "трильйона", false},
+    {"тис", "тисяча", "тисячі", "тисяч", "тисячі", true,
+     {"тисяча", "тисячі", "тисячі", "тисячу", "тисячею", "тисячі"},
+     {"тисячі", "тисяч", "тисячам", "тисячі", "тисячами", "тисячах"}},
+    {"млн", "мільйон", "мільйони", "мільйонів", "мільйона", false,
+     {"мільйон", "мільйона", "мільйону", "мільйон", "мільйоном", "мільйоні"},
+     {"мільйони", "мільйонів", "мільйонам", "мільйони", "мільйонами", "мільйонах"}},
+    {"млрд", "мільярд", "мільярди", "мільярдів", "мільярда", false,
+     {"мільярд", "мільярда", "мільярду", "мільярд", "мільярдом", "мільярді"},
+     {"мільярди", "мільярдів", "мільярдам", "мільярди", "мільярдами", "мільярдах"}},
+    {"трлн", "трильйон", "трильйони", "трильйонів", "трильйона", false,
+     {"трильйон", "трильйона", "трильйону", "трильйон", "трильйоном", "трильйоні"},
+     {"трильйони", "трильйонів", "трильйонам", "трильйони", "трильйонами", "трильйонах"}},
 }};
 
 const Multiplier* find_multiplier(std::string_view abbreviation) {
@@ -524,26 +586,71 @@ bool has_decimal_mark(std::string_view number) {
   return number.find_first_of(",.") != std::string_view::npos;
 }
 
-// The scale word after a governed number: the genitive singular after a
-// decimal or a count of the one class ("без 1 тис" -> "без однієї тисячі"),
-// the genitive plural after every other count.
-std::string_view governed_noun(const Multiplier& m, std::string_view number) {
+// The scale word after a number in case c: the genitive singular after a
+// decimal; after a count of the one class the singular in c; in the
+// nominative and accusative the plural after two to four and the genitive
+// plural after more; in the other cases the plural in c.
+std::string_view scale_noun(const Multiplier& m, std::string_view number, Case c) {
   if (has_decimal_mark(number)) return m.genitive_singular;
+  const auto at = static_cast<std::size_t>(c);
   const std::optional<std::uint64_t> n = parse_digits(number);
-  if (n && plural_class(*n) == PluralClass::one) return m.genitive_singular;
-  return m.many;
+  if (!n) return m.plural[at];
+  const PluralClass plural = plural_class(*n);
+  if (plural == PluralClass::one) return m.singular[at];
+  if (c != Case::nom && c != Case::acc) return m.plural[at];
+  return plural == PluralClass::few ? m.plural[at] : m.many;
 }
 
-void read_governed(const Match& match, std::string& out) {
-  const Multiplier* m = find_multiplier(match[4]);
-  const std::optional<std::string> words =
-      m ? signed_number_words(match[3], "gen", m->feminine ? 'f' : 'm') : std::nullopt;
+// A decimal in the accusative: the nominative with its feminine words of
+// the one class in the accusative ("одна ціла" -> "одну цілу").
+std::string accusative_decimal(std::string_view nominative) {
+  std::string out;
+  bool after_one = false;
+  for (std::size_t start = 0; start <= nominative.size();) {
+    const std::size_t end = std::min(nominative.find(' ', start), nominative.size());
+    std::string word(nominative.substr(start, end - start));
+    if (word == "одна") {
+      word = "одну";
+      after_one = true;
+    } else if (after_one && word.ends_with("а")) {
+      word.replace(word.size() - std::string_view("а").size(), std::string_view::npos, "у");
+      after_one = false;
+    } else {
+      after_one = false;
+    }
+    out += (out.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  return out;
+}
+
+// The number before a scale word in case c; nothing when it cannot be said
+// in that case.
+std::optional<std::string> number_in_case(std::string_view number, Case c, bool feminine) {
+  const std::size_t mark = number.find_first_of(",.");
+  if (mark == std::string_view::npos) {
+    const std::optional<std::uint64_t> n = parse_digits(number);
+    if (!n) return std::nullopt;
+    return count_words(*n, c, feminine ? Gender::feminine : Gender::masculine);
+  }
+  if (c == Case::gen) return signed_number_words(number, "gen", 'f');
+  if (c != Case::nom && c != Case::acc) return std::nullopt;
+  std::optional<std::string> words = decimal_to_words(number.substr(0, mark), number.substr(mark + 1));
+  if (words && c == Case::acc) words = accusative_decimal(*words);
+  return words;
+}
+
+void read_governed(const Match& match, std::string_view before, std::string_view after,
+                   std::string& out) {
+  const Multiplier* m = find_multiplier(match[2]);
+  const std::optional<Case> c = m ? governing_case(before, after) : std::nullopt;
+  const std::optional<std::string> words = c ? number_in_case(match[1], *c, m->feminine) : std::nullopt;
   if (!words) {
     out.append(match.str());
     return;
   }
-  out.append(match[1]).append(match[2]).append(" ").append(*words).append(" ");
-  out.append(governed_noun(*m, match[3]));
+  out.append(*words).append(" ").append(scale_noun(*m, match[1], *c));
+  if (!match[3].empty()) out.append(kept_full_stop(match.text(), match.start(), match.end()));
 }
 
 // The number and its scale word in the nominative; nothing when a decimal
@@ -777,16 +884,32 @@ void read_mixed_number(const Match& m, std::string& out) {
 }
 
 // "три четвертих".
-void read_plain_fraction(const Match& m, std::string& out) {
+// A common fraction in case c: "трьох четвертих", "одну четверту".
+std::string fraction_in_case(std::uint64_t numerator, std::uint64_t denominator, Case c) {
+  const bool one = plural_class(numerator) == PluralClass::one;
+  const std::string_view form = one ? ordinal_form(c, Gender::feminine, false)
+                                : c == Case::nom || c == Case::acc ? "pl"
+                                                                   : ordinal_form(c, Gender::feminine, true);
+  return count_words(numerator, c, Gender::feminine) + " " + ordinal_words(denominator, form);
+}
+
+// A fraction after a governing word takes its case ("до 3/4 населення" ->
+// "до трьох четвертих населення").
+void read_plain_fraction(const Match& m, std::string_view before, std::string_view after,
+                         std::string& out) {
   const std::optional<std::uint64_t> numerator = parse_digits(m[3]);
   const std::optional<std::uint64_t> denominator = parse_digits(m[4]);
-  if (!numerator || !denominator || *denominator == 0) {
+  // Two years in a row ("1996/1997 навчальний рік") are no fraction.
+  const bool years = numerator && denominator && *numerator >= 1000 && *denominator == *numerator + 1;
+  if (!numerator || !denominator || *denominator == 0 || years) {
     out += m.str();
     return;
   }
   out += m[1];
   out += sign_word(m[2]);
-  out += say_fraction(*numerator, *denominator);
+  const std::optional<Case> c =
+      m[2].empty() ? governing_case(joined({before, m[1]}), after) : std::nullopt;
+  out += c ? fraction_in_case(*numerator, *denominator, *c) : say_fraction(*numerator, *denominator);
 }
 
 // ========================================================== scientific notation
@@ -1149,13 +1272,17 @@ void read_per_product(const Match& m, std::string& out) {
 }
 
 // A compound that is a key as a whole ("кВт·год"), else factor by factor.
+// A full stop after its last atom ("км/год.") is no part of the unit; the
+// step gives it back when it ends the sentence.
 void read_compound_unit(const Match& m, std::string& out) {
-  if (const Unit* unit = find_unit(m[3])) {
+  std::string_view compound = m[3];
+  if (compound.ends_with('.') && !find_unit(compound)) compound.remove_suffix(1);
+  if (const Unit* unit = find_unit(compound)) {
     out += m[1];
     out += read_measurement_quantity(m[2], *unit);
     return;
   }
-  const std::optional<std::string> words = compound_unit_words(m[3], m[2]);
+  const std::optional<std::string> words = compound_unit_words(compound, m[2]);
   if (!words) {
     out += m.str();
     return;
@@ -1164,7 +1291,102 @@ void read_compound_unit(const Match& m, std::string& out) {
   out += *words;
 }
 
-// "п'ять кілометрів", a full stop after the unit kept.
+// --- a unit with no number before it -------------------------------------------
+//
+// Left over once every number has been read: "тисяч км2" after a multiplier,
+// "ціна за кВт·год", a bare "м/с2". Only a unit written with symbols no word
+// has (a '/', a '·' or a power mark) is read on its own; after a multiplier
+// word any unit key is. After "за" or "на" the unit is one unit, in the
+// accusative ("за кіловат-годину"); otherwise it takes the genitive plural,
+// as after a multiplier ("тисяч квадратних кілометрів").
+
+// Groups: 1 the character before (a slash only right after a word or a
+// currency sign: "грн/м2"); 2 the unit key.
+KESTRIN_REGEX(BARE_UNIT,
+              compile(joined({R"((^|[^\dA-Za-zА-Яа-яЄєІіЇїҐґ.,/·*]|(?<=[A-Za-zА-Яа-яЄєІіЇїҐґ$€£₴])/)()",
+                              UNIT_ALT(), R"()(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d/·*]))"})))
+
+// What a price or a rate is written in before a slash ("грн/м2" reads
+// "гривень за квадратний метр").
+constexpr std::array<std::string_view, 14> PER_SLASH_OWNERS = {
+    "грн", "гривень", "гривні", "гривня", "коп", "дол", "доларів", "євро",
+    "$",   "€",       "₴",      "uah",    "usd", "eur"};
+
+// Is the word before a slash at `slash` a currency, or a unit of two or more
+// letters (a single letter before a slash writes an abbreviation: к/т, с/г)?
+bool per_slash_owner(std::string_view text, std::size_t slash) {
+  std::size_t start = slash;
+  while (start > 0 && text[start - 1] != ' ' && text[start - 1] != '\t' && text[start - 1] != '/')
+    --start;
+  const std::string_view word = text.substr(start, slash - start);
+  const std::string lower = lower_text(word);
+  if (std::find(PER_SLASH_OWNERS.begin(), PER_SLASH_OWNERS.end(), lower) != PER_SLASH_OWNERS.end())
+    return true;
+  std::size_t letters = 0;
+  for (std::size_t i = 0; i < word.size();) {
+    next_cp(word, i);
+    ++letters;
+  }
+  return letters >= 2 && find_unit(word) != nullptr;
+}
+
+constexpr std::array<std::string_view, 4> MULTIPLIER_STEMS = {"тисяч", "мільйон", "мільярд",
+                                                              "трильйон"};
+
+bool written_with_symbols(std::string_view key) {
+  return key.find_first_of("/") != npos || key.find("·") != npos || key.ends_with("²") ||
+         key.ends_with("³") || key.ends_with('2') || key.ends_with('3');
+}
+
+// The last word of `before`, lower-cased ("" when a character other than
+// white space ends it).
+std::string last_word(std::string_view before) {
+  std::size_t end = before.size();
+  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
+  std::size_t start = end;
+  while (start > 0 && before[start - 1] != ' ' && before[start - 1] != '\t') --start;
+  return lower_text(before.substr(start, end - start));
+}
+
+// The accusative of one unit: a feminine head noun changes its ending
+// ("кіловат-година на сто кілометрів" -> "кіловат-годину на сто кілометрів").
+std::string one_unit_accusative(const Unit& unit) {
+  std::string out(unit.one);
+  if (unit.gender != Gender::feminine) return out;
+  std::size_t head_end = out.find(' ');
+  if (head_end == std::string::npos) head_end = out.size();
+  const std::string_view head(out.data(), head_end);
+  if (head.ends_with("а")) out.replace(head_end - 2, 2, "у");
+  else if (head.ends_with("я")) out.replace(head_end - 2, 2, "ю");
+  return out;
+}
+
+void read_bare_unit(const Match& m, std::string& out) {
+  const Unit* unit = find_unit(m[2]);
+  if (m[1] == "/") {  // a rate: one unit, "за" and the accusative
+    if (!unit || !per_slash_owner(m.text(), m.start(1))) {
+      out += m.str();
+      return;
+    }
+    out += " за ";
+    out += one_unit_accusative(*unit);
+    return;
+  }
+  const std::string word = last_word(m.text().substr(0, m.start(2)));
+  const bool per = word == "за" || word == "на";
+  const bool after_multiplier =
+      std::any_of(MULTIPLIER_STEMS.begin(), MULTIPLIER_STEMS.end(),
+                  [&](std::string_view stem) { return word.starts_with(stem); });
+  if (!unit || !(after_multiplier || written_with_symbols(m[2]))) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  if (per) out += one_unit_accusative(*unit);
+  else out += unit->many;
+}
+
+// "п'ять кілометрів".
 void read_measurement(const Match& m, std::string& out) {
   const Unit* unit = find_unit(m[3]);
   if (!unit || code_not_quantity(m[2], m[3], m.end(2) == m.start(3))) {
@@ -1173,7 +1395,12 @@ void read_measurement(const Match& m, std::string& out) {
   }
   out += m[1];
   out += read_measurement_quantity(m[2], *unit);
-  out += m[4];
+  // The full stop after a unit is the abbreviation's; it stays only where it
+  // also ends the sentence.
+  if (!m[4].empty()) out += kept_full_stop(m.text(), m.start(), m.end());
+  // A reading never runs into a digit written right after the unit (50°27).
+  const std::size_t end = m.end();
+  if (end < m.text().size() && is_ascii_digit(static_cast<unsigned char>(m.text()[end]))) out += ' ';
 }
 
 }  // namespace quantities
@@ -1231,7 +1458,33 @@ std::string normalize_math(std::string_view text) {
 }
 
 std::string normalize_decimals(std::string_view text) {
-  return sub(text, DECIMAL(), [](const Match& m) { return decimal_to_words_or_digits(m[1], m[2]); });
+  return sub(text, DECIMAL(), [](const Match& m, std::string& out) {
+    const std::string_view marked = m[4];
+    const std::size_t marks = static_cast<std::size_t>(std::count_if(
+        marked.begin(), marked.end(), [](char c) { return c == ',' || c == '.'; }));
+    if (marks > 1 && !(marked.size() == 4 * marks && thousands_groups(marked))) {
+      out += m.str();  // a list or a code (1,2,3): its numbers are read one by one later
+      return;
+    }
+    if (marks == 1 && section_number(m)) {
+      out += read_digit_run(m[3]);
+      out += " крапка ";
+      out += read_digit_run(marked.substr(1));
+      return;
+    }
+    if (m.matched(2)) (out += m[1]) += "мінус ";
+    if (marks == 1) {
+      out += decimal_to_words_or_digits(m[3], marked.substr(1));
+      return;
+    }
+    // Groups of three that were not joined as thousands (the option to parse
+    // thousands separators is off): each group and each mark as written.
+    out += read_digit_run(m[3]);
+    for (std::size_t at = 0; at < marked.size(); at += 4) {
+      out += marked[at] == ',' ? " кома " : " крапка ";
+      out += read_digit_run(marked.substr(at + 1, 3));
+    }
+  });
 }
 
 std::string normalize_negatives(std::string_view text) {
@@ -1252,7 +1505,7 @@ std::string normalize_overprecise_currency_decimals(std::string_view text) {
 std::string normalize_multipliers(std::string_view text, bool governed_only) {
   using namespace multipliers;
   if (!has_digit(text) || !has_abbreviation(text)) return std::string(text);  // nothing to read
-  std::string governed = sub(text, GOVERNED(), read_governed);
+  std::string governed = sub_around(text, GOVERNED(), read_governed);
   if (governed_only) return governed;
   return sub_around(governed, PLAIN(), read_plain);
 }
@@ -1269,7 +1522,7 @@ std::string normalize_fractions(std::string_view input) {
   if (text.find('/') == npos) return text;
   text = sub(text, SLASH_FRACTION_UNIT(), read_slash_fraction_unit);
   text = sub(text, MIXED_NUMBER(), read_mixed_number);
-  return sub(text, PLAIN_FRACTION(), read_plain_fraction);
+  return sub_around(text, PLAIN_FRACTION(), read_plain_fraction);
 }
 
 std::string normalize_scientific(std::string_view input, RangeStyle range_style) {
@@ -1298,7 +1551,8 @@ std::string normalize_measurements(std::string_view input) {
   if (text.find("±") != npos) text = sub(text, TOLERANCE(), read_tolerance);
   if (text.find('(') != npos) text = sub(text, PER_PRODUCT(), read_per_product);
   if (contains_any(text, "·*/")) text = sub(text, COMPOUND_UNIT(), keeping_full_stop(read_compound_unit));
-  return sub(text, MEASUREMENTS_RE(), keeping_full_stop(read_measurement));
+  text = sub(text, MEASUREMENTS_RE(), keeping_full_stop(read_measurement));
+  return sub(text, BARE_UNIT(), read_bare_unit);
 }
 
 }  // namespace kestrin
