@@ -34,8 +34,11 @@ bool has_roman(std::string_view w) {  // ROMAN: capital Roman digit letters
 bool has_multiplier(std::string_view w) {  // MULT
   return has(w, "тис") || has(w, "млн") || has(w, "млрд") || has(w, "трлн");
 }
-bool has_cyrillic_roman_pair(std::string_view w) {  // Cyrillic Х and І
-  return has(w, "ХХ") || has(w, "ХІ") || has(w, "ІХ");
+// A Roman numeral typed in the Cyrillic look-alikes: Х or І anywhere (a
+// single І after "Розділ" or a name is a numeral), or С and М before a
+// century word.
+bool has_cyrillic_roman_pair(std::string_view w) {
+  return has(w, "Х") || has(w, "І") || has(w, "ст.") || has(w, "столі") || has(w, "сторіч");
 }
 
 constexpr std::string_view VULGAR_FRACTIONS = "½⅓⅔¼¾⅕⅖⅗⅘⅙⅚⅐⅛⅜⅝⅞⅑⅒";

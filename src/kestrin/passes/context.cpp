@@ -7,6 +7,7 @@
 // unit) is replaced; the governing words and the word after the number are
 // copied as written, and the words produced are joined by one space.
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -51,8 +52,10 @@ KESTRIN_REGEX(DECIMAL, compile(joined({NOT_IN_NUMBER, R"((\d+),(\d{1,6})(?:\s*()
 KESTRIN_REGEX(GENITIVE_CLASS,
               compile_i(R"((^|[^\dА-Яа-яЄєІіЇїҐґ])(\d{1,2})\s+(класу)(?![А-Яа-яЄєІіЇїҐґ]))"))
 
+const std::string& TRIGGER_ALT();
+
 KESTRIN_REGEX(ORDINAL_TRIGGER,
-              compile_i(R"((^|[^\d])(\d{1,4})\s+(місце|село|місто|століття|ст|клас|курс|раунд|сезон|етап|тур|том|під'їзд|поверх|група|квартира|сторінка)(?![А-Яа-яЄєІіЇїҐґ]))"))
+              compile_i(std::string(R"((^|[^\d])(\d{1,4})\s+()") + TRIGGER_ALT() + R"()(?![А-Яа-яЄєІіЇїҐґ]))"))
 
 // A suffix of the numeral-suffix table that ends the word is left for the
 // ordinal pass ("5-й", "2-ї", "5-ти").
@@ -67,15 +70,35 @@ struct WordForm {
   std::string_view value;
 };
 
-// Nouns that name a place in a sequence, and the ordinal form of the number
-// before them.
+// Nouns that name a place in a sequence, in the forms that cannot be a
+// count, and the ordinal form of the number before them: "5 клас" ->
+// "п'ятий клас", "у 5 класі" -> "у п'ятому класі", "на 3 поверсі" -> "на
+// третьому поверсі".
 constexpr WordForm TRIGGERS[] = {
-    {"місце", "nom_n"},    {"село", "nom_n"},   {"місто", "nom_n"},    {"століття", "nom_n"},
-    {"ст", "nom_n"},       {"клас", "nom_m"},   {"курс", "nom_m"},     {"раунд", "nom_m"},
-    {"сезон", "nom_m"},    {"етап", "nom_m"},   {"тур", "nom_m"},      {"том", "nom_m"},
-    {"під'їзд", "nom_m"},  {"поверх", "nom_m"}, {"група", "nom_f"},    {"квартира", "nom_f"},
-    {"сторінка", "nom_f"},
+    {"місце", "nom_n"},    {"село", "nom_n"},    {"місто", "nom_n"},     {"століття", "nom_n"},
+    {"ст", "nom_n"},       {"клас", "nom_m"},    {"курс", "nom_m"},      {"раунд", "nom_m"},
+    {"сезон", "nom_m"},    {"етап", "nom_m"},    {"тур", "nom_m"},       {"том", "nom_m"},
+    {"під'їзд", "nom_m"},  {"поверх", "nom_m"},  {"група", "nom_f"},     {"квартира", "nom_f"},
+    {"сторінка", "nom_f"}, {"квартал", "nom_m"},
+    {"місці", "prep"},     {"класі", "prep"},    {"класом", "ins"},      {"курсі", "prep"},
+    {"курсу", "gen"},      {"раунді", "prep"},   {"раунду", "gen"},      {"сезоні", "prep"},
+    {"сезону", "gen"},     {"етапі", "prep"},    {"етапу", "gen"},       {"турі", "prep"},
+    {"туру", "gen"},       {"томі", "prep"},     {"під'їзді", "prep"},   {"під'їзду", "gen"},
+    {"поверсі", "prep"},   {"поверху", "gen"},   {"кварталі", "prep"},   {"кварталу", "gen"},
+    {"групі", "loc_f"},    {"квартирі", "loc_f"}, {"сторінці", "loc_f"}, {"сторінку", "acc_f"},
 };
+
+const std::string& TRIGGER_ALT() {
+  static const std::string alt = [] {
+    std::vector<std::string_view> keys;
+    for (const WordForm& row : TRIGGERS) keys.push_back(row.key);
+    std::ranges::stable_sort(keys, [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
+    std::string out;
+    for (std::string_view k : keys) out.append(out.empty() ? "" : "|").append(k);
+    return out;
+  }();
+  return alt;
+}
 
 template <std::size_t N>
 std::optional<std::string_view> lookup(const WordForm (&rows)[N], std::string_view key) {
@@ -295,10 +318,13 @@ void genitive_class(const Match& m, std::string& out) {
   append_ordinal_before(m, n, "gen", out);
 }
 
-// "5 клас" -> "п'ятий клас", "2 група" -> "друга група".
+// "5 клас" -> "п'ятий клас", "2 група" -> "друга група", "у 5 класі" -> "у
+// п'ятому класі". An oblique form of a feminine noun after a count of the one
+// class ("на 1 сторінці") may count pages and stays for the count readings.
 void ordinal_trigger(const Match& m, std::string& out) {
   const std::optional<std::string_view> form = lookup(TRIGGERS, lower_text(m[3]));
-  if (!form) {
+  const bool oblique_feminine = form && (*form == "loc_f" || *form == "acc_f");
+  if (!form || (oblique_feminine && plural_class(parse_u64(m[2])) == PluralClass::one)) {
     out += m.str();
     return;
   }

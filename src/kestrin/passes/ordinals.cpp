@@ -65,10 +65,17 @@ KESTRIN_REGEX(BARE_CENTURY_BEFORE_START,
                               ROMAN_NUMERAL_LETTERS, R"(\s+та\s+початку)"})))
 
 KESTRIN_REGEX(ORDINAL_SUFFIX,
-              compile(joined({R"((\d+)(?:-|–|—)()", NUMERAL_SUFFIX_ALT(), R"()(?![А-Яа-яЄєІіЇїҐґ'’]))"})))
+              compile(joined({R"((\d+)(?:-|–|—)()", NUMERAL_SUFFIX_ALT(),
+                              R"()(?![А-Яа-яЄєІіЇїҐґ'’])(\s+роки(?![А-Яа-яЄєІіЇїҐґ]))?)"})))
 
 KESTRIN_REGEX(ROMAN_SECTION_RANGE,
               compile(R"((^|[^A-Za-z])([MDCLXVI]{1,6})\s*(?:-|–|—)\s*([MDCLXVI]{1,6})\s*(розд\.|розділ)(?![А-Яа-яЄєІіЇїҐґ]))"))
+
+// A word and a Roman numeral after it: "розділу II", "Розділ І", "Петро I".
+// Groups 1 left context, 2 the word, 3 the space, 4 the numeral.
+KESTRIN_REGEX(ROMAN_AFTER_WORD,
+              compile(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ'’])([А-Яа-яЄєІіЇїҐґ'’]+)(\s+)((?:Х|І|X|I|V|L|C|M|D){1,8}))"
+                      R"((?![A-Za-zА-Яа-яЄєІіЇїҐґ'’\d]))"))
 
 KESTRIN_REGEX(ROMAN_GROUP,
               compile_i(R"((^|[^A-Za-z])([MDCLXVI]{1,6})\s+(група|групи)(?![А-Яа-яЄєІіЇїҐґ]))"))
@@ -346,11 +353,29 @@ void bare_century_before_start(const Match& m, std::string& out) {
 
 // "2-ї хвилі" -> "другої хвилі", "на 40-й сторінці" -> "на сороковій
 // сторінці", "у 2-х примірниках" -> "у двох примірниках".
+// A plural ordinal in the genitive or locative asks the same of "роки"
+// after it ("у 80-х рр." reaches this pass as "у 80-х роки"): "у
+// вісімдесятих роках", "до вісімдесятих років".
 void suffixed_ordinal(const Match& m, std::string_view before, std::string_view after, std::string& out) {
   const std::optional<std::uint64_t> n = parse_digits(m[1]);
-  std::optional<std::string> words = n ? read_suffixed_numeral(*n, m[2], before, after) : std::nullopt;
-  out += words ? *words : std::string(m.str());
+  const std::string_view noun = m.matched(3) ? m[3] : std::string_view();
+  std::optional<std::string> words =
+      n ? read_suffixed_numeral(*n, m[2], before, std::string(noun) + std::string(after)) : std::nullopt;
+  if (!words) {
+    out += m.str();
+    return;
+  }
+  out += *words;
+  if (noun.empty()) return;
+  if (words->ends_with("их") || words->ends_with("іх")) {
+    const std::optional<Governor> governor = governor_before(before);
+    const bool locative = governor && governor->size > 0 && governor->cases[0] == Case::loc;
+    out += locative ? " роках" : " років";
+  } else {
+    out += noun;
+  }
 }
+
 
 // Two Latin numerals of a range, read one after the other, then `word`.
 void roman_pair(const Match& m, std::string_view form, std::string_view word, std::string& out) {
@@ -369,6 +394,126 @@ void roman_pair(const Match& m, std::string_view form, std::string_view word, st
 }
 
 void roman_section_range(const Match& m, std::string& out) { roman_pair(m, "nom_m", "розділ", out); }
+
+// Nouns of sections and sittings a Roman numeral after them numbers, by
+// the start of every form, with their gender.
+struct SectionNoun {
+  std::string_view stem;
+  Gender gender;
+};
+
+constexpr SectionNoun SECTION_NOUNS[] = {
+    {"розділ", Gender::masculine}, {"глав", Gender::feminine},     {"частин", Gender::feminine},
+    {"книг", Gender::feminine},    {"книз", Gender::feminine},     {"том", Gender::masculine},
+    {"додат", Gender::masculine},  {"етап", Gender::masculine},    {"з'їзд", Gender::masculine},
+    {"конгрес", Gender::masculine}, {"сесі", Gender::feminine},    {"скликанн", Gender::neuter},
+    {"категорі", Gender::feminine}, {"ступ", Gender::masculine},   {"рів", Gender::masculine},
+};
+
+// Names that take a regnal number, in the nominative.
+constexpr std::string_view MALE_NAMES[] = {
+    "Петро",   "Павло",     "Данило",     "Карло",    "Михайло",   "Карл",     "Людовік",  "Генріх",
+    "Едуард",  "Георг",     "Вільгельм",  "Фрідріх",  "Олександр", "Іван",     "Лев",      "Філіп",
+    "Яків",    "Річард",    "Франциск",   "Сигізмунд", "Казимир",  "Владислав", "Стефан",  "Болеслав",
+    "Ярослав", "Володимир", "Святослав",  "Мстислав", "Ізяслав",   "Всеволод", "Бенедикт", "Іоанн",
+    "Климент", "Урбан",     "Фердинанд",  "Рудольф",  "Леопольд",  "Йосиф",    "Наполеон", "Густав",
+    "Роман",   "Борис",     "Костянтин",  "Юрій",     "Григорій",  "Інокентій", "Олексій", "Андрій",
+    "Микола"};
+constexpr std::string_view FEMALE_NAMES[] = {"Катерина", "Єлизавета", "Марія", "Анна", "Вікторія",
+                                             "Ізабелла", "Христина", "Маргарита"};
+
+struct NameForm {
+  Case grammatical_case;
+  Gender gender;
+};
+
+// The case of a form of a regnal name, told from its nominative's ending.
+std::optional<NameForm> regnal_name(std::string_view word) {
+  struct Ending {
+    std::string_view ending;
+    Case c;
+  };
+  auto match = [&](std::string_view stem, std::initializer_list<Ending> endings,
+                   Gender g) -> std::optional<NameForm> {
+    if (!word.starts_with(stem)) return std::nullopt;
+    const std::string_view rest = word.substr(stem.size());
+    for (const Ending& e : endings) {
+      if (rest == e.ending) return NameForm{e.c, g};
+    }
+    return std::nullopt;
+  };
+  for (std::string_view name : MALE_NAMES) {
+    std::optional<NameForm> found;
+    if (name.ends_with("а")) {
+      found = match(name.substr(0, name.size() - 2),
+                    {{"а", Case::nom}, {"и", Case::gen}, {"і", Case::dat}, {"у", Case::acc}, {"ою", Case::ins}},
+                    Gender::masculine);
+    } else if (name.ends_with("о")) {
+      found = match(name.substr(0, name.size() - 2),
+                    {{"о", Case::nom}, {"а", Case::gen}, {"ові", Case::dat}, {"у", Case::dat}, {"ом", Case::ins}, {"і", Case::loc}},
+                    Gender::masculine);
+    } else if (name.ends_with("й")) {
+      found = match(name.substr(0, name.size() - 2),
+                    {{"й", Case::nom}, {"я", Case::gen}, {"ю", Case::dat}, {"єві", Case::dat}, {"єм", Case::ins}},
+                    Gender::masculine);
+    } else {
+      found = match(name, {{"", Case::nom}, {"а", Case::gen}, {"ові", Case::dat}, {"у", Case::dat}, {"ом", Case::ins}, {"і", Case::loc}},
+                    Gender::masculine);
+    }
+    if (found) return found;
+  }
+  for (std::string_view name : FEMALE_NAMES) {
+    const bool ia = name.ends_with("ія");
+    const std::string_view stem = name.substr(0, name.size() - (ia ? 2 : 2));
+    std::optional<NameForm> found =
+        ia ? match(stem, {{"я", Case::nom}, {"ї", Case::gen}, {"ю", Case::acc}, {"єю", Case::ins}}, Gender::feminine)
+           : match(stem, {{"а", Case::nom}, {"и", Case::gen}, {"і", Case::dat}, {"у", Case::acc}, {"ою", Case::ins}},
+                   Gender::feminine);
+    if (found) return found;
+  }
+  return std::nullopt;
+}
+
+// "розділу II" -> "розділу другого", "Розділ І" -> "Розділ перший": the
+// ordinal agrees with the noun of a section; "Петро I" -> "Петро Перший",
+// "Петра I" -> "Петра Першого", "Єлизавети II" -> "Єлизавети Другої": a
+// regnal number, capitalised, in the name's case.
+void roman_after_word(const Match& m, std::string_view before, std::string& out) {
+  const std::optional<std::uint64_t> value = lookalike_roman_value(m[4]);
+  const std::string lower = lower_text(m[2]);
+  std::optional<std::string> ordinal;
+  if (value && *value > 0) {
+    if (const std::optional<NameForm> name = regnal_name(m[2])) {
+      const bool animate_object = name->gender == Gender::masculine && name->grammatical_case == Case::acc;
+      ordinal = capitalize_first_letter(ordinal_words(
+          *value, animate_object ? "gen" : ordinal_form(name->grammatical_case, name->gender, false)));
+    } else {
+      for (const SectionNoun& noun : SECTION_NOUNS) {
+        if (!lower.starts_with(noun.stem)) continue;
+        const std::optional<Governor> governor = governor_before(std::string(before) + std::string(m[1]));
+        std::optional<Case> chosen;
+        for (const NounReading& reading : guess_noun(lower)) {
+          if (reading.plural || reading.gender != noun.gender) continue;
+          for (Case c : {Case::nom, Case::gen, Case::dat, Case::acc, Case::ins, Case::loc}) {
+            if ((reading.cases & case_bit(c)) == 0) continue;
+            if (!chosen) chosen = c;
+            if (governor && governor->size > 0 && governor->cases[0] == c) chosen = c;
+          }
+        }
+        if (chosen) ordinal = ordinal_words(*value, ordinal_form(*chosen, noun.gender, false));
+        break;
+      }
+    }
+  }
+  if (!ordinal) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  out += m[2];
+  out += m[3];
+  out += *ordinal;
+}
 
 void roman_group(const Match& m, std::string& out) {
   const std::optional<std::uint64_t> value = roman_value(m[2]);
@@ -542,6 +687,7 @@ std::string normalize_ordinals(std::string_view text) {
   out = sub_around(out, CENTURY(), century);
   out = sub_around(out, ORDINAL_SUFFIX(), suffixed_ordinal);
   out = sub(out, ROMAN_SECTION_RANGE(), roman_section_range);
+  out = sub_ctx(out, ROMAN_AFTER_WORD(), roman_after_word);
   out = sub(out, ROMAN_GROUP(), roman_group);
   return sub(out, BARE_ROMAN(), bare_roman);
 }
