@@ -1,7 +1,7 @@
 // Money: amounts written with a currency code, sign or word ("$5", "12,50
 // грн", "(5 USD)"), regional dollar and yen signs, finance tickers and pairs
-// ("5 BTC", "₿5", "BTC/USD"), a currency token beside a scale abbreviation
-// ("$5 млн") and the known upper-case acronyms ("НБУ").
+// ("5 BTC", "₿5", "BTC/USD") and a currency token beside a scale
+// abbreviation ("$5 млн").
 
 #include <algorithm>
 #include <array>
@@ -629,51 +629,6 @@ void read_token_last(const Match& m, std::string_view, std::string_view after, s
   keep_apart(out, append_scaled(out, m, m[1], m[2], token), after);
 }
 
-// ---------------------------------------------------------------------------
-// Known acronyms
-// ---------------------------------------------------------------------------
-
-const readers::LookupMap<std::string_view, std::string_view>& ACRONYM_EXPANSIONS() {
-  static const readers::LookupMap<std::string_view, std::string_view> map = [] {
-    readers::LookupMap<std::string_view, std::string_view>::Map out;
-    for (const auto& [acronym, expansion] : lexicon::ACRONYMS()) out.emplace(acronym, expansion);
-    return readers::LookupMap<std::string_view, std::string_view>(std::move(out));
-  }();
-  return map;
-}
-
-// An acronym with no Ukrainian letter right before or after it. The letter
-// test before it looks back rather than taking the character, so the scan
-// can start at the acronym's own first letter.
-KESTRIN_REGEX(KNOWN_ACRONYM, compile("(?<![А-Яа-яЄєІіЇїҐґ])((?:" + ACRONYM_ALT() +
-                                     ")(?![А-Яа-яЄєІіЇїҐґ]))"))
-
-// The last character of the text that is not white space; 0 when there is
-// none.
-char32_t last_visible(std::string_view text) {
-  char32_t last = 0;
-  for (size_t i = 0; i < text.size();) {
-    const char32_t c = next_cp(text, i);
-    if (!is_white_space(c)) last = c;
-  }
-  return last;
-}
-
-// An acronym at the start of a sentence takes a capital.
-void expand_acronym(const Match& m, std::string_view before, std::string& out) {
-  const std::string_view* expansion = ACRONYM_EXPANSIONS().find(m[1]);
-  if (!expansion) {
-    out.append(m.str());
-    return;
-  }
-  const char32_t last = last_visible(before);
-  if (last == 0 || last == U'.' || last == U'!' || last == U'?') {
-    out.append(capitalize_first_letter(*expansion));
-  } else {
-    out.append(*expansion);
-  }
-}
-
 bool has_multiplier_word(std::string_view text) {
   for (std::string_view word : {"тис", "млн", "млрд", "трлн", "мільйон", "мільярд", "трильйон"}) {
     if (text.find(word) != std::string_view::npos) return true;
@@ -773,8 +728,5 @@ std::string normalize_symbol_currency(std::string_view text) {
   return sub_around(out, SYMBOL_CURRENCY_SUFFIX_RE(), read_token_last);
 }
 
-std::string normalize_known_acronyms(std::string_view text) {
-  return sub_ctx(text, KNOWN_ACRONYM(), expand_acronym);
-}
 
 }  // namespace kestrin
