@@ -471,6 +471,7 @@ NounPhrase noun_after(std::string_view after) {
     const std::size_t close = after.find(')', at);
     if (close == std::string_view::npos) return phrase;
     at = skip_spaces(after, close + 1);
+    phrase.remark = true;
   }
   Gender gender = Gender::masculine;
   if (std::size_t end = unit_at(after, at, gender); end > 0) {
@@ -689,6 +690,11 @@ std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std
   // No noun, or a unit that reads in every case: the case the word asks for alone.
   if (phrase.guess.empty() || phrase.guess.unit) return governor.alone;
   if (governor.cue == Cue::possession && is_times_noun(after, phrase)) return Case::acc;
+  // "у 104 (70,1 %) верифіковані метастази": a count with its share in
+  // brackets after у counts persons, whatever follows.
+  if (governor.cue == Cue::possession && phrase.remark) {
+    return agreeing_reading(phrase.guess, n, Case::loc) ? Case::loc : Case::gen;
+  }
   for (std::size_t i = 0; i < governor.size; ++i) {
     const Case c = governor.cases[i];
     if (governor.cue == Cue::possession && c == Case::gen && !phrase.animate &&
@@ -722,7 +728,11 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
   // any other word (a noun: статті 131, пункту 1) the count may name rather
   // than count: only a listed noun or a plain plural ending decides there.
   const bool open = look.governor || look.preceding != Preceding::word;
-  for (Case c : {Case::nom, Case::acc, Case::ins, Case::dat}) {
+  static constexpr std::array<Case, 4> OBJECT_OR_SUBJECT = {Case::nom, Case::acc, Case::ins, Case::dat};
+  const std::array<Case, 4>& cases = look.governor ? look.governor->cases : OBJECT_OR_SUBJECT;
+  const std::size_t count = look.governor ? look.governor->size : cases.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Case c = cases[i];
     if (!open && !phrase.guess.listed && (c == Case::nom || c == Case::acc)) continue;
     // After a round thousand the noun is a genitive plural in every case.
     if (is_plain_round_scale(n) && (c == Case::ins || c == Case::dat)) continue;

@@ -72,6 +72,7 @@ struct NounPhrase {
   bool name = false;          // the first word is capitalised: a name, or a list item's text
   bool foreign = false;       // a sign, digit or Latin word that no table reads
   bool animate = false;       // persons or animals: a listed animate plural, or adjectives alone
+  bool remark = false;        // a parenthesised remark stood between the number and the noun
   std::size_t noun_start = 0;  // byte offsets of the noun (or unit) in `after`
   std::size_t noun_end = 0;
 };
