@@ -358,7 +358,8 @@ bool is_multiplier(std::string_view lower) {
 // A verb form right after a number (У 1910 закінчив, 1 називається): no
 // noun follows it. Only endings no counted noun has.
 bool is_verb_form(std::string_view lower) {
-  static constexpr std::string_view ENDINGS[] = {"ив", "ав", "ув", "яв", "ся", "сь"};
+  static constexpr std::string_view ENDINGS[] = {"ив", "ав", "ув", "яв", "ся", "сь",
+                                                 "ено", "ано", "яно", "ито"};
   if (letter_count(lower) < 5) return false;
   for (std::string_view ending : ENDINGS) {
     if (lower.ends_with(ending)) return true;
