@@ -702,6 +702,12 @@ std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std
         (plural_class(n) == PluralClass::many || is_plain_round_scale(n))) {
       continue;  // у 5 разів, в 50 гривень: the accusative
     }
+    // After a round thousand the noun is a genitive plural in every case: it
+    // cannot show a locative, instrumental or dative of its own.
+    if (is_plain_round_scale(n) && governor.size > 1 &&
+        (c == Case::loc || c == Case::ins || c == Case::dat)) {
+      continue;
+    }
     if (agreeing_reading(phrase.guess, n, c)) return c;
   }
   return std::nullopt;
