@@ -26,3 +26,6 @@ echo "== Python tests"
 
 echo "== wheel check"
 "$PYTHON" tools/wheel_check.py
+
+# In CI, also the sanitizer, thread and fuzz stages (tools/ci_checks.sh).
+if [[ -n "${CI:-}" ]]; then PYTHON="$PYTHON" bash tools/ci_checks.sh; fi

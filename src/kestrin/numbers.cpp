@@ -28,6 +28,7 @@ constexpr std::string_view PLUS = "плюс ";
 // reading (twenty digit words, or six groups of up to four words) fits.
 class Words {
  public:
+  Words() {}  // the views are left unset: only the first size() are ever read
   void push(std::string_view word) { words_[size_++] = word; }
   std::size_t size() const { return size_; }
   std::string_view& back() { return words_[size_ - 1]; }
@@ -38,7 +39,9 @@ class Words {
   const std::string_view* end() const { return words_.data() + size_; }
 
  private:
-  std::array<std::string_view, 24> words_{};
+  union {
+    std::array<std::string_view, 24> words_;
+  };
   std::size_t size_ = 0;
 };
 
@@ -68,6 +71,17 @@ void append_digits(Words& words, std::uint64_t n) {
   while (count > 0) words.push(DIGIT_WORDS[digits[--count]]);
 }
 
+// Every scale counts groups of three digits, the largest first.
+constexpr bool scales_are_thousands() {
+  std::uint64_t divisor = 1;
+  for (std::size_t s = NUMBER_SCALES.size(); s-- > 0;) {
+    divisor *= 1000;
+    if (NUMBER_SCALES[s].divisor != divisor) return false;
+  }
+  return true;
+}
+static_assert(scales_are_thousands());
+
 Words cardinal(std::uint64_t n) {
   Words words;
   if (n == 0) {
@@ -78,8 +92,17 @@ Words cardinal(std::uint64_t n) {
     append_digits(words, n);
     return words;
   }
-  for (const NumberScale& scale : NUMBER_SCALES) {
-    const auto group = static_cast<unsigned>((n / scale.divisor) % 1000);
+  // The groups of three digits, lowest first (divisions by a constant, which
+  // compile to multiplications); NUMBER_SCALES[s] counts groups[SCALES - s].
+  constexpr std::size_t SCALES = NUMBER_SCALES.size();
+  std::array<unsigned, SCALES + 1> groups{};
+  for (unsigned& group : groups) {
+    group = static_cast<unsigned>(n % 1000);
+    n /= 1000;
+  }
+  for (std::size_t s = 0; s < SCALES; ++s) {
+    const NumberScale& scale = NUMBER_SCALES[s];
+    const unsigned group = groups[SCALES - s];
     if (group == 0) continue;
     append_under_thousand(words, group);
     if (scale.feminine) {
@@ -88,7 +111,7 @@ Words cardinal(std::uint64_t n) {
     }
     words.push(plural_form(group, scale.one, scale.few, scale.many));
   }
-  append_under_thousand(words, static_cast<unsigned>(n % 1000));
+  append_under_thousand(words, groups[0]);
   return words;
 }
 
@@ -99,8 +122,114 @@ Words gendered_cardinal(std::uint64_t n, char gender) {
   return words;
 }
 
+// The forms of every word a cardinal is spelled with, looked up once: its four
+// case forms and its ordinal in each of the sixteen forms. A word outside the
+// set is looked up in the morphology tables at each use, with the same result.
+struct SpelledWord {
+  std::string_view word;
+  std::array<std::string_view, 4> cases;
+  std::array<std::string, ORDINAL_FORMS.size()> ordinals;
+};
+
+class SpelledWords {
+ public:
+  SpelledWords() {
+    for (std::string_view word : DIGIT_WORDS) add(word);
+    for (const auto* table : {&UNITS, &TEENS, &TENS, &HUNDREDS}) {
+      for (std::string_view word : *table) {
+        if (word.empty()) continue;
+        add(word);
+        add(feminine_word(word));
+        add(neuter_word(word));
+      }
+    }
+    for (const NumberScale& scale : NUMBER_SCALES) {
+      add(scale.one);
+      add(scale.few);
+      add(scale.many);
+    }
+  }
+
+  // The entry of `word`, or nothing for a word outside the set.
+  const SpelledWord* find(std::string_view word) const {
+    for (std::size_t slot = hash(word);; slot = (slot + 1) % SLOTS) {
+      const std::int16_t index = slots_[slot];
+      if (index < 0) return nullptr;
+      const SpelledWord& entry = entries_[static_cast<std::size_t>(index)];
+      // A cardinal's words are views of the very strings the set was built
+      // from, so the same address answers without comparing the bytes.
+      if (entry.word.size() == word.size() && (entry.word.data() == word.data() || entry.word == word)) {
+        return &entry;
+      }
+    }
+  }
+
+ private:
+  static constexpr std::size_t SLOTS = 256;
+
+  // Length and the first and last bytes: the words of the set differ there.
+  static std::size_t hash(std::string_view word) {
+    const std::size_t size = word.size();
+    if (size == 0) return 0;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(word[i]); };
+    const std::size_t mixed = size * 131 + byte(0) * 31 + byte(size / 2) * 7 + byte(size - 1) +
+                              byte(size >= 2 ? size - 2 : 0) * 17;
+    return mixed % SLOTS;
+  }
+
+  void add(std::string_view word) {
+    if (find(word) != nullptr) return;
+    SpelledWord entry{word, {}, {}};
+    for (int c = 0; c < 4; ++c) {
+      entry.cases[static_cast<std::size_t>(c)] = case_form(word, c).value_or(word);
+    }
+    const std::string_view stem = cardinal_to_ordinal(word).value_or(word);
+    for (std::size_t f = 0; f < ORDINAL_FORMS.size(); ++f) {
+      entry.ordinals[f] = inflect_ordinal(stem, ORDINAL_FORMS[f]);
+    }
+    std::size_t slot = hash(word);
+    while (slots_[slot] >= 0) slot = (slot + 1) % SLOTS;
+    slots_[slot] = static_cast<std::int16_t>(entries_.size());
+    entries_.push_back(std::move(entry));
+  }
+
+  std::vector<SpelledWord> entries_;
+  std::array<std::int16_t, SLOTS> slots_ = filled_slots();
+
+  static constexpr std::array<std::int16_t, SLOTS> filled_slots() {
+    std::array<std::int16_t, SLOTS> slots{};
+    slots.fill(-1);
+    return slots;
+  }
+};
+
+const SpelledWords& spelled_words() {
+  static const SpelledWords words;
+  return words;
+}
+
+std::string_view cased(const SpelledWords& spelled, std::string_view word, int case_index) {
+  if (case_index >= 0 && case_index < 4) {
+    if (const SpelledWord* entry = spelled.find(word)) return entry->cases[static_cast<std::size_t>(case_index)];
+  }
+  return case_form(word, case_index).value_or(word);
+}
+
 void to_case(Words& words, int case_index) {
-  for (std::string_view& word : words) word = case_form(word, case_index).value_or(word);
+  const SpelledWords& spelled = spelled_words();
+  for (std::string_view& word : words) word = cased(spelled, word, case_index);
+}
+
+// The position of a form key in ORDINAL_FORMS, or nothing for an unknown key.
+std::optional<std::size_t> ordinal_form_index(std::string_view form) {
+  // A caller that passes a key of the table itself is answered by its address.
+  for (std::size_t f = 0; f < ORDINAL_FORMS.size(); ++f) {
+    if (ORDINAL_FORMS[f].data() == form.data() && ORDINAL_FORMS[f].size() == form.size()) return f;
+  }
+  for (std::size_t f = 0; f < ORDINAL_FORMS.size(); ++f) {
+    if (ORDINAL_FORMS[f] == form) return f;
+  }
+  return std::nullopt;
 }
 
 std::size_t joined_size(const Words& words) {
@@ -122,6 +251,14 @@ std::string join(const Words& words, std::size_t extra = 0) {
   std::string out;
   out.reserve(joined_size(words) + extra);
   append_joined(out, words);
+  return out;
+}
+
+// The words, a space and `last` (`last` alone without words).
+std::string joined_before(const Words& words, std::string_view last) {
+  std::string out = join(words, last.size() + 1);
+  if (!out.empty()) out += ' ';
+  out.append(last);
   return out;
 }
 
@@ -293,13 +430,14 @@ std::string ordinal_words(std::uint64_t n, std::string_view form) {
   } else {
     words = cardinal(n);
     const std::string_view last = words.back();
-    ordinal = inflect_ordinal(cardinal_to_ordinal(last).value_or(last), form);
     words.pop();
+    const std::optional<std::size_t> form_index = ordinal_form_index(form);
+    if (const SpelledWord* entry = form_index ? spelled_words().find(last) : nullptr) {
+      return joined_before(words, entry->ordinals[*form_index]);
+    }
+    ordinal = inflect_ordinal(cardinal_to_ordinal(last).value_or(last), form);
   }
-  std::string out = join(words, ordinal.size() + 1);
-  if (!out.empty()) out += ' ';
-  out.append(ordinal);
-  return out;
+  return joined_before(words, ordinal);
 }
 
 std::optional<std::string> decimal_to_words(std::string_view integer_part,

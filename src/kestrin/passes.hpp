@@ -146,7 +146,7 @@ std::string normalize_measurements(std::string_view text);                      
 // ---------------------------------------------------------------------------
 
 std::string normalize_overprecise_currency_decimals(std::string_view text);               // 69  units.cpp
-std::string normalize_known_acronyms(std::string_view text);                              // 71  currency.cpp
+std::string normalize_known_acronyms(std::string_view text);                              // 71  abbreviations.cpp
 std::string expand_abbreviations(std::string_view text);                                  // 72  abbreviations.cpp
 std::string normalize_math(std::string_view text);                                        // 73  units.cpp
 std::string normalize_symbols(std::string_view text);                                     // 73  structural.cpp

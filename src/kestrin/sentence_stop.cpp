@@ -103,7 +103,19 @@ bool is_fronted_number(std::string_view text, std::size_t start, std::size_t end
     space_after = is_white_space(c);
   }
   close_word();
-  return words == 0 || opens_fronted_phrase(last_word);
+  if (words > 0) return opens_fronted_phrase(last_word);
+  // Nothing before the number: a year or a century opening the sentence
+  // ("2018 р. ЄБРР визнав ..."), not a measure ("5 м. Далі").
+  std::string_view reading = text.substr(start, end - start);
+  if (reading.ends_with('.')) reading.remove_suffix(1);
+  for (std::string_view time : {"р", "рр", "ст"}) {
+    if (!reading.ends_with(time)) continue;
+    const std::string_view rest = reading.substr(0, reading.size() - time.size());
+    if (rest.empty()) return true;
+    std::size_t at = cp_start_before(rest, rest.size());
+    if (!is_sentence_word_char(next_cp(rest, at))) return true;
+  }
+  return false;
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 #pragma once
 // The machinery every class of the module shares: a type object built once
-// from its specification, not subclassable, garbage-collector aware, holding
-// one C++ record per instance; and the boundary wrappers for its slots.
+// from its specification, not subclassable, holding one C++ record per
+// instance; and the boundary wrappers for its slots.
 //
 // A record type declares
 //   static constexpr const char* NAME;        // "orvela.<Class>"
 //   static constexpr const char* DOC;         // class docstring (text signature first, if any)
 //   static constexpr bool INSTANTIABLE;       // false: calling the class raises TypeError
+//   static constexpr bool TRACKED;            // true: instances join the garbage collector
 //   static std::vector<PyType_Slot> slots();  // its own slots (getset, methods, repr, new)
 // and PyClass<Record> does the rest.
 
@@ -80,18 +81,20 @@ class PyClass {
     std::vector<PyType_Slot> slots = Record::slots();
     slots.push_back({Py_tp_doc, const_cast<char*>(Record::DOC)});
     slots.push_back({Py_tp_dealloc, reinterpret_cast<void*>(&dealloc)});
-    slots.push_back({Py_tp_traverse, reinterpret_cast<void*>(&traverse)});
-    slots.push_back({Py_tp_clear, reinterpret_cast<void*>(&clear)});
+    if constexpr (Record::TRACKED) {
+      slots.push_back({Py_tp_traverse, reinterpret_cast<void*>(&traverse)});
+      slots.push_back({Py_tp_clear, reinterpret_cast<void*>(&clear)});
+    }
     if constexpr (!Record::INSTANTIABLE) slots.push_back({Py_tp_new, reinterpret_cast<void*>(&refuse_new)});
     slots.push_back({0, nullptr});
-    PyType_Spec spec{Record::NAME, static_cast<int>(sizeof(Instance<Record>)), 0,
-                     Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC, slots.data()};
+    constexpr unsigned FLAGS = Py_TPFLAGS_DEFAULT | (Record::TRACKED ? Py_TPFLAGS_HAVE_GC : 0UL);
+    PyType_Spec spec{Record::NAME, static_cast<int>(sizeof(Instance<Record>)), 0, FLAGS, slots.data()};
     return check(PyType_FromSpec(&spec));
   }
 
   static void dealloc(PyObject* self) {
     PyTypeObject* cls = Py_TYPE(self);
-    PyObject_GC_UnTrack(self);
+    if constexpr (Record::TRACKED) PyObject_GC_UnTrack(self);
     get(self).~Record();
     reinterpret_cast<freefunc>(PyType_GetSlot(cls, Py_tp_free))(self);
     Py_DECREF(cls);

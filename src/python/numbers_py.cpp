@@ -1,4 +1,8 @@
-// The number functions: spell a non-negative 64-bit integer.
+// The number functions: spell a non-negative 64-bit integer. The three that
+// spell an integer keep the interpreter lock: a call takes a fraction of a
+// microsecond, less than releasing and retaking the lock costs, and another
+// thread would gain nothing in that time. Reading digits keeps the release, as
+// its text may be of any length.
 #include "kestrin/numbers.hpp"
 #include "python/choices.hpp"
 #include "python/functions.hpp"
@@ -11,7 +15,7 @@ PyObject* number_to_words_py(PyObject* const* args, Py_ssize_t nargs, PyObject* 
   static constexpr Params<1> PARAMS{"number_to_words", {"number"}};
   auto [number] = bind(PARAMS, args, nargs, kwnames);
   std::uint64_t n = to_u64(number, "number");
-  return to_str(without_gil([&] { return kestrin::number_to_words(n); })).release();
+  return to_short_str(kestrin::number_to_words(n)).release();
 }
 
 PyObject* number_to_words_digit_by_digit_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
@@ -25,17 +29,17 @@ PyObject* number_to_ordinal_words_py(PyObject* const* args, Py_ssize_t nargs, Py
   static constexpr Params<2> PARAMS{"number_to_ordinal_words", {"number", "form"}, 1};
   auto [number, form] = bind(PARAMS, args, nargs, kwnames);
   std::uint64_t n = to_u64(number, "number");
-  std::string form_name = form == nullptr ? "nom_m" : to_utf8(form, "form");
+  std::string_view form_name = form == nullptr ? "nom_m" : to_utf8_view(form, "form");
   std::string_view key = kestrin::ORDINAL_FORMS[parse_choice(ORDINAL_FORM, form_name)];
-  return to_str(without_gil([&] { return kestrin::ordinal_words(n, key); })).release();
+  return to_short_str(kestrin::ordinal_words(n, key)).release();
 }
 
 PyObject* number_to_words_case_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr Params<2> PARAMS{"number_to_words_case", {"number", "case"}};
   auto [number, grammatical_case] = bind(PARAMS, args, nargs, kwnames);
   std::uint64_t n = to_u64(number, "number");
-  auto case_index = static_cast<int>(parse_choice(GRAMMATICAL_CASE, to_utf8(grammatical_case, "case")));
-  return to_str(without_gil([&] { return kestrin::number_to_words_case(n, case_index); })).release();
+  auto case_index = static_cast<int>(parse_choice(GRAMMATICAL_CASE, to_utf8_view(grammatical_case, "case")));
+  return to_short_str(kestrin::number_to_words_case(n, case_index)).release();
 }
 
 }  // namespace

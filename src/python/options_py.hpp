@@ -45,6 +45,7 @@ struct PyNormalizeOptions {
   static constexpr const char* DOC =
       "NormalizeOptions(preset=\"default\")\n--\n\nConfiguration for `normalize_with` and `flag_uncertain_with`.";
   static constexpr bool INSTANTIABLE = true;
+  static constexpr bool TRACKED = false;  // plain values only, as Span
   static std::vector<PyType_Slot> slots();
 
   static constexpr std::size_t FLAG_COUNT = 8;

@@ -145,20 +145,52 @@ std::uint64_t to_u64(PyObject* value, const char* name) {
   return number;
 }
 
-std::string utf8_of(PyObject* value) {
+namespace {
+
+std::string_view utf8_view_of(PyObject* value) {
   if (!PyUnicode_Check(value)) raise_not_instance(value, "str");
   Py_ssize_t size = 0;
   const char* utf8 = PyUnicode_AsUTF8AndSize(value, &size);
   if (utf8 == nullptr) throw PythonError{};
-  return std::string(utf8, static_cast<std::size_t>(size));
+  return {utf8, static_cast<std::size_t>(size)};
 }
+
+}  // namespace
+
+std::string utf8_of(PyObject* value) { return std::string(utf8_view_of(value)); }
 
 std::string to_utf8(PyObject* value, const char* name) {
   return noted(name, [&] { return utf8_of(value); });
 }
 
+std::string_view to_utf8_view(PyObject* value, const char* name) {
+  return noted(name, [&] { return utf8_view_of(value); });
+}
+
 Ref to_str(std::string_view text) {
   return check(PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size())));
+}
+
+Ref to_short_str(std::string_view text) {
+  constexpr std::size_t CAPACITY = 512;
+  if (text.size() > CAPACITY) return to_str(text);
+  std::array<wchar_t, CAPACITY> buffer;
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < text.size(); ++length) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      buffer[length] = static_cast<wchar_t>(lead);
+      i += 1;
+      continue;
+    }
+    // A two-byte character (U+0080..U+07FF); anything else is left to the general decoder.
+    if (lead < 0xC2 || lead > 0xDF || i + 1 >= text.size()) return to_str(text);
+    const auto next = static_cast<unsigned char>(text[i + 1]);
+    if ((next & 0xC0) != 0x80) return to_str(text);
+    buffer[length] = static_cast<wchar_t>(((lead & 0x1F) << 6) | (next & 0x3F));
+    i += 2;
+  }
+  return check(PyUnicode_FromWideChar(buffer.data(), static_cast<Py_ssize_t>(length)));
 }
 
 Ref to_str_list(const std::vector<std::string>& items) {

@@ -161,6 +161,9 @@ std::array<PyObject*, N> bind(const Params<N>& params, PyObject* args, PyObject*
 std::uint64_t to_u64(PyObject* value, const char* name);
 std::string to_utf8(PyObject* value, const char* name);
 
+// The same as a view of the str's own UTF-8 text, valid while `value` lives.
+std::string_view to_utf8_view(PyObject* value, const char* name);
+
 // The UTF-8 text of a str (or str subclass) value, without a note: TypeError
 // for any other type, UnicodeEncodeError for a lone surrogate.
 std::string utf8_of(PyObject* value);
@@ -185,6 +188,12 @@ auto noted(const char* name, Convert&& convert) -> decltype(convert()) {
 
 // A new str from UTF-8 text.
 Ref to_str(std::string_view text);
+
+// The same for a short text such as a spelled number: one- and two-byte
+// characters are decoded here into a buffer on the stack and the str is made
+// in one allocation, which is quicker than the general decoder for Cyrillic;
+// any other text goes through to_str.
+Ref to_short_str(std::string_view text);
 
 // A new list of new str, in order.
 Ref to_str_list(const std::vector<std::string>& items);

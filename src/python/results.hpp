@@ -19,6 +19,10 @@ struct PySpan {
   static constexpr const char* NAME = "orvela.Span";
   static constexpr const char* DOC = "A sentence or token with UTF-8 byte offsets into the input.";
   static constexpr bool INSTANTIABLE = false;
+  // Plain values and no Python objects, in a class that cannot be subclassed
+  // and has no __dict__: an instance can be in no reference cycle, so the
+  // collector need not know it (a list of thousands of tokens stays cheap).
+  static constexpr bool TRACKED = false;
   static std::vector<PyType_Slot> slots();
 
   std::size_t start;
@@ -37,6 +41,7 @@ struct PyUncertainSpan {
   static constexpr const char* NAME = "orvela.UncertainSpan";
   static constexpr const char* DOC = "An input span whose spoken interpretation may be ambiguous.";
   static constexpr bool INSTANTIABLE = false;
+  static constexpr bool TRACKED = false;  // as Span: plain values only
   static std::vector<PyType_Slot> slots();
 
   std::size_t start;

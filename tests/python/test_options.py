@@ -1,6 +1,7 @@
 """`NormalizeOptions`: presets, attributes and their setter rules, copy, repr."""
 
 import copy
+import gc
 import weakref
 
 import pytest
@@ -62,6 +63,7 @@ def test_class_surface():
     assert not hasattr(options, "__dict__")
     with pytest.raises(TypeError):
         weakref.ref(options)
+    assert not gc.is_tracked(options)
     with pytest.raises(TypeError):
         type("Sub", (cls,), {})
     # No equality, hashing or copy protocol of its own.

@@ -2,6 +2,7 @@
 class's read-only surface, and agreement under threads."""
 
 import concurrent.futures
+import gc
 import random
 import weakref
 
@@ -109,6 +110,8 @@ def test_class_surface():
     assert not hasattr(span, "__dict__")
     with pytest.raises(TypeError):
         weakref.ref(span)
+    # It can hold no reference cycle, so the collector does not track it.
+    assert not gc.is_tracked(span)
     assert [type(value) for value in (span.start, span.stop, span.text)] == [int, int, str]
     # No equality of its own: two calls give equal attributes, distinct spans.
     again = orvela.tokenize("слово")[0]

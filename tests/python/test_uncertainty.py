@@ -3,6 +3,7 @@
 errors and threads."""
 
 import concurrent.futures
+import gc
 import random
 import weakref
 
@@ -172,6 +173,7 @@ def test_class_surface():
     assert not hasattr(span, "__dict__")
     with pytest.raises(TypeError):
         weakref.ref(span)
+    assert not gc.is_tracked(span)
     values = (span.start, span.stop, span.text, span.reason, span.category, span.severity)
     assert [type(value) for value in values] == [int, int, str, str, str, str]
     # No equality of its own: two calls give equal attributes, distinct spans.

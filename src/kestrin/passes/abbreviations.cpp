@@ -19,6 +19,7 @@
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/passes.hpp"
+#include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
 #include "kestrin/readers.hpp"
 #include "kestrin/sentence_stop.hpp"
@@ -291,9 +292,16 @@ std::size_t append_transliterated(std::string& out, std::string_view text, std::
 
 namespace {
 Case case_before_noun(std::string_view before, Gender gender);
+
+// A capital "М" before a ratio 1:N is a map's scale: "М 1:100 000".
+KESTRIN_REGEX(SCALE, compile(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z0-9'’])М\s*(?=1\s*:\s*\d))"))
 }  // namespace
 
-std::string normalize_abbreviations(std::string_view text) {
+std::string normalize_abbreviations(std::string_view input) {
+  std::string scaled;
+  if (input.find("М") != std::string_view::npos)
+    scaled = sub(input, SCALE(), [](const Match& m) { return std::string(m[1]) + "масштаб "; });
+  const std::string_view text = scaled.empty() ? input : std::string_view(scaled);
   std::string out;
   out.reserve(text.size());
   std::size_t pos = 0;
@@ -706,6 +714,146 @@ std::string expand_section_abbreviation(const Match& m, std::string_view before)
 
 std::string normalize_sections(std::string_view text) {
   return sub_ctx(text, NORMALIZE_SECTIONS_RE(), expand_section_abbreviation);
+}
+
+
+// ------------------------------------------------------------ known acronyms
+
+namespace {
+
+const readers::LookupMap<std::string_view, std::string_view>& ACRONYM_EXPANSIONS() {
+  static const readers::LookupMap<std::string_view, std::string_view> map = [] {
+    readers::LookupMap<std::string_view, std::string_view>::Map out;
+    for (const auto& [acronym, expansion] : lexicon::ACRONYMS()) out.emplace(acronym, expansion);
+    return readers::LookupMap<std::string_view, std::string_view>(std::move(out));
+  }();
+  return map;
+}
+
+// An acronym with no Ukrainian letter right before or after it. The letter
+// test before it looks back rather than taking the character, so the scan
+// can start at the acronym's own first letter.
+KESTRIN_REGEX(KNOWN_ACRONYM, compile("(?<![А-Яа-яЄєІіЇїҐґ])((?:" + ACRONYM_ALT() +
+                                     ")(?![А-Яа-яЄєІіЇїҐґ]))"))
+
+// The last character of the text that is not white space; 0 when there is
+// none.
+char32_t last_visible(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0) {
+    std::size_t at = end - 1;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    std::size_t next = at;
+    const char32_t c = next_cp(text, next);
+    if (!is_white_space(c)) return c;
+    end = at;
+  }
+  return 0;
+}
+
+// The words right before `end`, last first, at most `count`; a word is a
+// run of letters and apostrophes, hyphens joining its parts.
+std::vector<std::string_view> words_before(std::string_view text, std::size_t end, std::size_t count) {
+  std::vector<std::string_view> words;
+  while (words.size() < count && end > 0) {
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    const std::string_view word = last_word(text.substr(0, end));
+    if (word.empty()) break;
+    words.push_back(word);
+    end -= word.size();
+  }
+  return words;
+}
+
+// Short words a full name may hold that its acronym leaves out.
+bool is_linking_word(std::string_view word) {
+  static constexpr std::string_view WORDS[] = {"з", "із", "зі", "і", "й", "та", "у", "в", "на", "до", "по", "для"};
+  const std::string lower = lower_text(word);
+  for (std::string_view w : WORDS)
+    if (w == lower) return true;
+  return false;
+}
+
+// "… багатоквартирних будинків (ОСББ)": the acronym in parentheses right
+// after the words whose initials it is (linking words left out) only names
+// them again; it is read letter by letter.
+bool follows_its_full_form(std::string_view text, std::size_t start, std::string_view acronym) {
+  const std::size_t letters = letter_names(acronym).size();
+  if (start == 0 || text[start - 1] != '(' || letters < 2) return false;
+  if (text.size() <= start + acronym.size() || text[start + acronym.size()] != ')') return false;
+  std::vector<std::string_view> words = words_before(text, start - 1, 2 * letters);
+  std::erase_if(words, is_linking_word);
+  if (words.size() < letters) return false;
+  std::size_t at = 0;
+  for (std::size_t k = letters; k-- > 0;) {
+    std::size_t i = 0;
+    const char32_t initial = upper_letter(lower_cp(next_cp(words[k], i)));
+    if (initial != next_cp(acronym, at)) return false;
+  }
+  return true;
+}
+
+// The case of a name an acronym stands for, from an adjective before it
+// ("Калуської РДА" -> genitive, "у Київській ОВА" -> locative) or the
+// governing word before it ("у НБУ" -> locative); else the nominative. An
+// ending a noun can have as well ("головою", "раду") counts only after the
+// suffix of an adjective (-ськ-, -цьк-, -зьк-, -н-).
+Case acronym_case(std::string_view before, const WordForms& forms) {
+  const std::string_view word = last_word(before);
+  const std::string lower = lower_text(word);
+  const bool plural = forms.plural_only;
+  const auto adjective_stem = [&](std::size_t ending) {
+    const std::string_view stem = std::string_view(lower).substr(0, lower.size() - ending);
+    return stem.ends_with("ськ") || stem.ends_with("цьк") || stem.ends_with("зьк") || stem.ends_with("н");
+  };
+  bool adjective = false;
+  if (plural) {
+    adjective = lower.ends_with("их") || lower.ends_with("ими") || lower.ends_with("іх");
+  } else if (forms.gender == Gender::feminine) {
+    adjective = lower.ends_with("ої") || ((lower.ends_with("ою") || lower.ends_with("ій")) && adjective_stem(4)) ||
+                ((lower.ends_with("у") || lower.ends_with("ю")) && adjective_stem(2));
+  } else {
+    adjective = lower.ends_with("ого") || lower.ends_with("ього") || lower.ends_with("ому") ||
+                lower.ends_with("ьому") || (lower.ends_with("им") && adjective_stem(4));
+  }
+  if (adjective) {
+    const std::string_view ahead = before.substr(0, before.size() - (before.size() - before.rfind(word)));
+    const bool locative = noun_case_after(ahead).value_or(Case::loc) != Case::dat;
+    if (const std::optional<Case> c = adjective_case(word, forms.gender, plural, locative)) return *c;
+  }
+  return noun_case_after(before).value_or(Case::nom);
+}
+
+// An acronym at the start of a sentence takes a capital.
+void expand_acronym(const Match& m, std::string& out) {
+  const std::string_view* expansion = ACRONYM_EXPANSIONS().find(m[1]);
+  if (!expansion) {
+    out.append(m.str());
+    return;
+  }
+  const std::string_view text = m.text();
+  const std::string_view before = text.substr(0, m.start());
+  if (follows_its_full_form(text, m.start(), m[1])) {
+    append_letter_names(out, m[1]);
+    return;
+  }
+  std::string_view words = *expansion;
+  if (const WordForms* forms = readers::ABBREVIATION_FORMS().find(words)) {
+    const Case c = acronym_case(before, *forms);
+    words = (forms->plural_only ? forms->plural : forms->singular)[static_cast<std::size_t>(c)];
+  }
+  const char32_t last = last_visible(before);
+  if (last == 0 || last == U'.' || last == U'!' || last == U'?') {
+    out.append(capitalize_first_letter(words));
+  } else {
+    out.append(words);
+  }
+}
+
+}  // namespace
+
+std::string normalize_known_acronyms(std::string_view text) {
+  return sub(text, KNOWN_ACRONYM(), expand_acronym);
 }
 
 }  // namespace kestrin

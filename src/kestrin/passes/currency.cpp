@@ -1,7 +1,7 @@
 // Money: amounts written with a currency code, sign or word ("$5", "12,50
 // грн", "(5 USD)"), regional dollar and yen signs, finance tickers and pairs
-// ("5 BTC", "₿5", "BTC/USD"), a currency token beside a scale abbreviation
-// ("$5 млн") and the known upper-case acronyms ("НБУ").
+// ("5 BTC", "₿5", "BTC/USD") and a currency token beside a scale
+// abbreviation ("$5 млн").
 
 #include <algorithm>
 #include <array>
@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "kestrin/agreement.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/passes.hpp"
@@ -342,12 +343,57 @@ void accounting_amount_first(const Match& m, std::string& out) {
   out.append("-").append(m[1]).append(" ").append(m[2]);
 }
 
+// A whole amount after a word that governs the genitive alone ("до 5 USD"):
+// the count and the currency word in the genitive. Nothing otherwise, or
+// when the genitive singular is not known.
+std::optional<std::string> genitive_amount_words(std::string_view amount, const Currency& currency,
+                                                 std::string_view genitive_singular,
+                                                 std::string_view before) {
+  const std::optional<std::uint64_t> n = parse_digits(amount);
+  const std::optional<Governor> governor = n ? governor_before(before) : std::nullopt;
+  if (!governor || governor->size != 1 || governor->cases[0] != Case::gen) return std::nullopt;
+  const bool one = plural_class(*n) == PluralClass::one;
+  if (one && genitive_singular.empty()) return std::nullopt;
+  return count_words(*n, Case::gen, currency.main_fem ? Gender::feminine : Gender::masculine) + " " +
+         std::string(one ? genitive_singular : currency.main_many);
+}
+
+// A code reads with the fuller name of the finance table where it has one
+// ("5 USD" -> "п'ять доларів США"); its genitive singular, or nothing.
+std::string_view name_by_code(std::string_view code, Currency& named) {
+  const FinanceUnit* unit = readers::FINANCE_UNITS().find(ascii_upper(code));
+  if (!unit) return {};
+  named.main_one = unit->one;
+  named.main_few = unit->few;
+  named.main_many = unit->many;
+  return unit->decimal;
+}
+
+// "5 USD", in the case a governing word asks.
 void read_suffix_code(const Match& m, std::string_view before, std::string& out) {
-  append_amount(out, m, m[1], continues_number(before) ? nullptr : currency_by_code(m[2]));
+  const Currency* currency = continues_number(before) ? nullptr : currency_by_code(m[2]);
+  if (!currency) {
+    out.append(m.str());
+    return;
+  }
+  Currency named = *currency;
+  const std::string_view genitive_singular = name_by_code(m[2], named);
+  if (const auto words = genitive_amount_words(m[1], named, genitive_singular, before)) {
+    out.append(*words);
+    return;
+  }
+  append_amount(out, m, m[1], &named);
 }
 
 void read_prefix_code(const Match& m, std::string& out) {
-  append_amount(out, m, m[2], currency_by_code(m[1]));
+  const Currency* currency = currency_by_code(m[1]);
+  if (!currency) {
+    out.append(m.str());
+    return;
+  }
+  Currency named = *currency;
+  name_by_code(m[1], named);
+  append_amount(out, m, m[2], &named);
 }
 
 // ---------------------------------------------------------------------------
@@ -583,51 +629,6 @@ void read_token_last(const Match& m, std::string_view, std::string_view after, s
   keep_apart(out, append_scaled(out, m, m[1], m[2], token), after);
 }
 
-// ---------------------------------------------------------------------------
-// Known acronyms
-// ---------------------------------------------------------------------------
-
-const readers::LookupMap<std::string_view, std::string_view>& ACRONYM_EXPANSIONS() {
-  static const readers::LookupMap<std::string_view, std::string_view> map = [] {
-    readers::LookupMap<std::string_view, std::string_view>::Map out;
-    for (const auto& [acronym, expansion] : lexicon::ACRONYMS()) out.emplace(acronym, expansion);
-    return readers::LookupMap<std::string_view, std::string_view>(std::move(out));
-  }();
-  return map;
-}
-
-// An acronym with no Ukrainian letter right before or after it. The letter
-// test before it looks back rather than taking the character, so the scan
-// can start at the acronym's own first letter.
-KESTRIN_REGEX(KNOWN_ACRONYM, compile("(?<![А-Яа-яЄєІіЇїҐґ])((?:" + ACRONYM_ALT() +
-                                     ")(?![А-Яа-яЄєІіЇїҐґ]))"))
-
-// The last character of the text that is not white space; 0 when there is
-// none.
-char32_t last_visible(std::string_view text) {
-  char32_t last = 0;
-  for (size_t i = 0; i < text.size();) {
-    const char32_t c = next_cp(text, i);
-    if (!is_white_space(c)) last = c;
-  }
-  return last;
-}
-
-// An acronym at the start of a sentence takes a capital.
-void expand_acronym(const Match& m, std::string_view before, std::string& out) {
-  const std::string_view* expansion = ACRONYM_EXPANSIONS().find(m[1]);
-  if (!expansion) {
-    out.append(m.str());
-    return;
-  }
-  const char32_t last = last_visible(before);
-  if (last == 0 || last == U'.' || last == U'!' || last == U'?') {
-    out.append(capitalize_first_letter(*expansion));
-  } else {
-    out.append(*expansion);
-  }
-}
-
 bool has_multiplier_word(std::string_view text) {
   for (std::string_view word : {"тис", "млн", "млрд", "трлн", "мільйон", "мільярд", "трильйон"}) {
     if (text.find(word) != std::string_view::npos) return true;
@@ -727,8 +728,5 @@ std::string normalize_symbol_currency(std::string_view text) {
   return sub_around(out, SYMBOL_CURRENCY_SUFFIX_RE(), read_token_last);
 }
 
-std::string normalize_known_acronyms(std::string_view text) {
-  return sub_ctx(text, KNOWN_ACRONYM(), expand_acronym);
-}
 
 }  // namespace kestrin

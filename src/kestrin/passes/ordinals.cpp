@@ -92,6 +92,10 @@ KESTRIN_REGEX(BIBLIOGRAPHIC_VOLUMES,
 KESTRIN_REGEX(PAGE_COUNT,
               compile_i(R"((^|(?:-|—)\s+)(\d+)\s+(?:с|С)\.(?=\s*(?::|;|-|—|ISBN|$)))"))
 
+// "250 с. тексту": a count of pages before the genitive of what fills them.
+KESTRIN_REGEX(PAGES_OF,
+              compile(R"((^|[^\d.,])(\d+)\s*с\.(?=\s+[а-яєіїґ'’]*(?:у|ю|ів|ій|ок)(?![а-яєіїґ'’])))"))
+
 KESTRIN_REGEX(PAGE_RANGE,
               compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z])(?:стор\.|Стор\.|СТОР\.|с\.|С\.|pp?\.)\s*(\d+)\s*(?:-|−|–|—)\s*(\d+)(?!\d))"))
 
@@ -551,6 +555,20 @@ std::string normalize_quarters(std::string_view text) {
 std::string normalize_page_ranges(std::string_view text, RangeStyle range_style) {
   std::string out = sub(text, BIBLIOGRAPHIC_VOLUMES(), bibliographic_volumes);
   out = sub_around(out, PAGE_COUNT(), page_count);
+  out = sub_around(out, PAGES_OF(), [](const Match& m, std::string_view before, std::string_view after,
+                                        std::string& o) {
+    // A preposition after "с." ("60 с. після") makes it seconds.
+    std::size_t end = 0;
+    while (end < after.size() && (after[end] == ' ' || after[end] == '\t')) ++end;
+    while (end < after.size() && after[end] != ' ' && after[end] != '\t' && after[end] != ',' &&
+           after[end] != '.')
+      ++end;
+    if (governor_before(std::string(after.substr(0, end)) + " ")) {
+      o += m.str();
+      return;
+    }
+    page_count(m, before, after, o);
+  });
   out = sub(out, PAGE_RANGE(),
             [range_style](const Match& m, std::string& o) { page_range(m, range_style, o); });
   return sub(out, SINGLE_PAGE(), single_page);

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# The CI's checks beyond the test suite (tools/test.sh runs this when CI is set):
+#   asan  the C++ tests and the Python tests under AddressSanitizer and
+#         UndefinedBehaviorSanitizer (GCC);
+#   tsan  tests/tsan/threads.cpp under ThreadSanitizer: eight threads released
+#         together on a cold module normalize corpus paragraphs under every
+#         preset, compared with one thread;
+#   fuzz  a libFuzzer smoke run (clang) of each harness in fuzz/, seeded from
+#         fuzz/seeds with the dictionary fuzz/orvela.dict, a fixed number of runs
+#         each; a crash, a sanitizer report, a failed check of the harness or an
+#         input slower than FUZZ_TIMEOUT seconds fails it.
+# Usage: bash tools/ci_checks.sh [asan] [tsan] [fuzz]   (all three without arguments)
+# To fuzz longer: FUZZ_RUNS=5000000 bash tools/ci_checks.sh fuzz
+#   (or FUZZ_SECONDS=3600 for an hour per harness); new inputs go to build/fuzz/corpus/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PYTHON=${PYTHON:-python3}
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake_bin=$("$PYTHON" -c 'import cmake, os; print(os.path.join(cmake.CMAKE_BIN_DIR, "cmake"))')
+ctest_bin=$(dirname "$cmake_bin")/ctest
+ninja_bin=$("$PYTHON" -c 'import ninja, os; print(os.path.join(ninja.BIN_DIR, "ninja"))')
+corpus=${ORVELA_CORPUS:-../shared/corpus/uk-real.txt}
+stages=("$@")
+((${#stages[@]})) || stages=(asan tsan fuzz)
+
+build() {  # build-dir, then extra cmake --build arguments; the log only on failure
+  local dir=$1
+  shift
+  "$cmake_bin" --build "$dir" -j "$jobs" "$@" >"$dir.log" 2>&1 || { cat "$dir.log"; return 1; }
+}
+
+configure() {  # build-dir, then extra cmake arguments
+  local dir=$1
+  shift
+  "$cmake_bin" -S . -B "$dir" -G Ninja -DCMAKE_MAKE_PROGRAM="$ninja_bin" -DCMAKE_BUILD_TYPE=Release \
+    "$@" >/dev/null
+}
+
+stage_asan() {
+  echo "== AddressSanitizer + UndefinedBehaviorSanitizer: C++ and Python tests"
+  local flags="-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all"
+  configure build/asan -DORVELA_BUILD_TESTS=ON -DORVELA_BUILD_EXTENSION=ON -DPython_EXECUTABLE="$(command -v "$PYTHON")" \
+    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined"
+  build build/asan
+  # One process a core for the C++ tests, each running its share: a sanitized
+  # start per test would cost more than the tests.
+  local shard failed=0
+  for ((shard = 0; shard < jobs; shard++)); do
+    GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$shard ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 build/asan/orvela_tests --gtest_brief=1 \
+      >"build/asan/tests-$shard.log" 2>&1 &
+  done
+  for ((shard = 0; shard < jobs; shard++)); do
+    wait -n || failed=1
+  done
+  grep -h -E '^\[  (PASSED|FAILED)' build/asan/tests-*.log
+  if ((failed)); then
+    cat build/asan/tests-*.log
+    return 1
+  fi
+  "$cmake_bin" --install build/asan --prefix build/asan-site >/dev/null
+  # The interpreter is not instrumented: the sanitizer runtime goes in first,
+  # with the C++ runtime beside it (so that it finds the functions that throw),
+  # and leaks are not counted (the interpreter keeps its objects to the end).
+  (cd tests && LD_PRELOAD="$(g++ -print-file-name=libasan.so) $(g++ -print-file-name=libstdc++.so)" \
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    PYTHONPATH="$PWD/../build/asan-site" "$PYTHON" -m pytest -q -p no:cacheprovider python)
+}
+
+stage_tsan() {
+  echo "== ThreadSanitizer: eight threads on a cold module against one"
+  local flags="-O1 -g -fsanitize=thread"
+  configure build/tsan -DCMAKE_CXX_FLAGS="$flags"
+  build build/tsan --target orvela_core
+  g++ -std=c++20 $flags -Isrc tests/tsan/threads.cpp build/tsan/liborvela_core.a \
+    $(pkg-config --libs libpcre2-8 libutf8proc) -o build/tsan/threads
+  local input=$corpus
+  if [[ ! -f "$input" ]]; then  # without the corpus, the inputs of the reading cases
+    input=build/tsan/paragraphs.txt
+    cut -f1 tests/cases/readings/*.tsv | grep -v '^#' >"$input"
+  fi
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build/tsan/threads "$input" "${TSAN_PARAGRAPHS:-1000}" 8
+}
+
+# clang and libFuzzer from Debian, installed when missing (as root).
+need_clang() {
+  if command -v clang++ >/dev/null && echo 'int main(){}' | clang++ -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null; then
+    return
+  fi
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "clang with libFuzzer is missing: apt-get install clang libclang-rt-dev" >&2
+    exit 1
+  fi
+  DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends clang libclang-rt-dev >/dev/null
+}
+
+stage_fuzz() {
+  echo "== libFuzzer: every harness in fuzz/"
+  need_clang
+  local sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all"
+  CC=clang CXX=clang++ configure build/fuzz -DCMAKE_CXX_FLAGS="-O1 -g $sanitize -fsanitize=fuzzer-no-link"
+  build build/fuzz --target orvela_core
+  local harnesses=()
+  for source in fuzz/*.cpp; do
+    local name
+    name=$(basename "$source" .cpp)
+    harnesses+=("$name")
+    clang++ -std=c++20 -O1 -g $sanitize -fsanitize=fuzzer -Isrc -Ifuzz "$source" build/fuzz/liborvela_core.a \
+      $(pkg-config --libs libpcre2-8 libutf8proc) -o "build/fuzz/$name" &
+  done
+  wait
+  local runs=${FUZZ_RUNS:-20000} seconds=${FUZZ_SECONDS:-0} timeout=${FUZZ_TIMEOUT:-10}
+  run_one() {
+    local name=$1 seeds=fuzz/seeds/text
+    [[ $name == numbers || $name == vocabulary ]] && seeds=fuzz/seeds/$name
+    mkdir -p "build/fuzz/corpus/$name"
+    local start=$SECONDS
+    if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      "build/fuzz/$name" -seed=25 -runs="$runs" -max_total_time="$seconds" -timeout="$timeout" \
+      -rss_limit_mb=2048 -max_len=4096 -dict=fuzz/orvela.dict -artifact_prefix="build/fuzz/$name-" \
+      "build/fuzz/corpus/$name" "$seeds" >"build/fuzz/$name.log" 2>&1; then
+      echo "  $name: $(grep -o 'Done [0-9]* runs' "build/fuzz/$name.log" | tail -1) in $((SECONDS - start)) s"
+    else
+      echo "  $name FAILED (build/fuzz/$name.log):"
+      tail -40 "build/fuzz/$name.log"
+      return 1
+    fi
+  }
+  export -f run_one
+  export runs seconds timeout
+  printf '%s\n' "${harnesses[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
+}
+
+for stage in "${stages[@]}"; do
+  start=$SECONDS
+  "stage_$stage"
+  echo "   ($stage: $((SECONDS - start)) s)"
+done
