@@ -22,6 +22,7 @@
 #include "kestrin/re.hpp"
 #include "kestrin/sentence_stop.hpp"
 #include "kestrin/text.hpp"
+#include "kestrin/year_words.hpp"
 
 namespace kestrin {
 namespace {
@@ -86,7 +87,35 @@ KESTRIN_REGEX(DECADE_WITHOUT_SUFFIX,
               compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(У|у|В|в)\s+(\d{4})\s+роках(?![А-Яа-яЄєІіЇїҐґ]))"))
 KESTRIN_REGEX(YEAR_WITH_WORD, compile(R"((^|[^\d])(\d{3,4})\s+(році|року|роком|рік)(?![А-Яа-яЄєІіЇїҐґ]))"))
 KESTRIN_REGEX(ORDINAL_YEAR_SUFFIX, compile(R"((^|[^\d])(\d{3,4})[-–—](го|му|й|м)(?![А-Яа-яЄєІіЇїҐґ]))"))
-KESTRIN_REGEX(YEAR_ABBREVIATION, compile(R"(\b(\d{3,4})\s*р\.(?![а-яіїєґ]))"))
+// "з 1 по 5 травня": groups 1 left context, 2 the preposition, 3 the first
+// day, 4 "по" or "до", 5 the second day, 6 the month, 7 a year.
+KESTRIN_REGEX(DAY_SPAN,
+              compile_i(fill(R"((^|[^А-Яа-яЄєІіЇїҐґ])(З|з|Із|із|Від|від)\s+(\d{1,2})\s+(по|до)\s+(\d{1,2})\s+({}))"
+                             R"((?:\s+(\d{4})(?:\s+року|\s*р\.)?)?(?![\dА-Яа-яЄєІіЇїҐґ]))",
+                             MONTH_GENITIVE_ALT)))
+// An hour written in digits before "година": a clock time, the hour a
+// feminine ordinal in the case of the noun ("о 20 годині", "після 18
+// години", "на 3 годину"). Groups 1 left context, 2 the preposition, 3 the
+// hour, 4 the noun.
+KESTRIN_REGEX(CLOCK_HOUR_NOUN,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(О|о|Об|об|З|з|Із|із|Від|від|До|до|Після|після|Близько|близько|На|на)\s+)"
+                      R"((\d{1,2})\s+(годині|години|годину)(?![А-Яа-яЄєІіЇїҐґ]))"))
+// "з 9 до 18 години": two hours sharing the noun, both genitive.
+KESTRIN_REGEX(CLOCK_HOUR_SPAN,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(З|з|Із|із|Від|від)\s+(\d{1,2})\s+(до)\s+(\d{1,2})\s+(години)(?![А-Яа-яЄєІіЇїҐґ]))"))
+// Groups 1 the year, 2 "н." of "р. н." (року народження).
+KESTRIN_REGEX(YEAR_ABBREVIATION, compile(R"(\b(\d{3,4})\s*р\.(\s*н\.)?(?![а-яіїєґ]))"))
+// "з 2014 по 2017 роки", "від 1303 до 1401 року": groups 1 left context, 2
+// the preposition, 3 the first year, 4 "до" or "по", 5 the second year, 6
+// the year noun as written.
+KESTRIN_REGEX(YEAR_SPAN_WITH_NOUN,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(З|з|Із|із|Зі|зі|Від|від)\s+(\d{3,4})\s+(до|по)\s+(\d{3,4}))"
+                      R"(\s*(рр\.|р\.|роками|роках|років|року|роки|рік|році|роком)(?![А-Яа-яЄєІіЇїҐґ]))"))
+// An academic or fiscal year written with a slash: "1996/1997 навчальний
+// рік", "2023/24 н. р.". Groups 1 and 2 the years, 3 an adjective, 4 the
+// year noun, or 5 "н. р.".
+KESTRIN_REGEX(SLASHED_YEAR,
+              compile(R"(\b(\d{4})/(\d{2}|\d{4})(?:(\s+[а-яіїєґ'’]+(?:ий|ого|ому|им))?\s+(рік|року|році|роком)(?![А-Яа-яЄєІіЇїҐґ])|\s*(н\.\s*р\.)))"))
 
 // normalize_discourse_dates, in step order.
 
@@ -208,10 +237,13 @@ constexpr bool is_month(int month) { return month >= 1 && month <= 12; }
 // " року" closes every date: the year as a genitive ordinal and the noun.
 std::string year_genitive(std::uint64_t year) { return ordinal_words(year, "gen") + " року"; }
 
-// The spoken clock time of an ISO date-time; zero minutes and seconds are
-// not spoken.
+// The spoken clock time of an ISO date-time, "о" with the hour as a feminine
+// locative ordinal ("о десятій годині тридцять хвилин"), or "опівночі";
+// zero minutes and seconds are not spoken.
 std::string time_words(std::uint64_t hours, std::uint64_t minutes, std::optional<std::uint64_t> seconds) {
-  std::string out = hours_words(hours);
+  const bool seconds_count = seconds && *seconds != 0;
+  if (hours == 0 && minutes == 0 && !seconds_count) return "опівночі";
+  std::string out = (hours == 11 ? "об " : "о ") + ordinal_words(hours, "loc_f") + " годині";
   if (minutes != 0) out += " " + minutes_words(minutes, "хвилина", "хвилини", "хвилин");
   if (seconds && *seconds != 0) out += " " + minutes_words(*seconds, "секунда", "секунди", "секунд");
   return out;
@@ -430,7 +462,7 @@ std::optional<std::string> read_iso_datetime(const Dates& dates, const Match& m)
   if (!date || hour >= 24) return std::nullopt;
   std::optional<std::uint64_t> seconds;
   if (m.matched(6)) seconds = parse_u64(m[6]);
-  std::string out = *date + " о " + time_words(hour, parse_u64(m[5]), seconds);
+  std::string out = *date + " " + time_words(hour, parse_u64(m[5]), seconds);
   if (m.matched(7)) {
     out += " за всесвітнім координованим часом";
   } else if (m.matched(9)) {
@@ -529,14 +561,41 @@ std::string read_year_month(const Match& m) {
 
 // --- steps 19 to 26: month names and year phrases -------------------------------------------
 
-std::string read_spelled_date(const Match& m) {
-  return ordinal_words(parse_u64(m[1]), "gen") + " " + month_name(m[2]) + " " + year_genitive(parse_u64(m[3]));
+// The form of the day of a date with a month name: the accusative of "на",
+// "станом на", "по", "за" (станом на перше січня), the instrumental of
+// "перед", "між" (перед дев'ятим травня), else the genitive of a date
+// (дванадцятого травня).
+std::string_view day_form(std::string_view before) {
+  const std::optional<Governor> governor = governor_before(before);
+  if (governor && governor->size > 0) {
+    if (governor->cases[0] == Case::acc) return "nom_n";
+    if (governor->cases[0] == Case::ins && governor->cue != Cue::span) return "ins";
+  }
+  return "gen";
 }
 
-std::optional<std::string> read_named_without_year(const Match& m) {
+std::string read_spelled_date(const Match& m, std::string_view before) {
+  return ordinal_words(parse_u64(m[1]), day_form(before)) + " " + month_name(m[2]) + " " +
+         year_genitive(parse_u64(m[3]));
+}
+
+std::optional<std::string> read_named_without_year(const Match& m, std::string_view before) {
   const std::uint64_t day = parse_u64(m[1]);
   if (day == 0 || day > 31) return std::nullopt;
-  return ordinal_words(day, "gen") + " " + month_name(m[2]);
+  return ordinal_words(day, day_form(before)) + " " + month_name(m[2]);
+}
+
+// "з 1 по 5 травня" -> "з першого по п'яте травня", "з 1 до 5 травня" -> "з
+// першого до п'ятого травня": the first day starts the span, the second takes
+// the case of по or до.
+std::optional<std::string> read_day_span(const Match& m) {
+  const std::uint64_t first = parse_u64(m[3]), second = parse_u64(m[5]);
+  if (first == 0 || first > 31 || second == 0 || second > 31) return std::nullopt;
+  std::string out = std::string(m[1]) + std::string(m[2]) + " " + ordinal_words(first, "gen") + " " +
+                    std::string(m[4]) + " " + ordinal_words(second, m[4] == "по" ? "nom_n" : "gen") + " " +
+                    month_name(m[6]);
+  if (m.matched(7)) out += " " + year_genitive(parse_u64(m[7]));
+  return out;
 }
 
 // A genitive or locative month word stays in its case; a nominative or a
@@ -589,7 +648,83 @@ std::string read_ordinal_year_suffix(const Match& m) {
   return std::string(m[1]) + ordinal_words(parse_u64(m[2]), form_for(YEAR_SUFFIX_FORMS, m[3]));
 }
 
-std::string read_year_abbreviation(const Match& m) { return ordinal_words(parse_u64(m[1]), "nom_m") + " рік"; }
+// "о 20 годині" -> "о двадцятій годині"; a count ("на 1 годину", "після 1
+// години") and a noun that does not fit the preposition stay for the count
+// readings.
+std::optional<std::string> read_clock_hour_noun(const Match& m) {
+  const std::uint64_t hour = parse_u64(m[3]);
+  const std::string preposition = lower_text(m[2]);
+  const std::string_view noun = m[4];
+  if (hour > 24) return std::nullopt;
+  std::string_view form;
+  if (noun == "годині") {
+    if (preposition != "о" && preposition != "об") return std::nullopt;
+    form = "loc_f";
+  } else if (noun == "години") {
+    if (preposition == "на" || preposition == "о" || preposition == "об" || hour == 1) return std::nullopt;
+    form = "gen_f";
+  } else {
+    if (preposition != "на" || hour == 1) return std::nullopt;
+    form = "acc_f";
+  }
+  return std::string(m[1]) + std::string(m[2]) + " " + ordinal_words(hour, form) + " " + std::string(noun);
+}
+
+std::optional<std::string> read_clock_hour_span(const Match& m) {
+  const std::uint64_t first = parse_u64(m[3]), second = parse_u64(m[5]);
+  if (first > 24 || second > 24) return std::nullopt;
+  return std::string(m[1]) + std::string(m[2]) + " " + ordinal_words(first, "gen_f") + " " + std::string(m[4]) +
+         " " + ordinal_words(second, "gen_f") + " " + std::string(m[6]);
+}
+
+// "1962 р." in the case the word before governs; with none, a time
+// adverbial in the genitive ("2018 р. телескоп" -> "… вісімнадцятого року
+// телескоп"); "1959 р. н." -> "… року народження".
+std::string read_year_abbreviation(const Match& m, std::string_view before) {
+  const std::uint64_t year = parse_u64(m[1]);
+  if (m.matched(2)) return year_genitive(year) + " народження";
+  const Case c = time_phrase_case(before, Case::gen);
+  return ordinal_words(year, year_ordinal_form(c)) + " " + std::string(year_noun(c, false));
+}
+
+// "з 2014 по 2017 роки" -> "з … чотирнадцятого по … сімнадцятий роки";
+// "від 1303 до 1401 року": the first year starts the span (genitive), the
+// second takes the case of "до" (genitive) or "по" (accusative) or the one
+// its written noun shows.
+std::string read_year_span_with_noun(const Match& m) {
+  const bool po = m[4] == "по";
+  const std::string_view noun = m[6];
+  const bool abbreviated = noun.ends_with(".");
+  Case c = po ? Case::acc : Case::gen;
+  if (!abbreviated) {
+    if (std::optional<Case> written = written_year_case(noun)) c = *written;
+  }
+  std::string out = std::string(m[1]) + std::string(m[2]) + " " + ordinal_words(parse_u64(m[3]), "gen") + " " +
+                    std::string(m[4]) + " " + ordinal_words(parse_u64(m[5]), year_ordinal_form(c)) + " ";
+  out += abbreviated ? year_noun(c, noun == "рр.") : noun;
+  return out;
+}
+
+// "за 1996/1997 навчальний рік" -> both years as ordinals in the case of the
+// noun; nothing unless the second year follows the first.
+std::optional<std::string> read_slashed_year(const Match& m, std::string_view before) {
+  const std::uint64_t first = parse_u64(m[1]);
+  std::uint64_t second = parse_u64(m[2]);
+  if (m[2].size() == 2) second += first - first % 100;
+  if (second != first + 1) return std::nullopt;
+  Case c = Case::nom;
+  std::string tail;
+  if (m.matched(5)) {
+    c = time_phrase_case(before, Case::gen);
+    static constexpr std::string_view ADJECTIVE[] = {"навчальний", "навчального", "навчальному", "навчальний",
+                                                     "навчальним", "навчальному"};
+    tail = " " + std::string(ADJECTIVE[static_cast<int>(c)]) + " " + std::string(year_noun(c, false));
+  } else {
+    c = written_year_case(m[4]).value_or(Case::nom);
+    tail = std::string(m[3]) + " " + std::string(m[4]);
+  }
+  return ordinal_words(first, year_ordinal_form(c)) + " " + ordinal_words(second, year_ordinal_form(c)) + tail;
+}
 
 // --- normalize_discourse_dates ---------------------------------------------------------------
 
@@ -658,14 +793,19 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   out = sub(out, DMY_SLASH(), keeping_full_stop(with_dates(read_slash_date)));
   out = sub(out, ISO_DATE(), with_dates(read_year_month_day));
   out = sub(out, YEAR_MONTH(), read_year_month);
-  out = sub(out, DATE_SPELLED_RE(), keeping_full_stop(read_spelled_date));
-  out = sub(out, NAMED_WITHOUT_YEAR(), try_read(read_named_without_year));
+  out = sub(out, DAY_SPAN(), keeping_full_stop(try_read(read_day_span)));
+  out = sub_ctx(out, DATE_SPELLED_RE(), keeping_full_stop(read_spelled_date));
+  out = sub_ctx(out, NAMED_WITHOUT_YEAR(), try_read_ctx(read_named_without_year));
   out = sub(out, NAMED_MONTH_YEAR(), keeping_full_stop(read_named_month_year));
+  out = sub(out, CLOCK_HOUR_SPAN(), try_read(read_clock_hour_span));
+  out = sub(out, CLOCK_HOUR_NOUN(), try_read(read_clock_hour_noun));
+  out = sub(out, YEAR_SPAN_WITH_NOUN(), keeping_full_stop(read_year_span_with_noun));
+  out = sub_ctx(out, SLASHED_YEAR(), keeping_full_stop(try_read_ctx(read_slashed_year)));
   out = sub(out, ABBREVIATED_YEAR_CONTEXT(), keeping_full_stop(read_abbreviated_year_context));
   out = sub(out, DECADE_WITHOUT_SUFFIX(), read_decade_without_suffix);
   out = sub(out, YEAR_WITH_WORD(), read_year_with_word);
   out = sub(out, ORDINAL_YEAR_SUFFIX(), read_ordinal_year_suffix);
-  return sub(out, YEAR_ABBREVIATION(), keeping_full_stop(read_year_abbreviation));
+  return sub_ctx(out, YEAR_ABBREVIATION(), keeping_full_stop(read_year_abbreviation));
 }
 
 std::string normalize_discourse_dates(std::string_view text) {

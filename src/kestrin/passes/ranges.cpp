@@ -32,6 +32,7 @@
 #include "kestrin/re.hpp"
 #include "kestrin/temperature.hpp"
 #include "kestrin/text.hpp"
+#include "kestrin/year_words.hpp"
 
 namespace kestrin {
 
@@ -86,8 +87,10 @@ KESTRIN_REGEX(ABBREVIATED_PREPOSITIONAL_YEAR_RANGE,
               compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(У|у|В|в)\s+((?:19|20)\d{2})\s*(?:-|–|—)\s*(\d{2})\s*(?:рр?\.?|роки|роках|року|років)(?![\dа-яіїєґ]))"))
 // Groups 1 the first year, 2 the second (two digits in the abbreviated form).
 KESTRIN_REGEX(ABBREVIATED_YEAR_RANGE,
-              compile(R"(\b((?:19|20)\d{2})\s*(?:-|–|—)\s*(\d{2})\s*(?:рр?\.?|роки|роках|року|років)(?![\dа-яіїєґ]))"))
-KESTRIN_REGEX(YEAR_RANGE, compile(R"(\b(\d{3,4})\s*(?:-|−|–|—)\s*(\d{3,4})\s*(?:рр\.?|роки)(?![а-яіїєґ]))"))
+              compile(R"(\b((?:19|20)\d{2})\s*(?:-|–|—)\s*(\d{2})\s*(рр?\.?|роки|роках|року|років)(?![\dа-яіїєґ]))"))
+// Groups 1 and 2 the years, 3 the year noun as written.
+KESTRIN_REGEX(YEAR_RANGE,
+              compile(R"(\b(\d{3,4})\s*(?:-|−|–|—)\s*(\d{3,4})\s*(рр\.?|роки|років|роках|року)(?![а-яіїєґ]))"))
 
 // Clock times: groups 1 left context, 2-4 the first hours, minutes and
 // seconds, 5-7 the second's. Fractions: 1 left context, 2/3 and 4/5.
@@ -338,20 +341,29 @@ std::uint64_t completed_year(std::uint64_t first, std::uint64_t two_digits) {
   return end < first ? end + 100 : end;
 }
 
-void year_period(const Match& m, std::uint64_t first, std::uint64_t second, std::string& out) {
-  out.append(m[1]).append(m[2]).append(" період від ").append(ordinal_words(first, "gen"));
+// Steps 5, 6 and 8 after в/у: from_to reads "у період від … до … року",
+// compact "у … першому … п'ятому роках" (both years in the locative, the
+// noun plural).
+void year_period(const Ranges& r, const Match& m, std::uint64_t first, std::uint64_t second, std::string& out) {
+  out.append(m[1]).append(m[2]);
+  if (!r.from_to) {
+    out.append(" ").append(ordinal_words(first, "prep")).append(" ").append(ordinal_words(second, "prep"));
+    out.append(" роках");
+    return;
+  }
+  out.append(" період від ").append(ordinal_words(first, "gen"));
   out.append(" до ").append(ordinal_words(second, "gen")).append(" року");
 }
 
 // Steps 5 and 6: "у 1941–1945 роках".
-void prepositional_years(const Match& m, std::string& out) {
-  year_period(m, parse_u64(m[3]), parse_u64(m[4]), out);
+void prepositional_years(const Ranges& r, const Match& m, std::string& out) {
+  year_period(r, m, parse_u64(m[3]), parse_u64(m[4]), out);
 }
 
 // Step 8: "в 1998–02 рр.".
-void abbreviated_prepositional_years(const Match& m, std::string& out) {
+void abbreviated_prepositional_years(const Ranges& r, const Match& m, std::string& out) {
   const std::uint64_t first = parse_u64(m[3]);
-  year_period(m, first, completed_year(first, parse_u64(m[4])), out);
+  year_period(r, m, first, completed_year(first, parse_u64(m[4])), out);
 }
 
 // Step 7: "1960–70-х", whole decades of one century.
@@ -382,13 +394,36 @@ void year_span(std::string_view word, std::uint64_t first, std::uint64_t second,
   out.append(" року");
 }
 
+// The case of a compact range of years: the one its written noun shows
+// (років, роках), else the case the word before governs; with none, the
+// genitive of a time phrase after a word ("періоду 1936–1965 рр.") and the
+// nominative where the range opens a sentence or a clause.
+Case compact_years_case(std::string_view before, std::string_view noun) {
+  if (std::optional<Case> written = written_year_case(noun)) return *written;
+  std::size_t end = before.size();
+  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
+  std::size_t at = end;
+  while (at > 0 && (static_cast<unsigned char>(before[at - 1]) & 0xC0) == 0x80) --at;
+  const bool after_word = at > 0 && is_ukrainian_letter(next_cp(before, --at));
+  return time_phrase_case(before, after_word ? Case::gen : Case::nom);
+}
+
+// "протягом 1966–1980 рр." -> "протягом … шістдесят шостого … вісімдесятого
+// років": both years ordinals in one case, the noun plural.
+void compact_years(std::string_view before, std::string_view noun, std::uint64_t first, std::uint64_t second,
+                   std::string& out) {
+  const Case c = compact_years_case(before, noun);
+  out.append(ordinal_words(first, year_ordinal_form(c))).append(" ");
+  out.append(ordinal_words(second, year_ordinal_form(c))).append(" ").append(year_noun(c, true));
+}
+
 // Step 9: "1998–02 рр.".
 void abbreviated_years(const Ranges& r, const Match& m, std::string_view before, std::string_view,
                        const Step&, std::string& out) {
   const std::uint64_t first = parse_u64(m[1]);
   const std::uint64_t last = completed_year(first, parse_u64(m[2]));
   if (r.from_to) return year_span(preceding_word(before), first, last, out);
-  out.append(ordinal_words(first, "nom_m")).append("–").append(ordinal_words(last, "nom_m")).append(" роки");
+  compact_years(before, m[3], first, last, out);
 }
 
 // Step 10: "1941–1945 рр.".
@@ -396,7 +431,7 @@ void year_range(const Ranges& r, const Match& m, std::string_view before, std::s
                 std::string& out) {
   const std::uint64_t first = parse_u64(m[1]), last = parse_u64(m[2]);
   if (r.from_to) return year_span(preceding_word(before), first, last, out);
-  out.append(ordinal_words(first, "nom_m")).append(" ").append(ordinal_words(last, "nom_m")).append(" роки");
+  compact_years(before, m[3], first, last, out);
 }
 
 // ---------------------------------------------------- clock times, fractions
@@ -727,10 +762,12 @@ std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
   w = sub_around(w, TEMPERATURE_DASH(), read_as(r, same_scale, UNIT));
 
   // Years and decades (5-10).
-  w = sub(w, PREPOSITIONAL_YEAR_RANGE(), prepositional_years);
-  w = sub(w, BARE_PREPOSITIONAL_YEAR_RANGE(), prepositional_years);
+  auto years = [&r](const Match& m, std::string& out) { prepositional_years(r, m, out); };
+  w = sub(w, PREPOSITIONAL_YEAR_RANGE(), years);
+  w = sub(w, BARE_PREPOSITIONAL_YEAR_RANGE(), years);
   w = sub(w, ABBREVIATED_DECADE_RANGE(), decade_range);
-  w = sub(w, ABBREVIATED_PREPOSITIONAL_YEAR_RANGE(), abbreviated_prepositional_years);
+  w = sub(w, ABBREVIATED_PREPOSITIONAL_YEAR_RANGE(),
+          [&r](const Match& m, std::string& out) { abbreviated_prepositional_years(r, m, out); });
   w = sub_around(w, ABBREVIATED_YEAR_RANGE(), read_as(r, abbreviated_years));
   w = sub_around(w, YEAR_RANGE(), read_as(r, year_range));
 

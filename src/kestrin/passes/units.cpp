@@ -54,6 +54,11 @@ KESTRIN_REGEX(HMS, compile(R"((^|[^\d:])(\d{1,2}):([0-5]\d):([0-5]\d)(?![\d:]))"
 KESTRIN_REGEX(O_CLOCK, compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])((?:О|о)(?:б)?) (\d{1,2})(?:-|–|—)?(?:й|ій|а|ої)(?![А-Яа-яЄєІіЇїҐґ]))"))
 KESTRIN_REGEX(DAY_PERIOD, compile_i(R"((^|[^\d:])(\d{1,2}):([0-5]\d)\s+(ранку|дня|вечора|ночі)(?![А-Яа-яЄєІіЇїҐґ\d:]))"))
 KESTRIN_REGEX(HM, compile(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?![\d:]))"))
+// "об 11.30", "о 9.15": after о/об a full stop between the hour and the
+// minutes marks a clock time, not a decimal. Groups 1 the preposition and
+// its space, 2 hour, 3 minutes.
+KESTRIN_REGEX(DOTTED_CLOCK,
+              compile(R"(((?:^|[^А-Яа-яЄєІіЇїҐґ])(?:О|о|Об|об)\s+)(\d{1,2})\.([0-5]\d)(?!\d|[.,]\d))"))
 KESTRIN_REGEX(RATIO, compile(R"((^|[^\d:])(\d+):(\d+)(?![\d:]))"))
 
 struct ZoneName {
@@ -78,23 +83,54 @@ std::optional<std::string_view> zone_phrase(std::string_view zone) {
   return std::nullopt;
 }
 
-// The spoken time: "опівночі" for 0:00 and 24:00; otherwise the hour (a
-// feminine locative ordinal with "годині" after о/об, else a cardinal with
-// the agreeing "година"), then the minutes and seconds that are not zero.
+// The spoken time: "опівночі" for 0:00 and 24:00; otherwise the hour as a
+// feminine ordinal with "година" in the case the word before governs (о
+// десятій годині, з десятої години, станом на десяту годину, перед десятою
+// годиною), or with no such word a cardinal with the agreeing "година"; then
+// the minutes and seconds that are not zero, in the genitive after a word of
+// the genitive ("з шостої години десяти хвилин") and as written otherwise.
 std::string clock_words(uint64_t hours, uint64_t minutes, bool has_seconds, uint64_t seconds,
-                        bool governed) {
+                        std::optional<Case> governed) {
   const bool seconds_count = has_seconds && seconds != 0;
   if ((hours == 0 || hours == 24) && minutes == 0 && !seconds_count) return "опівночі";
-  std::string out = governed ? ordinal_words(hours, "loc_f") + " годині" : hours_words(hours);
-  if (minutes != 0) out += " " + minutes_words(minutes, "хвилина", "хвилини", "хвилин");
-  if (seconds_count) out += " " + minutes_words(seconds, "секунда", "секунди", "секунд");
+  const bool genitive = governed == Case::gen;
+  std::string out;
+  if (!governed) {
+    out = hours_words(hours);
+  } else if (*governed == Case::loc) {
+    out = ordinal_words(hours, "loc_f") + " годині";
+  } else if (genitive) {
+    out = ordinal_words(hours, "gen_f") + " години";
+  } else if (*governed == Case::acc) {
+    out = ordinal_words(hours, "acc_f") + " годину";
+  } else {
+    out = ordinal_words(hours, "ins_f") + " годиною";
+  }
+  auto part = [genitive](uint64_t n, std::string_view one, std::string_view few, std::string_view many) {
+    if (!genitive) return minutes_words(n, one, few, many);
+    std::string words;
+    for (const std::string& w : number_words_for_case(n, "gen", 'f')) words += (words.empty() ? "" : " ") + w;
+    return words + " " + std::string(plural_class(n) == PluralClass::one ? few : many);
+  };
+  if (minutes != 0) out += " " + part(minutes, "хвилина", "хвилини", "хвилин");
+  if (seconds_count) out += " " + part(seconds, "секунда", "секунди", "секунд");
   return out;
 }
 
-// Whether the word right before a clock time is "о" or "об".
-bool governed_by_o(std::string_view before, std::string_view prefix) {
-  const std::string word = preceding_word(joined({before, prefix}));
-  return word == "о" || word == "об";
+// The case a clock time takes from the word before it: о/об the locative,
+// з, від, до, після, близько the genitive, на and станом на the accusative,
+// перед and між the instrumental (for a time on the full hour); nothing
+// after any other word.
+std::optional<Case> clock_case(std::string_view before, std::string_view prefix, uint64_t minutes = 0) {
+  const std::string text = joined({before, prefix});
+  const std::string word = preceding_word(text);
+  if (word == "о" || word == "об") return Case::loc;
+  const std::optional<Governor> governor = governor_before(text);
+  if (!governor || governor->size == 0) return std::nullopt;
+  const Case c = governor->cases[0];
+  if (c == Case::gen || c == Case::acc) return c;
+  if (c == Case::ins && minutes == 0) return c;
+  return std::nullopt;
 }
 
 // The number in group `index` when it took part; 0 otherwise.
@@ -138,46 +174,55 @@ std::string read_am_pm(const Match& m, std::string_view before) {
   const TwelveHour spoken = twelve_hour(hour, pm);
   return std::string(m[1]) +
          clock_words(spoken.hour, parse_u64(m[3]), m.matched(4), optional_number(m, 4),
-                     governed_by_o(before, m[1])) +
+                     clock_case(before, m[1], parse_u64(m[3]))) +
          std::string(spoken.period);
 }
 
-std::string read_utc(const Match& m) {
+std::string read_utc(const Match& m, std::string_view before) {
   const uint64_t hour = parse_u64(m[2]);
   const uint64_t offset_hours = optional_number(m, 7);
   const uint64_t offset_minutes = optional_number(m, 8);
   if (hour > 23 || !valid_offset(offset_hours, offset_minutes)) return std::string(m.str());
   std::string out = std::string(m[1]) +
-                    clock_words(hour, parse_u64(m[3]), m.matched(4), optional_number(m, 4), false) +
+                    clock_words(hour, parse_u64(m[3]), m.matched(4), optional_number(m, 4),
+                                clock_case(before, m[1], parse_u64(m[3]))) +
                     " за всесвітнім координованим часом";
   if (m.matched(6)) out += " " + offset_words(m[6], offset_hours, offset_minutes);
   return out;
 }
 
-std::string read_offset_zoned(const Match& m) {
+std::string read_offset_zoned(const Match& m, std::string_view before) {
   const uint64_t hour = parse_u64(m[2]);
   const uint64_t offset_hours = parse_u64(m[6]);
   const uint64_t offset_minutes = parse_u64(m[7]);
   if (hour > 23 || !valid_offset(offset_hours, offset_minutes)) return std::string(m.str());
   return std::string(m[1]) +
-         clock_words(hour, parse_u64(m[3]), m.matched(4), optional_number(m, 4), false) +
+         clock_words(hour, parse_u64(m[3]), m.matched(4), optional_number(m, 4),
+                                clock_case(before, m[1], parse_u64(m[3]))) +
          " за часовим поясом " + offset_words(m[5], offset_hours, offset_minutes);
 }
 
-std::string read_iana_zoned(const Match& m) {
+std::string read_iana_zoned(const Match& m, std::string_view before) {
   const std::optional<std::string_view> phrase = zone_phrase(m[5]);
   const uint64_t hour = parse_u64(m[2]);
   if (!phrase || hour > 23) return std::string(m.str());
   return std::string(m[1]) +
-         clock_words(hour, parse_u64(m[3]), m.matched(4), optional_number(m, 4), false) + " " +
+         clock_words(hour, parse_u64(m[3]), m.matched(4), optional_number(m, 4),
+                                clock_case(before, m[1], parse_u64(m[3]))) + " " +
          std::string(*phrase);
+}
+
+std::string read_dotted_clock(const Match& m, std::string_view) {
+  const uint64_t hour = parse_u64(m[2]);
+  if (hour > 23) return std::string(m.str());
+  return std::string(m[1]) + clock_words(hour, parse_u64(m[3]), false, 0, Case::loc);
 }
 
 std::string read_hms(const Match& m, std::string_view before) {
   const uint64_t hour = parse_u64(m[2]);
   if (hour > 23) return std::string(m.str());
   return std::string(m[1]) + clock_words(hour, parse_u64(m[3]), true, parse_u64(m[4]),
-                                         governed_by_o(before, m[1]));
+                                         clock_case(before, m[1], parse_u64(m[3])));
 }
 
 // "о 5-й" is the hour after о/об: read as "о 5:00" is.
@@ -191,7 +236,7 @@ std::string read_day_period(const Match& m, std::string_view before) {
   const uint64_t hour = parse_u64(m[2]);
   if (hour > 23) return std::string(m.str());
   return std::string(m[1]) +
-         clock_words(hour, parse_u64(m[3]), false, 0, governed_by_o(before, m[1])) + " " +
+         clock_words(hour, parse_u64(m[3]), false, 0, clock_case(before, m[1], parse_u64(m[3]))) + " " +
          std::string(m[4]);
 }
 
@@ -201,7 +246,7 @@ std::string read_hm(const Match& m, std::string_view before, ColonStyle colon_st
   const uint64_t minutes = parse_u64(m[3]);
   if (hour == 24) return minutes == 0 ? std::string(m[1]) + "опівночі" : std::string(m.str());
   if (hour > 24) return std::string(m.str());
-  return std::string(m[1]) + clock_words(hour, minutes, false, 0, governed_by_o(before, m[1]));
+  return std::string(m[1]) + clock_words(hour, minutes, false, 0, clock_case(before, m[1], minutes));
 }
 
 std::string read_ratio(const Match& m, ColonStyle colon_style) {
@@ -210,7 +255,7 @@ std::string read_ratio(const Match& m, ColonStyle colon_style) {
   if (!first || !second) return std::string(m.str());
   if (colon_style == ColonStyle::Clock) {
     if (*first > 23 || *second > 59) return std::string(m.str());
-    return std::string(m[1]) + clock_words(*first, *second, false, 0, false);
+    return std::string(m[1]) + clock_words(*first, *second, false, 0, std::nullopt);
   }
   return std::string(m[1]) + number_to_words(*first) + " до " +
          number_to_words_case(*second, CASE_GEN);
@@ -295,12 +340,24 @@ std::string read_plain_temperature(const Match& m) {
   return std::string(m[1]) + *quantity;
 }
 
-// A count too long for 64 bits cannot be read and stays as written.
-std::string read_frequency(const Match& m) {
+// A count too long for 64 bits cannot be read and stays as written. The
+// count takes the case of a governing word before it: "до 3 разів на день" ->
+// "до трьох разів на день".
+std::string read_frequency(std::string_view text, const Match& m) {
   const std::optional<uint64_t> count = parse_digits(m[2]);
   if (!count) return std::string(m.str());
-  return std::string(m[1]) + number_to_words(*count) + " " +
-         std::string(plural_form(*count, "раз", "рази", "разів")) + std::string(m[3]);
+  const std::optional<Governor> governor = governor_before(text.substr(0, m.start(2)));
+  std::optional<Case> c = governor && governor->cue != Cue::verb
+                              ? governed_case(*governor, *count, text.substr(m.end(2)))
+                              : std::nullopt;
+  std::optional<std::string> noun =
+      c ? counted_form("раз", "рази", "разів", "разу", Gender::masculine, *count, *c) : std::nullopt;
+  if (!noun) {
+    c = Case::nom;
+    noun = std::string(plural_form(*count, "раз", "рази", "разів"));
+  }
+  return std::string(m[1]) + count_words(*count, *c, Gender::masculine) + " " + *noun +
+         std::string(m[3]);
 }
 
 std::string read_number_sign(const Match& m) {
@@ -1366,9 +1423,10 @@ std::string normalize_time(std::string_view text, ColonStyle colon_style) {
   using namespace clock_time;
   std::string out = sub(text, VARIABLE_RATIO(), read_variable_ratio);
   out = sub_ctx(out, AM_PM(), read_am_pm);
-  out = sub(out, ZONED(), read_utc);
-  out = sub(out, OFFSET_ZONED(), read_offset_zoned);
-  out = sub(out, IANA_ZONED(), read_iana_zoned);
+  out = sub_ctx(out, ZONED(), read_utc);
+  out = sub_ctx(out, OFFSET_ZONED(), read_offset_zoned);
+  out = sub_ctx(out, IANA_ZONED(), read_iana_zoned);
+  out = sub_ctx(out, DOTTED_CLOCK(), read_dotted_clock);
   out = sub_ctx(out, HMS(), read_hms);
   out = sub(out, O_CLOCK(), read_o_clock);
   out = sub_ctx(out, DAY_PERIOD(), read_day_period);
@@ -1386,7 +1444,7 @@ std::string normalize_medical(std::string_view text) {
   out = sub(out, TEMPERATURE_TOLERANCE(), read_temperature_tolerance);
   out = sub(out, GOVERNED_TEMPERATURE(), read_governed_temperature);
   out = sub(out, PLAIN_TEMPERATURE(), read_plain_temperature);
-  out = sub(out, FREQUENCY(), read_frequency);
+  out = sub(out, FREQUENCY(), [&](const Match& m) { return read_frequency(out, m); });
   return sub(out, NUMBER_SIGN(), read_number_sign);
 }
 
