@@ -847,7 +847,7 @@ double sweep_scaling(const std::string& filter, double give_up = 20) {
     std::size_t k = 0;
     for (std::size_t size : {10'000, 100'000, 1'000'000}) {
       const std::string in = fam.prefix + bench::repeated(fam.unit, size) + fam.tail;
-      t[k] = all_presets_seconds(in, size < 1'000'000 ? 3 : 1);
+      t[k] = all_presets_seconds(in, size < 1'000'000 ? 3 : 2);
       if (++k == 2 && t[1] > give_up) break;
     }
     char ratio[32];

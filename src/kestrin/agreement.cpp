@@ -358,7 +358,8 @@ bool is_multiplier(std::string_view lower) {
 // A verb form right after a number (У 1910 закінчив, 1 називається): no
 // noun follows it. Only endings no counted noun has.
 bool is_verb_form(std::string_view lower) {
-  static constexpr std::string_view ENDINGS[] = {"ив", "ав", "ув", "яв", "ся", "сь"};
+  static constexpr std::string_view ENDINGS[] = {"ив", "ав", "ув", "яв", "ся", "сь",
+                                                 "ено", "ано", "яно", "ито"};
   if (letter_count(lower) < 5) return false;
   for (std::string_view ending : ENDINGS) {
     if (lower.ends_with(ending)) return true;
@@ -700,6 +701,12 @@ std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std
     if (governor.cue == Cue::possession && c == Case::gen && !phrase.animate &&
         (plural_class(n) == PluralClass::many || is_plain_round_scale(n))) {
       continue;  // у 5 разів, в 50 гривень: the accusative
+    }
+    // After a round thousand the noun is a genitive plural in every case: it
+    // cannot show a locative, instrumental or dative of its own.
+    if (is_plain_round_scale(n) && governor.size > 1 &&
+        (c == Case::loc || c == Case::ins || c == Case::dat)) {
+      continue;
     }
     if (agreeing_reading(phrase.guess, n, c)) return c;
   }

@@ -155,8 +155,11 @@ class SpelledWords {
     for (std::size_t slot = hash(word);; slot = (slot + 1) % SLOTS) {
       const std::int16_t index = slots_[slot];
       if (index < 0) return nullptr;
-      if (entries_[static_cast<std::size_t>(index)].word == word) {
-        return &entries_[static_cast<std::size_t>(index)];
+      const SpelledWord& entry = entries_[static_cast<std::size_t>(index)];
+      // A cardinal's words are views of the very strings the set was built
+      // from, so the same address answers without comparing the bytes.
+      if (entry.word.size() == word.size() && (entry.word.data() == word.data() || entry.word == word)) {
+        return &entry;
       }
     }
   }
@@ -219,6 +222,10 @@ void to_case(Words& words, int case_index) {
 
 // The position of a form key in ORDINAL_FORMS, or nothing for an unknown key.
 std::optional<std::size_t> ordinal_form_index(std::string_view form) {
+  // A caller that passes a key of the table itself is answered by its address.
+  for (std::size_t f = 0; f < ORDINAL_FORMS.size(); ++f) {
+    if (ORDINAL_FORMS[f].data() == form.data() && ORDINAL_FORMS[f].size() == form.size()) return f;
+  }
   for (std::size_t f = 0; f < ORDINAL_FORMS.size(); ++f) {
     if (ORDINAL_FORMS[f] == form) return f;
   }

@@ -290,7 +290,7 @@ TEST(Lexicon, CountedNounsCoverEveryForm) {
 // Brands come first; the keys the two word lists share read the same.
 TEST(Lexicon, EnglishWordsJoinBrandsAndWords) {
   const auto& map = readers::ENGLISH_WORDS();
-  EXPECT_EQ(map.size(), 188u);
+  EXPECT_EQ(map.size(), 189u);
   for (const auto& table : {&lexicon::BRANDS(), &lexicon::ENGLISH_WORDS()}) {
     for (const auto& [latin, cyrillic] : *table) {
       ASSERT_NE(map.find(latin), nullptr) << latin;

@@ -37,7 +37,7 @@ namespace {
 // is read by the agreement room.
 constexpr std::string_view NOT_IN_NUMBER = R"((^|[^\d.,:/№#A-Za-zА-Яа-яЄєІіЇїҐґ'’\-–—−+]))";
 constexpr std::string_view NUMBER_ENDS =
-    R"((?![\d]|[.,:]\d|\s*[%‰]|\s*[-–—−/]\s*\d|[-–—−/]|[A-Za-zА-Яа-яЄєІіЇїҐґ]))";
+    R"((?![\d]|[.,:]\d|\s*[%‰]|[-–—−/]|[A-Za-zА-Яа-яЄєІіЇїҐґ]))";
 
 // A unit ends at white space, punctuation or the end: "мг/м" is no unit in "мг/м³".
 constexpr std::string_view UNIT_ENDS = R"((?=[\s,.;:!?)»"]|$))";

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "kestrin/agreement.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/passes.hpp"
@@ -342,12 +343,57 @@ void accounting_amount_first(const Match& m, std::string& out) {
   out.append("-").append(m[1]).append(" ").append(m[2]);
 }
 
+// A whole amount after a word that governs the genitive alone ("до 5 USD"):
+// the count and the currency word in the genitive. Nothing otherwise, or
+// when the genitive singular is not known.
+std::optional<std::string> genitive_amount_words(std::string_view amount, const Currency& currency,
+                                                 std::string_view genitive_singular,
+                                                 std::string_view before) {
+  const std::optional<std::uint64_t> n = parse_digits(amount);
+  const std::optional<Governor> governor = n ? governor_before(before) : std::nullopt;
+  if (!governor || governor->size != 1 || governor->cases[0] != Case::gen) return std::nullopt;
+  const bool one = plural_class(*n) == PluralClass::one;
+  if (one && genitive_singular.empty()) return std::nullopt;
+  return count_words(*n, Case::gen, currency.main_fem ? Gender::feminine : Gender::masculine) + " " +
+         std::string(one ? genitive_singular : currency.main_many);
+}
+
+// A code reads with the fuller name of the finance table where it has one
+// ("5 USD" -> "п'ять доларів США"); its genitive singular, or nothing.
+std::string_view name_by_code(std::string_view code, Currency& named) {
+  const FinanceUnit* unit = readers::FINANCE_UNITS().find(ascii_upper(code));
+  if (!unit) return {};
+  named.main_one = unit->one;
+  named.main_few = unit->few;
+  named.main_many = unit->many;
+  return unit->decimal;
+}
+
+// "5 USD", in the case a governing word asks.
 void read_suffix_code(const Match& m, std::string_view before, std::string& out) {
-  append_amount(out, m, m[1], continues_number(before) ? nullptr : currency_by_code(m[2]));
+  const Currency* currency = continues_number(before) ? nullptr : currency_by_code(m[2]);
+  if (!currency) {
+    out.append(m.str());
+    return;
+  }
+  Currency named = *currency;
+  const std::string_view genitive_singular = name_by_code(m[2], named);
+  if (const auto words = genitive_amount_words(m[1], named, genitive_singular, before)) {
+    out.append(*words);
+    return;
+  }
+  append_amount(out, m, m[1], &named);
 }
 
 void read_prefix_code(const Match& m, std::string& out) {
-  append_amount(out, m, m[2], currency_by_code(m[1]));
+  const Currency* currency = currency_by_code(m[1]);
+  if (!currency) {
+    out.append(m.str());
+    return;
+  }
+  Currency named = *currency;
+  name_by_code(m[1], named);
+  append_amount(out, m, m[2], &named);
 }
 
 // ---------------------------------------------------------------------------

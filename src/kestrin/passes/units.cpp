@@ -340,12 +340,24 @@ std::string read_plain_temperature(const Match& m) {
   return std::string(m[1]) + *quantity;
 }
 
-// A count too long for 64 bits cannot be read and stays as written.
-std::string read_frequency(const Match& m) {
+// A count too long for 64 bits cannot be read and stays as written. The
+// count takes the case of a governing word before it: "до 3 разів на день" ->
+// "до трьох разів на день".
+std::string read_frequency(std::string_view text, const Match& m) {
   const std::optional<uint64_t> count = parse_digits(m[2]);
   if (!count) return std::string(m.str());
-  return std::string(m[1]) + number_to_words(*count) + " " +
-         std::string(plural_form(*count, "раз", "рази", "разів")) + std::string(m[3]);
+  const std::optional<Governor> governor = governor_before(text.substr(0, m.start(2)));
+  std::optional<Case> c = governor && governor->cue != Cue::verb
+                              ? governed_case(*governor, *count, text.substr(m.end(2)))
+                              : std::nullopt;
+  std::optional<std::string> noun =
+      c ? counted_form("раз", "рази", "разів", "разу", Gender::masculine, *count, *c) : std::nullopt;
+  if (!noun) {
+    c = Case::nom;
+    noun = std::string(plural_form(*count, "раз", "рази", "разів"));
+  }
+  return std::string(m[1]) + count_words(*count, *c, Gender::masculine) + " " + *noun +
+         std::string(m[3]);
 }
 
 std::string read_number_sign(const Match& m) {
@@ -1432,7 +1444,7 @@ std::string normalize_medical(std::string_view text) {
   out = sub(out, TEMPERATURE_TOLERANCE(), read_temperature_tolerance);
   out = sub(out, GOVERNED_TEMPERATURE(), read_governed_temperature);
   out = sub(out, PLAIN_TEMPERATURE(), read_plain_temperature);
-  out = sub(out, FREQUENCY(), read_frequency);
+  out = sub(out, FREQUENCY(), [&](const Match& m) { return read_frequency(out, m); });
   return sub(out, NUMBER_SIGN(), read_number_sign);
 }
 

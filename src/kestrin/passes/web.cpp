@@ -305,8 +305,24 @@ std::string apart_from_words(std::string_view lead, std::string_view reading, st
   return out;
 }
 
+// The word before an address already names it ("MAC-адреса", "MAC:"):
+// the reading does not name it twice.
+bool named_before(std::string_view text, std::size_t at) {
+  std::size_t end = at;
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == ':' || text[end - 1] == '\t')) --end;
+  std::size_t start = end;
+  while (start > 0 && text[start - 1] != ' ' && text[start - 1] != '\t' && text[start - 1] != '(')
+    --start;
+  const std::string word = lower_text(text.substr(start, end - start));
+  if (word == "mac") return true;
+  for (std::string_view form : {"адреса", "адреси", "адресу", "адресою", "адресі"}) {
+    if (word.ends_with(form)) return true;
+  }
+  return false;
+}
+
 std::string read_mac(const Match& m, std::string_view, std::string_view after) {
-  std::string out = "мак адреса ";
+  std::string out = named_before(m.text(), m.start(2)) ? "" : "мак адреса ";
   for (std::size_t group = 2; group <= 7; ++group) {
     if (group > 2) out += " двокрапка ";
     out += read_ipv6_group(m[group]);
