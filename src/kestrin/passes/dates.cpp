@@ -564,10 +564,11 @@ std::string read_year_month(const Match& m) {
 // The form of the day of a date with a month name: the accusative of "на",
 // "станом на", "по", "за" (станом на перше січня), the instrumental of
 // "перед", "між" (перед дев'ятим травня), else the genitive of a date
-// (дванадцятого травня).
+// (дванадцятого травня). A verb before the date governs nothing of it: the
+// date is its time phrase (Архівовано двадцять восьмого грудня).
 std::string_view day_form(std::string_view before) {
   const std::optional<Governor> governor = governor_before(before);
-  if (governor && governor->size > 0) {
+  if (governor && governor->size > 0 && governor->cue != Cue::verb) {
     if (governor->cases[0] == Case::acc) return "nom_n";
     if (governor->cases[0] == Case::ins && governor->cue != Cue::span) return "ins";
   }
