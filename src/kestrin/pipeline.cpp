@@ -421,7 +421,7 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
     if (gate(has_multiplier())) step(p.normalize_multipliers(w, true));              // 56
     if (gate(any(SLASH_AND_VULGAR_FRACTIONS))) step(p.normalize_fractions(w));       // 64
     step(p.normalize_counted_noun_context(w));                                       // 54
-    if (gate(has("%"))) step(p.normalize_percent(w));                                // 55
+    if (gate(any("%‰"))) step(p.normalize_percent(w));                              // 55
     step(p.normalize_case_context(w));                                               // 57
     if (gate(may_hold_section(h))) step(p.normalize_sections(w));                    // 58
     if (gate(has(":") || has_hour_after_o(w))) step(p.normalize_time(w, o.colon_style));  // 59
