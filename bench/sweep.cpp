@@ -806,9 +806,13 @@ std::vector<Family> scaling_families() {
                    std::ios::binary);
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line[0] == '#') continue;
+    // unit, times, text after the run, and an optional fourth field (the end
+    // of the expected output), which is no part of the input.
     const std::size_t a = line.find('\t'), b = a == std::string::npos ? a : line.find('\t', a + 1);
     if (b == std::string::npos) continue;
-    const std::string unit = unescaped(line.substr(0, a)), tail = unescaped(line.substr(b + 1));
+    const std::size_t c = line.find('\t', b + 1);
+    const std::string unit = unescaped(line.substr(0, a)),
+                      tail = unescaped(line.substr(b + 1, c == std::string::npos ? c : c - b - 1));
     out.push_back({"case " + kestrin::quoted(unit) + (tail.empty() ? "" : " +" + kestrin::quoted(tail)), "", unit,
                    tail});
   }
