@@ -11,9 +11,7 @@ namespace {
 
 PyObject* normalize_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr Params<1> PARAMS{"normalize", {"text"}};
-  auto [text] = bind(PARAMS, args, nargs, kwnames);
-  std::string input = to_utf8(text, "text");
-  return to_str(without_gil([&] { return kestrin::normalize(input); })).release();
+  return text_function<kestrin::normalize>(PARAMS, args, nargs, kwnames);
 }
 
 PyObject* normalize_preset_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {

@@ -20,9 +20,7 @@ PyObject* number_to_words_py(PyObject* const* args, Py_ssize_t nargs, PyObject* 
 
 PyObject* number_to_words_digit_by_digit_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr Params<1> PARAMS{"number_to_words_digit_by_digit", {"digits"}};
-  auto [digits] = bind(PARAMS, args, nargs, kwnames);
-  std::string text = to_utf8(digits, "digits");
-  return to_str(without_gil([&] { return kestrin::number_to_words_digit_by_digit(text); })).release();
+  return text_function<kestrin::number_to_words_digit_by_digit>(PARAMS, args, nargs, kwnames);
 }
 
 PyObject* number_to_ordinal_words_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {

@@ -7,26 +7,19 @@ namespace bindings {
 
 namespace {
 
-// Binds the one `text` argument of `function`, runs `pass` on it without the
-// interpreter lock and returns the result as a new str.
-template <std::string (*Pass)(std::string_view)>
-PyObject* run_text_pass(const char* function, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  const Params<1> params{function, {"text"}};
-  auto [text] = bind(params, args, nargs, kwnames);
-  std::string input = to_utf8(text, "text");
-  return to_str(without_gil([&] { return Pass(input); })).release();
-}
-
 PyObject* normalize_abbreviations_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return run_text_pass<kestrin::normalize_abbreviations>("normalize_abbreviations", args, nargs, kwnames);
+  static constexpr Params<1> PARAMS{"normalize_abbreviations", {"text"}};
+  return text_function<kestrin::normalize_abbreviations>(PARAMS, args, nargs, kwnames);
 }
 
 PyObject* expand_abbreviations_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return run_text_pass<kestrin::expand_abbreviations>("expand_abbreviations", args, nargs, kwnames);
+  static constexpr Params<1> PARAMS{"expand_abbreviations", {"text"}};
+  return text_function<kestrin::expand_abbreviations>(PARAMS, args, nargs, kwnames);
 }
 
 PyObject* transliterate_to_cyrillic_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return run_text_pass<kestrin::transliterate_to_cyrillic>("transliterate_to_cyrillic", args, nargs, kwnames);
+  static constexpr Params<1> PARAMS{"transliterate_to_cyrillic", {"text"}};
+  return text_function<kestrin::transliterate_to_cyrillic>(PARAMS, args, nargs, kwnames);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The user vocabulary functions: parse a TSV text, or read a file and parse
 // it. They keep the interpreter lock for their whole run, file read included.
 #include <string>
-#include <utility>
 
 #include "kestrin/vocabulary.hpp"
 #include "python/errors.hpp"
@@ -11,38 +10,37 @@ namespace bindings {
 
 namespace {
 
+// A function of one text argument (the TSV text or the file's path): its
+// value, converted by `convert`, or the vocabulary error raised.
 template <class T>
-T value_or_raise(kestrin::VocabularyResult<T> result) {
+PyObject* vocabulary_function(const Params<1>& params, kestrin::VocabularyResult<T> (*read)(std::string_view),
+                              Ref (*convert)(const T&), PyObject* const* args, Py_ssize_t nargs,
+                              PyObject* kwnames) {
+  auto [argument] = bind(params, args, nargs, kwnames);
+  std::string text = to_utf8(argument, params.names[0]);
+  kestrin::VocabularyResult<T> result = read(text);
   if (!result.ok()) raise_vocabulary_error(*result.error);
-  return std::move(result.value);
+  return convert(result.value).release();
 }
 
 PyObject* parse_vocabulary_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr Params<1> PARAMS{"parse_vocabulary", {"source"}};
-  auto [source] = bind(PARAMS, args, nargs, kwnames);
-  std::string text = to_utf8(source, "source");
-  return to_str_dict(value_or_raise(kestrin::parse_vocabulary(text))).release();
+  return vocabulary_function(PARAMS, kestrin::parse_vocabulary, to_str_dict, args, nargs, kwnames);
 }
 
 PyObject* load_vocabulary_tsv_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr Params<1> PARAMS{"load_vocabulary_tsv", {"path"}};
-  auto [path] = bind(PARAMS, args, nargs, kwnames);
-  std::string name = to_utf8(path, "path");
-  return to_str_dict(value_or_raise(kestrin::load_vocabulary_tsv(name))).release();
+  return vocabulary_function(PARAMS, kestrin::load_vocabulary_tsv, to_str_dict, args, nargs, kwnames);
 }
 
 PyObject* parse_asr_vocabulary_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr Params<1> PARAMS{"parse_asr_vocabulary", {"source"}};
-  auto [source] = bind(PARAMS, args, nargs, kwnames);
-  std::string text = to_utf8(source, "source");
-  return to_str_list(value_or_raise(kestrin::parse_asr_vocabulary(text))).release();
+  return vocabulary_function(PARAMS, kestrin::parse_asr_vocabulary, to_str_list, args, nargs, kwnames);
 }
 
 PyObject* load_asr_vocabulary_tsv_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr Params<1> PARAMS{"load_asr_vocabulary_tsv", {"path"}};
-  auto [path] = bind(PARAMS, args, nargs, kwnames);
-  std::string name = to_utf8(path, "path");
-  return to_str_list(value_or_raise(kestrin::load_asr_vocabulary_tsv(name))).release();
+  return vocabulary_function(PARAMS, kestrin::load_asr_vocabulary_tsv, to_str_list, args, nargs, kwnames);
 }
 
 }  // namespace
