@@ -9,13 +9,13 @@
 
 namespace bindings {
 
-// A function of one text argument that returns text: binds the argument
-// `params` names, runs `Call` on its UTF-8 text without the interpreter lock
-// and returns the result as a new str.
-template <std::string (*Call)(std::string_view)>
-PyObject* text_function(const Params<1>& params, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  auto [text] = bind(params, args, nargs, kwnames);
-  std::string input = to_utf8(text, params.names[0]);
+// A module function of one text argument that returns text: binds the
+// argument `Args` names, runs `Call` on its UTF-8 text without the
+// interpreter lock and returns the result as a new str.
+template <const Params<1>& Args, std::string (*Call)(std::string_view)>
+PyObject* text_function(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  auto [text] = bind(Args, args, nargs, kwnames);
+  std::string input = to_utf8(text, Args.names[0]);
   return to_str(without_gil([&] { return Call(input); })).release();
 }
 

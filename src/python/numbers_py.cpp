@@ -18,10 +18,7 @@ PyObject* number_to_words_py(PyObject* const* args, Py_ssize_t nargs, PyObject* 
   return to_short_str(kestrin::number_to_words(n)).release();
 }
 
-PyObject* number_to_words_digit_by_digit_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  static constexpr Params<1> PARAMS{"number_to_words_digit_by_digit", {"digits"}};
-  return text_function<kestrin::number_to_words_digit_by_digit>(PARAMS, args, nargs, kwnames);
-}
+constexpr Params<1> DIGIT_BY_DIGIT{"number_to_words_digit_by_digit", {"digits"}};
 
 PyObject* number_to_ordinal_words_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr Params<2> PARAMS{"number_to_ordinal_words", {"number", "form"}, 1};
@@ -45,7 +42,7 @@ PyObject* number_to_words_case_py(PyObject* const* args, Py_ssize_t nargs, PyObj
 PyMethodDef NUMBER_FUNCTIONS[] = {
     function_def<number_to_words_py>("number_to_words",
                                      "number_to_words(number)\n--\n\nSpell an integer in Ukrainian words."),
-    function_def<number_to_words_digit_by_digit_py>(
+    function_def<text_function<DIGIT_BY_DIGIT, kestrin::number_to_words_digit_by_digit>>(
         "number_to_words_digit_by_digit",
         "number_to_words_digit_by_digit(digits)\n--\n\nRead every ASCII digit separately."),
     function_def<number_to_ordinal_words_py>(

@@ -7,30 +7,19 @@ namespace bindings {
 
 namespace {
 
-PyObject* normalize_abbreviations_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  static constexpr Params<1> PARAMS{"normalize_abbreviations", {"text"}};
-  return text_function<kestrin::normalize_abbreviations>(PARAMS, args, nargs, kwnames);
-}
-
-PyObject* expand_abbreviations_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  static constexpr Params<1> PARAMS{"expand_abbreviations", {"text"}};
-  return text_function<kestrin::expand_abbreviations>(PARAMS, args, nargs, kwnames);
-}
-
-PyObject* transliterate_to_cyrillic_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  static constexpr Params<1> PARAMS{"transliterate_to_cyrillic", {"text"}};
-  return text_function<kestrin::transliterate_to_cyrillic>(PARAMS, args, nargs, kwnames);
-}
+constexpr Params<1> NORMALIZE_ABBREVIATIONS{"normalize_abbreviations", {"text"}};
+constexpr Params<1> EXPAND_ABBREVIATIONS{"expand_abbreviations", {"text"}};
+constexpr Params<1> TRANSLITERATE_TO_CYRILLIC{"transliterate_to_cyrillic", {"text"}};
 
 }  // namespace
 
 PyMethodDef TEXT_FUNCTIONS[] = {
-    function_def<normalize_abbreviations_py>(
+    function_def<text_function<NORMALIZE_ABBREVIATIONS, kestrin::normalize_abbreviations>>(
         "normalize_abbreviations", "normalize_abbreviations(text)\n--\n\nNormalize common abbreviations."),
-    function_def<expand_abbreviations_py>(
+    function_def<text_function<EXPAND_ABBREVIATIONS, kestrin::expand_abbreviations>>(
         "expand_abbreviations",
         "expand_abbreviations(text)\n--\n\nExpand uppercase Ukrainian acronyms letter by letter."),
-    function_def<transliterate_to_cyrillic_py>(
+    function_def<text_function<TRANSLITERATE_TO_CYRILLIC, kestrin::transliterate_to_cyrillic>>(
         "transliterate_to_cyrillic", "transliterate_to_cyrillic(text)\n--\n\nTransliterate Latin text to Cyrillic."),
     {nullptr, nullptr, 0, nullptr},
 };
