@@ -318,7 +318,7 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
     if (gate(has_multiplier(w))) w = p.normalize_multipliers(w, true);               // 56
     if (gate(any(w, SLASH_AND_VULGAR_FRACTIONS))) w = p.normalize_fractions(w);      // 64
     w = p.normalize_counted_noun_context(w);                                         // 54
-    if (gate(has(w, "%"))) w = p.normalize_percent(w);                               // 55
+    if (gate(any(w, "%‰"))) w = p.normalize_percent(w);                             // 55
     w = p.normalize_case_context(w);                                                 // 57
     if (gate(may_hold_section(w))) w = p.normalize_sections(w);                      // 58
     if (gate(has(w, ":") || has_hour_after_o(w))) w = p.normalize_time(w, o.colon_style);  // 59

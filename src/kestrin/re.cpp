@@ -285,9 +285,35 @@ bool skips_fast(const pcre2_code* code) {
   return bitmap != nullptr && !has(0xD0) && !has(0xD1);
 }
 
+// White space as the engine compiles \s outside a class.
+constexpr std::string_view ENGINE_SPACE = "[ \\t\\n\\r\\x0B\\x0C]";
+
+bool is_space_byte(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\x0B' || c == '\x0C';
+}
+
+// After one alternative of a leading context group at p[i]: one character,
+// or one character and a run of white space (\s* or \s+), bare or inside
+// (?:...); npos for anything else. `spaces` is set when the run is there.
+size_t context_alternative_end(std::string_view p, size_t i, bool& spaces) {
+  const bool grouped = p.substr(i, 3) == "(?:";
+  size_t end = one_character_end(p, grouped ? i + 3 : i);
+  if (end == std::string_view::npos) return end;
+  if (p.substr(end, ENGINE_SPACE.size()) == ENGINE_SPACE) {
+    const size_t after = end + ENGINE_SPACE.size();
+    if (after >= p.size() || (p[after] != '+' && p[after] != '*')) return std::string_view::npos;
+    end = after + 1;
+    if (end < p.size() && (p[end] == '+' || p[end] == '?')) return std::string_view::npos;
+    spaces = true;
+  }
+  if (!grouped) return end;
+  return end < p.size() && p[end] == ')' ? end + 1 : std::string_view::npos;
+}
+
 // The pattern (as the engine compiles it) without its leading context group,
-// its flags kept; empty when it does not open with one.
-std::string after_leading_context(std::string_view p) {
+// its flags kept; empty when it does not open with one. `spaces` is set when
+// an alternative of the group ends in a run of white space.
+std::string after_leading_context(std::string_view p, bool& spaces) {
   std::string_view flags;
   if (p.substr(0, 4) == "(?i)") {
     flags = p.substr(0, 4);
@@ -302,7 +328,7 @@ std::string after_leading_context(std::string_view p) {
     return {};
   }
   for (;;) {
-    i = one_character_end(p, i);
+    i = context_alternative_end(p, i, spaces);
     if (i >= p.size()) return {};
     if (p[i] == ')') break;
     if (p[i] != '|') return {};
@@ -672,7 +698,11 @@ size_t earliest_start(const Regex& regex, std::string_view text, size_t pos) {
   const int rc = search(regex.after_context(), regex.after_context_jit(), text, pos, data.get());
   if (rc == PCRE2_ERROR_NOMATCH) return std::string_view::npos;
   if (rc <= 0) return pos;
-  const size_t rest = pcre2_get_ovector_pointer(data.get())[0];
+  size_t rest = pcre2_get_ovector_pointer(data.get())[0];
+  // a context that ends in white space stands before the run of it
+  if (regex.after_context_spaces()) {
+    while (rest > pos && is_space_byte(text[rest - 1])) --rest;
+  }
   return rest > pos ? previous_boundary(text, rest) : pos;
 }
 
@@ -834,7 +864,7 @@ Regex Regex::build(std::string_view pattern, std::string_view source) {
     if (!words.empty()) regex.required_words_ = std::make_shared<const AnyOf>(std::move(words));
   }
 
-  const std::string rest = after_leading_context(engine);
+  const std::string rest = after_leading_context(engine, regex.after_context_spaces_);
   if (!rest.empty()) {  // a rest the engine refuses only goes without the shortcut
     regex.after_context_.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(rest.data()), rest.size(),
                                              COMPILE_OPTIONS, &error, &offset, context.get()));

@@ -56,6 +56,8 @@ class Regex {
   // it opens with one (see re.cpp); null otherwise.
   pcre2_real_code_8* after_context() const { return after_context_.get(); }
   bool after_context_jit() const { return after_context_jit_; }
+  // Whether that group may end in a run of white space, as (?:[-–—]\s+) does.
+  bool after_context_spaces() const { return after_context_spaces_; }
   // Texts every match holds (see re.cpp).
   const std::vector<std::string>& required() const { return required_; }
   // Words one of which every match holds (see re.cpp); null when there are none to tell.
@@ -81,6 +83,7 @@ class Regex {
   uint32_t group_count_ = 0;
   bool jit_ = false;
   bool after_context_jit_ = false;
+  bool after_context_spaces_ = false;
 };
 
 // Builds a pattern; a pattern the engine rejects throws kestrin::InternalError

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "kestrin/agreement.hpp"
+#include "kestrin/candidates.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
@@ -858,6 +859,10 @@ void ponad_range(const Match& m, std::string& out) {
 }  // namespace
 
 std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
+  // Every range has a dash before its second bound (a currency token may
+  // stand between them) or "від" before its first: where neither stands, no
+  // step below can match.
+  if (!has_dash_before_number(text, true) && !has_word_before_number(text, "від")) return std::string(text);
   const Ranges r{range_style == RangeStyle::FromTo};
   // Bounds in groups 2 and 3, the unit or token in 4, or the bounds in
   // groups 2 and 4 with a noun after each (3 and 5); "від ... до" or not.

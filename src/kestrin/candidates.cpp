@@ -1,0 +1,94 @@
+#include "kestrin/candidates.hpp"
+
+#include <string>
+#include <vector>
+
+#include "kestrin/lexicon.hpp"
+
+namespace kestrin {
+
+namespace {
+
+bool is_digit_at(std::string_view text, std::size_t pos) {
+  return pos < text.size() && text[pos] >= '0' && text[pos] <= '9';
+}
+
+// The length of a sign of SIGNED_NUMBER at `pos` (+ - − – —); 0 when none.
+std::size_t sign_length(std::string_view text, std::size_t pos) {
+  if (pos >= text.size()) return 0;
+  if (text[pos] == '+' || text[pos] == '-') return 1;
+  const std::string_view rest = text.substr(pos);
+  for (std::string_view sign : {"−", "–", "—"}) {
+    if (rest.starts_with(sign)) return sign.size();
+  }
+  return 0;
+}
+
+// "грн", then every currency code and symbol.
+const std::vector<std::string_view>& CURRENCY_TOKENS() {
+  static const std::vector<std::string_view> tokens = [] {
+    std::vector<std::string_view> out{"грн"};
+    for (const Currency& currency : lexicon::CURRENCIES()) {
+      out.push_back(currency.code);
+      if (!currency.symbol.empty()) out.push_back(currency.symbol);
+    }
+    return out;
+  }();
+  return tokens;
+}
+
+}  // namespace
+
+std::size_t skip_pattern_spaces(std::string_view text, std::size_t pos) {
+  while (pos < text.size() && is_pattern_space(text[pos])) ++pos;
+  return pos;
+}
+
+std::size_t range_dash_length(std::string_view text, std::size_t pos) {
+  if (pos >= text.size()) return 0;
+  if (text[pos] == '-') return 1;
+  if (text[pos] != '\xE2' || pos + 2 >= text.size()) return 0;
+  const unsigned char second = static_cast<unsigned char>(text[pos + 1]);
+  const unsigned char third = static_cast<unsigned char>(text[pos + 2]);
+  // − U+2212; ‐ ‑ ‒ – — U+2010..U+2014; … U+2026
+  if (second == 0x88) return third == 0x92 ? 3 : 0;
+  if (second == 0x80) return (third >= 0x90 && third <= 0x94) || third == 0xA6 ? 3 : 0;
+  return 0;
+}
+
+bool number_starts(std::string_view text, std::size_t pos) {
+  pos += sign_length(text, pos);
+  if (pos < text.size() && (text[pos] == '.' || text[pos] == ',')) ++pos;
+  return is_digit_at(text, pos);
+}
+
+bool has_dash_before_number(std::string_view text, bool tokens) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '-' && text[i] != '\xE2') continue;
+    const std::size_t dash = range_dash_length(text, i);
+    if (dash == 0) continue;
+    const std::size_t after = skip_pattern_spaces(text, i + dash);
+    if (number_starts(text, after)) return true;
+    if (tokens) {
+      // every token is tried: a shorter one may be followed by the number
+      const std::string_view rest = text.substr(after);
+      for (std::string_view token : CURRENCY_TOKENS()) {
+        if (rest.starts_with(token) && number_starts(text, skip_pattern_spaces(text, after + token.size())))
+          return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool has_word_before_number(std::string_view text, std::string_view word) {
+  for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+    const std::size_t after = at + word.size();
+    if (after < text.size() && is_pattern_space(text[after]) &&
+        number_starts(text, skip_pattern_spaces(text, after)))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace kestrin
