@@ -101,11 +101,23 @@ KESTRIN_REGEX(HMS, compile(R"((^|[^\d:])(\d{1,2}):([0-5]\d):([0-5]\d)(?![\d:]))"
 KESTRIN_REGEX(O_CLOCK, compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])((?:О|о)(?:б)?) (\d{1,2})(?:-|–|—)?(?:й|ій|а|ої)(?![А-Яа-яЄєІіЇїҐґ]))"))
 KESTRIN_REGEX(DAY_PERIOD, compile_i(R"((^|[^\d:])(\d{1,2}):([0-5]\d)\s+(ранку|дня|вечора|ночі)(?![А-Яа-яЄєІіЇїҐґ\d:]))"))
 KESTRIN_REGEX(HM, compile(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?![\d:]))"))
-// "об 11.30", "о 9.15": after о/об a full stop between the hour and the
-// minutes marks a clock time, not a decimal. Groups 1 the preposition and
-// its space, 2 hour, 3 minutes.
+// "об 11.30", "з 13.10 до 15.00", "станом на 12.00": after a word that
+// governs a clock time a full stop between the hour and two digits of
+// minutes marks a clock time, not a decimal. Groups 1 the text before the
+// hour from the preposition on, 2 hour, 3 minutes.
 KESTRIN_REGEX(DOTTED_CLOCK,
-              compile(R"(((?:^|[^А-Яа-яЄєІіЇїҐґ])(?:О|о|Об|об)\s+)(\d{1,2})\.([0-5]\d)(?!\d|[.,]\d))"))
+              compile(R"(((?:^|[^А-Яа-яЄєІіЇїҐґ])(?:О|о|Об|об|З|з|Із|із|Від|від|До|до|Після|після|Близько|близько)"
+                      R"(|Станом\s+на|станом\s+на)\s+)(\d{1,2})\.([0-5]\d)(?!\d|[.,]\d))"))
+// The other end of a span of dotted clock times: after the one read
+// ("з 13.10 до 15.00": " до 15.00"), and before it ("з 13.10 до ").
+KESTRIN_REGEX(DOTTED_SPAN_END, compile(R"(^\s*(?:до|по|-|–|—)\s*(\d{1,2})\.([0-5]\d)(?!\d|[.,]\d))"))
+// The other end of a span already read out as a number ("з 2.50 до трьох
+// цілих …").
+KESTRIN_REGEX(SPAN_WORD_AHEAD,
+              compile(R"(^\s*(?:до|по|-|–|—)\s*(?:нул|одн|один|дв|три|трь|чотир|п'ят|шіст|шест|сім|сем|вісім)"
+                      R"(|восьм|дев'ят|десят|сорок|дев'яност|сто|ста|тисяч))"))
+KESTRIN_REGEX(DOTTED_SPAN_START,
+              compile(R"((?:^|[^А-Яа-яЄєІіЇїҐґ])(?:З|з|Із|із|Від|від)\s+(\d{1,2})\.([0-5]\d)\s*(?:до|по|-|–|—)\s*$)"))
 KESTRIN_REGEX(RATIO, compile(R"((^|[^\d:])(\d+):(\d+)(?![\d:]))"))
 
 struct ZoneName {
@@ -259,10 +271,80 @@ std::string read_iana_zoned(const Match& m, std::string_view before) {
          std::string(*phrase);
 }
 
-std::string read_dotted_clock(const Match& m, std::string_view) {
+// Whether H.MM with a dot can only be a clock time: a day and a month
+// ("з 10.03 до 15.04") are written alike, with a second number of 1 to 12.
+bool plainly_clock(uint64_t hour, uint64_t minutes) {
+  return hour <= 24 && (minutes == 0 || minutes > 12);
+}
+
+// Whether the text after a number holds what a decimal counts: a sign, a
+// unit, an abbreviation, or a noun in the form a count or a decimal asks
+// for, a genitive plural in -ів, -їв, -ей, -ь or a genitive singular in -а,
+// -я, -и, -і, -ї ("гривень", "відсотка"), other than a part of the day ("до
+// 19.00 вечора").
+bool counts_what_follows(std::string_view after) {
+  const NounPhrase next = noun_after(after);
+  if (next.guess.unit || next.guess.listed || next.foreign || next.abbreviation) return true;
+  const std::string_view noun = after.substr(next.noun_start, next.noun_end - next.noun_start);
+  for (std::string_view period : {"ранку", "дня", "вечора", "ночі"}) {
+    if (noun == period) return false;
+  }
+  // A genitive told by an ending of its own: a bare stem (рух, пройшов) is
+  // no cue.
+  const bool singular_ending = noun.ends_with("а") || noun.ends_with("я") || noun.ends_with("и") ||
+                               noun.ends_with("і") || noun.ends_with("ї");
+  const bool plural_ending = noun.ends_with("ів") || noun.ends_with("їв") || noun.ends_with("ей") ||
+                             noun.ends_with("ь");
+  for (const NounReading& reading : next.guess) {
+    if ((reading.cases & case_bit(Case::gen)) && (reading.plural ? plural_ending : singular_ending)) return true;
+  }
+  return false;
+}
+
+// The other end of the span a dotted time is part of: the time after it
+// ("з 13.10 до 15.00" at 13.10) or before it (at 15.00).
+struct DottedPartner {
+  bool found = false;
+  bool clock = false;     // plainly a clock time
+  std::size_t end = 0;    // where the span ends in the searched text
+};
+
+DottedPartner dotted_partner(const Match& m) {
+  const std::string_view text = m.text();
+  DottedPartner partner{false, false, m.end()};
+  each(text.substr(m.end()), DOTTED_SPAN_END(), [&](const Match& e) {
+    partner = {true, plainly_clock(parse_u64(e[1]), parse_u64(e[2])), m.end() + e.end()};
+  });
+  if (partner.found) return partner;
+  const std::size_t hour_start = m.start(2);
+  std::size_t from = hour_start > 40 ? hour_start - 40 : 0;
+  while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
+  each(text.substr(from, hour_start - from), DOTTED_SPAN_START(), [&](const Match& s) {
+    partner.found = true;
+    partner.clock = plainly_clock(parse_u64(s[1]), parse_u64(s[2]));
+  });
+  return partner;
+}
+
+// After о/об the locative, after another word the case it governs (з 13.10
+// -> з тринадцятої години десяти хвилин). Away from о/об the number stays a
+// decimal when a sign, a unit or a noun it counts follows it or its span
+// ("з 8.50 до 9.30 грн"), and a pair that could be a day and a month reads
+// as a clock time only beside a plain clock time in the same span.
+std::string read_dotted_clock(const Match& m, std::string_view before) {
   const uint64_t hour = parse_u64(m[2]);
-  if (hour > 23) return std::string(m.str());
-  return std::string(m[1]) + clock_words(hour, parse_u64(m[3]), false, 0, Case::loc);
+  const uint64_t minutes = parse_u64(m[3]);
+  if (hour > 24 || (hour == 24 && minutes != 0)) return std::string(m.str());
+  const std::string word = preceding_word(m[1]);
+  if (word == "о" || word == "об") return std::string(m[1]) + clock_words(hour, minutes, false, 0, Case::loc);
+  const std::optional<Case> c = clock_case(before, m[1], minutes);
+  if (!c) return std::string(m.str());
+  const DottedPartner partner = dotted_partner(m);
+  // "з 2.50 до 3.40 %": the other end was read as a quantity already.
+  if (!partner.found && is_match(m.text().substr(m.end()), SPAN_WORD_AHEAD())) return std::string(m.str());
+  if (counts_what_follows(m.text().substr(partner.end))) return std::string(m.str());
+  if (!plainly_clock(hour, minutes) && !partner.clock) return std::string(m.str());
+  return std::string(m[1]) + clock_words(hour, minutes, false, 0, c);
 }
 
 std::string read_hms(const Match& m, std::string_view before) {
