@@ -69,9 +69,10 @@ KESTRIN_REGEX(MONTH_YEAR_RANGE,
               compile(R"((?<![\d.,])(0?[1-9]|1[0-2])\.(\d{4})\s*(?:-|−|–|—)\s*(0?[1-9]|1[0-2])\.(\d{4}))"
                       R"((?:\s*(рр\.|роки|років|роках|роками)(?![А-Яа-яЄєІіЇїҐґ])|(?![\d.,]\d)))"))
 // Two years joined by a conjunction before one plural year noun: "2004 і
-// 2005 років". Groups 1 and 3 the years, 2 the conjunction, 4 the noun.
+// 2005 років"; not the end of a range ("1922–1924 і 1947 рр."). Groups 1
+// and 3 the years, 2 the conjunction, 4 the noun.
 KESTRIN_REGEX(YEAR_LIST,
-              compile(R"(\b(\d{4})\s+(і|й|та|або|чи)\s+(\d{4})\s*(рр\.|роки|років|роках|роками)(?![А-Яа-яЄєІіЇїҐґ]))"))
+              compile(R"((?<![-−–—])(?<![-−–—]\s)\b(\d{4})\s+(і|й|та|або|чи)\s+(\d{4})\s*(рр\.|роки|років|роках|роками)(?![А-Яа-яЄєІіЇїҐґ]))"))
 KESTRIN_REGEX(ISO_RANGE,
               compile(R"(\b(\d{4})-(\d{2})-(\d{2})\s*(?:-|−|–|—)\s*(\d{4})-(\d{2})-(\d{2})\b)"))
 KESTRIN_REGEX(GOVERNED_NUMERIC_DATE,
