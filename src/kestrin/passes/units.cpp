@@ -402,7 +402,8 @@ KESTRIN_REGEX(CONCENTRATION, compile_i(R"((^|[^\d.,])(\d+(?:[.,]\d+)?)\s*(мг|�
 KESTRIN_REGEX(LABELLED_PRESSURE, compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(тиск\s+)(\d{2,4})\s*/\s*(\d{2,4})\s*мм\s*рт\.?\s*ст\.?)"))
 KESTRIN_REGEX(PRESSURE, compile_i(R"((^|[^\d.,])(\d{2,4})\s*/\s*(\d{2,4})\s*мм\s*рт\.?\s*ст\.?)"))
 KESTRIN_REGEX(FREQUENCY, compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(\d+)\s*(?:р\.|раз(?:и|ів)?)(\s+на\s+(?:день|добу|тиждень|місяць))(?![А-Яа-яЄєІіЇїҐґ]))"))
-KESTRIN_REGEX(NUMBER_SIGN, compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])№\s*(\d{1,4})(?![\d/]))"))
+// Group 3: a letter written right after the number ("№2145а"), a word of its own.
+KESTRIN_REGEX(NUMBER_SIGN, compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])№\s*(\d{1,4})(?![\d/]|[-–]\d)([А-Яа-яЄєІіЇїҐґ]?))"))
 
 // The temperature patterns paste the whole unit pattern; built once. A unit
 // letter with a digit right after it is part of a code ("99 F0"), no unit.
@@ -515,7 +516,9 @@ std::string read_frequency(std::string_view text, const Match& m) {
 }
 
 std::string read_number_sign(const Match& m) {
-  return std::string(m[1]) + "номер " + number_to_words(parse_u64(m[2]));
+  std::string out = std::string(m[1]) + "номер " + number_to_words(parse_u64(m[2]));
+  if (!m[3].empty()) out.append(" ").append(m[3]);
+  return out;
 }
 
 }  // namespace medical
@@ -990,7 +993,9 @@ KESTRIN_REGEX(SLASH_FRACTION_UNIT, compile(joined({R"((^|[^\d.,/])([+\-]?)(\d+)/
 KESTRIN_REGEX(MIXED_NUMBER, compile(R"((^|[^\d.,/])([+\-−]?)(\d+) (\d+)/(\d+)\b)"))
 
 // Groups: 1 the character before; 2 a sign or nothing; 3 numerator; 4 denominator.
-KESTRIN_REGEX(PLAIN_FRACTION, compile(R"((^|[^\d.,/])([+\-−]?)(\d+)/(\d+)\b)"))
+// A piece of a longer run of numbers joined by "/" or "-" ("№ 01-06/2093/15")
+// is no fraction, and neither is the number after "№" ("№ 838/2005").
+KESTRIN_REGEX(PLAIN_FRACTION, compile(R"((?<!№)(?<!№ )(^|[^\d.,/\-№]|(?<!\d)-)([+\-−]?)(\d+)/(\d+)\b(?!/\d))"))
 
 // The whole part of a mixed number with a vulgar fraction: "дві цілих і ",
 // "одна ціла і "; nothing for a number too large to read.
@@ -1785,8 +1790,32 @@ std::string normalize_negatives(std::string_view text) {
              [](const Match& m) { return std::string(m[1]) + "мінус " + std::string(m[2]); });
 }
 
+namespace {
+
+// Whether a Ukrainian letter ends `before` / starts `after`.
+bool letter_ends(std::string_view before) {
+  if (before.empty()) return false;
+  std::size_t at = before.size() - 1;
+  while (at > 0 && (static_cast<unsigned char>(before[at]) & 0xC0) == 0x80) --at;
+  return is_ukrainian_letter(next_cp(before, at));
+}
+
+bool letter_starts(std::string_view after) {
+  std::size_t at = 0;
+  return !after.empty() && is_ukrainian_letter(next_cp(after, at));
+}
+
+}  // namespace
+
+// A Cyrillic letter touching the digits ("5а", "км2") stays a word of its
+// own beside the number's words: "п'ять а", "км два".
 std::string normalize_text_with_numbers(std::string_view text) {
-  return sub(text, DIGIT_RUN(), [](const Match& m) { return read_digit_run(m.str()); });
+  return sub_around(text, DIGIT_RUN(), [](const Match& m, std::string_view before, std::string_view after,
+                                          std::string& out) {
+    if (letter_ends(before)) out += ' ';
+    out += read_digit_run(m.str());
+    if (letter_starts(after)) out += ' ';
+  });
 }
 
 std::string normalize_overprecise_currency_decimals(std::string_view text) {
