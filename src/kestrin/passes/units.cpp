@@ -974,37 +974,46 @@ std::string superscripts_to_caret(std::string_view text) {
 }
 
 // An optional unit key after optional white space (its own group); the key
-// must end where a word ends, so "м" is never taken from "метрів".
+// must end where a word ends, so "м" is never taken from "метрів", and
+// must not open a compound ("кг/ м3" is read whole by the unit pass).
 const std::string& OPTIONAL_UNIT() {
-  static const std::string text = joined({R"((?:\s*()", UNIT_ALT(), ")", NO_LETTER_AFTER, ")?"});
+  static const std::string text = joined({R"((?:\s*()", UNIT_ALT(), ")", NO_LETTER_AFTER, R"((?!\s*/))", ")?"});
   return text;
 }
 
 // Groups: 1 the character before; 2 mantissa; 3 digits of the negative
 // exponent; 4 the power of the degree. "10−" with U+2212; Latin C or Cyrillic С.
 KESTRIN_REGEX(INVERSE_CELSIUS_POWER,
-              compile(R"((^|[^\d])([+-]?\d+(?:[.,]\d+)?)\s*(?:×|·|x|X|\*)\s*10−(\d+)\s*°[CС](?:−|-)(\d+)(?!\d))"))
+              compile(R"((^|[^\d])([+-]?\d+(?:[.,]\d+)?)\s*(?:×|·|∙|⋅|x|X|х|Х|\*)\s*10[−–](\d+)\s*°[CС](?:−|-)(\d+)(?!\d))"))
 
 // Groups: 1 the character before; 2 mantissa; 3 exponent; 4 unit key.
 KESTRIN_REGEX(CARET_POWER_OF_TEN,
-              compile(joined({R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ\d.,])([+-]?\d+(?:[.,]\d+)?)\s*(?:×|·|x|X|\*)\s*10\s*\^\s*([+-]?\d+)(?!\d))",
+              compile(joined({R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ\d.,])([+-]?\d+(?:[.,]\d+)?)\s*(?:×|·|∙|⋅|x|X|х|Х|\*)\s*10\s*\^\s*([+-]?\d+)(?!\d))",
                               OPTIONAL_UNIT(), NO_LETTER_AFTER})))
 
 // Groups: 1 the character before; 2 mantissa; 3 exponent with its sign
 // ("+", "-" or "−"); 4 unit key.
 KESTRIN_REGEX(SIGNED_POWER_OF_TEN,
-              compile(joined({R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ\d.,])([+-]?\d+(?:[.,]\d+)?)\s*(?:×|·|x|X|\*)\s*10\s*((?:\+|-|−)\d+)(?!\d))",
+              compile(joined({R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ\d.,])([+-]?\d+(?:[.,]\d+)?)\s*(?:×|·|∙|⋅|x|X|х|Х|\*)\s*10\s*((?:\+|-|−|–)\d+)(?!\d))",
                               OPTIONAL_UNIT()})))
 
 // Groups: 1 the character before; 2 mantissa; 3 exponent.
 KESTRIN_REGEX(E_NOTATION,
               compile(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ\d.,])([+-]?\d+(?:[.,]\d+)?)[eE]([+-]?\d+)(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d]))"))
 
-// Groups: 1 the character before; 2 and 3 digits of the two negative
-// exponents; 4 a form of секунда or a unit key.
+// Groups: 1 the character before; 2 the minus (U+2212, or an en dash where
+// a superscript was lost), the same in both; 3 and 4 digits of the two
+// negative exponents; 5 a form of секунда or a unit key.
 KESTRIN_REGEX(POWER_OF_TEN_RANGE,
-              compile(joined({R"((^|[^\d])10−(\d+)\s*(?:-|–|—)\s*10−(\d+)(?:\s*(секунди|секунда|секунд|)",
+              compile(joined({R"((^|[^\d])10([−–])(\d+)\s*(?:-|–|—)\s*10\2(\d+)(?:\s*(секунди|секунда|секунд|)",
                               UNIT_ALT(), "))?", NO_LETTER_AFTER})))
+
+// A power of ten whose superscript was lost to a dash ("з точністю 10–14",
+// "порядку 10-9 м"), after a word that asks for a magnitude. Groups: 1 the
+// character before; 2 the words; 3 digits of the exponent; 4 unit key.
+KESTRIN_REGEX(GOVERNED_POWER_OF_TEN,
+              compile(joined({R"((^|[^\d])((?:[Тт]очністю|[Пп]орядку|[Пп]орядка)\s+(?:до\s+)?)10[–-](\d{1,2})(?!\d)(?![.,]\d))",
+                              OPTIONAL_UNIT()})))
 
 // Groups: 1 the character before; 2 digits of the negative exponent; 3 unit key.
 KESTRIN_REGEX(NEGATIVE_POWER_OF_TEN, compile(joined({R"((^|[^\d])10−(\d+)(?!\d))", OPTIONAL_UNIT()})))
@@ -1029,7 +1038,7 @@ std::optional<std::string> scientific_words(std::string_view mantissa, std::stri
   std::optional<std::string> out = signed_number_words(mantissa, "nom", 'm');
   if (!out) return std::nullopt;
   std::string ascii_exponent;
-  if (exponent.starts_with("−")) {
+  if (exponent.starts_with("−") || exponent.starts_with("–")) {
     ascii_exponent = joined({"-", exponent.substr(std::string_view("−").size())});
     exponent = ascii_exponent;
   }
@@ -1097,8 +1106,8 @@ bool is_seconds_word(std::string_view word) {
 
 // "від десяти у степені мінус дев'ять до десяти у степені мінус шість метрів".
 void read_power_of_ten_range(const Match& m, RangeStyle range_style, std::string& out) {
-  const std::optional<std::string> first = exponent_words(joined({"-", m[2]}));
-  const std::optional<std::string> second = exponent_words(joined({"-", m[3]}));
+  const std::optional<std::string> first = exponent_words(joined({"-", m[3]}));
+  const std::optional<std::string> second = exponent_words(joined({"-", m[4]}));
   if (!first || !second) {
     out += m.str();
     return;
@@ -1110,10 +1119,32 @@ void read_power_of_ten_range(const Match& m, RangeStyle range_style, std::string
   out += range_style == RangeStyle::FromTo ? " до " : " ";
   out += "десяти у степені ";
   out += *second;
-  out += is_seconds_word(m[4]) ? std::string(" секунд") : scientific_unit("10", m[4]);
+  out += is_seconds_word(m[5]) ? std::string(" секунд") : scientific_unit("10", m[5]);
 }
 
 // "десять у степені мінус шість метрів".
+// Below ten the dash can be no range (10–4 never falls); from ten on it
+// is one only when a word, a counted noun or a unit, follows.
+bool word_follows(std::string_view after) {
+  std::size_t at = after.find_first_not_of(' ');
+  if (at == npos) return false;
+  const char32_t c = next_cp(after, at);
+  return is_ascii_letter(c) || is_ukrainian_letter(c);
+}
+
+void read_governed_power_of_ten(const Match& m, std::string_view, std::string_view after, std::string& out) {
+  const std::optional<std::string> exponent = exponent_words(joined({"-", m[3]}));
+  if (!exponent || (m[3].size() > 1 && (!m[4].empty() || word_follows(after)))) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  out += m[2];
+  out += "десять у степені ";
+  out += *exponent;
+  out += scientific_unit("10", m[4]);
+}
+
 void read_negative_power_of_ten(const Match& m, std::string& out) {
   const std::optional<std::string> exponent = exponent_words(joined({"-", m[2]}));
   if (!exponent) {
@@ -1540,19 +1571,22 @@ std::string normalize_fractions(std::string_view input) {
 std::string normalize_scientific(std::string_view input, RangeStyle range_style) {
   using namespace quantities;
   std::string text = superscripts_to_caret(input);
-  if (text.find("10−") != npos && text.find("°") != npos) {
+  if ((text.find("10−") != npos || text.find("10–") != npos) && text.find("°") != npos) {
     text = sub(text, INVERSE_CELSIUS_POWER(), read_inverse_celsius_power);
   }
   const bool caret = text.find('^') != npos;
   if (caret) text = sub(text, CARET_POWER_OF_TEN(), read_power_of_ten);
   if (text.find("10") != npos) text = sub(text, SIGNED_POWER_OF_TEN(), read_power_of_ten);
   if (text.find_first_of("eE") != npos) text = sub(text, E_NOTATION(), read_e_notation);
-  if (text.find("10−") != npos) {
+  if (text.find("10−") != npos || text.find("10–") != npos) {
     text = sub(text, POWER_OF_TEN_RANGE(), [range_style](const Match& m, std::string& out) {
       read_power_of_ten_range(m, range_style, out);
     });
-    text = sub(text, NEGATIVE_POWER_OF_TEN(), read_negative_power_of_ten);
   }
+  if (text.find("очністю") != npos || text.find("орядк") != npos) {
+    text = sub_around(text, GOVERNED_POWER_OF_TEN(), read_governed_power_of_ten);
+  }
+  if (text.find("10−") != npos) text = sub(text, NEGATIVE_POWER_OF_TEN(), read_negative_power_of_ten);
   if (caret) text = sub(text, POWER(), read_power);
   return text;
 }
