@@ -37,6 +37,11 @@ bool has_dash_before_number(std::string_view text, bool tokens);
 // `word` (as written), white space (at least one character) and a number.
 bool has_word_before_number(std::string_view text, std::string_view word);
 
+// Where `needle` first occurs at or after `from`, as text.find(needle, from)
+// tells; a needle that opens with a multi-byte character is looked for by
+// its second byte, far rarer in Ukrainian text than the lead bytes.
+std::size_t find_text(std::string_view text, std::string_view needle, std::size_t from = 0);
+
 // Whether one of `words` (a list of views) stands at `pos`.
 template <class Words = std::initializer_list<std::string_view>>
 bool starts_with_any(std::string_view text, std::size_t pos, const Words& words) {

@@ -217,8 +217,8 @@ size_t class_end(std::string_view pattern, size_t open, Escapes escapes = Escape
 // alternative of that group is ^ or exactly one character, any match of the
 // whole pattern at p has the rest of the pattern matching at p or one
 // character after p. A group whose alternatives end in a run of white space
-// ((?:[-–—]\s+)) puts the rest after that run; a word boundary or a
-// look-behind at the start puts it at p itself. A search for the rest alone (which the engine can skip
+// ((?:[-–—]\s+)) puts the rest after that run; a word boundary at the start
+// puts it at p itself. A search for the rest alone (which the engine can skip
 // through quickly) therefore tells where the first match can start at the
 // earliest, and that none is left when the rest matches nowhere.
 
@@ -287,8 +287,6 @@ bool skips_fast(const pcre2_code* code) {
   return bitmap != nullptr && !has(0xD0) && !has(0xD1);
 }
 
-size_t group_end(std::string_view p, size_t i);
-
 // White space as the engine compiles \s outside a class.
 constexpr std::string_view ENGINE_SPACE = "[ \\t\\n\\r\\x0B\\x0C]";
 
@@ -324,13 +322,8 @@ std::string after_leading_context(std::string_view p, bool& spaces) {
     p.remove_prefix(4);
   }
   size_t i;
-  // a word boundary or a look-behind is a context of no characters at all
-  size_t zero_width = 0;
-  if (p.starts_with(WORD_BOUNDARY)) {
-    zero_width = WORD_BOUNDARY.size();
-  } else if (p.starts_with("(?<=") || p.starts_with("(?<!")) {
-    zero_width = group_end(p, 0);
-  }
+  // a word boundary is a context of no characters at all
+  const size_t zero_width = p.starts_with(WORD_BOUNDARY) ? WORD_BOUNDARY.size() : 0;
   if (zero_width != 0) {
     i = zero_width - 1;
   } else if (p.substr(0, 3) == "(?:") {

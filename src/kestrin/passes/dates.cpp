@@ -794,9 +794,9 @@ struct DateShapes {
   bool decade = false;      // "роках"
 
   explicit DateShapes(std::string_view t) {
-    duration = t.find_first_of("Pp") != std::string_view::npos;
-    hour = t.find("годин") != std::string_view::npos;
-    decade = t.find("роках") != std::string_view::npos;
+    duration = t.find('P') != std::string_view::npos || t.find('p') != std::string_view::npos;
+    hour = find_text(t, "годин") != std::string_view::npos;
+    decade = find_text(t, "роках") != std::string_view::npos;
     any_digit_run(t, [&](std::size_t start, std::size_t end) {
       const char next = end < t.size() ? t[end] : '\0';
       const bool digit_after_next = end + 1 < t.size() && t[end + 1] >= '0' && t[end + 1] <= '9';
