@@ -42,6 +42,7 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 struct GoverningRow {
   Governor governor;
   bool transparent = false;
+  bool inert = false;  // governs nothing: an exception to an ending row
 };
 
 struct GoverningTable {
@@ -55,6 +56,7 @@ Cue parse_cue(std::string_view field) {
   if (field == "distributive") return Cue::distributive;
   if (field == "possession") return Cue::possession;
   if (field == "verb") return Cue::verb;
+  if (field == "frame") return Cue::frame;
   throw InternalError("unknown cue " + std::string(field) + " in governing");
 }
 
@@ -65,6 +67,8 @@ const GoverningTable& governing() {
       GoverningRow entry;
       if (row[1] == "-") {
         entry.transparent = true;
+      } else if (row[1] == "none") {
+        entry.inert = true;
       } else {
         for (std::string_view name : split(row[1], ' ')) {
           if (entry.governor.size == entry.governor.cases.size()) {
@@ -375,7 +379,8 @@ bool is_function_word(std::string_view lower) {
   for (std::string_view word : WORDS) {
     if (word == lower) return true;
   }
-  return governing().words.contains(lower);
+  const auto it = governing().words.find(lower);
+  return it != governing().words.end() && !it->second.inert;
 }
 
 bool is_dash_at(std::string_view text, std::size_t at) {
@@ -563,6 +568,41 @@ NounPhrase noun_after(std::string_view after) {
 
 namespace {
 
+// A listed verb whose count comes first as its object (коштує, становить),
+// among the last words of a clause that ends `before`: no further back than
+// a comma or a sentence mark, and at most eight words.
+std::optional<Governor> object_verb_before(std::string_view before) {
+  const GoverningTable& table = governing();
+  std::size_t end = before.size();
+  for (int count = 0; count < 8 && end > 0;) {
+    const std::size_t at = last_char_start(before.substr(0, end));
+    std::size_t i = at;
+    const char32_t c = next_cp(before, i);
+    if (c == U',' || c == U'.' || c == U';' || c == U':' || c == U'!' || c == U'?') break;
+    if (!is_word_char(c)) {
+      end = at;
+      continue;
+    }
+    std::size_t start = at;
+    while (start > 0) {
+      const std::size_t prev = last_char_start(before.substr(0, start));
+      std::size_t j = prev;
+      if (!is_word_char(next_cp(before, j))) break;
+      start = prev;
+    }
+    const std::string word = lower_text(before.substr(start, end - start));
+    end = start;
+    ++count;
+    // Only the listed verbs: an ending (місто, вино) may be a noun's.
+    const auto it = table.words.find(word);
+    if (it != table.words.end() && it->second.governor.cue == Cue::verb &&
+        it->second.governor.size > 0 && it->second.governor.cases[0] == Case::acc) {
+      return it->second.governor;
+    }
+  }
+  return std::nullopt;
+}
+
 // What stands right before a number, transparent words looked through.
 enum class Preceding : std::uint8_t { nothing, conjunction, word };
 
@@ -581,6 +621,17 @@ LookBefore look_before(std::string_view before) {
   };
   std::vector<Word> words;
   std::size_t end = before.size();
+  // "<8 міс", "> 5 %": the signs say менше and більше, which govern the genitive.
+  std::size_t sign = end;
+  while (sign > 0 && (before[sign - 1] == ' ' || before[sign - 1] == '\t')) --sign;
+  if (sign > 0 && (before[sign - 1] == '<' || before[sign - 1] == '>')) {
+    const auto it = table.words.find(before[sign - 1] == '<' ? "менше" : "більше");
+    if (it != table.words.end()) {
+      Governor governor = it->second.governor;
+      governor.start = sign - 1;
+      return {governor, Preceding::word};
+    }
+  }
   while (words.size() < 6) {
     std::size_t space_start = end;
     while (space_start > 0) {
@@ -630,7 +681,7 @@ LookBefore look_before(std::string_view before) {
         }
       }
     }
-    if (found == nullptr) {
+    if (found == nullptr || found->inert) {
       const std::string& word = words[first].lower;
       const bool conjunction = word == "і" || word == "й" || word == "та" || word == "а" ||
                                word == "або" || word == "чи";
@@ -643,6 +694,18 @@ LookBefore look_before(std::string_view before) {
     }
     first += length;
   }
+  // "коштує у 10 разів більше, майже 1000 євро": a quantity word after a
+  // comma opens an apposition to the amount before it, the object of the
+  // clause's verb of cost or amount.
+  if (!words.empty()) {
+    std::size_t at = words.back().start;
+    while (at > 0 && (before[at - 1] == ' ' || before[at - 1] == '\t')) --at;
+    if (at > 0 && before[at - 1] == ',') {
+      if (std::optional<Governor> verb = object_verb_before(before.substr(0, at - 1))) {
+        return {verb, Preceding::word};
+      }
+    }
+  }
   return {};
 }
 
@@ -650,6 +713,10 @@ LookBefore look_before(std::string_view before) {
 
 std::optional<Governor> governor_before(std::string_view before) {
   return look_before(before).governor;
+}
+
+bool governs_range(const Governor& governor) {
+  return governor.size > 0 && governor.cue != Cue::verb && governor.cue != Cue::frame;
 }
 
 bool agrees_with_count(const NounReading& reading, std::uint64_t n, Case c) {
@@ -688,7 +755,18 @@ std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std
   if (governor.cue == Cue::distributive) {
     return plural_class(n) == PluralClass::one && !is_plain_round_scale(n) ? Case::loc : Case::acc;
   }
-  // No noun, or a unit that reads in every case: the case the word asks for alone.
+  // No noun, or a unit that reads in every case: the case the word asks for
+  // alone. After a round thousand a unit is a genitive plural like any noun
+  // (на 1 тис. км: на одну тисячу кілометрів).
+  if (phrase.guess.unit && is_plain_round_scale(n) && !governor.alone) {
+    for (std::size_t i = 0; i < governor.size; ++i) {
+      const Case c = governor.cases[i];
+      if (governor.size > 1 && (c == Case::loc || c == Case::ins || c == Case::dat)) continue;
+      if (governor.cue == Cue::possession && c == Case::gen) continue;
+      return c;
+    }
+    return std::nullopt;
+  }
   if (phrase.guess.empty() || phrase.guess.unit) return governor.alone;
   if (governor.cue == Cue::possession && is_times_noun(after, phrase)) return Case::acc;
   // "у 104 (70,1 %) верифіковані метастази": a count with its share in
@@ -722,7 +800,10 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
   // numbers a list.
   if (phrase.name && !look.governor && look.preceding == Preceding::nothing) return std::nullopt;
   Agreement agreement;
-  if (look.governor && look.governor->cue != Cue::verb) {
+  // "тренування 3 рази на тиждень": a count of times after a noun that frames
+  // an amount tells how often, in no case of that noun's.
+  const bool frequency = look.governor && look.governor->cue == Cue::frame && is_times_noun(after, phrase);
+  if (look.governor && look.governor->cue != Cue::verb && !frequency) {
     const std::optional<Case> c = governed_case(*look.governor, n, after);
     if (!c) return std::nullopt;
     agreement.grammatical_case = *c;
@@ -734,10 +815,11 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
   // the instrumental or dative a noun shows (доповнено 383 об'єктами). After
   // any other word (a noun: статті 131, пункту 1) the count may name rather
   // than count: only a listed noun or a plain plural ending decides there.
+  const bool verb = look.governor && !frequency;
   const bool open = look.governor || look.preceding != Preceding::word;
   static constexpr std::array<Case, 4> OBJECT_OR_SUBJECT = {Case::nom, Case::acc, Case::ins, Case::dat};
-  const std::array<Case, 4>& cases = look.governor ? look.governor->cases : OBJECT_OR_SUBJECT;
-  const std::size_t count = look.governor ? look.governor->size : cases.size();
+  const std::array<Case, 4>& cases = verb ? look.governor->cases : OBJECT_OR_SUBJECT;
+  const std::size_t count = verb ? look.governor->size : cases.size();
   for (std::size_t i = 0; i < count; ++i) {
     const Case c = cases[i];
     if (!open && !phrase.guess.listed && (c == Case::nom || c == Case::acc)) continue;
@@ -751,6 +833,23 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
     }
   }
   return std::nullopt;
+}
+
+std::optional<RangeAgreement> range_agreement(std::string_view before, std::uint64_t first,
+                                              std::uint64_t second, std::string_view after) {
+  const std::optional<Agreement> last = count_agreement(before, second, after);
+  if (!last) return std::nullopt;
+  RangeAgreement out;
+  out.first = out.second = last->grammatical_case;
+  out.gender = last->gender;
+  out.governed = last->governed;
+  if (last->governed) {
+    const std::optional<Governor> governor = governor_before(before);
+    if (governor && governor->cue == Cue::distributive) {
+      out.first = governed_case(*governor, first, after).value_or(out.first);
+    }
+  }
+  return out;
 }
 
 std::string count_words(std::uint64_t n, Case c, Gender gender) {

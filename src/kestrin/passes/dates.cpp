@@ -15,6 +15,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/options.hpp"
@@ -55,7 +56,7 @@ KESTRIN_REGEX(ISO_DATETIME,
               compile_i(R"(\b(\d{4})-(\d{2})-(\d{2})[Tt ](\d{2}):([0-5]\d)(?::([0-5]\d))?)"
                         R"((?:(Z)|(?:(UTC|GMT)\s*)?([+-])(\d{2})(?::?(\d{2}))?)?(?![A-Za-z0-9:+-]))"))
 KESTRIN_REGEX(CROSS_MONTH_RANGE,
-              compile(fill(R"(\b(\d{1,2})\s+({})\s*(?:-|−|–|—)\s*(\d{1,2})\s+({})(?:\s+(\d{4}))?)"
+              compile(fill(R"(\b(\d{1,2})\s+({})\s*(?:-|−|–|—)\s*(\d{1,2})\s+({})(?:\s+(\d{4})(?:[-–—]го)?)?)"
                            R"((?![\dА-Яа-яЄєІіЇїҐґ]))",
                            MONTH_GENITIVE_ALT)))
 KESTRIN_REGEX(DAY_RANGE_WITHOUT_YEAR,
@@ -80,19 +81,28 @@ KESTRIN_REGEX(NAMED_WITHOUT_YEAR,
               compile_i(fill(R"(\b(\d{1,2})\s+({})(?!\s+\d{2,4})(?![А-Яа-яЄєІіЇїҐґ]))", MONTH_FORMS_ALT)))
 KESTRIN_REGEX(NAMED_MONTH_YEAR,
               compile_i(fill(R"((^|[^А-Яа-яЄєІіЇїҐґ])({})\s+(\d{4}))"
-                             R"((?:\s+(?:року|р\.)(?![А-Яа-яЄєІіЇїҐґ]))?(?!\d))",
+                             R"((?:\s+(?:року|р\.)(?![А-Яа-яЄєІіЇїҐґ])|[-–—]го(?![А-Яа-яЄєІіЇїҐґ]))?(?!\d))",
                              MONTH_FORMS_ALT)))
 KESTRIN_REGEX(ABBREVIATED_YEAR_CONTEXT,
               compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(У|у|В|в|До|до|Від|від|Після|після)\s+(\d{3,4})\s*(?:р\.|рік)(?![а-яіїєґ]))"))
 KESTRIN_REGEX(DECADE_WITHOUT_SUFFIX,
               compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(У|у|В|в)\s+(\d{4})\s+роках(?![А-Яа-яЄєІіЇїҐґ]))"))
+// A year phrase and, later in its sentence, a bare year after the same
+// preposition that leaves the year noun out ("на 1900 рік, потім на 1940."):
+// groups 1 left context, 2 the preposition, 3 the year, 4 its noun, 5 the
+// text between, 6 the second preposition, 7 the second year, which ends a
+// clause (punctuation, the end, or a conjunction follows).
+KESTRIN_REGEX(ELIDED_YEAR_NOUN,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ'’])([А-Яа-яЄєІіЇїҐґ]{1,6})\s+(\d{4})\s+(рік|році|року|роком|р\.)(?![А-Яа-яЄєІіЇїҐґ]))"
+                      R"(([^.!?;\d\n]{1,80}?[^А-Яа-яЄєІіЇїҐґ'’])([а-яєіїґ]{1,6})\s+(\d{4}))"
+                      R"((?=\s*(?:[.,;:!?)»…]|$)|\s+(?:і|й|та|а|але|або|чи)\s))"))
 KESTRIN_REGEX(YEAR_WITH_WORD, compile(R"((^|[^\d])(\d{3,4})\s+(році|року|роком|рік)(?![А-Яа-яЄєІіЇїҐґ]))"))
 KESTRIN_REGEX(ORDINAL_YEAR_SUFFIX, compile(R"((^|[^\d])(\d{3,4})[-–—](го|му|й|м)(?![А-Яа-яЄєІіЇїҐґ]))"))
 // "з 1 по 5 травня": groups 1 left context, 2 the preposition, 3 the first
 // day, 4 "по" or "до", 5 the second day, 6 the month, 7 a year.
 KESTRIN_REGEX(DAY_SPAN,
               compile_i(fill(R"((^|[^А-Яа-яЄєІіЇїҐґ])(З|з|Із|із|Від|від)\s+(\d{1,2})\s+(по|до)\s+(\d{1,2})\s+({}))"
-                             R"((?:\s+(\d{4})(?:\s+року|\s*р\.)?)?(?![\dА-Яа-яЄєІіЇїҐґ]))",
+                             R"((?:\s+(\d{4})(?:\s+року|\s*р\.|[-–—]го)?)?(?![\dА-Яа-яЄєІіЇїҐґ]))",
                              MONTH_GENITIVE_ALT)))
 // An hour written in digits before "година": a clock time, the hour a
 // feminine ordinal in the case of the noun ("о 20 годині", "після 18
@@ -238,6 +248,17 @@ constexpr bool is_month(int month) { return month >= 1 && month <= 12; }
 // " року" closes every date: the year as a genitive ordinal and the noun.
 std::string year_genitive(std::uint64_t year) { return ordinal_words(year, "gen") + " року"; }
 
+// The year that closes a date with a month name: with the ordinal suffix
+// "-го" written for its noun ("у березні 1987-го") the genitive ordinal
+// alone, as a bare year with "-го" reads; otherwise with " року".
+std::string date_year(std::uint64_t year, const Match& m) {
+  const std::string_view text = m.str();
+  for (std::string_view suffix : {"-го", "–го", "—го"}) {
+    if (text.ends_with(suffix)) return ordinal_words(year, "gen");
+  }
+  return year_genitive(year);
+}
+
 // The spoken clock time of an ISO date-time, "о" with the hour as a feminine
 // locative ordinal ("о десятій годині тридцять хвилин"), or "опівночі";
 // zero minutes and seconds are not spoken.
@@ -250,31 +271,27 @@ std::string time_words(std::uint64_t hours, std::uint64_t minutes, std::optional
   return out;
 }
 
-// Prepositions that govern the days of a date range themselves, with the
-// ordinal form they ask for ("після п'ятого–сьомого березня").
-struct GoverningPreposition {
-  std::string_view word;
-  std::string_view form;
-};
-
-constexpr GoverningPreposition RANGE_PREPOSITIONS[] = {
-    {"після", "gen"},    {"з", "gen"},        {"із", "gen"},      {"зі", "gen"},
-    {"без", "gen"},      {"для", "gen"},      {"біля", "gen"},    {"крім", "gen"},
-    {"окрім", "gen"},    {"замість", "gen"},  {"протягом", "gen"}, {"впродовж", "gen"},
-    {"упродовж", "gen"}, {"серед", "gen"},    {"щодо", "gen"},    {"напередодні", "gen"},
-    {"перед", "ins"},    {"між", "ins"},      {"поміж", "ins"},   {"завдяки", "dat"},
-    {"всупереч", "dat"}, {"при", "prep"},
-};
-
-// The ordinal form of the days of a range after a preposition of the list
-// above; nothing after any other word.
-std::optional<std::string_view> governed_day_form(std::string_view before) {
-  const std::string word = preceding_word(before);
-  for (const GoverningPreposition& p : RANGE_PREPOSITIONS) {
-    if (p.word == word) return p.form;
+// The form of the day of a date with a month name after the words before
+// it: the accusative of "на", "станом на", "по", "за" (станом на перше
+// січня), the instrumental of "перед", "між" (перед дев'ятим травня), the
+// locative of "при", the dative of "завдяки", else the genitive of a date
+// (дванадцятого травня). A verb before the date governs nothing of it: the
+// date is its time phrase (Архівовано двадцять восьмого грудня).
+std::string_view day_form(const std::optional<Governor>& governor) {
+  if (governor && governor->size > 0 && governor->cue != Cue::verb) {
+    switch (governor->cases[0]) {
+      case Case::acc: return "nom_n";
+      case Case::ins: return governor->cue == Cue::span ? "gen" : "ins";
+      case Case::dat: return "dat";
+      // у, в: a date is no place ("у ніч на 5 березня"): the genitive.
+      case Case::loc: return governor->cue == Cue::possession ? "gen" : "prep";
+      default: break;
+    }
   }
-  return std::nullopt;
+  return "gen";
 }
+
+std::string_view day_form(std::string_view before) { return day_form(governor_before(before)); }
 
 // --- the per-call record -----------------------------------------------------------
 
@@ -327,11 +344,10 @@ struct Dates {
       out.append(a).append(" ").append(b);
       return out;
     }
-    const std::string word = preceding_word(before);
-    if (word == "в" || word == "у") {
+    const std::optional<Governor> governor = governor_before(before);
+    if (governor && governor->cue == Cue::possession) {
       out.append("період від ").append(a).append(" до ").append(b);
-    } else if (word == "на" || word == "до" || word == "від" || word == "близько" ||
-               governed_day_form(before)) {
+    } else if (governor && governs_range(*governor)) {
       out.append(a).append("–").append(b);
     } else {
       out.append("від ").append(a).append(" до ").append(b);
@@ -339,13 +355,13 @@ struct Dates {
     return out;
   }
 
-  // The form of the days of a range: `fallback`, or under from_to the case
-  // that a preposition before the range governs.
+  // The form of the days of a range: the form a single date takes after
+  // the words before it (a governing word or a verb), else `fallback`; у and
+  // в, which take a range as a period, keep `fallback` too.
   std::string_view range_day_form(std::string_view before, std::string_view fallback) const {
-    if (from_to()) {
-      if (auto form = governed_day_form(before)) return *form;
-    }
-    return fallback;
+    const std::optional<Governor> governor = governor_before(before);
+    if (!governor || governor->size == 0 || governor->cue == Cue::possession) return fallback;
+    return day_form(governor);
   }
 };
 
@@ -480,14 +496,14 @@ std::string read_cross_month_range(const Dates& dates, const Match& m, std::stri
   const std::string_view form = dates.range_day_form(before, "gen");
   std::string out = dates.range_connector(before, ordinal_words(parse_u64(m[1]), form) + " " + month_name(m[2]),
                                           ordinal_words(parse_u64(m[3]), form) + " " + month_name(m[4]));
-  if (m.matched(5)) out += " " + year_genitive(parse_u64(m[5]));
+  if (m.matched(5)) out += " " + date_year(parse_u64(m[5]), m);
   return out;
 }
 
 std::string read_day_range_with_year(const Dates& dates, const Match& m, std::string_view before) {
   const std::string_view form = dates.range_day_form(before, "gen");
   return dates.range_connector(before, ordinal_words(parse_u64(m[1]), form), ordinal_words(parse_u64(m[2]), form)) +
-         " " + month_name(m[3]) + " " + year_genitive(parse_u64(m[4]));
+         " " + month_name(m[3]) + " " + date_year(parse_u64(m[4]), m);
 }
 
 std::optional<std::string> read_day_range_without_year(const Dates& dates, const Match& m,
@@ -504,7 +520,7 @@ std::optional<std::string> read_day_range_without_year(const Dates& dates, const
 // A preposition before the range is kept and governs the days as it does
 // for ranges with month names ("у період від …", "після першого …–п'ятого …").
 std::optional<std::string> read_numeric_range(const Dates& dates, const Match& m, std::string_view before) {
-  const std::string_view form = dates.from_to() ? dates.range_day_form(before, "gen") : "";
+  const std::string_view form = dates.range_day_form(before, dates.from_to() ? "gen" : "");
   const std::size_t day = dates.month_first() ? 2 : 1;
   const std::size_t month = dates.month_first() ? 1 : 2;
   std::optional<std::string> first = dates.full_date_words(m[day], m[month], m[3], form);
@@ -514,7 +530,7 @@ std::optional<std::string> read_numeric_range(const Dates& dates, const Match& m
 }
 
 std::optional<std::string> read_iso_range(const Dates& dates, const Match& m, std::string_view before) {
-  const std::string_view form = dates.from_to() ? dates.range_day_form(before, "gen") : dates.style_day_form();
+  const std::string_view form = dates.range_day_form(before, dates.from_to() ? "gen" : dates.style_day_form());
   std::string bounds[2];
   for (std::size_t bound = 0; bound < 2; ++bound) {
     const std::size_t g = bound * 3;
@@ -562,23 +578,9 @@ std::string read_year_month(const Match& m) {
 
 // --- steps 19 to 26: month names and year phrases -------------------------------------------
 
-// The form of the day of a date with a month name: the accusative of "на",
-// "станом на", "по", "за" (станом на перше січня), the instrumental of
-// "перед", "між" (перед дев'ятим травня), else the genitive of a date
-// (дванадцятого травня). A verb before the date governs nothing of it: the
-// date is its time phrase (Архівовано двадцять восьмого грудня).
-std::string_view day_form(std::string_view before) {
-  const std::optional<Governor> governor = governor_before(before);
-  if (governor && governor->size > 0 && governor->cue != Cue::verb) {
-    if (governor->cases[0] == Case::acc) return "nom_n";
-    if (governor->cases[0] == Case::ins && governor->cue != Cue::span) return "ins";
-  }
-  return "gen";
-}
-
 std::string read_spelled_date(const Match& m, std::string_view before) {
   return ordinal_words(parse_u64(m[1]), day_form(before)) + " " + month_name(m[2]) + " " +
-         year_genitive(parse_u64(m[3]));
+         date_year(parse_u64(m[3]), m);
 }
 
 std::optional<std::string> read_named_without_year(const Match& m, std::string_view before) {
@@ -596,7 +598,7 @@ std::optional<std::string> read_day_span(const Match& m) {
   std::string out = std::string(m[1]) + std::string(m[2]) + " " + ordinal_words(first, "gen") + " " +
                     std::string(m[4]) + " " + ordinal_words(second, m[4] == "по" ? "nom_n" : "gen") + " " +
                     month_name(m[6]);
-  if (m.matched(7)) out += " " + year_genitive(parse_u64(m[7]));
+  if (m.matched(7)) out += " " + date_year(parse_u64(m[7]), m);
   return out;
 }
 
@@ -611,7 +613,7 @@ std::string month_year_word(std::string_view word) {
 }
 
 std::string read_named_month_year(const Match& m) {
-  return std::string(m[1]) + month_year_word(m[2]) + " " + year_genitive(parse_u64(m[3]));
+  return std::string(m[1]) + month_year_word(m[2]) + " " + date_year(parse_u64(m[3]), m);
 }
 
 std::string read_abbreviated_year_context(const Match& m) {
@@ -639,6 +641,26 @@ std::string_view form_for(const std::array<std::pair<std::string_view, std::stri
     if (word == key) return form;
   }
   return "nom_m";
+}
+
+// The second year of ELIDED_YEAR_NOUN reads as the first does, an ordinal
+// in the case of its noun, with the noun still left out ("на тисяча
+// дев'ятсот сороковий"); the first is left for the year steps after. Both
+// prepositions must be the same word (у and в count as one) and govern a
+// case; the match stays as written otherwise.
+std::optional<std::string> read_elided_year_noun(const Match& m) {
+  std::string first = lower_text(m[2]);
+  std::string second(m[6]);
+  if (first == "в") first = "у";
+  if (second == "в") second = "у";
+  if (first != second) return std::nullopt;
+  const std::optional<Governor> governor = governor_before(second + " ");
+  if (!governor || governor->size == 0 || governor->cue == Cue::verb) return std::nullopt;
+  const std::optional<Case> written = m[4] == "рік" ? std::optional<Case>(Case::acc) : written_year_case(m[4]);
+  const Case c = written ? *written : governor->cases[0];
+  std::string out(m.str().substr(0, m.start(7) - m.start()));
+  out += ordinal_words(parse_u64(m[7]), year_ordinal_form(c));
+  return out;
 }
 
 std::string read_year_with_word(const Match& m) {
@@ -679,13 +701,30 @@ std::optional<std::string> read_clock_hour_span(const Match& m) {
          " " + ordinal_words(second, "gen_f") + " " + std::string(m[6]);
 }
 
+// Whether the match is all that stands between a pair of parentheses:
+// "(2000 р.)".
+bool alone_in_parentheses(const Match& m, std::string_view before) {
+  while (before.ends_with(' ')) before.remove_suffix(1);
+  std::string_view after = m.text().substr(m.end());
+  while (after.starts_with(' ')) after.remove_prefix(1);
+  return before.ends_with('(') && after.starts_with(')');
+}
+
 // "1962 р." in the case the word before governs; with none, a time
 // adverbial in the genitive ("2018 р. телескоп" -> "… вісімнадцятого року
-// телескоп"); "1959 р. н." -> "… року народження".
+// телескоп"), also after a verb ("заснували 1859 р. школу"), and a year
+// alone in parentheses names the year ("(2000 р.)" -> "(двохтисячний
+// рік)"); "1959 р. н." -> "… року народження".
 std::string read_year_abbreviation(const Match& m, std::string_view before) {
   const std::uint64_t year = parse_u64(m[1]);
   if (m.matched(2)) return year_genitive(year) + " народження";
-  const Case c = time_phrase_case(before, Case::gen);
+  // A verb before the year governs none of it: "заснували 1859 р. школу"
+  // says when.
+  const std::optional<Governor> governor = governor_before(before);
+  const bool after_verb = governor && governor->cue == Cue::verb;
+  const Case c = alone_in_parentheses(m, before) ? Case::nom
+                 : after_verb                    ? Case::gen
+                                                 : time_phrase_case(before, Case::gen);
   return ordinal_words(year, year_ordinal_form(c)) + " " + std::string(year_noun(c, false));
 }
 
@@ -869,6 +908,7 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   if (has().hour) out = sub(out, CLOCK_HOUR_NOUN(), try_read(read_clock_hour_noun));
   if (has().span) out = sub(out, YEAR_SPAN_WITH_NOUN(), keeping_full_stop(read_year_span_with_noun));
   if (has().slash) out = sub_ctx(out, SLASHED_YEAR(), keeping_full_stop(try_read_ctx(read_slashed_year)));
+  if (has().year_word) out = sub(out, ELIDED_YEAR_NOUN(), try_read(read_elided_year_noun));
   if (has().year_word) out = sub(out, ABBREVIATED_YEAR_CONTEXT(), keeping_full_stop(read_abbreviated_year_context));
   if (has().decade) out = sub(out, DECADE_WITHOUT_SUFFIX(), read_decade_without_suffix);
   if (has().year_word) out = sub(out, YEAR_WITH_WORD(), read_year_with_word);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
@@ -83,6 +84,18 @@ KESTRIN_REGEX(ROMAN_GROUP,
 
 KESTRIN_REGEX(BARE_ROMAN, compile(R"(\b[MDCLXVI]{2,}\b)"))
 
+// A Roman numeral, or a list or range of them, right before a lower-case
+// word: groups 1 left context, 2 the first numeral, 3 the rest of the list
+// ("I та II", "І-III", "II, III, IV"). The word itself is read by the
+// replacement.
+#define KESTRIN_ROMAN_LETTERS R"((?:[IVXLCDM]|І|Х){1,7})"
+KESTRIN_REGEX(ROMAN_BEFORE_WORD,
+              compile(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ'’\d(/])()" KESTRIN_ROMAN_LETTERS R"())"
+                      R"(((?:\s*(?:,|та|і|й|або|чи|-|–|—)\s*)" KESTRIN_ROMAN_LETTERS R"()*)(?=\s+[а-яєіїґ]))"))
+KESTRIN_REGEX(ROMAN_LIST_ITEM,
+              compile(R"((\s*(?:,|та|і|й|або|чи|-|–|—)\s*)()" KESTRIN_ROMAN_LETTERS R"())"))
+#undef KESTRIN_ROMAN_LETTERS
+
 // "2 кв. м" and "2 кв. метри" are an area, not a quarter. A number in digit
 // groups ("1 000 кв. м") is left whole for the number passes.
 KESTRIN_REGEX(SQUARE_METRES,
@@ -99,6 +112,11 @@ KESTRIN_REGEX(BIBLIOGRAPHIC_VOLUMES,
 
 KESTRIN_REGEX(PAGE_COUNT,
               compile_i(R"((^|(?:-|—)\s+)(\d+)\s+(?:с|С)\.(?=\s*(?::|;|-|—|ISBN|$)))"))
+
+// "Київ, 2010. — 911 с.": after the full stop and the dash of a
+// bibliographic record the number and "с." are its pages, whatever follows
+// ("(рос.)", "[Архівовано …]", the next record).
+KESTRIN_REGEX(RECORD_PAGE_COUNT, compile(R"(((?<=\.)[ \t]*[-—–][ \t]+)(\d+)[ \t]+[сС]\.)"))
 
 // "250 с. тексту": a count of pages before the genitive of what fills them.
 KESTRIN_REGEX(PAGES_OF,
@@ -409,6 +427,9 @@ constexpr SectionNoun SECTION_NOUNS[] = {
     {"додат", Gender::masculine},  {"етап", Gender::masculine},    {"з'їзд", Gender::masculine},
     {"конгрес", Gender::masculine}, {"сесі", Gender::feminine},    {"скликанн", Gender::neuter},
     {"категорі", Gender::feminine}, {"ступ", Gender::masculine},   {"рів", Gender::masculine},
+    {"клас", Gender::masculine},   {"груп", Gender::feminine},     {"тип", Gender::masculine},
+    {"триместр", Gender::masculine}, {"квартал", Gender::masculine}, {"півріч", Gender::neuter},
+    {"відмін", Gender::feminine},  {"тисячоліт", Gender::neuter},  {"дієвідмін", Gender::feminine},
 };
 
 // Names that take a regnal number, in the nominative.
@@ -475,16 +496,88 @@ std::optional<NameForm> regnal_name(std::string_view word) {
   return std::nullopt;
 }
 
+// C, D, L or M alone labels a group or a size ("Група D", "вітамін D"),
+// it numbers nothing.
+bool is_label_letter(std::string_view numeral) {
+  return numeral == "C" || numeral == "D" || numeral == "L" || numeral == "M" || numeral == "С" || numeral == "М";
+}
+
+// A name no table lists, told by its ending: a capitalised word of at least
+// three letters inside a sentence (after a word, a hyphen of a double name,
+// a comma or an opening parenthesis) before a regnal number of at most 30
+// that is no initial (one letter and a full stop) and numbers no section noun
+// after it ("Зони IV категорії"). The ending gives a man's name's case:
+// a consonant or -ій, -ей, -ай the nominative (Рамзес, Парфеній), -а, -я
+// the genitive (Ісляма, Макарія), -у, -ю, -ові, -еві, -єві the dative,
+// -ом, -ем, -єм the instrumental; any other ending is left alone.
+std::optional<NameForm> unlisted_regnal_name(const Match& m, std::string_view before, std::uint64_t value) {
+  if (value > 30) return std::nullopt;
+  const std::string_view word = m[2];
+  const std::string lower = lower_text(word);
+  std::size_t i = 0;
+  const char32_t first = next_cp(word, i);
+  if (first == lower_cp(first) || lower.substr(i) != std::string_view(word).substr(i)) return std::nullopt;
+  std::size_t letters = 0;
+  for (std::size_t at = 0; at < word.size(); next_cp(word, at)) ++letters;
+  if (letters < 3 || lower.ends_with("ия")) return std::nullopt;
+  for (const SectionNoun& noun : SECTION_NOUNS) {
+    if (lower.starts_with(noun.stem)) return std::nullopt;
+  }
+  if (governor_before(lower + " ")) return std::nullopt;
+  // inside a sentence
+  std::string context = joined({before, m[1]});
+  while (!context.empty() && (context.back() == ' ' || context.back() == '\t')) context.pop_back();
+  if (context.empty()) return std::nullopt;
+  const unsigned char last = static_cast<unsigned char>(context.back());
+  if (!(last == '-' || last == ',' || last == '(' || last >= 0x80)) return std::nullopt;
+  if (last >= 0x80) {
+    std::size_t at = context.size() - 1;
+    while (at > 0 && (static_cast<unsigned char>(context[at]) & 0xC0) == 0x80) --at;
+    std::size_t pos = at;
+    if (!is_ukrainian_letter(next_cp(context, pos))) return std::nullopt;
+  }
+  // no initial, no section noun after it
+  const std::string_view after = m.text().substr(m.end());
+  if (after.starts_with(".") && m[4].size() <= 2) return std::nullopt;  // one letter: an initial
+  std::size_t next = 0;
+  while (next < after.size() && after[next] == ' ') ++next;
+  const std::string next_word = lower_text(after.substr(next, std::min<std::size_t>(after.size() - next, 24)));
+  for (const SectionNoun& noun : SECTION_NOUNS) {
+    if (next_word.starts_with(noun.stem)) return std::nullopt;
+  }
+  struct Ending {
+    std::string_view ending;
+    Case c;
+  };
+  static constexpr Ending ENDINGS[] = {
+      {"ові", Case::dat}, {"еві", Case::dat}, {"єві", Case::dat}, {"ій", Case::nom}, {"ей", Case::nom},
+      {"ай", Case::nom},  {"ом", Case::ins},  {"ем", Case::ins},  {"єм", Case::ins}, {"а", Case::gen},
+      {"я", Case::gen},   {"у", Case::dat},   {"ю", Case::dat},
+  };
+  for (const Ending& e : ENDINGS) {
+    if (lower.ends_with(e.ending)) return NameForm{e.c, Gender::masculine};
+  }
+  static constexpr std::string_view CONSONANTS[] = {"б", "в", "г", "ґ", "д", "ж", "з", "к", "л", "м", "н",
+                                                    "п", "р", "с", "т", "ф", "х", "ц", "ч", "ш", "щ"};
+  for (std::string_view c : CONSONANTS) {
+    if (lower.ends_with(c)) return NameForm{Case::nom, Gender::masculine};
+  }
+  return std::nullopt;
+}
+
 // "розділу II" -> "розділу другого", "Розділ І" -> "Розділ перший": the
 // ordinal agrees with the noun of a section; "Петро I" -> "Петро Перший",
 // "Петра I" -> "Петра Першого", "Єлизавети II" -> "Єлизавети Другої": a
 // regnal number, capitalised, in the name's case.
 void roman_after_word(const Match& m, std::string_view before, std::string& out) {
-  const std::optional<std::uint64_t> value = lookalike_roman_value(m[4]);
+  const std::optional<std::uint64_t> value =
+      is_label_letter(m[4]) ? std::nullopt : lookalike_roman_value(m[4]);
   const std::string lower = lower_text(m[2]);
   std::optional<std::string> ordinal;
   if (value && *value > 0) {
-    if (const std::optional<NameForm> name = regnal_name(m[2])) {
+    std::optional<NameForm> name = regnal_name(m[2]);
+    if (!name) name = unlisted_regnal_name(m, before, *value);
+    if (name) {
       const bool animate_object = name->gender == Gender::masculine && name->grammatical_case == Case::acc;
       ordinal = capitalize_first_letter(ordinal_words(
           *value, animate_object ? "gen" : ordinal_form(name->grammatical_case, name->gender, false)));
@@ -526,6 +619,134 @@ void roman_group(const Match& m, std::string& out) {
   out += ordinal_words(*value, lower_text(m[3]) == "групи" ? "gen_f" : "nom_f");
   out += ' ';
   out += m[3];
+}
+
+// Whether a noun ends in a vowel, -й, -ь, -ів or -їв: an ending that shows
+// its case, not a bare stem (клас, раз).
+bool has_case_ending(std::string_view lower) {
+  for (std::string_view e : {"а", "я", "у", "ю", "і", "ї", "и", "е", "є", "о", "й", "ь", "ів", "їв"}) {
+    if (lower.ends_with(e)) return true;
+  }
+  return false;
+}
+
+// The gender of the singular of a genitive plural: -ів, -їв masculine
+// (ступенів, рівнів), -ань, -ень, -ть of a noun in -ння, -ття neuter
+// (скликань), any other (груп, категорій) feminine; the masculine and the
+// neuter differ in the nominative only.
+Gender genitive_plural_gender(std::string_view lower) {
+  if (lower.ends_with("ів") || lower.ends_with("їв")) return Gender::masculine;
+  if (lower.ends_with("ань") || lower.ends_with("ень") || lower.ends_with("ть")) return Gender::neuter;
+  return Gender::feminine;
+}
+
+// "в II кварталі" -> "в другому кварталі", "IV етапу" -> "четвертого
+// етапу", "І-III ступенів" -> "першого-третього ступенів": a Roman numeral
+// before a noun is an ordinal that agrees with it; the case is the one a
+// governing word before it asks, else the genitive of an attribute after a
+// word ("народні депутати України VI скликання"), else the nominative, as
+// far as the noun's form allows. The numerals of a list or range before a
+// plural noun are each singular. A lone Cyrillic І that opens a sentence is
+// the conjunction; a word that is no noun (a verb, a function word, a name)
+// leaves the numerals to the later steps.
+void roman_before_noun(const Match& m, std::string_view before, std::string_view after, std::string& out) {
+  std::vector<std::pair<std::string, std::uint64_t>> items;  // separator as written, value
+  const std::optional<std::uint64_t> first = lookalike_roman_value(m[2]);
+  if (!first || *first == 0 || is_stop_word(m[2])) {
+    out += m.str();
+    return;
+  }
+  items.emplace_back("", *first);
+  bool valid = true;
+  each(m[3], ROMAN_LIST_ITEM(), [&](const Match& item) {
+    const std::optional<std::uint64_t> value = lookalike_roman_value(item[2]);
+    if (!value || *value == 0) valid = false;
+    items.emplace_back(std::string(item[1]), value.value_or(0));
+  });
+  const std::string context = joined({before, m[1]});
+  std::size_t end = context.size();
+  while (end > 0 && (context[end - 1] == ' ' || context[end - 1] == '\t')) --end;
+  std::size_t at = end > 0 ? end - 1 : 0;
+  while (at > 0 && (static_cast<unsigned char>(context[at]) & 0xC0) == 0x80) --at;
+  std::size_t probe = at;
+  const char32_t previous = end > 0 ? next_cp(context, probe) : 0;
+  // after a word, or a name in quotes or brackets ("«Незалежність України» III ступеня")
+  const bool after_word = is_ukrainian_letter(previous) || previous == U'»' || previous == U'"' || previous == U')';
+  if (m[2] == "І" && !after_word && previous != U',' && previous != U'-' && previous != U'–' &&
+      previous != U'—') {
+    valid = false;  // the conjunction that opens a sentence
+  }
+  const NounPhrase noun = valid ? noun_after(after) : NounPhrase{};
+  const std::string_view word =
+      noun.guess.empty() ? std::string_view() : after.substr(noun.noun_start, noun.noun_end - noun.noun_start);
+  const std::size_t word_start = after.find_first_not_of(" \t");
+  if (word.empty() || noun.name || noun.foreign || noun.abbreviation || noun.remark || noun.guess.unit ||
+      word_start != noun.noun_start) {
+    out += m.str();
+    return;
+  }
+  const std::string lower = lower_text(word);
+  if (const std::optional<Governor> verb = governor_before(lower + " "); verb && verb->cue == Cue::verb) {
+    out += m.str();
+    return;
+  }
+  // A noun of a section or a grade tells the gender; a lone letter (X, D,
+  // І) numbers nothing else: "координата X завжди", "вітаміну D".
+  std::optional<Gender> section_gender;
+  for (const SectionNoun& section : SECTION_NOUNS) {
+    if (lower.starts_with(section.stem)) {
+      section_gender = section.gender;
+      break;
+    }
+  }
+  const bool lone_letter = items.size() == 1 && (m[2].size() == 1 || m[2] == "І" || m[2] == "Х");
+  if (lone_letter && !section_gender) {
+    out += m.str();
+    return;
+  }
+  std::vector<Case> wanted;
+  const std::optional<Governor> governor = governor_before(context);
+  const bool governed = governor && governor->size > 0 && governor->cue != Cue::verb;
+  if (governed) {
+    wanted.assign(governor->cases.begin(), governor->cases.begin() + governor->size);
+  } else if (after_word) {
+    // A bare stem after a word shows no genitive of its own ("Він I раз");
+    // before a list it is the genitive plural ("І та II груп").
+    if (items.size() == 1 && !has_case_ending(lower)) {
+      out += m.str();
+      return;
+    }
+    wanted = {Case::gen, Case::nom};
+  } else {
+    wanted = {Case::nom, Case::gen};
+  }
+  std::optional<std::string_view> form;
+  for (Case c : wanted) {
+    for (const NounReading& reading : noun.guess) {
+      if ((reading.cases & case_bit(c)) == 0) continue;
+      if (section_gender && !reading.plural && reading.gender != *section_gender) continue;
+      if (!reading.plural) {
+        form = ordinal_form(c, reading.gender, false);
+      } else if (items.size() > 1 && c == Case::gen) {
+        // each numeral of a list before a plural noun is singular, in the
+        // gender its genitive plural shows
+        form = ordinal_form(c, section_gender.value_or(genitive_plural_gender(lower)), false);
+      } else {
+        continue;
+      }
+      break;
+    }
+    if (form) break;
+  }
+  if (!form) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  for (const auto& [separator, value] : items) {
+    out += separator;
+    out += ordinal_words(value, *form);
+  }
 }
 
 void bare_roman(const Match& m, std::string& out) {
@@ -711,6 +932,10 @@ bool is_word_letter(char32_t c) {  // [A-Za-zА-Яа-яЄєІіЇїҐґ'’] and
   return is_ascii_letter(c) || is_ascii_digit(c) || is_ukrainian_letter(c) || c == '\'' || c == U'’';
 }
 
+bool is_lower_letter(char32_t c) {  // [а-яєіїґ]
+  return (c >= U'а' && c <= U'я') || c == U'є' || c == U'і' || c == U'ї' || c == U'ґ';
+}
+
 // Where the ordinal patterns can match; each flag is a shape every match of
 // some steps holds.
 struct OrdinalShapes {
@@ -719,6 +944,7 @@ struct OrdinalShapes {
   bool suffix = false;      // digits, then '-', '–' or '—'
   bool section = false;     // "розд"
   bool after_word = false;  // a letter, white space, numeral letters and no letter after them
+  bool before_word = false; // a numeral letter, white space, a lower-case letter
   bool group = false;       // "груп"
   bool bare = false;        // two capital Latin numeral letters in a row
 
@@ -736,6 +962,11 @@ struct OrdinalShapes {
       century = century || starts_with_any(t, skip_pattern_spaces(t, i + length), {"ст.", "столі", "сторіч"});
       bare = bare || (length == 1 && roman_letter_length(t, i + 1, false) == 1);
       if (roman && !after_word && i > 0 && is_pattern_space(t[i - 1])) after_word = after_a_word(t, i);
+      if (roman && !before_word) {
+        const std::size_t word = skip_pattern_spaces(t, i + length);
+        std::size_t at = word;
+        before_word = word > i + length && word < t.size() && is_lower_letter(next_cp(t, at));
+      }
       i += length - 1;
     }
   }
@@ -766,6 +997,7 @@ std::string normalize_ordinals(std::string_view text) {
   if (has().section) out = sub(out, ROMAN_SECTION_RANGE(), roman_section_range);
   if (has().after_word) out = sub_ctx(out, ROMAN_AFTER_WORD(), roman_after_word);
   if (has().group) out = sub(out, ROMAN_GROUP(), roman_group);
+  if (has().before_word) out = sub_around(out, ROMAN_BEFORE_WORD(), roman_before_noun);
   if (has().bare) out = sub(out, BARE_ROMAN(), bare_roman);
   return out;
 }
@@ -779,6 +1011,9 @@ std::string normalize_quarters(std::string_view text) {
 std::string normalize_page_ranges(std::string_view text, RangeStyle range_style) {
   std::string out = sub(text, BIBLIOGRAPHIC_VOLUMES(), bibliographic_volumes);
   out = sub_around(out, PAGE_COUNT(), page_count);
+  if (out.find("с.") != std::string::npos || out.find("С.") != std::string::npos) {
+    out = sub_around(out, RECORD_PAGE_COUNT(), page_count);
+  }
   out = sub_around(out, PAGES_OF(), [](const Match& m, std::string_view before, std::string_view after,
                                         std::string& o) {
     // A preposition after "с." ("60 с. після") makes it seconds.

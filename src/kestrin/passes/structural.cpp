@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "kestrin/passes.hpp"
+#include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
 #include "kestrin/text.hpp"
 #include "kestrin/validation.hpp"
@@ -32,6 +33,12 @@ KESTRIN_REGEX(SPACED_ASCII_SLASH, compile(R"(([A-Za-z])[ \t]*/[ \t]*([A-Za-z]))"
 
 // Cyrillic х and Х between two numbers.
 KESTRIN_REGEX(SPACED_CYRILLIC_DIMENSION, compile(R"((\d)\s+(?:х|Х)\s+(\d))"))
+
+// Numbers joined by a Cyrillic х or Х with no space before a unit ("3х4
+// см"): dimensions, no code. No letter or underscore touches the run.
+KESTRIN_REGEX(GLUED_CYRILLIC_DIMENSION,
+              compile(joined({R"((?<![A-Za-zА-Яа-яЄєІіЇїҐґ_\d.,])\d+(?:[.,]\d+)?(?:[хХ]\d+(?:[.,]\d+)?)+(?![A-Za-zА-Яа-яЄєІіЇїҐґ_\d])(?=\s*(?:)",
+                              UNIT_ALT(), ")", NO_LETTER_AFTER, ")"})))
 
 // Numbers joined by a Latin x or X ("3x4 см", "2,1 x 2,4 м"), no part of a
 // code: no Latin letter or underscore touches the run.
@@ -191,6 +198,20 @@ constexpr auto multiplication_sign = [](const Match& m, std::string& out) {
   out += m[2];
 };
 
+// Every Cyrillic х of the run becomes ×.
+constexpr auto cyrillic_multiplication_signs = [](const Match& m, std::string& out) {
+  std::string_view run = m.str();
+  while (!run.empty()) {
+    if (run.starts_with("х") || run.starts_with("Х")) {
+      out += "×";
+      run.remove_prefix(std::string_view("х").size());
+    } else {
+      out += run.front();
+      run.remove_prefix(1);
+    }
+  }
+};
+
 // Every x of the run becomes ×; "0x1F" and "0x10" are hexadecimal and stay.
 constexpr auto latin_multiplication_signs = [](const Match& m, std::string& out) {
   const std::string_view run = m.str();
@@ -268,7 +289,10 @@ std::string normalize_typography(std::string_view text) {
     out = sub(out, SPACED_UNIT_SLASH(), closed_unit_slash);
     out = sub(out, SPACED_ASCII_SLASH(), closed_ascii_slash);
   }
-  if (contains_any(out, "хХ")) out = sub(out, SPACED_CYRILLIC_DIMENSION(), multiplication_sign);
+  if (contains_any(out, "хХ")) {
+    out = sub(out, SPACED_CYRILLIC_DIMENSION(), multiplication_sign);
+    out = sub(out, GLUED_CYRILLIC_DIMENSION(), cyrillic_multiplication_signs);
+  }
   if (contains_any(out, "xX")) out = sub(out, LATIN_DIMENSION(), latin_multiplication_signs);
   return out;
 }
@@ -290,6 +314,9 @@ namespace {
 // ---------------------------------------------------------------- patterns
 
 KESTRIN_REGEX(LEADING_DECIMAL, compile(R"((^|[\s(\[{=:;])([+\-]?)([.,])(\d+)(?![\d.,]))"))
+// A decimal whose fraction is one zero ("75,0 %", "12,0 см"): the whole
+// number, as it is said.
+KESTRIN_REGEX(ZERO_FRACTION, compile(R"((^|[^\d.,])(\d+),0(?![\d,]|\.\d))"))
 KESTRIN_REGEX(SPACE_GROUPED, compile(R"(\b\d{1,3}(?: \d{3})+\b)"))
 KESTRIN_REGEX(COMMA_GROUPED, compile(R"((^|[^\d.,])(\d{1,3}(?:,\d{3}){2,})(?!\d))"))
 KESTRIN_REGEX(DOT_GROUPED, compile(R"((^|[^\d.,])(\d{1,3}(?:\.\d{3}){2,})(?!\.?\d))"))
@@ -352,6 +379,9 @@ std::string join_dot_groups(const Match& m) {
 
 std::string normalize_number_groups(std::string_view text, bool parse_thousand_separators) {
   std::string out = sub(text, LEADING_DECIMAL(), normalize_leading_decimal);
+  if (out.find(",0") != std::string::npos) {
+    out = sub(out, ZERO_FRACTION(), [](const Match& m) { return std::string(m[1]) + std::string(m[2]); });
+  }
   out = sub(out, SPACE_GROUPED(), join_space_groups);
   if (parse_thousand_separators) {
     out = sub(out, COMMA_GROUPED(), join_comma_groups);
