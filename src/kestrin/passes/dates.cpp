@@ -64,6 +64,16 @@ KESTRIN_REGEX(DAY_RANGE_WITHOUT_YEAR,
                            MONTH_GENITIVE_ALT)))
 KESTRIN_REGEX(NUMERIC_RANGE,
               compile(R"(\b(\d{1,2})\.(\d{1,2})\.(\d{4})\s*(?:-|−|–|—)\s*(\d{1,2})\.(\d{1,2})\.(\d{4})\b)"))
+// Two months of years: "05.1987-05.2011 рр.". Groups 1 and 2 the first
+// month and year, 3 and 4 the second's, 5 a plural year noun.
+KESTRIN_REGEX(MONTH_YEAR_RANGE,
+              compile(R"((?<![\d.,])(0?[1-9]|1[0-2])\.(\d{4})\s*(?:-|−|–|—)\s*(0?[1-9]|1[0-2])\.(\d{4}))"
+                      R"((?:\s*(рр\.|роки|років|роках|роками)(?![А-Яа-яЄєІіЇїҐґ])|(?![\d.,]\d)))"))
+// Two years joined by a conjunction before one plural year noun: "2004 і
+// 2005 років"; not the end of a range ("1922–1924 і 1947 рр."). Groups 1
+// and 3 the years, 2 the conjunction, 4 the noun.
+KESTRIN_REGEX(YEAR_LIST,
+              compile(R"((?<![-−–—])(?<![-−–—]\s)\b(\d{4})\s+(і|й|та|або|чи)\s+(\d{4})\s*(рр\.|роки|років|роках|роками)(?![А-Яа-яЄєІіЇїҐґ]))"))
 KESTRIN_REGEX(ISO_RANGE,
               compile(R"(\b(\d{4})-(\d{2})-(\d{2})\s*(?:-|−|–|—)\s*(\d{4})-(\d{2})-(\d{2})\b)"))
 KESTRIN_REGEX(GOVERNED_NUMERIC_DATE,
@@ -544,6 +554,38 @@ std::optional<std::string> read_iso_range(const Dates& dates, const Match& m, st
   return dates.range_connector(before, bounds[0], bounds[1]);
 }
 
+// "05.1987-05.2011 рр." -> "травень тисяча дев'ятсот вісімдесят сьомого
+// травень дві тисячі одинадцятого років": each bound a month with its year,
+// one plural noun after them as written (in the case the words around
+// ask); under from_to "від травня … року до травня … року".
+std::string read_month_year_range(const Dates& dates, const Match& m, std::string_view before) {
+  const std::size_t first = parse_u64(m[1]) - 1, second = parse_u64(m[3]) - 1;
+  const std::uint64_t first_year = parse_u64(m[2]), second_year = parse_u64(m[4]);
+  if (dates.from_to()) {
+    // An accusative governor takes the months as they are named ("за травень … року").
+    const bool named = dates.range_day_form(before, "gen") == "nom_n";
+    const auto month = [named](std::size_t i) { return std::string(named ? MONTHS[i].nominative : MONTHS[i].genitive); };
+    return dates.range_connector(before, month(first) + " " + year_genitive(first_year),
+                                 month(second) + " " + year_genitive(second_year));
+  }
+  const auto bound = [&](std::size_t month, std::uint64_t year) {
+    std::string out = std::string(MONTHS[month].nominative) + " " + ordinal_words(year, "gen");
+    return m.matched(5) ? out : out + " року";
+  };
+  std::string out = bound(first, first_year) + " " + bound(second, second_year);
+  if (m.matched(5)) out.append(" ").append(year_noun(year_range_case(before, m[5]), true));
+  return out;
+}
+
+// "2004 і 2005 років" -> "дві тисячі четвертого і дві тисячі п'ятого
+// років": both years ordinals in the case of their one noun.
+std::string read_year_list(const Match& m, std::string_view before) {
+  const Case c = year_range_case(before, m[4]);
+  const std::string_view form = year_ordinal_form(c);
+  return ordinal_words(parse_u64(m[1]), form) + " " + std::string(m[2]) + " " +
+         ordinal_words(parse_u64(m[3]), form) + " " + std::string(year_noun(c, true));
+}
+
 // --- steps 10 to 18: numeric dates ------------------------------------------------------
 
 std::optional<std::string> read_governed_numeric_date(const Dates& dates, const Match& m) {
@@ -816,6 +858,12 @@ bool holds_month_stem(std::string_view word) {
   return false;
 }
 
+// Whether white space (one character at least) and a digit follow `at`.
+bool number_after(std::string_view t, std::size_t at) {
+  const std::size_t digit = skip_pattern_spaces(t, at);
+  return digit > at && digit < t.size() && t[digit] >= '0' && t[digit] <= '9';
+}
+
 // Where the date patterns can match: each flag is a shape every match of
 // some steps holds, found in one pass over the runs of digits.
 struct DateShapes {
@@ -828,6 +876,7 @@ struct DateShapes {
   bool month_after = false;   // digits, white space, a month stem
   bool month_before = false;  // a word holding a month stem, white space, digits
   bool span = false;        // digits, white space, "до" or "по", white space, a digit
+  bool list = false;        // digits, white space, "і", "й", "та", "або" or "чи", white space, a digit
   bool year_word = false;   // digits, maybe white space, 'р'
   bool hour = false;        // "годин"
   bool decade = false;      // "роках"
@@ -848,10 +897,9 @@ struct DateShapes {
       year_word = year_word || starts_with_any(t, word, {"р"});
       if (word > end) {
         month_after = month_after || starts_with_any(t, word, MONTH_STEMS);
-        if (starts_with_any(t, word, {"до", "по"})) {
-          const std::size_t after = skip_pattern_spaces(t, word + std::string_view("до").size());
-          span = span || (after > word + std::string_view("до").size() && after < t.size() &&
-                          t[after] >= '0' && t[after] <= '9');
+        span = span || (starts_with_any(t, word, {"до", "по"}) && number_after(t, word + std::string_view("до").size()));
+        for (std::string_view conjunction : {"і", "й", "та", "або", "чи"}) {
+          list = list || (t.substr(word).starts_with(conjunction) && number_after(t, word + conjunction.size()));
         }
       }
       if (!month_before && start > 0 && is_pattern_space(t[start - 1])) {
@@ -891,6 +939,12 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   if (has().month_after) out = sub_ctx(out, DAY_RANGE_WITHOUT_YEAR(), with_dates_ctx(read_day_range_without_year));
   if (has().dot) out = sub_ctx(out, NUMERIC_RANGE(), with_dates_ctx(read_numeric_range));
   if (has().hyphen) out = sub_ctx(out, ISO_RANGE(), with_dates_ctx(read_iso_range));
+  if (has().dot) {
+    out = sub_ctx(out, MONTH_YEAR_RANGE(), keeping_full_stop([&dates](const Match& m, std::string_view before) {
+                    return read_month_year_range(dates, m, before);
+                  }));
+  }
+  if (has().list) out = sub_ctx(out, YEAR_LIST(), keeping_full_stop(read_year_list));
   if (has().hyphen || has().dot || has().slash) out = sub(out, GOVERNED_NUMERIC_DATE(), keeping_full_stop(with_dates(read_governed_numeric_date)));
   if (has().hyphen) out = sub(out, DMY_DASH(), keeping_full_stop(with_dates(read_day_month_year)));
   if (has().dot) out = sub(out, DMY_SHORT_DOT(), keeping_full_stop(with_dates(read_day_month_year)));
