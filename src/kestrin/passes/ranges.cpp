@@ -536,7 +536,11 @@ std::optional<Lead> lead_of(std::string_view before, std::string_view left) {
   return Lead{governor->cases[0], false};
 }
 
-std::string_view lead_joiner(const Lead& lead) { return lead.from ? " до " : "–"; }
+// The joint of the bounds after a lead: side by side in the compact style.
+std::string_view lead_joiner(const Ranges& r, const Lead& lead) {
+  if (!r.from_to) return " ";
+  return lead.from ? " до " : "–";
+}
 
 constexpr std::string_view MINUTE_FORMS[] = {"хвилина", "хвилини", "хвилин"};
 constexpr std::string_view SECOND_FORMS[] = {"секунда", "секунди", "секунд"};
@@ -581,8 +585,8 @@ void clock_time_range(const Ranges& r, const Match& m, std::string_view before, 
                       std::string& out) {
   if (parse_u64(m[2]) >= 24 || parse_u64(m[5]) >= 24) return keep(m, out);
   out.append(m[1]);
-  if (const std::optional<Lead> lead = r.from_to ? lead_of(before, m[1]) : std::nullopt) {
-    out.append(governed_clock_words(m, 2, *lead)).append(lead_joiner(*lead));
+  if (const std::optional<Lead> lead = lead_of(before, m[1])) {
+    out.append(governed_clock_words(m, 2, *lead)).append(lead_joiner(r, *lead));
     out.append(governed_clock_words(m, 5, *lead));
     return;
   }
@@ -631,20 +635,20 @@ void fraction_range(const Ranges& r, const Match& m, std::string_view before, st
   }
   if (n[1] == 0 || n[3] == 0) return keep(m, out);
   out.append(m[1]);
-  if (const std::optional<Lead> lead = r.from_to ? lead_of(before, m[1]) : std::nullopt) {
+  if (const std::optional<Lead> lead = lead_of(before, m[1])) {
     switch (lead->c) {
       case Case::gen:
-        out.append(fraction_bound(n[0], n[1], true)).append(lead_joiner(*lead));
+        out.append(fraction_bound(n[0], n[1], true)).append(lead_joiner(r, *lead));
         out.append(fraction_bound(n[2], n[3], true));
         return;
       case Case::acc:
-        out.append(fraction_accusative(n[0], n[1])).append("–").append(fraction_accusative(n[2], n[3]));
+        out.append(fraction_accusative(n[0], n[1])).append(lead_joiner(r, *lead)).append(fraction_accusative(n[2], n[3]));
         return;
       case Case::loc:
-        out.append(fraction_locative(n[0], n[1])).append("–").append(fraction_locative(n[2], n[3]));
+        out.append(fraction_locative(n[0], n[1])).append(lead_joiner(r, *lead)).append(fraction_locative(n[2], n[3]));
         return;
       default:
-        out.append(say_fraction(n[0], n[1])).append("–").append(say_fraction(n[2], n[3]));
+        out.append(say_fraction(n[0], n[1])).append(lead_joiner(r, *lead)).append(say_fraction(n[2], n[3]));
         return;
     }
   }
@@ -777,11 +781,11 @@ void paragraph_range(const Ranges& r, const Match& m, std::string_view before, s
                      std::string& out) {
   const std::uint64_t first = parse_u64(m[2]), second = parse_u64(m[3]);
   out.append(m[1]);
-  if (!r.from_to) {
+  const std::optional<Lead> lead = lead_of(before, m[1]);
+  if (!lead && !r.from_to) {
     out.append("параграфи ").append(number_to_words(first)).append(" ").append(number_to_words(second));
     return;
   }
-  const std::optional<Lead> lead = lead_of(before, m[1]);
   if (!lead) {
     out.append("від ").append(ordinal_words(first, "gen")).append(" до ");
     out.append(ordinal_words(second, "gen")).append(" параграфа");
@@ -791,7 +795,7 @@ void paragraph_range(const Ranges& r, const Match& m, std::string_view before, s
   const std::string_view form = ordinal_form(lead->c, Gender::masculine, false);
   static constexpr std::string_view NOUN[] = {"параграфи", "параграфа", "параграфам",
                                               "параграфи", "параграфами", "параграфах"};
-  out.append(ordinal_words(first, form)).append(lead_joiner(*lead)).append(ordinal_words(second, form));
+  out.append(ordinal_words(first, form)).append(lead_joiner(r, *lead)).append(ordinal_words(second, form));
   out.append(" ").append(NOUN[static_cast<std::size_t>(lead->c)]);
 }
 
