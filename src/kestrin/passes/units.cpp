@@ -21,6 +21,7 @@
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
+#include "kestrin/numeral_suffixes.hpp"
 #include "kestrin/options.hpp"
 #include "kestrin/passes.hpp"
 #include "kestrin/patterns.hpp"
@@ -273,7 +274,9 @@ KESTRIN_REGEX(CONCENTRATION, compile_i(R"((^|[^\d.,])(\d+(?:[.,]\d+)?)\s*(мг|�
 KESTRIN_REGEX(LABELLED_PRESSURE, compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(тиск\s+)(\d{2,4})\s*/\s*(\d{2,4})\s*мм\s*рт\.?\s*ст\.?)"))
 KESTRIN_REGEX(PRESSURE, compile_i(R"((^|[^\d.,])(\d{2,4})\s*/\s*(\d{2,4})\s*мм\s*рт\.?\s*ст\.?)"))
 KESTRIN_REGEX(FREQUENCY, compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(\d+)\s*(?:р\.|раз(?:и|ів)?)(\s+на\s+(?:день|добу|тиждень|місяць))(?![А-Яа-яЄєІіЇїҐґ]))"))
-KESTRIN_REGEX(NUMBER_SIGN, compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])№\s*(\d{1,4})(?![\d/]))"))
+// Group 3: the letters of a document's series after a hyphen ("№ 36-р"),
+// read by their names with the hyphen unspoken.
+KESTRIN_REGEX(NUMBER_SIGN, compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])№\s*(\d{1,4})(?:-([а-яєіїґ]{1,3})(?![А-Яа-яЄєІіЇїҐґ'’-]))?(?![\d/]))"))
 
 // The temperature patterns paste the whole unit pattern; built once. A unit
 // letter with a digit right after it is part of a code ("99 F0"), no unit.
@@ -361,7 +364,11 @@ std::string read_frequency(std::string_view text, const Match& m) {
 }
 
 std::string read_number_sign(const Match& m) {
-  return std::string(m[1]) + "номер " + number_to_words(parse_u64(m[2]));
+  // "№ 5-й" is an ordinal's ending, no series: the ordinal passes read it.
+  if (m.matched(3) && is_numeral_suffix(m[3])) return std::string(m.str());
+  std::string out = std::string(m[1]) + "номер " + number_to_words(parse_u64(m[2]));
+  if (m.matched(3)) out += " " + spell_identifier_letters(m[3]);
+  return out;
 }
 
 }  // namespace medical
@@ -504,12 +511,15 @@ bool section_number(const Match& m) {
     if (c != ' ' && c != '\t') return false;
   }
   std::size_t at = m.end();
-  if (at < text.size() && text[at] == '.') ++at;
+  const bool stopped = at < text.size() && text[at] == '.';
+  if (stopped) ++at;
   if (at >= text.size() || text[at] != ' ') return false;
   while (at < text.size() && text[at] == ' ') ++at;
   if (at >= text.size()) return false;
   const char32_t next = next_cp(text, at);
-  return lower_cp(next) != next;  // a capital
+  // A capital; or, after the number's own full stop, any letter: no
+  // decimal ends a sentence before a small letter ("2.5. проведення").
+  return lower_cp(next) != next || (stopped && (is_ukrainian_letter(next) || is_ascii_letter(next)));
 }
 
 // ",000,000": every mark followed by exactly three digits.
@@ -537,7 +547,9 @@ std::optional<Case> governing_case(std::string_view before, std::string_view aft
   const std::optional<Governor> governor = governor_before(before);
   if (!governor || governor->size == 0) return std::nullopt;
   const std::optional<Case> agreed = governed_case(*governor, 1'000'000, after);
-  if (agreed || governor->size > 1) return agreed;
+  if (agreed) return agreed;
+  // A unit after the scale reads in any case: the governing word's first one.
+  if (governor->size > 1 && !noun_after(after).guess.unit) return std::nullopt;
   return governor->cases[0];
 }
 
@@ -596,6 +608,25 @@ const Multiplier* find_multiplier(std::string_view abbreviation) {
 
 bool has_decimal_mark(std::string_view number) {
   return number.find_first_of(",.") != std::string_view::npos;
+}
+
+// The full stop of a scale abbreviation is the sentence's where it would end
+// one, but never before a unit: "10 тис. Мт" counts megatonnes.
+std::string_view scale_full_stop(const Match& match) {
+  const std::string_view text = match.text();
+  std::size_t at = match.end();
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  std::size_t end = at;
+  while (end < text.size() && text[end] != ' ' && text[end] != '\t' &&
+         std::string_view(",;:!?)").find(text[end]) == std::string_view::npos)
+    ++end;
+  std::string_view word = text.substr(at, end - at);
+  if (word.ends_with('.') && readers::MEASUREMENTS().find(word) == nullptr) word.remove_suffix(1);
+  // a unit of one letter ("В", "А") is as likely a word opening a sentence
+  std::size_t letters = 0;
+  for (std::size_t i = 0; i < word.size(); ++letters) next_cp(word, i);
+  if (letters >= 2 && readers::MEASUREMENTS().find(word) != nullptr) return {};
+  return kept_full_stop(text, match.start(), match.end());
 }
 
 // The scale word after a number in case c: the genitive singular after a
@@ -662,7 +693,7 @@ void read_governed(const Match& match, std::string_view before, std::string_view
     return;
   }
   out.append(*words).append(" ").append(scale_noun(*m, match[1], *c));
-  if (!match[3].empty()) out.append(kept_full_stop(match.text(), match.start(), match.end()));
+  if (!match[3].empty()) out.append(scale_full_stop(match));
 }
 
 // The number and its scale word in the nominative; nothing when a decimal
@@ -688,7 +719,7 @@ void read_plain(const Match& match, std::string_view, std::string_view, std::str
     return;
   }
   out.append(*words);
-  if (!match[3].empty()) out.append(kept_full_stop(match.text(), match.start(), match.end()));
+  if (!match[3].empty()) out.append(scale_full_stop(match));
 }
 
 bool has_digit(std::string_view text) {
@@ -1386,9 +1417,10 @@ void read_bare_unit(const Match& m, std::string& out) {
   }
   const std::string word = last_word(m.text().substr(0, m.start(2)));
   const bool per = word == "за" || word == "на";
+  // a multiplier word that ends its sentence ("36 млн. В Україні") counts nothing after it
   const bool after_multiplier =
-      std::any_of(MULTIPLIER_STEMS.begin(), MULTIPLIER_STEMS.end(),
-                  [&](std::string_view stem) { return word.starts_with(stem); });
+      !word.ends_with('.') && std::any_of(MULTIPLIER_STEMS.begin(), MULTIPLIER_STEMS.end(),
+                                          [&](std::string_view stem) { return word.starts_with(stem); });
   if (!unit || !(after_multiplier || written_with_symbols(m[2]))) {
     out += m.str();
     return;
@@ -1396,12 +1428,24 @@ void read_bare_unit(const Match& m, std::string& out) {
   out += m[1];
   if (per) out += one_unit_accusative(*unit);
   else out += unit->many;
+  // a unit written with its full stop ("дол.") gives back the sentence's
+  if (m[2].ends_with('.')) out += kept_full_stop(m.text(), m.start(), m.end());
 }
 
 // "п'ять кілометрів".
+// A number glued both to a letter before it and to the unit letters after it
+// is a piece of a code ("H1N1", "H3N2"), not a quantity.
+bool inside_code(const Match& m) {
+  if (m.end(2) != m.start(3) || m[1].empty()) return false;
+  std::size_t at = 0;
+  char32_t before = 0;
+  while (at < m[1].size()) before = next_cp(m[1], at);
+  return is_ascii_letter(before) || is_ukrainian_letter(before);
+}
+
 void read_measurement(const Match& m, std::string& out) {
   const Unit* unit = find_unit(m[3]);
-  if (!unit || code_not_quantity(m[2], m[3], m.end(2) == m.start(3))) {
+  if (!unit || code_not_quantity(m[2], m[3], m.end(2) == m.start(3)) || inside_code(m)) {
     out += m.str();
     return;
   }
