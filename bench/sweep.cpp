@@ -105,6 +105,14 @@ std::string shown(std::string_view s, std::size_t limit = 240) {
   return out;
 }
 
+// `s` padded with spaces to `width` characters (code points, not bytes), so
+// that names with Cyrillic letters line up in a table.
+std::string padded(std::string_view s, std::size_t width) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < s.size();) kestrin::next_cp(s, i), ++chars;
+  return std::string(s) + std::string(width > chars ? width - chars : 0, ' ');
+}
+
 // --- findings ------------------------------------------------------------------
 
 // Problems by kind, with a count and the first few examples of each.
@@ -762,7 +770,8 @@ void sweep_edges(std::size_t max_bytes, const std::vector<Target>& ts, Findings&
             break;
           }
         }
-        std::printf("  %-24s %-30s%s  ^%.2f\n", name.c_str(), t.name.c_str(), row.c_str(), exponent);
+        std::printf("  %s %s%s  ^%.2f\n", padded(name, 24).c_str(), padded(t.name, 30).c_str(), row.c_str(),
+                    exponent);
         worst.push_back({last / static_cast<double>(last_size) * 1e9, name + " / " + t.name});
       }
     }
@@ -806,9 +815,13 @@ std::vector<Family> scaling_families() {
                    std::ios::binary);
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line[0] == '#') continue;
+    // unit, times, text after the run, and an optional fourth field (the end
+    // of the expected output), which is no part of the input.
     const std::size_t a = line.find('\t'), b = a == std::string::npos ? a : line.find('\t', a + 1);
     if (b == std::string::npos) continue;
-    const std::string unit = unescaped(line.substr(0, a)), tail = unescaped(line.substr(b + 1));
+    const std::size_t c = line.find('\t', b + 1);
+    const std::string unit = unescaped(line.substr(0, a)),
+                      tail = unescaped(line.substr(b + 1, c == std::string::npos ? c : c - b - 1));
     out.push_back({"case " + kestrin::quoted(unit) + (tail.empty() ? "" : " +" + kestrin::quoted(tail)), "", unit,
                    tail});
   }
@@ -850,6 +863,15 @@ double sweep_scaling(const std::string& filter, double give_up = 20) {
       t[k] = all_presets_seconds(in, size < 1'000'000 ? 3 : 2);
       if (++k == 2 && t[1] > give_up) break;
     }
+    // On a busy machine one slow round can make a linear family look
+    // superlinear: a ratio above 12 is timed again (the best of each size
+    // kept) before it stands.
+    for (int again = 0; k == 3 && again < 2 && t[2] / t[1] > 12; ++again) {
+      for (std::size_t i : {1, 2}) {
+        const std::string in = fam.prefix + bench::repeated(fam.unit, i == 1 ? 100'000 : 1'000'000) + fam.tail;
+        t[i] = std::min(t[i], all_presets_seconds(in, 2));
+      }
+    }
     char ratio[32];
     if (k == 3) {
       const double r = t[2] / t[1];
@@ -859,7 +881,7 @@ double sweep_scaling(const std::string& filter, double give_up = 20) {
       std::snprintf(ratio, sizeof ratio, "  (stopped)");
       worst = 1e9, worst_name = fam.name;
     }
-    std::printf("  %-44s %9.1f %9.1f %9.1f  %s\n", fam.name.c_str(), t[0] * 1e3, t[1] * 1e3,
+    std::printf("  %s %9.1f %9.1f %9.1f  %s\n", padded(fam.name, 44).c_str(), t[0] * 1e3, t[1] * 1e3,
                 t[2] * 1e3, ratio);
   }
   std::printf("largest ratio: %.1f (%s)\n", worst, worst_name.c_str());

@@ -40,4 +40,17 @@ inline void expect_slice(const char* what, std::string_view input, std::size_t s
   if (input.substr(start, end - start) != text) fail(what, "span text differs from the input");
 }
 
+// Pieces of the input (each with start, end and text), as the splitter and
+// the tokenizer return them: every one a slice, none empty, in order and
+// never overlapping the one before.
+template <class Pieces>
+void expect_pieces(const char* what, std::string_view input, const Pieces& pieces) {
+  std::size_t last = 0;
+  for (const auto& piece : pieces) {
+    expect_slice(what, input, piece.start, piece.end, piece.text);
+    if (piece.start < last || piece.text.empty()) fail(what, "pieces overlap or are empty");
+    last = piece.end;
+  }
+}
+
 }  // namespace fuzz

@@ -4,12 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = fuzz::as_text(data, size);
-  if (!kestrin::is_valid_utf8(text)) return 0;
-  std::size_t last = 0;
-  for (const auto& piece : pallaso::split_sentences(text)) {
-    fuzz::expect_slice("split_sentences", text, piece.start, piece.end, piece.text);
-    if (piece.start < last) fuzz::fail("split_sentences", "sentences overlap");
-    last = piece.end;
-  }
+  if (kestrin::is_valid_utf8(text)) fuzz::expect_pieces("split_sentences", text, pallaso::split_sentences(text));
   return 0;
 }

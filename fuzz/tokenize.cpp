@@ -4,12 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = fuzz::as_text(data, size);
-  if (!kestrin::is_valid_utf8(text)) return 0;
-  std::size_t last = 0;
-  for (const auto& piece : pallaso::tokenize(text)) {
-    fuzz::expect_slice("tokenize", text, piece.start, piece.end, piece.text);
-    if (piece.start < last || piece.text.empty()) fuzz::fail("tokenize", "tokens overlap or are empty");
-    last = piece.end;
-  }
+  if (kestrin::is_valid_utf8(text)) fuzz::expect_pieces("tokenize", text, pallaso::tokenize(text));
   return 0;
 }

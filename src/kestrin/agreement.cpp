@@ -42,6 +42,7 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 struct GoverningRow {
   Governor governor;
   bool transparent = false;
+  bool inert = false;  // governs nothing: an exception to an ending row
 };
 
 struct GoverningTable {
@@ -65,6 +66,8 @@ const GoverningTable& governing() {
       GoverningRow entry;
       if (row[1] == "-") {
         entry.transparent = true;
+      } else if (row[1] == "none") {
+        entry.inert = true;
       } else {
         for (std::string_view name : split(row[1], ' ')) {
           if (entry.governor.size == entry.governor.cases.size()) {
@@ -375,7 +378,8 @@ bool is_function_word(std::string_view lower) {
   for (std::string_view word : WORDS) {
     if (word == lower) return true;
   }
-  return governing().words.contains(lower);
+  const auto it = governing().words.find(lower);
+  return it != governing().words.end() && !it->second.inert;
 }
 
 bool is_dash_at(std::string_view text, std::size_t at) {
@@ -630,7 +634,7 @@ LookBefore look_before(std::string_view before) {
         }
       }
     }
-    if (found == nullptr) {
+    if (found == nullptr || found->inert) {
       const std::string& word = words[first].lower;
       const bool conjunction = word == "і" || word == "й" || word == "та" || word == "а" ||
                                word == "або" || word == "чи";

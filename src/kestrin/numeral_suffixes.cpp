@@ -4,7 +4,6 @@
 #include "kestrin/numeral_suffixes.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -94,74 +93,71 @@ struct Candidate {
 
 struct SuffixRow {
   std::string_view suffix;
-  std::array<Candidate, 2> candidates;  // in order of preference; empty form = none
+  std::vector<Candidate> candidates;  // in order of preference
 };
 
-// Every suffix a Ukrainian writer puts after a numeral, with the forms it can
-// stand for. A cardinal reading ("2-х" двох, "5-ти" п'яти, "2-ма" двома) is
-// offered only where the cardinal's form really ends in the suffix.
-constexpr SuffixRow SUFFIXES[] = {
-    {"й", {{{"nom_m", false}, {"loc_f", false}}}},
-    {"ий", {{{"nom_m", false}, {}}}},
-    {"ій", {{{"loc_f", false}, {"nom_m", false}}}},
-    {"го", {{{"gen", false}, {}}}},
-    {"ого", {{{"gen", false}, {}}}},
-    {"ього", {{{"gen", false}, {}}}},
-    {"му", {{{"prep", false}, {"acc_f", true}}}},
-    {"ому", {{{"prep", false}, {}}}},
-    {"ьому", {{{"prep", false}, {}}}},
-    {"м", {{{"ins", false}, {"prep", false}}}},
-    {"им", {{{"ins", false}, {}}}},
-    {"ім", {{{"ins", false}, {}}}},
-    {"ї", {{{"gen_f", false}, {}}}},
-    {"ої", {{{"gen_f", false}, {}}}},
-    {"ьої", {{{"gen_f", false}, {}}}},
-    {"ю", {{{"acc_f", true}, {"ins_f", true}}}},
-    {"ою", {{{"ins_f", false}, {}}}},
-    {"ьою", {{{"ins_f", false}, {}}}},
-    {"у", {{{"acc_f", false}, {}}}},
-    {"шу", {{{"acc_f", false}, {}}}},
-    {"гу", {{{"acc_f", false}, {}}}},
-    {"ту", {{{"acc_f", false}, {}}}},
-    {"тю", {{{"acc_f", false}, {}}}},
-    {"а", {{{"nom_f", false}, {}}}},
-    {"я", {{{"nom_f", false}, {}}}},
-    {"ша", {{{"nom_f", false}, {}}}},
-    {"га", {{{"nom_f", false}, {}}}},
-    {"тя", {{{"nom_f", false}, {}}}},
-    {"та", {{{"nom_f", false}, {}}}},
-    {"ва", {{{"nom_f", false}, {}}}},
-    {"на", {{{"nom_f", false}, {}}}},
-    {"ма", {{{"card_ins", true}, {"nom_f", true}}}},
-    {"е", {{{"nom_n", false}, {}}}},
-    {"є", {{{"nom_n", false}, {}}}},
-    {"ше", {{{"nom_n", false}, {}}}},
-    {"ге", {{{"nom_n", false}, {}}}},
-    {"те", {{{"nom_n", false}, {}}}},
-    {"тє", {{{"nom_n", false}, {}}}},
-    {"ме", {{{"nom_n", false}, {}}}},
-    {"ве", {{{"nom_n", false}, {}}}},
-    {"не", {{{"nom_n", false}, {}}}},
-    {"і", {{{"nom_pl", false}, {}}}},
-    {"ші", {{{"nom_pl", false}, {}}}},
-    {"гі", {{{"nom_pl", false}, {}}}},
-    {"ті", {{{"nom_pl", false}, {}}}},
-    {"мі", {{{"nom_pl", false}, {}}}},
-    {"ві", {{{"nom_pl", false}, {}}}},
-    {"ні", {{{"nom_pl", false}, {}}}},
-    {"х", {{{"card_gen", true}, {"pl", false}}}},
-    {"их", {{{"pl", false}, {}}}},
-    {"іх", {{{"pl", false}, {}}}},
-    {"ми", {{{"card_gen", true}, {"ins_pl", false}}}},
-    {"ими", {{{"ins_pl", false}, {}}}},
-    {"іми", {{{"ins_pl", false}, {}}}},
-    {"ти", {{{"card_gen", true}, {}}}},
-    {"ох", {{{"card_gen", true}, {}}}},
-    {"ьох", {{{"card_gen", true}, {}}}},
+// Every suffix a Ukrainian writer puts after a numeral, grouped by the forms
+// it can stand for: the forms in order of preference, then the suffixes. A
+// form marked "!" is taken only where the spoken form really ends in the
+// suffix, as a cardinal reading is ("2-х" двох, "5-ти" п'яти, "2-ма" двома).
+struct SuffixGroup {
+  std::string_view forms;
+  std::string_view suffixes;
 };
+
+constexpr SuffixGroup SUFFIX_GROUPS[] = {
+    {"nom_m loc_f", "й"},
+    {"nom_m", "ий"},
+    {"loc_f nom_m", "ій"},
+    {"gen", "го ого ього"},
+    {"prep !acc_f", "му"},
+    {"prep", "ому ьому"},
+    {"ins prep", "м"},
+    {"ins", "им ім"},
+    {"gen_f", "ї ої ьої"},
+    {"!acc_f !ins_f", "ю"},
+    {"ins_f", "ою ьою"},
+    {"acc_f", "у шу гу ту тю"},
+    {"nom_f", "а я ша га тя та ва на"},
+    {"!card_ins !nom_f", "ма"},
+    {"nom_n", "е є ше ге те тє ме ве не"},
+    {"nom_pl", "і ші гі ті мі ві ні"},
+    {"!card_gen pl", "х"},
+    {"pl", "их іх"},
+    {"!card_gen ins_pl", "ми"},
+    {"ins_pl", "ими іми"},
+    {"!card_gen", "ти ох ьох"},
+};
+
+// The space-separated words of `list`.
+std::vector<std::string_view> words_of(std::string_view list) {
+  std::vector<std::string_view> out;
+  for (std::size_t i = 0; i < list.size();) {
+    const std::size_t end = std::min(list.find(' ', i), list.size());
+    if (end > i) out.push_back(list.substr(i, end - i));
+    i = end + 1;
+  }
+  return out;
+}
+
+const std::vector<SuffixRow>& suffix_rows() {
+  static const std::vector<SuffixRow> rows = [] {
+    std::vector<SuffixRow> out;
+    for (const SuffixGroup& group : SUFFIX_GROUPS) {
+      std::vector<Candidate> candidates;
+      for (std::string_view form : words_of(group.forms)) {
+        const bool must_end = form.starts_with('!');
+        candidates.push_back({must_end ? form.substr(1) : form, must_end});
+      }
+      for (std::string_view suffix : words_of(group.suffixes)) out.push_back({suffix, candidates});
+    }
+    return out;
+  }();
+  return rows;
+}
 
 const SuffixRow* find_suffix(std::string_view suffix) {
-  for (const SuffixRow& row : SUFFIXES) {
+  for (const SuffixRow& row : suffix_rows()) {
     if (row.suffix == suffix) return &row;
   }
   return nullptr;
@@ -245,7 +241,7 @@ std::string spell(std::uint64_t n, std::string_view form) {
 const std::string& NUMERAL_SUFFIX_ALT() {
   static const std::string alt = [] {
     std::vector<std::string_view> suffixes;
-    for (const SuffixRow& row : SUFFIXES) suffixes.push_back(row.suffix);
+    for (const SuffixRow& row : suffix_rows()) suffixes.push_back(row.suffix);
     std::ranges::stable_sort(suffixes, [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
     std::string out;
     for (std::string_view s : suffixes) {
@@ -273,7 +269,6 @@ std::optional<std::string> read_suffixed_numeral(std::uint64_t n, std::string_vi
   };
   std::vector<Reading> readings;
   for (const Candidate& c : row->candidates) {
-    if (c.form.empty()) continue;
     if (after.sequence && is_cardinal(c.form)) continue;
     std::string words = spell(n, c.form);
     if (c.must_end && !words.ends_with(suffix)) continue;

@@ -117,8 +117,10 @@ const std::string& ATOMIC_UNIT_ALT() {
 
 namespace {
 
-// The optional tail of a spelled date: "року" or "р.".
-constexpr std::string_view YEAR_TAIL = R"((?:\s+року(?![А-Яа-яЄєІіЇїҐґ])|\s*р\.(?![а-яіїєґ]))?)";
+// The optional tail of a spelled date: "року", "р.", or the ordinal suffix
+// of a year that stands for its noun ("21 вересня 1945-го").
+constexpr std::string_view YEAR_TAIL =
+    R"((?:\s+року(?![А-Яа-яЄєІіЇїҐґ])|\s*р\.(?![а-яіїєґ])|[-–—]го(?![А-Яа-яЄєІіЇїҐґ]))?)";
 constexpr std::string_view AMOUNT = R"((\d+(?:[.,]\d+)?))";
 
 

@@ -96,6 +96,19 @@ bool has_hour_after_o(std::string_view w) {
   return false;
 }
 
+// "з 13.10", "об 11.30": an hour of one or two digits after a space, a full
+// stop and two digits; the dotted clock times of step 59.
+bool has_dotted_hour(std::string_view w) {
+  for (std::size_t at = w.find('.'); at != std::string_view::npos; at = w.find('.', at + 1)) {
+    if (at == 0 || at + 2 >= w.size()) continue;
+    if (w[at + 1] < '0' || w[at + 1] > '5' || w[at + 2] < '0' || w[at + 2] > '9') continue;
+    std::size_t start = at;
+    while (start > 0 && w[start - 1] >= '0' && w[start - 1] <= '9') --start;
+    if (at - start >= 1 && at - start <= 2 && start > 0 && w[start - 1] == ' ') return true;
+  }
+  return false;
+}
+
 bool may_hold_section(std::string_view w) {  // step 58: an abbreviation, or a section written out
   if (has(w, ".")) return true;
   for (std::string_view stem : {"тат", "астин", "ункт", "бзац", "озділ", "лав"}) {
@@ -318,10 +331,11 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
     if (gate(has_multiplier(w))) w = p.normalize_multipliers(w, true);               // 56
     if (gate(any(w, SLASH_AND_VULGAR_FRACTIONS))) w = p.normalize_fractions(w);      // 64
     w = p.normalize_counted_noun_context(w);                                         // 54
-    if (gate(has(w, "%"))) w = p.normalize_percent(w);                               // 55
+    if (gate(any(w, "%‰"))) w = p.normalize_percent(w);                             // 55
     w = p.normalize_case_context(w);                                                 // 57
     if (gate(may_hold_section(w))) w = p.normalize_sections(w);                      // 58
-    if (gate(has(w, ":") || has_hour_after_o(w))) w = p.normalize_time(w, o.colon_style);  // 59
+    if (gate(has(w, ":") || has_hour_after_o(w) || has_dotted_hour(w)))
+      w = p.normalize_time(w, o.colon_style);                                        // 59
     w = p.normalize_counted_nouns(w);                                                // 60
     w = p.normalize_ordinal_triggers(w);                                             // 61
     if (gate(any(w, "-–—"))) w = p.normalize_compounds(w);                           // 62

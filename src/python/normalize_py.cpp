@@ -9,12 +9,7 @@ namespace bindings {
 
 namespace {
 
-PyObject* normalize_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  static constexpr Params<1> PARAMS{"normalize", {"text"}};
-  auto [text] = bind(PARAMS, args, nargs, kwnames);
-  std::string input = to_utf8(text, "text");
-  return to_str(without_gil([&] { return kestrin::normalize(input); })).release();
-}
+constexpr Params<1> NORMALIZE{"normalize", {"text"}};
 
 PyObject* normalize_preset_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr Params<2> PARAMS{"normalize_preset", {"text", "preset"}};
@@ -35,7 +30,7 @@ PyObject* normalize_with_py(PyObject* const* args, Py_ssize_t nargs, PyObject* k
 }  // namespace
 
 PyMethodDef NORMALIZE_FUNCTIONS[] = {
-    function_def<normalize_py>("normalize",
+    function_def<text_function<NORMALIZE, kestrin::normalize>>("normalize",
                                "normalize(text)\n--\n\nNormalize Ukrainian text with the default options."),
     function_def<normalize_preset_py>("normalize_preset",
                                       "normalize_preset(text, preset)\n--\n\nNormalize text using a named preset."),

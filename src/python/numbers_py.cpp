@@ -18,12 +18,7 @@ PyObject* number_to_words_py(PyObject* const* args, Py_ssize_t nargs, PyObject* 
   return to_short_str(kestrin::number_to_words(n)).release();
 }
 
-PyObject* number_to_words_digit_by_digit_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  static constexpr Params<1> PARAMS{"number_to_words_digit_by_digit", {"digits"}};
-  auto [digits] = bind(PARAMS, args, nargs, kwnames);
-  std::string text = to_utf8(digits, "digits");
-  return to_str(without_gil([&] { return kestrin::number_to_words_digit_by_digit(text); })).release();
-}
+constexpr Params<1> DIGIT_BY_DIGIT{"number_to_words_digit_by_digit", {"digits"}};
 
 PyObject* number_to_ordinal_words_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr Params<2> PARAMS{"number_to_ordinal_words", {"number", "form"}, 1};
@@ -47,7 +42,7 @@ PyObject* number_to_words_case_py(PyObject* const* args, Py_ssize_t nargs, PyObj
 PyMethodDef NUMBER_FUNCTIONS[] = {
     function_def<number_to_words_py>("number_to_words",
                                      "number_to_words(number)\n--\n\nSpell an integer in Ukrainian words."),
-    function_def<number_to_words_digit_by_digit_py>(
+    function_def<text_function<DIGIT_BY_DIGIT, kestrin::number_to_words_digit_by_digit>>(
         "number_to_words_digit_by_digit",
         "number_to_words_digit_by_digit(digits)\n--\n\nRead every ASCII digit separately."),
     function_def<number_to_ordinal_words_py>(

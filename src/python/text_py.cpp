@@ -7,37 +7,19 @@ namespace bindings {
 
 namespace {
 
-// Binds the one `text` argument of `function`, runs `pass` on it without the
-// interpreter lock and returns the result as a new str.
-template <std::string (*Pass)(std::string_view)>
-PyObject* run_text_pass(const char* function, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  const Params<1> params{function, {"text"}};
-  auto [text] = bind(params, args, nargs, kwnames);
-  std::string input = to_utf8(text, "text");
-  return to_str(without_gil([&] { return Pass(input); })).release();
-}
-
-PyObject* normalize_abbreviations_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return run_text_pass<kestrin::normalize_abbreviations>("normalize_abbreviations", args, nargs, kwnames);
-}
-
-PyObject* expand_abbreviations_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return run_text_pass<kestrin::expand_abbreviations>("expand_abbreviations", args, nargs, kwnames);
-}
-
-PyObject* transliterate_to_cyrillic_py(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return run_text_pass<kestrin::transliterate_to_cyrillic>("transliterate_to_cyrillic", args, nargs, kwnames);
-}
+constexpr Params<1> NORMALIZE_ABBREVIATIONS{"normalize_abbreviations", {"text"}};
+constexpr Params<1> EXPAND_ABBREVIATIONS{"expand_abbreviations", {"text"}};
+constexpr Params<1> TRANSLITERATE_TO_CYRILLIC{"transliterate_to_cyrillic", {"text"}};
 
 }  // namespace
 
 PyMethodDef TEXT_FUNCTIONS[] = {
-    function_def<normalize_abbreviations_py>(
+    function_def<text_function<NORMALIZE_ABBREVIATIONS, kestrin::normalize_abbreviations>>(
         "normalize_abbreviations", "normalize_abbreviations(text)\n--\n\nNormalize common abbreviations."),
-    function_def<expand_abbreviations_py>(
+    function_def<text_function<EXPAND_ABBREVIATIONS, kestrin::expand_abbreviations>>(
         "expand_abbreviations",
         "expand_abbreviations(text)\n--\n\nExpand uppercase Ukrainian acronyms letter by letter."),
-    function_def<transliterate_to_cyrillic_py>(
+    function_def<text_function<TRANSLITERATE_TO_CYRILLIC, kestrin::transliterate_to_cyrillic>>(
         "transliterate_to_cyrillic", "transliterate_to_cyrillic(text)\n--\n\nTransliterate Latin text to Cyrillic."),
     {nullptr, nullptr, 0, nullptr},
 };

@@ -458,8 +458,9 @@ std::string normalize_english(std::string_view text, const VocabularyMap& vocabu
 namespace {
 
 KESTRIN_REGEX(INTERNET_PROTOCOL, compile_i(R"(\bIPv([46])\b)"))
-KESTRIN_REGEX(MOBILE_GENERATION, compile(R"(\b(\d+)G\b)"))
-KESTRIN_REGEX(DIMENSION, compile(R"(\b(\d+)D\b)"))
+// "5G" and "5g", "3D" and "3d": the small letter is the same code.
+KESTRIN_REGEX(MOBILE_GENERATION, compile(R"(\b(\d+)[Gg]\b)"))
+KESTRIN_REGEX(DIMENSION, compile(R"(\b(\d+)[Dd]\b)"))
 KESTRIN_REGEX(X86_FAMILY, compile_i(R"(\bx(86|64)\b)"))
 KESTRIN_REGEX(ENGLISH_ORDINAL, compile_i(R"(\b(\d+)(?:st|nd|rd|th)\b)"))
 KESTRIN_REGEX(MIXED, compile(R"(\b[A-Za-z0-9]+\b)"))

@@ -104,12 +104,18 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 9> REGIONAL_
 
 // "-$5" -> "$-5": the sign moves behind the token.
 KESTRIN_REGEX(SIGNED_PREFIX, compile_i(R"(([+-])\s*()" + CURRENCY_TOKEN_ALT() + R"()\s*(?=\d))"))
+// A parenthesis right after a word, a number or a closing quote or bracket
+// (one space between at most) opens an aside: "у 2017 році (5317 грн)" gives
+// the amount, it is no negative one.
+constexpr std::string_view NO_WORD_BEFORE =
+    R"((?<![A-Za-zА-Яа-яЄєІіЇїҐґ\d»”")\]'’])(?<![A-Za-zА-Яа-яЄєІіЇїҐґ\d»”")\]'’] ))";
 // "($5)": the accounting form of a negative amount, token first.
 KESTRIN_REGEX(ACCOUNTING_PREFIX,
-              compile_i(R"(\(()" + CURRENCY_TOKEN_ALT() + R"()\s*(\d+(?:[.,]\d{1,4})?)\))"))
+              compile_i(std::string(NO_WORD_BEFORE) + R"(\(()" + CURRENCY_TOKEN_ALT() +
+                        R"()\s*(\d+(?:[.,]\d{1,4})?)\))"))
 // "(5 USD)": the same, amount first.
-KESTRIN_REGEX(ACCOUNTING,
-              compile_i(R"(\((\d+(?:[.,]\d{1,4})?)\s*()" + CURRENCY_TOKEN_ALT() + R"()\))"))
+KESTRIN_REGEX(ACCOUNTING, compile_i(std::string(NO_WORD_BEFORE) + R"(\((\d+(?:[.,]\d{1,4})?)\s*()" +
+                                    CURRENCY_TOKEN_ALT() + R"()\))"))
 KESTRIN_REGEX(SUFFIX_CODE, compile_i(amount_group() + R"(\s*()" + CURRENCY_CODE_ALT() + ")" +
                                      std::string(NO_LETTER_AFTER)))
 KESTRIN_REGEX(PREFIX_CODE, compile_i("(" + CURRENCY_CODE_ALT() + R"()\s*)" + amount_group() +

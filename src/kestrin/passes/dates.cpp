@@ -54,7 +54,7 @@ KESTRIN_REGEX(ISO_DATETIME,
               compile_i(R"(\b(\d{4})-(\d{2})-(\d{2})[Tt ](\d{2}):([0-5]\d)(?::([0-5]\d))?)"
                         R"((?:(Z)|(?:(UTC|GMT)\s*)?([+-])(\d{2})(?::?(\d{2}))?)?(?![A-Za-z0-9:+-]))"))
 KESTRIN_REGEX(CROSS_MONTH_RANGE,
-              compile(fill(R"(\b(\d{1,2})\s+({})\s*(?:-|−|–|—)\s*(\d{1,2})\s+({})(?:\s+(\d{4}))?)"
+              compile(fill(R"(\b(\d{1,2})\s+({})\s*(?:-|−|–|—)\s*(\d{1,2})\s+({})(?:\s+(\d{4})(?:[-–—]го)?)?)"
                            R"((?![\dА-Яа-яЄєІіЇїҐґ]))",
                            MONTH_GENITIVE_ALT)))
 KESTRIN_REGEX(DAY_RANGE_WITHOUT_YEAR,
@@ -79,19 +79,28 @@ KESTRIN_REGEX(NAMED_WITHOUT_YEAR,
               compile_i(fill(R"(\b(\d{1,2})\s+({})(?!\s+\d{2,4})(?![А-Яа-яЄєІіЇїҐґ]))", MONTH_FORMS_ALT)))
 KESTRIN_REGEX(NAMED_MONTH_YEAR,
               compile_i(fill(R"((^|[^А-Яа-яЄєІіЇїҐґ])({})\s+(\d{4}))"
-                             R"((?:\s+(?:року|р\.)(?![А-Яа-яЄєІіЇїҐґ]))?(?!\d))",
+                             R"((?:\s+(?:року|р\.)(?![А-Яа-яЄєІіЇїҐґ])|[-–—]го(?![А-Яа-яЄєІіЇїҐґ]))?(?!\d))",
                              MONTH_FORMS_ALT)))
 KESTRIN_REGEX(ABBREVIATED_YEAR_CONTEXT,
               compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(У|у|В|в|До|до|Від|від|Після|після)\s+(\d{3,4})\s*(?:р\.|рік)(?![а-яіїєґ]))"))
 KESTRIN_REGEX(DECADE_WITHOUT_SUFFIX,
               compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(У|у|В|в)\s+(\d{4})\s+роках(?![А-Яа-яЄєІіЇїҐґ]))"))
+// A year phrase and, later in its sentence, a bare year after the same
+// preposition that leaves the year noun out ("на 1900 рік, потім на 1940."):
+// groups 1 left context, 2 the preposition, 3 the year, 4 its noun, 5 the
+// text between, 6 the second preposition, 7 the second year, which ends a
+// clause (punctuation, the end, or a conjunction follows).
+KESTRIN_REGEX(ELIDED_YEAR_NOUN,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ'’])([А-Яа-яЄєІіЇїҐґ]{1,6})\s+(\d{4})\s+(рік|році|року|роком|р\.)(?![А-Яа-яЄєІіЇїҐґ]))"
+                      R"(([^.!?;\d\n]{1,80}?[^А-Яа-яЄєІіЇїҐґ'’])([а-яєіїґ]{1,6})\s+(\d{4}))"
+                      R"((?=\s*(?:[.,;:!?)»…]|$)|\s+(?:і|й|та|а|але|або|чи)\s))"))
 KESTRIN_REGEX(YEAR_WITH_WORD, compile(R"((^|[^\d])(\d{3,4})\s+(році|року|роком|рік)(?![А-Яа-яЄєІіЇїҐґ]))"))
 KESTRIN_REGEX(ORDINAL_YEAR_SUFFIX, compile(R"((^|[^\d])(\d{3,4})[-–—](го|му|й|м)(?![А-Яа-яЄєІіЇїҐґ]))"))
 // "з 1 по 5 травня": groups 1 left context, 2 the preposition, 3 the first
 // day, 4 "по" or "до", 5 the second day, 6 the month, 7 a year.
 KESTRIN_REGEX(DAY_SPAN,
               compile_i(fill(R"((^|[^А-Яа-яЄєІіЇїҐґ])(З|з|Із|із|Від|від)\s+(\d{1,2})\s+(по|до)\s+(\d{1,2})\s+({}))"
-                             R"((?:\s+(\d{4})(?:\s+року|\s*р\.)?)?(?![\dА-Яа-яЄєІіЇїҐґ]))",
+                             R"((?:\s+(\d{4})(?:\s+року|\s*р\.|[-–—]го)?)?(?![\dА-Яа-яЄєІіЇїҐґ]))",
                              MONTH_GENITIVE_ALT)))
 // An hour written in digits before "година": a clock time, the hour a
 // feminine ordinal in the case of the noun ("о 20 годині", "після 18
@@ -236,6 +245,17 @@ constexpr bool is_month(int month) { return month >= 1 && month <= 12; }
 
 // " року" closes every date: the year as a genitive ordinal and the noun.
 std::string year_genitive(std::uint64_t year) { return ordinal_words(year, "gen") + " року"; }
+
+// The year that closes a date with a month name: with the ordinal suffix
+// "-го" written for its noun ("у березні 1987-го") the genitive ordinal
+// alone, as a bare year with "-го" reads; otherwise with " року".
+std::string date_year(std::uint64_t year, const Match& m) {
+  const std::string_view text = m.str();
+  for (std::string_view suffix : {"-го", "–го", "—го"}) {
+    if (text.ends_with(suffix)) return ordinal_words(year, "gen");
+  }
+  return year_genitive(year);
+}
 
 // The spoken clock time of an ISO date-time, "о" with the hour as a feminine
 // locative ordinal ("о десятій годині тридцять хвилин"), or "опівночі";
@@ -479,14 +499,14 @@ std::string read_cross_month_range(const Dates& dates, const Match& m, std::stri
   const std::string_view form = dates.range_day_form(before, "gen");
   std::string out = dates.range_connector(before, ordinal_words(parse_u64(m[1]), form) + " " + month_name(m[2]),
                                           ordinal_words(parse_u64(m[3]), form) + " " + month_name(m[4]));
-  if (m.matched(5)) out += " " + year_genitive(parse_u64(m[5]));
+  if (m.matched(5)) out += " " + date_year(parse_u64(m[5]), m);
   return out;
 }
 
 std::string read_day_range_with_year(const Dates& dates, const Match& m, std::string_view before) {
   const std::string_view form = dates.range_day_form(before, "gen");
   return dates.range_connector(before, ordinal_words(parse_u64(m[1]), form), ordinal_words(parse_u64(m[2]), form)) +
-         " " + month_name(m[3]) + " " + year_genitive(parse_u64(m[4]));
+         " " + month_name(m[3]) + " " + date_year(parse_u64(m[4]), m);
 }
 
 std::optional<std::string> read_day_range_without_year(const Dates& dates, const Match& m,
@@ -577,7 +597,7 @@ std::string_view day_form(std::string_view before) {
 
 std::string read_spelled_date(const Match& m, std::string_view before) {
   return ordinal_words(parse_u64(m[1]), day_form(before)) + " " + month_name(m[2]) + " " +
-         year_genitive(parse_u64(m[3]));
+         date_year(parse_u64(m[3]), m);
 }
 
 std::optional<std::string> read_named_without_year(const Match& m, std::string_view before) {
@@ -595,7 +615,7 @@ std::optional<std::string> read_day_span(const Match& m) {
   std::string out = std::string(m[1]) + std::string(m[2]) + " " + ordinal_words(first, "gen") + " " +
                     std::string(m[4]) + " " + ordinal_words(second, m[4] == "по" ? "nom_n" : "gen") + " " +
                     month_name(m[6]);
-  if (m.matched(7)) out += " " + year_genitive(parse_u64(m[7]));
+  if (m.matched(7)) out += " " + date_year(parse_u64(m[7]), m);
   return out;
 }
 
@@ -610,7 +630,7 @@ std::string month_year_word(std::string_view word) {
 }
 
 std::string read_named_month_year(const Match& m) {
-  return std::string(m[1]) + month_year_word(m[2]) + " " + year_genitive(parse_u64(m[3]));
+  return std::string(m[1]) + month_year_word(m[2]) + " " + date_year(parse_u64(m[3]), m);
 }
 
 std::string read_abbreviated_year_context(const Match& m) {
@@ -638,6 +658,26 @@ std::string_view form_for(const std::array<std::pair<std::string_view, std::stri
     if (word == key) return form;
   }
   return "nom_m";
+}
+
+// The second year of ELIDED_YEAR_NOUN reads as the first does, an ordinal
+// in the case of its noun, with the noun still left out ("на тисяча
+// дев'ятсот сороковий"); the first is left for the year steps after. Both
+// prepositions must be the same word (у and в count as one) and govern a
+// case; the match stays as written otherwise.
+std::optional<std::string> read_elided_year_noun(const Match& m) {
+  std::string first = lower_text(m[2]);
+  std::string second(m[6]);
+  if (first == "в") first = "у";
+  if (second == "в") second = "у";
+  if (first != second) return std::nullopt;
+  const std::optional<Governor> governor = governor_before(second + " ");
+  if (!governor || governor->size == 0 || governor->cue == Cue::verb) return std::nullopt;
+  const std::optional<Case> written = m[4] == "рік" ? std::optional<Case>(Case::acc) : written_year_case(m[4]);
+  const Case c = written ? *written : governor->cases[0];
+  std::string out(m.str().substr(0, m.start(7) - m.start()));
+  out += ordinal_words(parse_u64(m[7]), year_ordinal_form(c));
+  return out;
 }
 
 std::string read_year_with_word(const Match& m) {
@@ -678,13 +718,23 @@ std::optional<std::string> read_clock_hour_span(const Match& m) {
          " " + ordinal_words(second, "gen_f") + " " + std::string(m[6]);
 }
 
+// Whether the match is all that stands between a pair of parentheses:
+// "(2000 р.)".
+bool alone_in_parentheses(const Match& m, std::string_view before) {
+  while (before.ends_with(' ')) before.remove_suffix(1);
+  std::string_view after = m.text().substr(m.end());
+  while (after.starts_with(' ')) after.remove_prefix(1);
+  return before.ends_with('(') && after.starts_with(')');
+}
+
 // "1962 р." in the case the word before governs; with none, a time
 // adverbial in the genitive ("2018 р. телескоп" -> "… вісімнадцятого року
-// телескоп"); "1959 р. н." -> "… року народження".
+// телескоп"), and a year alone in parentheses names the year ("(2000 р.)"
+// -> "(двохтисячний рік)"); "1959 р. н." -> "… року народження".
 std::string read_year_abbreviation(const Match& m, std::string_view before) {
   const std::uint64_t year = parse_u64(m[1]);
   if (m.matched(2)) return year_genitive(year) + " народження";
-  const Case c = time_phrase_case(before, Case::gen);
+  const Case c = alone_in_parentheses(m, before) ? Case::nom : time_phrase_case(before, Case::gen);
   return ordinal_words(year, year_ordinal_form(c)) + " " + std::string(year_noun(c, false));
 }
 
@@ -802,6 +852,7 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   out = sub(out, CLOCK_HOUR_NOUN(), try_read(read_clock_hour_noun));
   out = sub(out, YEAR_SPAN_WITH_NOUN(), keeping_full_stop(read_year_span_with_noun));
   out = sub_ctx(out, SLASHED_YEAR(), keeping_full_stop(try_read_ctx(read_slashed_year)));
+  out = sub(out, ELIDED_YEAR_NOUN(), try_read(read_elided_year_noun));
   out = sub(out, ABBREVIATED_YEAR_CONTEXT(), keeping_full_stop(read_abbreviated_year_context));
   out = sub(out, DECADE_WITHOUT_SUFFIX(), read_decade_without_suffix);
   out = sub(out, YEAR_WITH_WORD(), read_year_with_word);

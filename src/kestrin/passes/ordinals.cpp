@@ -479,6 +479,69 @@ std::optional<NameForm> regnal_name(std::string_view word) {
   return std::nullopt;
 }
 
+// A name no table lists, told by its ending: a capitalised word of at least
+// three letters inside a sentence (after a word, a hyphen of a double name,
+// a comma or an opening parenthesis) before a regnal number of at most 30
+// that is no initial (one letter and a full stop) and numbers no section noun
+// after it ("Зони IV категорії"). The ending gives a man's name's case:
+// a consonant or -ій, -ей, -ай the nominative (Рамзес, Парфеній), -а, -я
+// the genitive (Ісляма, Макарія), -у, -ю, -ові, -еві, -єві the dative,
+// -ом, -ем, -єм the instrumental; any other ending is left alone.
+std::optional<NameForm> unlisted_regnal_name(const Match& m, std::string_view before, std::uint64_t value) {
+  if (value > 30) return std::nullopt;
+  const std::string_view word = m[2];
+  const std::string lower = lower_text(word);
+  std::size_t i = 0;
+  const char32_t first = next_cp(word, i);
+  if (first == lower_cp(first) || lower.substr(i) != std::string_view(word).substr(i)) return std::nullopt;
+  std::size_t letters = 0;
+  for (std::size_t at = 0; at < word.size(); next_cp(word, at)) ++letters;
+  if (letters < 3 || lower.ends_with("ия")) return std::nullopt;
+  for (const SectionNoun& noun : SECTION_NOUNS) {
+    if (lower.starts_with(noun.stem)) return std::nullopt;
+  }
+  if (governor_before(lower + " ")) return std::nullopt;
+  // inside a sentence
+  std::string context = joined({before, m[1]});
+  while (!context.empty() && (context.back() == ' ' || context.back() == '\t')) context.pop_back();
+  if (context.empty()) return std::nullopt;
+  const unsigned char last = static_cast<unsigned char>(context.back());
+  if (!(last == '-' || last == ',' || last == '(' || last >= 0x80)) return std::nullopt;
+  if (last >= 0x80) {
+    std::size_t at = context.size() - 1;
+    while (at > 0 && (static_cast<unsigned char>(context[at]) & 0xC0) == 0x80) --at;
+    std::size_t pos = at;
+    if (!is_ukrainian_letter(next_cp(context, pos))) return std::nullopt;
+  }
+  // no initial, no section noun after it
+  const std::string_view after = m.text().substr(m.end());
+  if (after.starts_with(".") && m[4].size() <= 2) return std::nullopt;  // one letter: an initial
+  std::size_t next = 0;
+  while (next < after.size() && after[next] == ' ') ++next;
+  const std::string next_word = lower_text(after.substr(next, std::min<std::size_t>(after.size() - next, 24)));
+  for (const SectionNoun& noun : SECTION_NOUNS) {
+    if (next_word.starts_with(noun.stem)) return std::nullopt;
+  }
+  struct Ending {
+    std::string_view ending;
+    Case c;
+  };
+  static constexpr Ending ENDINGS[] = {
+      {"ові", Case::dat}, {"еві", Case::dat}, {"єві", Case::dat}, {"ій", Case::nom}, {"ей", Case::nom},
+      {"ай", Case::nom},  {"ом", Case::ins},  {"ем", Case::ins},  {"єм", Case::ins}, {"а", Case::gen},
+      {"я", Case::gen},   {"у", Case::dat},   {"ю", Case::dat},
+  };
+  for (const Ending& e : ENDINGS) {
+    if (lower.ends_with(e.ending)) return NameForm{e.c, Gender::masculine};
+  }
+  static constexpr std::string_view CONSONANTS[] = {"б", "в", "г", "ґ", "д", "ж", "з", "к", "л", "м", "н",
+                                                    "п", "р", "с", "т", "ф", "х", "ц", "ч", "ш", "щ"};
+  for (std::string_view c : CONSONANTS) {
+    if (lower.ends_with(c)) return NameForm{Case::nom, Gender::masculine};
+  }
+  return std::nullopt;
+}
+
 // "розділу II" -> "розділу другого", "Розділ І" -> "Розділ перший": the
 // ordinal agrees with the noun of a section; "Петро I" -> "Петро Перший",
 // "Петра I" -> "Петра Першого", "Єлизавети II" -> "Єлизавети Другої": a
@@ -488,7 +551,9 @@ void roman_after_word(const Match& m, std::string_view before, std::string& out)
   const std::string lower = lower_text(m[2]);
   std::optional<std::string> ordinal;
   if (value && *value > 0) {
-    if (const std::optional<NameForm> name = regnal_name(m[2])) {
+    std::optional<NameForm> name = regnal_name(m[2]);
+    if (!name) name = unlisted_regnal_name(m, before, *value);
+    if (name) {
       const bool animate_object = name->gender == Gender::masculine && name->grammatical_case == Case::acc;
       ordinal = capitalize_first_letter(ordinal_words(
           *value, animate_object ? "gen" : ordinal_form(name->grammatical_case, name->gender, false)));

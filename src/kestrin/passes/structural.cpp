@@ -26,12 +26,17 @@ KESTRIN_REGEX(SPACE_BEFORE_PUNCTUATION, compile(R"([ \t]+(\.(?=\d|[.,;:!?]|$)|[,
 
 // The first "с" of the second group is Cyrillic, the second "c" Latin.
 KESTRIN_REGEX(SPACED_UNIT_SLASH,
-              compile(R"((км|м|см³|см3|кбіт|Кбіт|мбіт|Мбіт|гбіт|Гбіт)[ \t]*/[ \t]*(год|с(?:²|2)?|c(?:²|2)?)(?![A-Za-z]))"))
+              compile(R"((км|м|см³|см3|кг|кбіт|Кбіт|мбіт|Мбіт|гбіт|Гбіт)[ \t]*/[ \t]*(год|с(?:²|2)?|c(?:²|2)?|м(?:³|3))(?![A-Za-z]))"))
 
 KESTRIN_REGEX(SPACED_ASCII_SLASH, compile(R"(([A-Za-z])[ \t]*/[ \t]*([A-Za-z]))"))
 
 // Cyrillic х and Х between two numbers.
 KESTRIN_REGEX(SPACED_CYRILLIC_DIMENSION, compile(R"((\d)\s+(?:х|Х)\s+(\d))"))
+
+// Numbers joined by a Latin x or X ("3x4 см", "2,1 x 2,4 м"), no part of a
+// code: no Latin letter or underscore touches the run.
+KESTRIN_REGEX(LATIN_DIMENSION,
+              compile(R"((?<![A-Za-z_\d.,])\d+(?:[.,]\d+)?(?:[ \t]*[xX][ \t]*\d+(?:[.,]\d+)?)+(?![A-Za-z_\d]))"))
 
 // ------------------------------------------------------- character classes
 
@@ -186,6 +191,22 @@ constexpr auto multiplication_sign = [](const Match& m, std::string& out) {
   out += m[2];
 };
 
+// Every x of the run becomes ×; "0x1F" and "0x10" are hexadecimal and stay.
+constexpr auto latin_multiplication_signs = [](const Match& m, std::string& out) {
+  const std::string_view run = m.str();
+  if (run.starts_with("0x") || run.starts_with("0X")) {
+    out += run;
+    return;
+  }
+  for (const char c : run) {
+    if (c == 'x' || c == 'X') {
+      out += "×";
+    } else {
+      out += c;
+    }
+  }
+};
+
 }  // namespace
 
 std::string normalize_unicode(std::string_view text, QuoteStyle quote_style) {
@@ -248,6 +269,7 @@ std::string normalize_typography(std::string_view text) {
     out = sub(out, SPACED_ASCII_SLASH(), closed_ascii_slash);
   }
   if (contains_any(out, "хХ")) out = sub(out, SPACED_CYRILLIC_DIMENSION(), multiplication_sign);
+  if (contains_any(out, "xX")) out = sub(out, LATIN_DIMENSION(), latin_multiplication_signs);
   return out;
 }
 
@@ -268,6 +290,9 @@ namespace {
 // ---------------------------------------------------------------- patterns
 
 KESTRIN_REGEX(LEADING_DECIMAL, compile(R"((^|[\s(\[{=:;])([+\-]?)([.,])(\d+)(?![\d.,]))"))
+// A decimal whose fraction is one zero ("75,0 %", "12,0 см"): the whole
+// number, as it is said.
+KESTRIN_REGEX(ZERO_FRACTION, compile(R"((^|[^\d.,])(\d+),0(?![\d,]|\.\d))"))
 KESTRIN_REGEX(SPACE_GROUPED, compile(R"(\b\d{1,3}(?: \d{3})+\b)"))
 KESTRIN_REGEX(COMMA_GROUPED, compile(R"((^|[^\d.,])(\d{1,3}(?:,\d{3}){2,})(?!\d))"))
 KESTRIN_REGEX(DOT_GROUPED, compile(R"((^|[^\d.,])(\d{1,3}(?:\.\d{3}){2,})(?!\.?\d))"))
@@ -330,6 +355,9 @@ std::string join_dot_groups(const Match& m) {
 
 std::string normalize_number_groups(std::string_view text, bool parse_thousand_separators) {
   std::string out = sub(text, LEADING_DECIMAL(), normalize_leading_decimal);
+  if (out.find(",0") != std::string::npos) {
+    out = sub(out, ZERO_FRACTION(), [](const Match& m) { return std::string(m[1]) + std::string(m[2]); });
+  }
   out = sub(out, SPACE_GROUPED(), join_space_groups);
   if (parse_thousand_separators) {
     out = sub(out, COMMA_GROUPED(), join_comma_groups);

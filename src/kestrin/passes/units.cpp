@@ -37,10 +37,57 @@ namespace {
 
 // --- governing words ------------------------------------------------------------
 
-// A governing word (group 2) that puts the following number into the
-// genitive, after a character (group 1) that is no Ukrainian letter or hyphen.
-constexpr std::string_view GOVERNING_WORD =
-    R"((^|[^А-Яа-яЄєІіЇїҐґ-])(Близько|близько|Після|після|Менше|менше|Більше|більше|Без|без|Від|від|До|до|Із|із))";
+bool has_decimal_mark(std::string_view number) {
+  return number.find_first_of(",.") != std::string_view::npos;
+}
+
+std::string_view without_sign(std::string_view number) {
+  if (!number.empty() && (number.front() == '+' || number.front() == '-')) number.remove_prefix(1);
+  return number;
+}
+
+// The case a governing word before a number with a sign or unit that reads
+// in every case (%, ‰, °C) asks for: the word's own case when no noun follows
+// it, the genitive where a span starts, the distributive по (of a whole
+// number), and the accusative of на. Nothing after a verb or with no
+// governing word.
+std::optional<Case> case_before_sign(std::string_view before, std::string_view number,
+                                     std::string_view after) {
+  const std::optional<Governor> governor = governor_before(before);
+  if (!governor || governor->cue == Cue::verb || governor->size == 0) return std::nullopt;
+  if (governor->cue == Cue::span && starts_span(after)) return Case::gen;
+  if (governor->cue == Cue::distributive) {
+    if (has_decimal_mark(number)) return std::nullopt;
+    const std::optional<uint64_t> n = parse_digits(without_sign(number));
+    return n && plural_class(*n) == PluralClass::one ? Case::loc : Case::acc;
+  }
+  if (governor->alone) return governor->alone;
+  if (governor->cases[0] == Case::acc) return Case::acc;
+  return std::nullopt;
+}
+
+// A decimal in the accusative: the nominative with its feminine words of
+// the one class in the accusative ("одна ціла" -> "одну цілу").
+std::string accusative_decimal(std::string_view nominative) {
+  std::string out;
+  bool after_one = false;
+  for (std::size_t start = 0; start <= nominative.size();) {
+    const std::size_t end = std::min(nominative.find(' ', start), nominative.size());
+    std::string word(nominative.substr(start, end - start));
+    if (word == "одна") {
+      word = "одну";
+      after_one = true;
+    } else if (after_one && word.ends_with("а")) {
+      word.replace(word.size() - std::string_view("а").size(), std::string_view::npos, "у");
+      after_one = false;
+    } else {
+      after_one = false;
+    }
+    out += (out.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  return out;
+}
 
 // --- clock times ----------------------------------------------------------------
 
@@ -55,11 +102,23 @@ KESTRIN_REGEX(HMS, compile(R"((^|[^\d:])(\d{1,2}):([0-5]\d):([0-5]\d)(?![\d:]))"
 KESTRIN_REGEX(O_CLOCK, compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])((?:О|о)(?:б)?) (\d{1,2})(?:-|–|—)?(?:й|ій|а|ої)(?![А-Яа-яЄєІіЇїҐґ]))"))
 KESTRIN_REGEX(DAY_PERIOD, compile_i(R"((^|[^\d:])(\d{1,2}):([0-5]\d)\s+(ранку|дня|вечора|ночі)(?![А-Яа-яЄєІіЇїҐґ\d:]))"))
 KESTRIN_REGEX(HM, compile(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?![\d:]))"))
-// "об 11.30", "о 9.15": after о/об a full stop between the hour and the
-// minutes marks a clock time, not a decimal. Groups 1 the preposition and
-// its space, 2 hour, 3 minutes.
+// "об 11.30", "з 13.10 до 15.00", "станом на 12.00": after a word that
+// governs a clock time a full stop between the hour and two digits of
+// minutes marks a clock time, not a decimal. Groups 1 the text before the
+// hour from the preposition on, 2 hour, 3 minutes.
 KESTRIN_REGEX(DOTTED_CLOCK,
-              compile(R"(((?:^|[^А-Яа-яЄєІіЇїҐґ])(?:О|о|Об|об)\s+)(\d{1,2})\.([0-5]\d)(?!\d|[.,]\d))"))
+              compile(R"(((?:^|[^А-Яа-яЄєІіЇїҐґ])(?:О|о|Об|об|З|з|Із|із|Від|від|До|до|Після|після|Близько|близько)"
+                      R"(|Станом\s+на|станом\s+на)\s+)(\d{1,2})\.([0-5]\d)(?!\d|[.,]\d))"))
+// The other end of a span of dotted clock times: after the one read
+// ("з 13.10 до 15.00": " до 15.00"), and before it ("з 13.10 до ").
+KESTRIN_REGEX(DOTTED_SPAN_END, compile(R"(^\s*(?:до|по|-|–|—)\s*(\d{1,2})\.([0-5]\d)(?!\d|[.,]\d))"))
+// The other end of a span already read out as a number ("з 2.50 до трьох
+// цілих …").
+KESTRIN_REGEX(SPAN_WORD_AHEAD,
+              compile(R"(^\s*(?:до|по|-|–|—)\s*(?:нул|одн|один|дв|три|трь|чотир|п'ят|шіст|шест|сім|сем|вісім)"
+                      R"(|восьм|дев'ят|десят|сорок|дев'яност|сто|ста|тисяч))"))
+KESTRIN_REGEX(DOTTED_SPAN_START,
+              compile(R"((?:^|[^А-Яа-яЄєІіЇїҐґ])(?:З|з|Із|із|Від|від)\s+(\d{1,2})\.([0-5]\d)\s*(?:до|по|-|–|—)\s*$)"))
 KESTRIN_REGEX(RATIO, compile(R"((^|[^\d:])(\d+):(\d+)(?![\d:]))"))
 
 struct ZoneName {
@@ -213,10 +272,80 @@ std::string read_iana_zoned(const Match& m, std::string_view before) {
          std::string(*phrase);
 }
 
-std::string read_dotted_clock(const Match& m, std::string_view) {
+// Whether H.MM with a dot can only be a clock time: a day and a month
+// ("з 10.03 до 15.04") are written alike, with a second number of 1 to 12.
+bool plainly_clock(uint64_t hour, uint64_t minutes) {
+  return hour <= 24 && (minutes == 0 || minutes > 12);
+}
+
+// Whether the text after a number holds what a decimal counts: a sign, a
+// unit, an abbreviation, or a noun in the form a count or a decimal asks
+// for, a genitive plural in -ів, -їв, -ей, -ь or a genitive singular in -а,
+// -я, -и, -і, -ї ("гривень", "відсотка"), other than a part of the day ("до
+// 19.00 вечора").
+bool counts_what_follows(std::string_view after) {
+  const NounPhrase next = noun_after(after);
+  if (next.guess.unit || next.guess.listed || next.foreign || next.abbreviation) return true;
+  const std::string_view noun = after.substr(next.noun_start, next.noun_end - next.noun_start);
+  for (std::string_view period : {"ранку", "дня", "вечора", "ночі"}) {
+    if (noun == period) return false;
+  }
+  // A genitive told by an ending of its own: a bare stem (рух, пройшов) is
+  // no cue.
+  const bool singular_ending = noun.ends_with("а") || noun.ends_with("я") || noun.ends_with("и") ||
+                               noun.ends_with("і") || noun.ends_with("ї");
+  const bool plural_ending = noun.ends_with("ів") || noun.ends_with("їв") || noun.ends_with("ей") ||
+                             noun.ends_with("ь");
+  for (const NounReading& reading : next.guess) {
+    if ((reading.cases & case_bit(Case::gen)) && (reading.plural ? plural_ending : singular_ending)) return true;
+  }
+  return false;
+}
+
+// The other end of the span a dotted time is part of: the time after it
+// ("з 13.10 до 15.00" at 13.10) or before it (at 15.00).
+struct DottedPartner {
+  bool found = false;
+  bool clock = false;     // plainly a clock time
+  std::size_t end = 0;    // where the span ends in the searched text
+};
+
+DottedPartner dotted_partner(const Match& m) {
+  const std::string_view text = m.text();
+  DottedPartner partner{false, false, m.end()};
+  each(text.substr(m.end()), DOTTED_SPAN_END(), [&](const Match& e) {
+    partner = {true, plainly_clock(parse_u64(e[1]), parse_u64(e[2])), m.end() + e.end()};
+  });
+  if (partner.found) return partner;
+  const std::size_t hour_start = m.start(2);
+  std::size_t from = hour_start > 40 ? hour_start - 40 : 0;
+  while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
+  each(text.substr(from, hour_start - from), DOTTED_SPAN_START(), [&](const Match& s) {
+    partner.found = true;
+    partner.clock = plainly_clock(parse_u64(s[1]), parse_u64(s[2]));
+  });
+  return partner;
+}
+
+// After о/об the locative, after another word the case it governs (з 13.10
+// -> з тринадцятої години десяти хвилин). Away from о/об the number stays a
+// decimal when a sign, a unit or a noun it counts follows it or its span
+// ("з 8.50 до 9.30 грн"), and a pair that could be a day and a month reads
+// as a clock time only beside a plain clock time in the same span.
+std::string read_dotted_clock(const Match& m, std::string_view before) {
   const uint64_t hour = parse_u64(m[2]);
-  if (hour > 23) return std::string(m.str());
-  return std::string(m[1]) + clock_words(hour, parse_u64(m[3]), false, 0, Case::loc);
+  const uint64_t minutes = parse_u64(m[3]);
+  if (hour > 24 || (hour == 24 && minutes != 0)) return std::string(m.str());
+  const std::string word = preceding_word(m[1]);
+  if (word == "о" || word == "об") return std::string(m[1]) + clock_words(hour, minutes, false, 0, Case::loc);
+  const std::optional<Case> c = clock_case(before, m[1], minutes);
+  if (!c) return std::string(m.str());
+  const DottedPartner partner = dotted_partner(m);
+  // "з 2.50 до 3.40 %": the other end was read as a quantity already.
+  if (!partner.found && is_match(m.text().substr(m.end()), SPAN_WORD_AHEAD())) return std::string(m.str());
+  if (counts_what_follows(m.text().substr(partner.end))) return std::string(m.str());
+  if (!plainly_clock(hour, minutes) && !partner.clock) return std::string(m.str());
+  return std::string(m[1]) + clock_words(hour, minutes, false, 0, c);
 }
 
 std::string read_hms(const Match& m, std::string_view before) {
@@ -284,9 +413,6 @@ constexpr std::string_view NO_WORD_AFTER = R"((?![A-Za-zА-Яа-яЄєІіЇїҐ
 KESTRIN_REGEX(TEMPERATURE_TOLERANCE,
               compile(joined({LEFT_CONTEXT, "(", SIGNED_NUMBER, R"()\s*±\s*()", SIGNED_NUMBER,
                               R"()\s*()", TEMPERATURE_UNIT_PATTERN, ")", NO_WORD_AFTER})))
-KESTRIN_REGEX(GOVERNED_TEMPERATURE,
-              compile(joined({GOVERNING_WORD, R"(\s+()", SIGNED_NUMBER, R"()\s*()",
-                              TEMPERATURE_UNIT_PATTERN, ")", NO_WORD_AFTER})))
 KESTRIN_REGEX(PLAIN_TEMPERATURE,
               compile(joined({LEFT_CONTEXT, "(", SIGNED_NUMBER, R"()\s*()", TEMPERATURE_UNIT_PATTERN,
                               ")", NO_WORD_AFTER})))
@@ -327,12 +453,40 @@ bool glued_code(const Match& m, std::size_t number, std::size_t unit) {
   return code_not_quantity(m[number], m[unit], m.end(number) == m.start(unit));
 }
 
-std::string read_governed_temperature(const Match& m) {
-  const std::optional<TemperatureScale> scale = temperature_scale(m[4]);
-  if (!scale || glued_code(m, 3, 4)) return std::string(m.str());
-  const std::optional<std::string> quantity = temperature_quantity_words(m[3], *scale, "gen");
-  if (!quantity) return std::string(m.str());
-  return std::string(m[1]) + std::string(m[2]) + " " + *quantity;
+// After a governing word the value and its unit take the case it asks for:
+// "до 5 °C" -> "до п'яти градусів Цельсія", "при 100 °С" -> "при ста
+// градусах Цельсія". A decimal is said in the genitive only.
+void read_governed_temperature(std::string_view text, const Match& m, std::string& out) {
+  const std::optional<TemperatureScale> scale = temperature_scale(m[3]);
+  const std::optional<Case> c =
+      scale && !glued_code(m, 2, 3)
+          ? case_before_sign(text.substr(0, m.start(2)), m[2], text.substr(m.end(0)))
+          : std::nullopt;
+  std::optional<std::string> quantity;
+  if (c == Case::gen) {
+    quantity = temperature_quantity_words(m[2], *scale, "gen");
+  } else if (c && c != Case::nom && c != Case::acc && !has_decimal_mark(m[2])) {
+    const std::optional<uint64_t> n = parse_digits(without_sign(m[2]));
+    std::optional<std::string> unit =
+        n ? counted_form(scale->one, scale->few, scale->many, scale->fractional, Gender::masculine, *n, *c)
+          : std::nullopt;
+    if (n && !unit && plural_class(*n) == PluralClass::one) {
+      // градус, кельвін: a hard masculine stem, градусу, градусом, градусі
+      static constexpr std::array<std::string_view, 6> ENDINGS = {"", "", "у", "", "ом", "і"};
+      unit = std::string(scale->one) + std::string(ENDINGS[static_cast<std::size_t>(*c)]);
+    }
+    if (unit) {
+      quantity = std::string(m[2].front() == '-' ? "мінус " : m[2].front() == '+' ? "плюс " : "") +
+                 count_words(*n, *c, Gender::masculine) + " " + *unit;
+      if (!scale->name.empty()) quantity->append(" ").append(scale->name);
+    }
+  }
+  if (!quantity) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  out += *quantity;
 }
 
 std::string read_plain_temperature(const Match& m) {
@@ -377,47 +531,85 @@ std::string read_number_sign(const Match& m) {
 
 namespace percent {
 
-KESTRIN_REGEX(GOVERNED, compile(joined({GOVERNING_WORD, R"(\s+([+\-]?\d+(?:[.,]\d+)?)\s*%)"})))
-KESTRIN_REGEX(ADJACENT_SIGNED, compile(R"(([+\-])(\d+(?:[.,]\d+)?)\s*%)"))
-KESTRIN_REGEX(PERCENT, compile(R"((^|[^\d.,+\-])([+\-]?\d+(?:[.,]\d+)?)\s*%)"))
+// A number before a percent or per-mille sign: group 1 the character before
+// it, 2 the number with its sign, 3 the sign.
+KESTRIN_REGEX(SHARE, compile(R"((^|[^\d.,+\-])([+\-]?\d+(?:[.,]\d+)?)\s*([%‰]))"))
+KESTRIN_REGEX(ADJACENT_SIGNED, compile(R"(([+\-])(\d+(?:[.,]\d+)?)\s*([%‰]))"))
+// A sign after a closing bracket that follows a number: "(98,32 ± 0,24) %".
+KESTRIN_REGEX(BRACKETED, compile(R"((\d+(?:[.,]\d+)?)(\s*\))\s*([%‰]))"))
+// A slash between a share and the next quantity: "1 % / 10 років".
+KESTRIN_REGEX(SHARE_PER, compile(R"((відсот(?:ок|ки|ків|ка)|проміле)\s*/\s*(?=\d|[а-яіїєґ]))"))
 
-bool has_decimal_mark(std::string_view number) {
-  return number.find_first_of(",.") != std::string_view::npos;
+
+// "відсоток" in a case after the count n (or after a decimal).
+std::string_view percent_form(std::string_view digits, Case c) {
+  static constexpr std::array<std::string_view, 6> SINGULAR = {
+      "відсоток", "відсотка", "відсотку", "відсоток", "відсотком", "відсотку"};
+  static constexpr std::array<std::string_view, 6> PLURAL = {
+      "відсотки", "відсотків", "відсоткам", "відсотки", "відсотками", "відсотках"};
+  if (has_decimal_mark(digits)) return "відсотка";
+  const std::optional<uint64_t> n = parse_digits(digits);
+  const auto at = static_cast<std::size_t>(c);
+  if (!n || (*n >= 1000 && *n % 1000 == 0)) return c == Case::nom || c == Case::acc || c == Case::gen ? "відсотків" : PLURAL[at];
+  switch (plural_class(*n)) {
+    case PluralClass::one: return SINGULAR[at];
+    case PluralClass::few: return PLURAL[at];
+    default: return c == Case::nom || c == Case::acc ? "відсотків" : PLURAL[at];
+  }
 }
 
-std::string_view without_sign(std::string_view number) {
-  if (!number.empty() && (number.front() == '+' || number.front() == '-')) number.remove_prefix(1);
-  return number;
+// The number of a share in case c; nothing where it cannot be said so (a
+// decimal in the dative, instrumental or locative).
+std::optional<std::string> share_number(std::string_view number, Case c) {
+  const std::string_view digits = without_sign(number);
+  if (has_decimal_mark(digits) || c == Case::nom || c == Case::gen) {
+    if (c != Case::nom && c != Case::gen && c != Case::acc) return std::nullopt;
+    std::optional<std::string> words = signed_number_words(number, c == Case::gen ? "gen" : "nom", 'm');
+    if (words && c == Case::acc) words = accusative_decimal(*words);
+    return words;
+  }
+  const std::optional<uint64_t> n = parse_digits(digits);
+  if (!n) return std::nullopt;
+  std::string out = number.front() == '-' ? "мінус " : number.front() == '+' ? "плюс " : "";
+  return out + count_words(*n, c, Gender::masculine);
 }
 
-// "відсоток", "відсотки", "відсотків" by the count; nothing when the digits
-// do not fit in 64 bits.
-std::optional<std::string_view> percent_noun(std::string_view digits) {
-  const std::optional<uint64_t> value = parse_digits(digits);
-  if (!value) return std::nullopt;
-  return plural_form(*value, "відсоток", "відсотки", "відсотків");
+// After a governing word: the number, and "відсоток", in the case it asks for
+// ("до 1%" -> "до одного відсотка", "при 5 %" -> "при п'яти відсотках");
+// "проміле" does not change.
+void read_governed_share(std::string_view text, const Match& m, std::string& out) {
+  const std::optional<Case> c = case_before_sign(text.substr(0, m.start(2)), m[2], text.substr(m.end(0)));
+  const std::optional<std::string> words = c ? share_number(m[2], *c) : std::nullopt;
+  if (!words) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  out += *words;
+  out += ' ';
+  out += m[3] == "‰" ? std::string_view("проміле") : percent_form(without_sign(m[2]), *c);
 }
 
-// After a governing word: the genitive, singular after a decimal or a count
-// of the one class ("до 1%" -> "до одного відсотка"), plural otherwise.
-std::string read_governed_percent(const Match& m) {
-  const std::optional<std::string> words = signed_number_words(m[3], "gen", 'm');
-  if (!words) return std::string(m.str());
-  const std::string_view digits = without_sign(m[3]);
-  const bool singular = has_decimal_mark(digits) || plural_class(parse_u64(digits)) == PluralClass::one;
-  return std::string(m[1]) + std::string(m[2]) + " " + *words +
-         (singular ? " відсотка" : " відсотків");
+// The sign after a bracketed value agrees with the last number in it.
+std::string read_bracketed_share(const Match& m) {
+  std::string out(m[1]);
+  out += m[2];
+  out += ' ';
+  out += m[3] == "‰" ? std::string_view("проміле") : percent_form(m[1], Case::nom);
+  return out;
+}
+
+// The sign's word in the nominative after the number written before it.
+std::string_view share_noun(std::string_view sign, std::string_view digits) {
+  return sign == "‰" ? std::string_view("проміле") : percent_form(digits, Case::nom);
 }
 
 std::string read_adjacent_signed_percent(const Match& m) {
   std::string signed_number(m[1]);
   signed_number += m[2];
   const std::optional<std::string> words = signed_number_words(signed_number, "nom", 'm');
-  if (!words) return std::string(m.str());
-  if (has_decimal_mark(m[2])) return " " + *words + " відсотка";
-  const std::optional<std::string_view> noun = percent_noun(m[2]);
-  if (!noun) return std::string(m.str());
-  return " " + *words + " " + std::string(*noun);
+  if (!words || !parse_digits(m[2].substr(0, m[2].find_first_of(",.")))) return std::string(m.str());
+  return " " + *words + " " + std::string(share_noun(m[3], m[2]));
 }
 
 // A number that signed_number_words cannot read: a whole one digit by digit.
@@ -428,17 +620,14 @@ std::string read_percent_digits(const Match& m) {
   std::string_view sign_word;
   if (number.front() == '-') sign_word = "мінус ";
   if (number.front() == '+') sign_word = "плюс ";
-  return std::string(m[1]) + std::string(sign_word) + number_to_words_digit_by_digit(digits) +
-         " відсотків";
+  return std::string(m[1]) + std::string(sign_word) + number_to_words_digit_by_digit(digits) + " " +
+         std::string(share_noun(m[3], digits));
 }
 
 std::string read_percent(const Match& m) {
   const std::optional<std::string> words = signed_number_words(m[2], "nom", 'm');
   if (!words) return read_percent_digits(m);
-  if (has_decimal_mark(m[2])) return std::string(m[1]) + *words + " відсотка";
-  const std::optional<std::string_view> noun = percent_noun(without_sign(m[2]));
-  if (!noun) return std::string(m.str());
-  return std::string(m[1]) + *words + " " + std::string(*noun);
+  return std::string(m[1]) + *words + " " + std::string(share_noun(m[3], without_sign(m[2])));
 }
 
 }  // namespace percent
@@ -642,29 +831,6 @@ std::string_view scale_noun(const Multiplier& m, std::string_view number, Case c
   if (plural == PluralClass::one) return m.singular[at];
   if (c != Case::nom && c != Case::acc) return m.plural[at];
   return plural == PluralClass::few ? m.plural[at] : m.many;
-}
-
-// A decimal in the accusative: the nominative with its feminine words of
-// the one class in the accusative ("одна ціла" -> "одну цілу").
-std::string accusative_decimal(std::string_view nominative) {
-  std::string out;
-  bool after_one = false;
-  for (std::size_t start = 0; start <= nominative.size();) {
-    const std::size_t end = std::min(nominative.find(' ', start), nominative.size());
-    std::string word(nominative.substr(start, end - start));
-    if (word == "одна") {
-      word = "одну";
-      after_one = true;
-    } else if (after_one && word.ends_with("а")) {
-      word.replace(word.size() - std::string_view("а").size(), std::string_view::npos, "у");
-      after_one = false;
-    } else {
-      after_one = false;
-    }
-    out += (out.empty() ? "" : " ") + word;
-    start = end + 1;
-  }
-  return out;
 }
 
 // The number before a scale word in case c; nothing when it cannot be said
@@ -1005,37 +1171,46 @@ std::string superscripts_to_caret(std::string_view text) {
 }
 
 // An optional unit key after optional white space (its own group); the key
-// must end where a word ends, so "м" is never taken from "метрів".
+// must end where a word ends, so "м" is never taken from "метрів", and
+// must not open a compound ("кг/ м3" is read whole by the unit pass).
 const std::string& OPTIONAL_UNIT() {
-  static const std::string text = joined({R"((?:\s*()", UNIT_ALT(), ")", NO_LETTER_AFTER, ")?"});
+  static const std::string text = joined({R"((?:\s*()", UNIT_ALT(), ")", NO_LETTER_AFTER, R"((?!\s*/))", ")?"});
   return text;
 }
 
 // Groups: 1 the character before; 2 mantissa; 3 digits of the negative
 // exponent; 4 the power of the degree. "10−" with U+2212; Latin C or Cyrillic С.
 KESTRIN_REGEX(INVERSE_CELSIUS_POWER,
-              compile(R"((^|[^\d])([+-]?\d+(?:[.,]\d+)?)\s*(?:×|·|x|X|\*)\s*10−(\d+)\s*°[CС](?:−|-)(\d+)(?!\d))"))
+              compile(R"((^|[^\d])([+-]?\d+(?:[.,]\d+)?)\s*(?:×|·|∙|⋅|x|X|х|Х|\*)\s*10[−–](\d+)\s*°[CС](?:−|-)(\d+)(?!\d))"))
 
 // Groups: 1 the character before; 2 mantissa; 3 exponent; 4 unit key.
 KESTRIN_REGEX(CARET_POWER_OF_TEN,
-              compile(joined({R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ\d.,])([+-]?\d+(?:[.,]\d+)?)\s*(?:×|·|x|X|\*)\s*10\s*\^\s*([+-]?\d+)(?!\d))",
+              compile(joined({R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ\d.,])([+-]?\d+(?:[.,]\d+)?)\s*(?:×|·|∙|⋅|x|X|х|Х|\*)\s*10\s*\^\s*([+-]?\d+)(?!\d))",
                               OPTIONAL_UNIT(), NO_LETTER_AFTER})))
 
 // Groups: 1 the character before; 2 mantissa; 3 exponent with its sign
 // ("+", "-" or "−"); 4 unit key.
 KESTRIN_REGEX(SIGNED_POWER_OF_TEN,
-              compile(joined({R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ\d.,])([+-]?\d+(?:[.,]\d+)?)\s*(?:×|·|x|X|\*)\s*10\s*((?:\+|-|−)\d+)(?!\d))",
+              compile(joined({R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ\d.,])([+-]?\d+(?:[.,]\d+)?)\s*(?:×|·|∙|⋅|x|X|х|Х|\*)\s*10\s*((?:\+|-|−|–)\d+)(?!\d))",
                               OPTIONAL_UNIT()})))
 
 // Groups: 1 the character before; 2 mantissa; 3 exponent.
 KESTRIN_REGEX(E_NOTATION,
               compile(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ\d.,])([+-]?\d+(?:[.,]\d+)?)[eE]([+-]?\d+)(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d]))"))
 
-// Groups: 1 the character before; 2 and 3 digits of the two negative
-// exponents; 4 a form of секунда or a unit key.
+// Groups: 1 the character before; 2 the minus (U+2212, or an en dash where
+// a superscript was lost), the same in both; 3 and 4 digits of the two
+// negative exponents; 5 a form of секунда or a unit key.
 KESTRIN_REGEX(POWER_OF_TEN_RANGE,
-              compile(joined({R"((^|[^\d])10−(\d+)\s*(?:-|–|—)\s*10−(\d+)(?:\s*(секунди|секунда|секунд|)",
+              compile(joined({R"((^|[^\d])10([−–])(\d+)\s*(?:-|–|—)\s*10\2(\d+)(?:\s*(секунди|секунда|секунд|)",
                               UNIT_ALT(), "))?", NO_LETTER_AFTER})))
+
+// A power of ten whose superscript was lost to a dash ("з точністю 10–14",
+// "порядку 10-9 м"), after a word that asks for a magnitude. Groups: 1 the
+// character before; 2 the words; 3 digits of the exponent; 4 unit key.
+KESTRIN_REGEX(GOVERNED_POWER_OF_TEN,
+              compile(joined({R"((^|[^\d])((?:[Тт]очністю|[Пп]орядку|[Пп]орядка)\s+(?:до\s+)?)10[–-](\d{1,2})(?!\d)(?![.,]\d))",
+                              OPTIONAL_UNIT()})))
 
 // Groups: 1 the character before; 2 digits of the negative exponent; 3 unit key.
 KESTRIN_REGEX(NEGATIVE_POWER_OF_TEN, compile(joined({R"((^|[^\d])10−(\d+)(?!\d))", OPTIONAL_UNIT()})))
@@ -1060,7 +1235,7 @@ std::optional<std::string> scientific_words(std::string_view mantissa, std::stri
   std::optional<std::string> out = signed_number_words(mantissa, "nom", 'm');
   if (!out) return std::nullopt;
   std::string ascii_exponent;
-  if (exponent.starts_with("−")) {
+  if (exponent.starts_with("−") || exponent.starts_with("–")) {
     ascii_exponent = joined({"-", exponent.substr(std::string_view("−").size())});
     exponent = ascii_exponent;
   }
@@ -1128,8 +1303,8 @@ bool is_seconds_word(std::string_view word) {
 
 // "від десяти у степені мінус дев'ять до десяти у степені мінус шість метрів".
 void read_power_of_ten_range(const Match& m, RangeStyle range_style, std::string& out) {
-  const std::optional<std::string> first = exponent_words(joined({"-", m[2]}));
-  const std::optional<std::string> second = exponent_words(joined({"-", m[3]}));
+  const std::optional<std::string> first = exponent_words(joined({"-", m[3]}));
+  const std::optional<std::string> second = exponent_words(joined({"-", m[4]}));
   if (!first || !second) {
     out += m.str();
     return;
@@ -1141,10 +1316,32 @@ void read_power_of_ten_range(const Match& m, RangeStyle range_style, std::string
   out += range_style == RangeStyle::FromTo ? " до " : " ";
   out += "десяти у степені ";
   out += *second;
-  out += is_seconds_word(m[4]) ? std::string(" секунд") : scientific_unit("10", m[4]);
+  out += is_seconds_word(m[5]) ? std::string(" секунд") : scientific_unit("10", m[5]);
 }
 
 // "десять у степені мінус шість метрів".
+// Below ten the dash can be no range (10–4 never falls); from ten on it
+// is one only when a word, a counted noun or a unit, follows.
+bool word_follows(std::string_view after) {
+  std::size_t at = after.find_first_not_of(' ');
+  if (at == npos) return false;
+  const char32_t c = next_cp(after, at);
+  return is_ascii_letter(c) || is_ukrainian_letter(c);
+}
+
+void read_governed_power_of_ten(const Match& m, std::string_view, std::string_view after, std::string& out) {
+  const std::optional<std::string> exponent = exponent_words(joined({"-", m[3]}));
+  if (!exponent || (m[3].size() > 1 && (!m[4].empty() || word_follows(after)))) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  out += m[2];
+  out += "десять у степені ";
+  out += *exponent;
+  out += scientific_unit("10", m[4]);
+}
+
 void read_negative_power_of_ten(const Match& m, std::string& out) {
   const std::optional<std::string> exponent = exponent_words(joined({"-", m[2]}));
   if (!exponent) {
@@ -1486,7 +1683,9 @@ std::string normalize_medical(std::string_view text) {
   out = sub(out, LABELLED_PRESSURE(), read_labelled_pressure);
   out = sub(out, PRESSURE(), read_pressure);
   out = sub(out, TEMPERATURE_TOLERANCE(), read_temperature_tolerance);
-  out = sub(out, GOVERNED_TEMPERATURE(), read_governed_temperature);
+  out = sub(out, PLAIN_TEMPERATURE(), [&out](const Match& m, std::string& o) {
+    read_governed_temperature(out, m, o);
+  });
   out = sub(out, PLAIN_TEMPERATURE(), read_plain_temperature);
   out = sub(out, FREQUENCY(), [&](const Match& m) { return read_frequency(out, m); });
   return sub(out, NUMBER_SIGN(), read_number_sign);
@@ -1494,9 +1693,12 @@ std::string normalize_medical(std::string_view text) {
 
 std::string normalize_percent(std::string_view text) {
   using namespace percent;
-  std::string out = sub(text, GOVERNED(), read_governed_percent);
+  std::string out = sub(text, SHARE(), [&](const Match& m, std::string& o) { read_governed_share(text, m, o); });
   out = sub(out, ADJACENT_SIGNED(), read_adjacent_signed_percent);
-  return sub(out, PERCENT(), read_percent);
+  out = sub(out, SHARE(), read_percent);
+  if (out.find(')') != std::string::npos) out = sub(out, BRACKETED(), read_bracketed_share);
+  if (out.find('/') == std::string::npos) return out;
+  return sub(out, SHARE_PER(), [](const Match& m) { return std::string(m[1]) + " на "; });
 }
 
 std::string normalize_versions(std::string_view text) {
@@ -1584,19 +1786,22 @@ std::string normalize_fractions(std::string_view input) {
 std::string normalize_scientific(std::string_view input, RangeStyle range_style) {
   using namespace quantities;
   std::string text = superscripts_to_caret(input);
-  if (text.find("10−") != npos && text.find("°") != npos) {
+  if ((text.find("10−") != npos || text.find("10–") != npos) && text.find("°") != npos) {
     text = sub(text, INVERSE_CELSIUS_POWER(), read_inverse_celsius_power);
   }
   const bool caret = text.find('^') != npos;
   if (caret) text = sub(text, CARET_POWER_OF_TEN(), read_power_of_ten);
   if (text.find("10") != npos) text = sub(text, SIGNED_POWER_OF_TEN(), read_power_of_ten);
   if (text.find_first_of("eE") != npos) text = sub(text, E_NOTATION(), read_e_notation);
-  if (text.find("10−") != npos) {
+  if (text.find("10−") != npos || text.find("10–") != npos) {
     text = sub(text, POWER_OF_TEN_RANGE(), [range_style](const Match& m, std::string& out) {
       read_power_of_ten_range(m, range_style, out);
     });
-    text = sub(text, NEGATIVE_POWER_OF_TEN(), read_negative_power_of_ten);
   }
+  if (text.find("очністю") != npos || text.find("орядк") != npos) {
+    text = sub_around(text, GOVERNED_POWER_OF_TEN(), read_governed_power_of_ten);
+  }
+  if (text.find("10−") != npos) text = sub(text, NEGATIVE_POWER_OF_TEN(), read_negative_power_of_ten);
   if (caret) text = sub(text, POWER(), read_power);
   return text;
 }
