@@ -56,6 +56,7 @@ Cue parse_cue(std::string_view field) {
   if (field == "distributive") return Cue::distributive;
   if (field == "possession") return Cue::possession;
   if (field == "verb") return Cue::verb;
+  if (field == "frame") return Cue::frame;
   throw InternalError("unknown cue " + std::string(field) + " in governing");
 }
 
@@ -656,6 +657,10 @@ std::optional<Governor> governor_before(std::string_view before) {
   return look_before(before).governor;
 }
 
+bool governs_range(const Governor& governor) {
+  return governor.size > 0 && governor.cue != Cue::verb && governor.cue != Cue::frame;
+}
+
 bool agrees_with_count(const NounReading& reading, std::uint64_t n, Case c) {
   const bool direct = c == Case::nom || c == Case::acc;
   if (is_plain_round_scale(n)) return reading.plural && (reading.cases & case_bit(Case::gen));
@@ -726,7 +731,10 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
   // numbers a list.
   if (phrase.name && !look.governor && look.preceding == Preceding::nothing) return std::nullopt;
   Agreement agreement;
-  if (look.governor && look.governor->cue != Cue::verb) {
+  // "тренування 3 рази на тиждень": a count of times after a noun that frames
+  // an amount tells how often, in no case of that noun's.
+  const bool frequency = look.governor && look.governor->cue == Cue::frame && is_times_noun(after, phrase);
+  if (look.governor && look.governor->cue != Cue::verb && !frequency) {
     const std::optional<Case> c = governed_case(*look.governor, n, after);
     if (!c) return std::nullopt;
     agreement.grammatical_case = *c;
@@ -738,10 +746,11 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
   // the instrumental or dative a noun shows (доповнено 383 об'єктами). After
   // any other word (a noun: статті 131, пункту 1) the count may name rather
   // than count: only a listed noun or a plain plural ending decides there.
+  const bool verb = look.governor && !frequency;
   const bool open = look.governor || look.preceding != Preceding::word;
   static constexpr std::array<Case, 4> OBJECT_OR_SUBJECT = {Case::nom, Case::acc, Case::ins, Case::dat};
-  const std::array<Case, 4>& cases = look.governor ? look.governor->cases : OBJECT_OR_SUBJECT;
-  const std::size_t count = look.governor ? look.governor->size : cases.size();
+  const std::array<Case, 4>& cases = verb ? look.governor->cases : OBJECT_OR_SUBJECT;
+  const std::size_t count = verb ? look.governor->size : cases.size();
   for (std::size_t i = 0; i < count; ++i) {
     const Case c = cases[i];
     if (!open && !phrase.guess.listed && (c == Case::nom || c == Case::acc)) continue;
@@ -755,6 +764,23 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
     }
   }
   return std::nullopt;
+}
+
+std::optional<RangeAgreement> range_agreement(std::string_view before, std::uint64_t first,
+                                              std::uint64_t second, std::string_view after) {
+  const std::optional<Agreement> last = count_agreement(before, second, after);
+  if (!last) return std::nullopt;
+  RangeAgreement out;
+  out.first = out.second = last->grammatical_case;
+  out.gender = last->gender;
+  out.governed = last->governed;
+  if (last->governed) {
+    const std::optional<Governor> governor = governor_before(before);
+    if (governor && governor->cue == Cue::distributive) {
+      out.first = governed_case(*governor, first, after).value_or(out.first);
+    }
+  }
+  return out;
 }
 
 std::string count_words(std::uint64_t n, Case c, Gender gender) {

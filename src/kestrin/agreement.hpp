@@ -80,7 +80,7 @@ NounPhrase noun_after(std::string_view after);
 
 // --- the words before a number -----------------------------------------------
 
-enum class Cue : std::uint8_t { none, span, distributive, possession, verb };
+enum class Cue : std::uint8_t { none, span, distributive, possession, verb, frame };
 
 struct Governor {
   std::array<Case, 4> cases{};  // in order of preference
@@ -95,6 +95,11 @@ struct Governor {
 // own (майже, щонайменше, більш ніж) are looked through. Nothing when no
 // governing word stands there.
 std::optional<Governor> governor_before(std::string_view before);
+
+// Whether a governing word takes a range after it as its own (до, при, між,
+// близько, по): a reading may put no "від … до" of its own after it. A verb
+// and a noun that frames an amount (у межах, на відстані) leave room for one.
+bool governs_range(const Governor& governor);
 
 // --- the answers ---------------------------------------------------------------
 
@@ -119,6 +124,20 @@ std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std
 // noun after does not agree with n in any case the context allows.
 std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n,
                                          std::string_view after);
+
+// The forms of the bounds of a range "A–B" between `before` and `after`: the
+// noun agrees with the last bound, so B decides the case and the gender, and
+// A takes the same case, but after the distributive по each bound takes its
+// own (по одній–три копійки). Nothing where count_agreement finds nothing
+// for B.
+struct RangeAgreement {
+  Case first = Case::nom;
+  Case second = Case::nom;
+  Gender gender = Gender::masculine;
+  bool governed = false;
+};
+std::optional<RangeAgreement> range_agreement(std::string_view before, std::uint64_t first,
+                                              std::uint64_t second, std::string_view after);
 
 // Whether a noun reading agrees with the count n in case c: after one (21,
 // 101 ...) the singular in c; after two to four the nominative plural in the

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "kestrin/agreement.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/options.hpp"
 #include "kestrin/passes.hpp"
@@ -269,31 +270,27 @@ std::string time_words(std::uint64_t hours, std::uint64_t minutes, std::optional
   return out;
 }
 
-// Prepositions that govern the days of a date range themselves, with the
-// ordinal form they ask for ("після п'ятого–сьомого березня").
-struct GoverningPreposition {
-  std::string_view word;
-  std::string_view form;
-};
-
-constexpr GoverningPreposition RANGE_PREPOSITIONS[] = {
-    {"після", "gen"},    {"з", "gen"},        {"із", "gen"},      {"зі", "gen"},
-    {"без", "gen"},      {"для", "gen"},      {"біля", "gen"},    {"крім", "gen"},
-    {"окрім", "gen"},    {"замість", "gen"},  {"протягом", "gen"}, {"впродовж", "gen"},
-    {"упродовж", "gen"}, {"серед", "gen"},    {"щодо", "gen"},    {"напередодні", "gen"},
-    {"перед", "ins"},    {"між", "ins"},      {"поміж", "ins"},   {"завдяки", "dat"},
-    {"всупереч", "dat"}, {"при", "prep"},
-};
-
-// The ordinal form of the days of a range after a preposition of the list
-// above; nothing after any other word.
-std::optional<std::string_view> governed_day_form(std::string_view before) {
-  const std::string word = preceding_word(before);
-  for (const GoverningPreposition& p : RANGE_PREPOSITIONS) {
-    if (p.word == word) return p.form;
+// The form of the day of a date with a month name after the words before
+// it: the accusative of "на", "станом на", "по", "за" (станом на перше
+// січня), the instrumental of "перед", "між" (перед дев'ятим травня), the
+// locative of "при", the dative of "завдяки", else the genitive of a date
+// (дванадцятого травня). A verb before the date governs nothing of it: the
+// date is its time phrase (Архівовано двадцять восьмого грудня).
+std::string_view day_form(const std::optional<Governor>& governor) {
+  if (governor && governor->size > 0 && governor->cue != Cue::verb) {
+    switch (governor->cases[0]) {
+      case Case::acc: return "nom_n";
+      case Case::ins: return governor->cue == Cue::span ? "gen" : "ins";
+      case Case::dat: return "dat";
+      // у, в: a date is no place ("у ніч на 5 березня"): the genitive.
+      case Case::loc: return governor->cue == Cue::possession ? "gen" : "prep";
+      default: break;
+    }
   }
-  return std::nullopt;
+  return "gen";
 }
+
+std::string_view day_form(std::string_view before) { return day_form(governor_before(before)); }
 
 // --- the per-call record -----------------------------------------------------------
 
@@ -346,11 +343,10 @@ struct Dates {
       out.append(a).append(" ").append(b);
       return out;
     }
-    const std::string word = preceding_word(before);
-    if (word == "в" || word == "у") {
+    const std::optional<Governor> governor = governor_before(before);
+    if (governor && governor->cue == Cue::possession) {
       out.append("період від ").append(a).append(" до ").append(b);
-    } else if (word == "на" || word == "до" || word == "від" || word == "близько" ||
-               governed_day_form(before)) {
+    } else if (governor && governs_range(*governor)) {
       out.append(a).append("–").append(b);
     } else {
       out.append("від ").append(a).append(" до ").append(b);
@@ -358,13 +354,13 @@ struct Dates {
     return out;
   }
 
-  // The form of the days of a range: `fallback`, or under from_to the case
-  // that a preposition before the range governs.
+  // The form of the days of a range: the form a single date takes after
+  // the words before it (a governing word or a verb), else `fallback`; у and
+  // в, which take a range as a period, keep `fallback` too.
   std::string_view range_day_form(std::string_view before, std::string_view fallback) const {
-    if (from_to()) {
-      if (auto form = governed_day_form(before)) return *form;
-    }
-    return fallback;
+    const std::optional<Governor> governor = governor_before(before);
+    if (!governor || governor->size == 0 || governor->cue == Cue::possession) return fallback;
+    return day_form(governor);
   }
 };
 
@@ -523,7 +519,7 @@ std::optional<std::string> read_day_range_without_year(const Dates& dates, const
 // A preposition before the range is kept and governs the days as it does
 // for ranges with month names ("у період від …", "після першого …–п'ятого …").
 std::optional<std::string> read_numeric_range(const Dates& dates, const Match& m, std::string_view before) {
-  const std::string_view form = dates.from_to() ? dates.range_day_form(before, "gen") : "";
+  const std::string_view form = dates.range_day_form(before, dates.from_to() ? "gen" : "");
   const std::size_t day = dates.month_first() ? 2 : 1;
   const std::size_t month = dates.month_first() ? 1 : 2;
   std::optional<std::string> first = dates.full_date_words(m[day], m[month], m[3], form);
@@ -533,7 +529,7 @@ std::optional<std::string> read_numeric_range(const Dates& dates, const Match& m
 }
 
 std::optional<std::string> read_iso_range(const Dates& dates, const Match& m, std::string_view before) {
-  const std::string_view form = dates.from_to() ? dates.range_day_form(before, "gen") : dates.style_day_form();
+  const std::string_view form = dates.range_day_form(before, dates.from_to() ? "gen" : dates.style_day_form());
   std::string bounds[2];
   for (std::size_t bound = 0; bound < 2; ++bound) {
     const std::size_t g = bound * 3;
@@ -580,20 +576,6 @@ std::string read_year_month(const Match& m) {
 }
 
 // --- steps 19 to 26: month names and year phrases -------------------------------------------
-
-// The form of the day of a date with a month name: the accusative of "на",
-// "станом на", "по", "за" (станом на перше січня), the instrumental of
-// "перед", "між" (перед дев'ятим травня), else the genitive of a date
-// (дванадцятого травня). A verb before the date governs nothing of it: the
-// date is its time phrase (Архівовано двадцять восьмого грудня).
-std::string_view day_form(std::string_view before) {
-  const std::optional<Governor> governor = governor_before(before);
-  if (governor && governor->size > 0 && governor->cue != Cue::verb) {
-    if (governor->cases[0] == Case::acc) return "nom_n";
-    if (governor->cases[0] == Case::ins && governor->cue != Cue::span) return "ins";
-  }
-  return "gen";
-}
 
 std::string read_spelled_date(const Match& m, std::string_view before) {
   return ordinal_words(parse_u64(m[1]), day_form(before)) + " " + month_name(m[2]) + " " +

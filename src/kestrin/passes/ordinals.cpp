@@ -104,6 +104,11 @@ KESTRIN_REGEX(PAGE_COUNT,
               compile_i(R"((^|(?:-|–|—)\s+(?:\d+,\s*)?)(\d+)\s*(?:с|С)\.(?=\s*(?::|;|-|–|—|\[|\(|/|,|ISBN|$)))"
                         R"(|(^|[\s(])(\d+)\s+(?:с|С)\.(?=\s*(?:\[|ISBN)))"))
 
+// "Київ, 2010. — 911 с.": after the full stop and the dash of a
+// bibliographic record the number and "с." are its pages, whatever follows
+// ("(рос.)", "[Архівовано …]", the next record).
+KESTRIN_REGEX(RECORD_PAGE_COUNT, compile(R"(((?<=\.)[ \t]*[-—–][ \t]+)(\d+)[ \t]+[сС]\.)"))
+
 // "250 с. тексту": a count of pages before the genitive of what fills them.
 KESTRIN_REGEX(PAGES_OF,
               compile(R"((^|[^\d.,])(\d+)\s*с\.(?=\s+[а-яєіїґ'’]*(?:у|ю|ів|ій|ок)(?![а-яєіїґ'’])))"))
@@ -772,6 +777,9 @@ std::string normalize_quarters(std::string_view text) {
 std::string normalize_page_ranges(std::string_view text, RangeStyle range_style) {
   std::string out = sub(text, BIBLIOGRAPHIC_VOLUMES(), bibliographic_volumes);
   out = sub_around(out, PAGE_COUNT(), page_count);
+  if (out.find("с.") != std::string::npos || out.find("С.") != std::string::npos) {
+    out = sub_around(out, RECORD_PAGE_COUNT(), page_count);
+  }
   out = sub_around(out, PAGES_OF(), [](const Match& m, std::string_view before, std::string_view after,
                                         std::string& o) {
     // A preposition after "с." ("60 с. після") makes it seconds.

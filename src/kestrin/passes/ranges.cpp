@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
@@ -116,6 +117,17 @@ KESTRIN_REGEX(MEASUREMENT_FROM_DASH, compile_parts({LEFT_CONTEXT, FROM, number()
 KESTRIN_REGEX(MEASUREMENT_DASH,
               compile_parts({LEFT_CONTEXT, number(), DASH(), number(), GAP, measurement_unit(), NO_LETTER_AFTER}))
 
+// A multiplier abbreviation after the bounds, and a unit or currency after
+// it (not the start of a compound unit, "т/рік", which the measurements read
+// after the spelled multiplier): groups 1 left context, 2 and 3 the bounds, 4 the multiplier, 5 the
+// unit or token.
+std::string multiplied() {
+  return joined({R"(\s*(тис|млн|млрд|трлн)(?:\.|(?![А-Яа-яЄєІіЇїҐґA-Za-z]))(?:\s*()", UNIT_ALT(), "|",
+                 CURRENCY_TOKEN_ALT(), R"()(?![А-Яа-яЄєІіЇїҐґA-Za-z/]))?)"});
+}
+KESTRIN_REGEX(MULTIPLIER_DASH, compile_parts({LEFT_CONTEXT, number(), DASH(), number(), multiplied()}))
+KESTRIN_REGEX(MULTIPLIER_FROM_TO, compile_parts({LEFT_CONTEXT, FROM, number(), TO, number(), multiplied()}))
+
 // Money: group 1 left context; the bounds and tokens in written order.
 KESTRIN_REGEX(CURRENCY_PREFIX_DASH_BOTH, compile_parts({LEFT_CONTEXT, currency_token(), GAP, number(), DASH(),
                                                         currency_token(), GAP, number(), NUMBER_END}))
@@ -144,7 +156,7 @@ KESTRIN_REGEX(PERCENT_DASH, compile_parts({LEFT_CONTEXT, number(), DASH(), numbe
 KESTRIN_REGEX(SECTION_SIGN_RANGE,
               compile_parts({LEFT_CONTEXT, R"((?:§§|§)\s*(\d+))", DASH(), R"((\d+)(?!\d))"}))
 KESTRIN_REGEX(SCHOOL_CLASS_RANGE, compile_parts({LEFT_CONTEXT, R"((\d{1,2}))", DASH(),
-                                                 R"((\d{1,2})\s+(класах|класів))", NO_CYRILLIC_AFTER}))
+                                                 R"((\d{1,2})\s+(класах|класів|класами|класам|класи))", NO_CYRILLIC_AFTER}))
 KESTRIN_REGEX(NUMBER_FROM_TO,
               compile_parts({LEFT_CONTEXT, FROM, number(), TO, number(), NUMBER_END, no_month_after()}))
 KESTRIN_REGEX(NUMBER_FROM_DASH, compile_parts({LEFT_CONTEXT, FROM, number(), DASH(), number(), NUMBER_END}))
@@ -154,81 +166,176 @@ KESTRIN_REGEX(NUMBER_DASH, compile_parts({LEFT_CONTEXT, number(), DASH(), number
 
 // ------------------------------------------------------ the per-call record
 
-// The preposition written before a range.
-enum class Preposition : std::uint8_t {
-  none = 0,
-  vid = 1,      // від
-  do_ = 2,      // до
-  blyzko = 3,   // близько
-  na = 4,       // на
-  v = 5,        // в, у
-  z = 6,        // з, із, зі: keeps its own word and joins the bounds with "до"
+// How the two spoken bounds are joined: "a b", "a–b", "a до b", "від a до b".
+enum class Joint : std::uint8_t { space, dash, to, from_to };
+
+// How one range reads: the case of each bound, the gender they agree with
+// and the joint. `agreed`: the words around the range chose the cases, and
+// a noun the step reads itself takes the case of the second bound.
+struct Plan {
+  Case first = Case::nom;
+  Case second = Case::nom;
+  Gender gender = Gender::masculine;
+  Joint joint = Joint::space;
+  bool agreed = false;
 };
 
-struct PrepositionWord {
-  std::string_view word;
-  Preposition preposition;
-};
-
-// Other prepositions govern the bounds as до (the genitive) or на (the
-// accusative, read as the nominative) do, so that from_to never puts its own
-// "від ... до" after a preposition written in the text.
-constexpr PrepositionWord PREPOSITIONS[] = {
-    {"від", Preposition::vid},      {"до", Preposition::do_},       {"близько", Preposition::blyzko},
-    {"на", Preposition::na},        {"в", Preposition::v},          {"у", Preposition::v},
-    {"з", Preposition::z},          {"із", Preposition::z},         {"зі", Preposition::z},
-    {"після", Preposition::do_},    {"протягом", Preposition::do_}, {"впродовж", Preposition::do_},
-    {"упродовж", Preposition::do_}, {"без", Preposition::do_},      {"серед", Preposition::do_},
-    {"біля", Preposition::do_},     {"для", Preposition::do_},      {"крім", Preposition::do_},
-    {"замість", Preposition::do_},  {"менше", Preposition::do_},    {"більше", Preposition::do_},
-    {"за", Preposition::na},        {"через", Preposition::na},     {"понад", Preposition::na},
-    {"про", Preposition::na},
-};
-
-Preposition preposition_of(std::string_view word) {
-  for (const PrepositionWord& row : PREPOSITIONS) {
-    if (row.word == word) return row.preposition;
+// The bound without one leading sign.
+std::string_view unsigned_bound(std::string_view bound) {
+  for (std::string_view sign : {"-", "−", "–", "—", "+"}) {
+    if (bound.starts_with(sign)) return bound.substr(sign.size());
   }
-  return Preposition::none;
+  return bound;
 }
 
-// The lower-cased word right before a match: the text the step saw since its
-// previous match, then the match's left context.
-std::string word_before(std::string_view before, std::string_view left) {
-  return preceding_word(joined({before, left}));
+bool is_decimal(std::string_view bound) { return bound.find_first_of(",.") != std::string_view::npos; }
+
+// A decimal reads only in the nominative (and the like accusative) and the
+// genitive.
+bool decimal_case(Case c) { return c == Case::nom || c == Case::acc || c == Case::gen; }
+
+// The count a bound stands for when it agrees with the words around it: a
+// whole number, or for a decimal one of the many class (its noun is then a
+// unit the step reads, or none).
+std::optional<std::uint64_t> agreeing_count(std::string_view bound) {
+  const std::string_view digits = unsigned_bound(bound);
+  if (is_decimal(digits)) return 5;
+  return parse_digits(digits);
 }
 
 struct Ranges {
   bool from_to = false;
 
-  // The preposition that governs a range; none for a range written with
-  // "від ... до" and in the compact style.
-  Preposition governed(std::string_view before, std::string_view left, bool explicit_range) const {
-    if (explicit_range || !from_to) return Preposition::none;
-    return preposition_of(word_before(before, left));
-  }
-
-  // "gen" or "nom": the case of both bounds.
-  std::string_view bound_case(Preposition code, bool explicit_range) const {
-    if (explicit_range) return "gen";
-    if (!from_to || code == Preposition::na || code == Preposition::v) return "nom";
-    return "gen";
-  }
-
-  // Appends the two spoken bounds, joined as the preposition and style ask.
-  void connect(Preposition code, bool explicit_range, std::string_view a, std::string_view b,
-               std::string& out) const {
-    if (code == Preposition::z) {
-      out.append(a).append(" до ").append(b);
-    } else if (code != Preposition::none) {
-      out.append(a).append("–").append(b);
-    } else if (explicit_range || from_to) {
-      out.append("від ").append(a).append(" до ").append(b);
-    } else {
-      out.append(a).append(" ").append(b);
+  // The reading of a range after `context` (the text before its first
+  // bound) with `after` after it: the text after the match for a bare
+  // range, empty where the step reads the noun itself (a unit, a currency,
+  // "%"), so that the governing word's own case decides. `gender` is that
+  // of the step's noun. With `agree` false the words around play no part
+  // but for joining the bounds.
+  Plan plan(std::string_view context, std::string_view first, std::string_view second, std::string_view after,
+            bool explicit_range, Gender gender, bool agree = true) const {
+    Plan p;
+    p.gender = gender;
+    if (explicit_range) {
+      p.first = p.second = Case::gen;
+      p.joint = Joint::from_to;
+      return p;
     }
+    const std::optional<Governor> governor = governor_before(context);
+    const bool owned = governor && governs_range(*governor);
+    const std::optional<std::uint64_t> a = agreeing_count(first), b = agreeing_count(second);
+    std::optional<RangeAgreement> agreement;
+    if (agree && a && b && !(after.size() > 0 && (is_decimal(first) || is_decimal(second)))) {
+      agreement = range_agreement(context, *a, *b, after);
+    }
+    if (agreement && (is_decimal(first) || is_decimal(second)) &&
+        (!decimal_case(agreement->first) || !decimal_case(agreement->second))) {
+      agreement.reset();
+    }
+    const bool oblique = agreement && agreement->second != Case::nom && agreement->second != Case::acc;
+    if (agreement && (agreement->governed || oblique)) {
+      p.first = agreement->first;
+      p.second = agreement->second;
+      if (!after.empty()) p.gender = agreement->gender;
+      p.agreed = true;
+      if (!from_to) return p;
+      if (owned || !agreement->governed) {
+        const bool span = owned && governor->cue == Cue::span && p.second == Case::gen;
+        p.joint = span ? Joint::to : Joint::dash;
+        return p;
+      }
+      // A verb or a noun that frames the amount: "у межах від п'яти до десяти".
+      p.agreed = false;
+      p.first = p.second = Case::gen;
+      p.joint = Joint::from_to;
+      return p;
+    }
+    if (!from_to) return p;
+    if (!owned) {
+      p.first = p.second = Case::gen;
+      p.joint = Joint::from_to;
+      return p;
+    }
+    const bool genitive = governor->cue == Cue::span || governor->cases[0] == Case::gen;
+    p.first = p.second = genitive ? Case::gen : Case::nom;
+    p.joint = governor->cue == Cue::span ? Joint::to : Joint::dash;
+    return p;
   }
 };
+
+// The text before a match: what the step saw since its previous match,
+// then the match's left context.
+std::string context_of(std::string_view before, std::string_view left) { return joined({before, left}); }
+
+// Appends the two spoken bounds, joined as the plan says.
+void connect(const Plan& p, std::string_view a, std::string_view b, std::string& out) {
+  switch (p.joint) {
+    case Joint::space: out.append(a).append(" ").append(b); break;
+    case Joint::dash: out.append(a).append("–").append(b); break;
+    case Joint::to: out.append(a).append(" до ").append(b); break;
+    case Joint::from_to: out.append("від ").append(a).append(" до ").append(b); break;
+  }
+}
+
+char gender_letter(Gender gender) {
+  return gender == Gender::feminine ? 'f' : gender == Gender::neuter ? 'n' : 'm';
+}
+
+// One bound spoken in a case: a whole number agrees in gender, a decimal
+// reads in the nominative or the genitive only.
+std::optional<std::string> bound_words(std::string_view bound, Case c, Gender gender) {
+  if (c == Case::nom || c == Case::gen) return signed_number_words(bound, case_name(c), gender_letter(gender));
+  const std::string_view digits = unsigned_bound(bound);
+  if (is_decimal(digits)) {
+    return c == Case::acc ? signed_number_words(bound, "nom", gender_letter(gender)) : std::nullopt;
+  }
+  const std::optional<std::uint64_t> n = parse_digits(digits);
+  if (!n) return std::nullopt;
+  std::string out = digits.size() == bound.size() ? "" : bound.starts_with('+') ? "плюс " : "мінус ";
+  return out.append(count_words(*n, c, gender));
+}
+
+// Both bounds spoken as the plan says, joined; nothing when either cannot be.
+std::optional<std::string> spoken_bounds(const Plan& p, std::string_view first, std::string_view second) {
+  const std::optional<std::string> a = bound_words(first, p.first, p.gender);
+  const std::optional<std::string> b = bound_words(second, p.second, p.gender);
+  if (!a || !b) return std::nullopt;
+  std::string out;
+  connect(p, *a, *b, out);
+  return out;
+}
+
+// The form of a noun the step reads after the second bound, in its case:
+// `decimal` (the genitive singular) after a decimal, else by the count.
+// Nothing where the forms cannot tell.
+std::optional<std::string> noun_form(const Plan& p, std::string_view second, std::string_view one,
+                                     std::string_view few, std::string_view many, std::string_view decimal) {
+  const std::string_view digits = unsigned_bound(second);
+  if (is_decimal(digits)) return decimal_case(p.second) ? std::optional<std::string>(decimal) : std::nullopt;
+  const std::optional<std::uint64_t> n = parse_digits(digits);
+  if (!n) return std::string(many);
+  return counted_form(one, few, many, decimal, p.gender, *n, p.second);
+}
+
+// A range whose noun the step reads: the bounds and the noun as the words
+// around ask, or, where the noun has no form for that, as the style alone
+// asks. Nothing when the bounds cannot be spoken.
+struct Forms {
+  std::string_view one, few, many, decimal;
+};
+std::optional<std::string> range_with_noun(const Ranges& r, std::string_view context, std::string_view first,
+                                           std::string_view second, bool explicit_range, Gender gender,
+                                           const Forms& forms) {
+  for (bool agree : {true, false}) {
+    const Plan p = r.plan(context, first, second, {}, explicit_range, gender, agree);
+    const std::optional<std::string> noun = noun_form(p, second, forms.one, forms.few, forms.many, forms.decimal);
+    if (!noun) continue;
+    std::optional<std::string> out = spoken_bounds(p, first, second);
+    if (!out) return std::nullopt;
+    return out->append(" ").append(*noun);
+  }
+  return std::nullopt;
+}
 
 // What one step reads: the groups of its two bounds, of the noun after the
 // second bound (a unit or currency token; 0 for none) and of a noun written
@@ -256,24 +363,6 @@ auto read_as(const Ranges& r, Reading reading, Step step = {}) {
 
 void keep(const Match& m, std::string& out) { out.append(m.str()); }
 
-// The bound without one leading sign.
-std::string_view unsigned_bound(std::string_view bound) {
-  for (std::string_view sign : {"-", "−", "–", "—", "+"}) {
-    if (bound.starts_with(sign)) return bound.substr(sign.size());
-  }
-  return bound;
-}
-
-// The noun form that agrees with a bound: `decimal` after a decimal mark,
-// one/few/many by the plural class of a whole number, many otherwise.
-std::string_view agreeing_form(std::string_view bound, std::string_view one, std::string_view few,
-                               std::string_view many, std::string_view decimal) {
-  const std::string_view digits = unsigned_bound(bound);
-  if (digits.find_first_of(",.") != std::string_view::npos) return decimal;
-  const std::optional<std::uint64_t> value = parse_digits(digits);
-  return value ? plural_form(*value, one, few, many) : many;
-}
-
 std::string words_joined(const std::vector<std::string>& words) {
   std::string out;
   for (const std::string& word : words) {
@@ -291,20 +380,13 @@ std::string genitive_feminine(std::uint64_t n) { return words_joined(number_word
 // Bounds of one scale: one unit noun after the second bound, then the name.
 void same_scale(const Ranges& r, const Match& m, std::string_view before, std::string_view, const Step& step,
                 std::string& out) {
-  const bool explicit_range = step.explicit_range;
-  const std::size_t second = step.second;
-  const Preposition code = r.governed(before, m[1], explicit_range);
-  const std::string_view bound_case = r.bound_case(code, explicit_range);
-  const std::optional<std::string> a = signed_number_words(m[step.first], bound_case, 'm');
-  const std::optional<std::string> b = signed_number_words(m[second], bound_case, 'm');
   const std::optional<TemperatureScale> scale = temperature_scale(m[step.noun]);
-  if (!a || !b || !scale) return keep(m, out);
-  out.append(m[1]);
-  r.connect(code, explicit_range, *a, *b, out);
-  out.append(" ").append(bound_case == "gen"
-                             ? temperature_range_unit(m[second], *scale)
-                             : agreeing_form(m[second], scale->one, scale->few, scale->many,
-                                             scale->fractional));
+  if (!scale) return keep(m, out);
+  const std::optional<std::string> words =
+      range_with_noun(r, context_of(before, m[1]), m[step.first], m[step.second], step.explicit_range,
+                      Gender::masculine, {scale->one, scale->few, scale->many, scale->fractional});
+  if (!words) return keep(m, out);
+  out.append(m[1]).append(*words);
   if (!scale->name.empty()) out.append(" ").append(scale->name);
 }
 
@@ -326,12 +408,14 @@ void temperature_both_units(const Ranges& r, const Match& m, std::string_view be
   const std::optional<TemperatureScale> second = temperature_scale(m[step.noun]);
   if (!first || !second) return keep(m, out);
   if (first->scale_kind == second->scale_kind) return same_scale(r, m, before, after, step, out);
+  const Plan p = r.plan(context_of(before, m[1]), m[step.first], m[step.second], {}, step.explicit_range,
+                        Gender::masculine, false);
   const bool genitive = step.explicit_range || r.from_to;
   const std::optional<std::string> a = temperature_bound(m[step.first], *first, genitive);
   const std::optional<std::string> b = temperature_bound(m[step.second], *second, genitive);
   if (!a || !b) return keep(m, out);
   out.append(m[1]);
-  r.connect(r.governed(before, m[1], step.explicit_range), step.explicit_range, *a, *b, out);
+  connect(p, *a, *b, out);
 }
 
 // ---------------------------------------------------------- years, decades
@@ -381,18 +465,31 @@ void decade_range(const Match& m, std::string& out) {
   out.append(ordinal_words(century + 1, "gen")).append(" століття");
 }
 
-// Two years in the from_to style, by the word before them.
-void year_span(std::string_view word, std::uint64_t first, std::uint64_t second, std::string& out) {
+// Two years in the from_to style, by the words before them: after a word
+// that takes the range as its own, genitive ordinals joined by "–" (by "до"
+// after з), the instrumental or dative of ordinals and noun ("між … першим–…
+// п'ятим роками"), or a "період" for an accusative or locative to govern
+// ("на період від … до … року"); elsewhere "від … до … року".
+void year_span(std::string_view before, std::uint64_t first, std::uint64_t second, std::string& out) {
+  const std::optional<Governor> governor = governor_before(before);
   const std::string a = ordinal_words(first, "gen"), b = ordinal_words(second, "gen");
-  switch (preposition_of(word)) {
-    case Preposition::na: out.append("період від ").append(a).append(" до ").append(b); break;
-    case Preposition::do_:
-    case Preposition::vid:
-    case Preposition::blyzko: out.append(a).append("–").append(b); break;
-    case Preposition::z: out.append(a).append(" до ").append(b); break;
-    default: out.append("від ").append(a).append(" до ").append(b); break;
+  if (!governor || !governs_range(*governor)) {
+    out.append("від ").append(a).append(" до ").append(b).append(" року");
+    return;
   }
-  out.append(" року");
+  const Case c = governor->cue == Cue::span ? Case::gen : governor->cases[0];
+  switch (c) {
+    case Case::gen:
+      out.append(a).append(governor->cue == Cue::span ? " до " : "–").append(b).append(" року");
+      return;
+    case Case::ins:
+    case Case::dat:
+      out.append(ordinal_words(first, year_ordinal_form(c))).append("–");
+      out.append(ordinal_words(second, year_ordinal_form(c))).append(" ").append(year_noun(c, true));
+      return;
+    default:
+      out.append("період від ").append(a).append(" до ").append(b).append(" року");
+  }
 }
 
 // The case of a compact range of years: the one its written noun shows
@@ -423,7 +520,7 @@ void abbreviated_years(const Ranges& r, const Match& m, std::string_view before,
                        const Step&, std::string& out) {
   const std::uint64_t first = parse_u64(m[1]);
   const std::uint64_t last = completed_year(first, parse_u64(m[2]));
-  if (r.from_to) return year_span(preceding_word(before), first, last, out);
+  if (r.from_to) return year_span(before, first, last, out);
   compact_years(before, m[3], first, last, out);
 }
 
@@ -431,30 +528,29 @@ void abbreviated_years(const Ranges& r, const Match& m, std::string_view before,
 void year_range(const Ranges& r, const Match& m, std::string_view before, std::string_view, const Step&,
                 std::string& out) {
   const std::uint64_t first = parse_u64(m[1]), last = parse_u64(m[2]);
-  if (r.from_to) return year_span(preceding_word(before), first, last, out);
+  if (r.from_to) return year_span(before, first, last, out);
   compact_years(before, m[3], first, last, out);
 }
 
 // ---------------------------------------------------- clock times, fractions
 
-// How a preposition written before a clock-time, fraction or paragraph range
-// governs its bounds (from_to style): the text keeps its word, and the
-// bounds follow it, joined by "до" after з/від and by "–" otherwise.
-enum class Lead : std::uint8_t { none, from, genitive, accusative, locative, at };
+// How the words before a clock-time, fraction or paragraph range govern its
+// bounds (from_to style): a word that takes the range as its own keeps its
+// place, and the bounds follow it in its case, joined by "до" after з and
+// від and by "–" otherwise.
+struct Lead {
+  Case c = Case::gen;
+  bool from = false;
+};
 
-Lead lead_of(std::string_view word) {
-  switch (preposition_of(word)) {
-    case Preposition::vid:
-    case Preposition::z: return Lead::from;
-    case Preposition::do_:
-    case Preposition::blyzko: return Lead::genitive;
-    case Preposition::na: return Lead::accusative;
-    case Preposition::v: return Lead::locative;
-    default: return word == "о" || word == "об" ? Lead::at : Lead::none;
-  }
+std::optional<Lead> lead_of(std::string_view before, std::string_view left) {
+  const std::optional<Governor> governor = governor_before(context_of(before, left));
+  if (!governor || !governs_range(*governor)) return std::nullopt;
+  if (governor->cue == Cue::span) return Lead{Case::gen, true};
+  return Lead{governor->cases[0], false};
 }
 
-std::string_view lead_joiner(Lead lead) { return lead == Lead::from ? " до " : "–"; }
+std::string_view lead_joiner(const Lead& lead) { return lead.from ? " до " : "–"; }
 
 constexpr std::string_view MINUTE_FORMS[] = {"хвилина", "хвилини", "хвилин"};
 constexpr std::string_view SECOND_FORMS[] = {"секунда", "секунди", "секунд"};
@@ -483,10 +579,9 @@ std::string clock_time_words(std::string_view hours, std::string_view minutes,
 // feminine ordinal in the case the preposition asks for, then the minutes
 // and seconds as bare feminine numbers ("дванадцятої тридцяти", "десятій
 // п'ятнадцять").
-std::string governed_clock_words(const Match& m, std::size_t first_group, Lead lead) {
-  static constexpr std::string_view HOUR_FORM[] = {"nom_f", "gen_f", "gen_f", "acc_f", "loc_f", "loc_f"};
-  const bool genitive = lead == Lead::from || lead == Lead::genitive;
-  std::string out = ordinal_words(parse_u64(m[first_group]), HOUR_FORM[static_cast<std::size_t>(lead)]);
+std::string governed_clock_words(const Match& m, std::size_t first_group, const Lead& lead) {
+  const bool genitive = lead.c == Case::gen;
+  std::string out = ordinal_words(parse_u64(m[first_group]), ordinal_form(lead.c, Gender::feminine, false));
   for (std::size_t group : {first_group + 1, first_group + 2}) {
     const std::uint64_t n = parse_u64(m[group]);
     if (n == 0) continue;
@@ -500,10 +595,9 @@ void clock_time_range(const Ranges& r, const Match& m, std::string_view before, 
                       std::string& out) {
   if (parse_u64(m[2]) >= 24 || parse_u64(m[5]) >= 24) return keep(m, out);
   out.append(m[1]);
-  const Lead lead = r.from_to ? lead_of(word_before(before, m[1])) : Lead::none;
-  if (lead != Lead::none) {
-    out.append(governed_clock_words(m, 2, lead)).append(lead_joiner(lead));
-    out.append(governed_clock_words(m, 5, lead));
+  if (const std::optional<Lead> lead = r.from_to ? lead_of(before, m[1]) : std::nullopt) {
+    out.append(governed_clock_words(m, 2, *lead)).append(lead_joiner(*lead));
+    out.append(governed_clock_words(m, 5, *lead));
     return;
   }
   const std::string a = clock_time_words(m[2], m[3], m.group(4), r.from_to);
@@ -551,19 +645,22 @@ void fraction_range(const Ranges& r, const Match& m, std::string_view before, st
   }
   if (n[1] == 0 || n[3] == 0) return keep(m, out);
   out.append(m[1]);
-  const Lead lead = r.from_to ? lead_of(word_before(before, m[1])) : Lead::none;
-  if (lead == Lead::from || lead == Lead::genitive) {
-    out.append(fraction_bound(n[0], n[1], true)).append(lead_joiner(lead));
-    out.append(fraction_bound(n[2], n[3], true));
-    return;
-  }
-  if (lead == Lead::accusative) {
-    out.append(fraction_accusative(n[0], n[1])).append("–").append(fraction_accusative(n[2], n[3]));
-    return;
-  }
-  if (lead == Lead::locative) {
-    out.append(fraction_locative(n[0], n[1])).append("–").append(fraction_locative(n[2], n[3]));
-    return;
+  if (const std::optional<Lead> lead = r.from_to ? lead_of(before, m[1]) : std::nullopt) {
+    switch (lead->c) {
+      case Case::gen:
+        out.append(fraction_bound(n[0], n[1], true)).append(lead_joiner(*lead));
+        out.append(fraction_bound(n[2], n[3], true));
+        return;
+      case Case::acc:
+        out.append(fraction_accusative(n[0], n[1])).append("–").append(fraction_accusative(n[2], n[3]));
+        return;
+      case Case::loc:
+        out.append(fraction_locative(n[0], n[1])).append("–").append(fraction_locative(n[2], n[3]));
+        return;
+      default:
+        out.append(say_fraction(n[0], n[1])).append("–").append(say_fraction(n[2], n[3]));
+        return;
+    }
   }
   const std::string a = fraction_bound(n[0], n[1], r.from_to), b = fraction_bound(n[2], n[3], r.from_to);
   if (r.from_to) out.append("від ").append(a).append(" до ").append(b);
@@ -577,25 +674,18 @@ void measurement_range(const Ranges& r, const Match& m, std::string_view before,
                        const Step& step, std::string& out) {
   const Unit* unit = readers::MEASUREMENTS().find(m[step.noun]);
   if (!unit || (step.first_noun != 0 && m[step.first_noun] != m[step.noun])) return keep(m, out);
-  const char gender = unit->gender == Gender::feminine ? 'f' : 'm';
-  const Preposition code = r.governed(before, m[1], step.explicit_range);
-  const std::string_view bound_case = r.bound_case(code, step.explicit_range);
-  const std::optional<std::string> a = signed_number_words(m[step.first], bound_case, gender);
-  const std::optional<std::string> b = signed_number_words(m[step.second], bound_case, gender);
-  if (!a || !b) return keep(m, out);
-  out.append(m[1]);
-  r.connect(code, step.explicit_range, *a, *b, out);
-  out.append(" ").append(bound_case == "gen"
-                             ? unit->many
-                             : agreeing_form(m[step.second], unit->one, unit->few, unit->many, unit->few));
+  const std::optional<std::string> words =
+      range_with_noun(r, context_of(before, m[1]), m[step.first], m[step.second], step.explicit_range,
+                      unit->gender, {unit->one, unit->few, unit->many, unit->decimal});
+  if (!words) return keep(m, out);
+  out.append(m[1]).append(*words);
 }
-
 
 // ------------------------------------------------------------------- money
 
 struct RangeCurrency {
   std::string_view one, few, many;
-  char gender;
+  Gender gender;
 };
 
 // Whether an ASCII currency code, lower-cased, is the given text.
@@ -614,7 +704,8 @@ std::optional<RangeCurrency> range_currency(std::string_view token) {
   if (lower == "грн") lower = "uah";
   for (const Currency& row : lexicon::CURRENCIES()) {
     if (code_is(row.code, lower) || (!row.symbol.empty() && row.symbol == token)) {
-      return RangeCurrency{row.main_one, row.main_few, row.main_many, row.main_fem ? 'f' : 'm'};
+      return RangeCurrency{row.main_one, row.main_few, row.main_many,
+                           row.main_fem ? Gender::feminine : Gender::masculine};
     }
   }
   return std::nullopt;
@@ -628,21 +719,57 @@ bool same_currency(const Match& m, const Step& step, const RangeCurrency& curren
   return first && first->many == currency.many;
 }
 
-// Steps 18 to 23.
+// Steps 18 to 23. The table keeps no genitive singular of a currency: the
+// genitive plural stands in after a decimal.
 void currency_range(const Ranges& r, const Match& m, std::string_view before, std::string_view,
                     const Step& step, std::string& out) {
   const std::optional<RangeCurrency> currency = range_currency(m[step.noun]);
   if (!currency || !same_currency(m, step, *currency)) return keep(m, out);
-  const Preposition code = r.governed(before, m[1], step.explicit_range);
-  const std::string_view bound_case = r.bound_case(code, step.explicit_range);
-  const std::optional<std::string> a = signed_number_words(m[step.first], bound_case, currency->gender);
-  const std::optional<std::string> b = signed_number_words(m[step.second], bound_case, currency->gender);
-  if (!a || !b) return keep(m, out);
-  out.append(m[1]);
-  r.connect(code, step.explicit_range, *a, *b, out);
-  out.append(" ").append(bound_case == "gen" ? currency->many
-                                             : agreeing_form(m[step.second], currency->one, currency->few,
-                                                             currency->many, currency->many));
+  const std::optional<std::string> words =
+      range_with_noun(r, context_of(before, m[1]), m[step.first], m[step.second], step.explicit_range,
+                      currency->gender, {currency->one, currency->few, currency->many, currency->many});
+  if (!words) return keep(m, out);
+  out.append(m[1]).append(*words);
+}
+
+// ------------------------------------------------------------- multipliers
+
+
+// The scale noun of a multiplier abbreviation: one, few, many, genitive singular.
+std::optional<Forms> scale_forms(std::string_view abbreviation, Gender& gender) {
+  gender = Gender::masculine;
+  if (abbreviation == "тис") {
+    gender = Gender::feminine;
+    return Forms{"тисяча", "тисячі", "тисяч", "тисячі"};
+  }
+  if (abbreviation == "млн") return Forms{"мільйон", "мільйони", "мільйонів", "мільйона"};
+  if (abbreviation == "млрд") return Forms{"мільярд", "мільярди", "мільярдів", "мільярда"};
+  if (abbreviation == "трлн") return Forms{"трильйон", "трильйони", "трильйонів", "трильйона"};
+  return std::nullopt;
+}
+
+// "10–15 тис. км" -> "десять п'ятнадцять тисяч кілометрів": the bounds count
+// the scale noun, and a unit or currency after it is its genitive plural.
+void multiplier_range(const Ranges& r, const Match& m, std::string_view before, std::string_view,
+                      const Step& step, std::string& out) {
+  Gender gender;
+  const std::optional<Forms> scale = scale_forms(m[4], gender);
+  if (!scale) return keep(m, out);
+  std::string_view tail;
+  if (m.matched(5)) {
+    if (const Unit* unit = readers::MEASUREMENTS().find(m[5])) {
+      tail = unit->many;
+    } else if (const std::optional<RangeCurrency> currency = range_currency(m[5])) {
+      tail = currency->many;
+    } else {
+      return keep(m, out);
+    }
+  }
+  const std::optional<std::string> words = range_with_noun(r, context_of(before, m[1]), m[2], m[3],
+                                                           step.explicit_range, gender, *scale);
+  if (!words) return keep(m, out);
+  out.append(m[1]).append(*words);
+  if (!tail.empty()) out.append(" ").append(tail);
 }
 
 // -------------------------------------------------------------- percentages
@@ -650,17 +777,11 @@ void currency_range(const Ranges& r, const Match& m, std::string_view before, st
 // Steps 24 to 28.
 void percent_range(const Ranges& r, const Match& m, std::string_view before, std::string_view,
                    const Step& step, std::string& out) {
-  const bool explicit_range = step.explicit_range;
-  const Preposition code = r.governed(before, m[1], explicit_range);
-  const std::string_view bound_case = r.bound_case(code, explicit_range);
-  const std::optional<std::string> a = signed_number_words(m[step.first], bound_case, 'm');
-  const std::optional<std::string> b = signed_number_words(m[step.second], bound_case, 'm');
-  if (!a || !b) return keep(m, out);
-  out.append(m[1]);
-  r.connect(code, explicit_range, *a, *b, out);
-  static constexpr std::string_view MANY = "відсотків";
-  out.append(" ").append(bound_case == "gen" ? MANY
-                                             : agreeing_form(m[step.second], "відсоток", "відсотки", MANY, MANY));
+  const std::optional<std::string> words =
+      range_with_noun(r, context_of(before, m[1]), m[step.first], m[step.second], step.explicit_range,
+                      Gender::masculine, {"відсоток", "відсотки", "відсотків", "відсотка"});
+  if (!words) return keep(m, out);
+  out.append(m[1]).append(*words);
 }
 
 // ------------------------------------- paragraphs, classes and bare numbers
@@ -674,35 +795,37 @@ void paragraph_range(const Ranges& r, const Match& m, std::string_view before, s
     out.append("параграфи ").append(number_to_words(first)).append(" ").append(number_to_words(second));
     return;
   }
-  Lead lead = lead_of(word_before(before, m[1]));
-  if (lead == Lead::at) lead = Lead::none;
-  switch (lead) {
-    case Lead::none:
-      out.append("від ").append(ordinal_words(first, "gen")).append(" до ");
-      out.append(ordinal_words(second, "gen")).append(" параграфа");
-      return;
-    case Lead::accusative:
-      out.append(ordinal_words(first, "nom_m")).append("–").append(ordinal_words(second, "nom_m"));
-      out.append(" параграфи");
-      return;
-    case Lead::locative:
-      out.append(ordinal_words(first, "prep")).append("–").append(ordinal_words(second, "prep"));
-      out.append(" параграфах");
-      return;
-    default:
-      out.append(ordinal_words(first, "gen")).append(lead_joiner(lead)).append(ordinal_words(second, "gen"));
-      out.append(" параграфа");
+  const std::optional<Lead> lead = lead_of(before, m[1]);
+  if (!lead) {
+    out.append("від ").append(ordinal_words(first, "gen")).append(" до ");
+    out.append(ordinal_words(second, "gen")).append(" параграфа");
+    return;
   }
+  // Ordinals of one paragraph each, the noun plural but after the genitive.
+  const std::string_view form = ordinal_form(lead->c, Gender::masculine, false);
+  static constexpr std::string_view NOUN[] = {"параграфи", "параграфа", "параграфам",
+                                              "параграфи", "параграфами", "параграфах"};
+  out.append(ordinal_words(first, form)).append(lead_joiner(*lead)).append(ordinal_words(second, form));
+  out.append(" ").append(NOUN[static_cast<std::size_t>(lead->c)]);
 }
 
-// Step 30: "у 5–7 класах", "учнів 5–9 класів".
-void school_class_range(const Ranges&, const Match& m, std::string_view before, std::string_view, const Step&,
+// The plural ordinal form a class noun after a range shows: "у 5–7 класах",
+// "для 5–6 класів", "5–6 класи", "5–6 класами".
+std::string_view class_form(std::string_view noun) {
+  if (noun == "класи") return "nom_pl";
+  if (noun == "класам") return "ins";
+  if (noun == "класами") return "ins_pl";
+  return "pl";
+}
+
+// Step 30: school classes (grades one to twelve), read as ordinals in the
+// case their noun shows.
+void school_class_range(const Ranges&, const Match& m, std::string_view, std::string_view, const Step&,
                         std::string& out) {
-  const std::string word = word_before(before, m[1]);
-  const bool governed = m[4] == "класах" ? word == "у" || word == "в" : word == "учнів";
   const std::uint64_t first = parse_u64(m[2]), second = parse_u64(m[3]);
-  if (!governed || first == 0 || second == 0) return keep(m, out);
-  out.append(m[1]).append(ordinal_words(first, "pl")).append("–").append(ordinal_words(second, "pl"));
+  if (first == 0 || second > 12 || first >= second) return keep(m, out);
+  const std::string_view form = class_form(m[4]);
+  out.append(m[1]).append(ordinal_words(first, form)).append("–").append(ordinal_words(second, form));
   out.append(" ").append(m[4]);
 }
 
@@ -713,28 +836,16 @@ bool year_like(std::string_view first, std::string_view second) {
   return year && *year >= 1000 && *year <= 2999;
 }
 
-// Steps 31, 32 and 34.
+// Steps 31, 32 and 34: the bounds in the case the words around ask, the
+// noun after them left as written.
 void number_range(const Ranges& r, const Match& m, std::string_view before, std::string_view after,
                   const Step& step, std::string& out) {
-  const bool explicit_range = step.explicit_range;
-  if (!explicit_range && year_like(m[step.first], m[step.second])) return keep(m, out);
-  const Preposition code = r.governed(before, m[1], explicit_range);
-  if (code == Preposition::v && after.starts_with(" класах")) {
-    const std::optional<std::uint64_t> first = parse_digits(m[step.first]);
-    const std::optional<std::uint64_t> second = parse_digits(m[step.second]);
-    if (first && second) {
-      out.append(m[1]).append(number_to_words_case(*first, CASE_LOC)).append("–");
-      out.append(number_to_words_case(*second, CASE_LOC));
-      return;
-    }
-  }
-  const std::string_view bound_case = r.bound_case(code, explicit_range);
-  const char gender = code == Preposition::v && after.starts_with(" лінії") ? 'f' : 'm';
-  const std::optional<std::string> a = signed_number_words(m[step.first], bound_case, gender);
-  const std::optional<std::string> b = signed_number_words(m[step.second], bound_case, gender);
-  if (!a || !b) return keep(m, out);
-  out.append(m[1]);
-  r.connect(code, explicit_range, *a, *b, out);
+  if (!step.explicit_range && year_like(m[step.first], m[step.second])) return keep(m, out);
+  const Plan p = r.plan(context_of(before, m[1]), m[step.first], m[step.second], after, step.explicit_range,
+                        Gender::masculine);
+  const std::optional<std::string> words = spoken_bounds(p, m[step.first], m[step.second]);
+  if (!words) return keep(m, out);
+  out.append(m[1]).append(*words);
 }
 
 // Step 33: "понад 5–10".
@@ -779,6 +890,10 @@ std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
   // Clock times and fractions (11-12).
   w = sub_around(w, CLOCK_TIME_RANGE(), read_as(r, clock_time_range));
   w = sub_around(w, FRACTION_RANGE(), read_as(r, fraction_range));
+
+  // Multiplied bounds, before their unit or currency could be read alone.
+  w = sub_around(w, MULTIPLIER_FROM_TO(), read_as(r, multiplier_range, FROM_TO));
+  w = sub_around(w, MULTIPLIER_DASH(), read_as(r, multiplier_range, BARE));
 
   // Measurements (13-17).
   w = sub_around(w, MEASUREMENT_DASH_BOTH_UNITS(), read_as(r, measurement_range, BOTH_UNITS));
