@@ -568,6 +568,41 @@ NounPhrase noun_after(std::string_view after) {
 
 namespace {
 
+// A listed verb whose count comes first as its object (коштує, становить),
+// among the last words of a clause that ends `before`: no further back than
+// a comma or a sentence mark, and at most eight words.
+std::optional<Governor> object_verb_before(std::string_view before) {
+  const GoverningTable& table = governing();
+  std::size_t end = before.size();
+  for (int count = 0; count < 8 && end > 0;) {
+    const std::size_t at = last_char_start(before.substr(0, end));
+    std::size_t i = at;
+    const char32_t c = next_cp(before, i);
+    if (c == U',' || c == U'.' || c == U';' || c == U':' || c == U'!' || c == U'?') break;
+    if (!is_word_char(c)) {
+      end = at;
+      continue;
+    }
+    std::size_t start = at;
+    while (start > 0) {
+      const std::size_t prev = last_char_start(before.substr(0, start));
+      std::size_t j = prev;
+      if (!is_word_char(next_cp(before, j))) break;
+      start = prev;
+    }
+    const std::string word = lower_text(before.substr(start, end - start));
+    end = start;
+    ++count;
+    // Only the listed verbs: an ending (місто, вино) may be a noun's.
+    const auto it = table.words.find(word);
+    if (it != table.words.end() && it->second.governor.cue == Cue::verb &&
+        it->second.governor.size > 0 && it->second.governor.cases[0] == Case::acc) {
+      return it->second.governor;
+    }
+  }
+  return std::nullopt;
+}
+
 // What stands right before a number, transparent words looked through.
 enum class Preceding : std::uint8_t { nothing, conjunction, word };
 
@@ -586,6 +621,17 @@ LookBefore look_before(std::string_view before) {
   };
   std::vector<Word> words;
   std::size_t end = before.size();
+  // "<8 міс", "> 5 %": the signs say менше and більше, which govern the genitive.
+  std::size_t sign = end;
+  while (sign > 0 && (before[sign - 1] == ' ' || before[sign - 1] == '\t')) --sign;
+  if (sign > 0 && (before[sign - 1] == '<' || before[sign - 1] == '>')) {
+    const auto it = table.words.find(before[sign - 1] == '<' ? "менше" : "більше");
+    if (it != table.words.end()) {
+      Governor governor = it->second.governor;
+      governor.start = sign - 1;
+      return {governor, Preceding::word};
+    }
+  }
   while (words.size() < 6) {
     std::size_t space_start = end;
     while (space_start > 0) {
@@ -648,6 +694,18 @@ LookBefore look_before(std::string_view before) {
     }
     first += length;
   }
+  // "коштує у 10 разів більше, майже 1000 євро": a quantity word after a
+  // comma opens an apposition to the amount before it, the object of the
+  // clause's verb of cost or amount.
+  if (!words.empty()) {
+    std::size_t at = words.back().start;
+    while (at > 0 && (before[at - 1] == ' ' || before[at - 1] == '\t')) --at;
+    if (at > 0 && before[at - 1] == ',') {
+      if (std::optional<Governor> verb = object_verb_before(before.substr(0, at - 1))) {
+        return {verb, Preceding::word};
+      }
+    }
+  }
   return {};
 }
 
@@ -697,7 +755,18 @@ std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std
   if (governor.cue == Cue::distributive) {
     return plural_class(n) == PluralClass::one && !is_plain_round_scale(n) ? Case::loc : Case::acc;
   }
-  // No noun, or a unit that reads in every case: the case the word asks for alone.
+  // No noun, or a unit that reads in every case: the case the word asks for
+  // alone. After a round thousand a unit is a genitive plural like any noun
+  // (на 1 тис. км: на одну тисячу кілометрів).
+  if (phrase.guess.unit && is_plain_round_scale(n) && !governor.alone) {
+    for (std::size_t i = 0; i < governor.size; ++i) {
+      const Case c = governor.cases[i];
+      if (governor.size > 1 && (c == Case::loc || c == Case::ins || c == Case::dat)) continue;
+      if (governor.cue == Cue::possession && c == Case::gen) continue;
+      return c;
+    }
+    return std::nullopt;
+  }
   if (phrase.guess.empty() || phrase.guess.unit) return governor.alone;
   if (governor.cue == Cue::possession && is_times_noun(after, phrase)) return Case::acc;
   // "у 104 (70,1 %) верифіковані метастази": a count with its share in

@@ -220,6 +220,56 @@ std::optional<std::string> governed_unit(std::uint64_t n, Case c, std::string_vi
   return count_words(n, c, unit->gender) + " " + *form;
 }
 
+// Nouns that are numbered rather than counted: after a count of the one
+// class (1, 21, 31 ...) their locative singular names the place in a
+// sequence ("в 31 школі" -> "в тридцять першій школі"), not a count of
+// them ("у 21 місті").
+constexpr std::string_view NUMBERED_LOCATIVES[] = {
+    "школі",    "гімназії", "ліцеї",    "лікарні",  "поліклініці", "палаті",  "аудиторії",
+    "кабінеті", "окрузі",   "дільниці", "бригаді",  "роті",        "батальйоні", "полку",
+    "корпусі",  "цеху",     "секторі",  "ряду",     "рядку",       "розділі", "пункті",
+    "параграфі", "статті",  "частині",  "главі",    "абзаці",      "хвилині", "годині",
+    "секунді",  "тижні",    "місяці",   "столітті", "тисячолітті", "меридіані", "паралелі",
+    "черзі",    "стадії",   "фазі",     "лінії",    "колоні",      "зоні",    "таблиці",
+};
+
+bool is_numbered_locative(std::string_view lower) {
+  return std::ranges::find(NUMBERED_LOCATIVES, lower) != std::end(NUMBERED_LOCATIVES);
+}
+
+// "на 5 хвилині" -> "на п'ятій хвилині", "у 122 окрузі" -> "у сто двадцять
+// другому окрузі": after a word that governs the locative, a noun in the
+// locative singular that no count agrees with (or, after a count of the one
+// class, a numbered noun) makes the number an ordinal in the noun's gender.
+// The masculine and neuter share the form; a noun whose ending leaves the
+// feminine open reads as masculine unless its lemma is known.
+std::optional<std::string> locative_ordinal(std::string_view before, std::uint64_t n,
+                                            std::string_view after, const NounPhrase& phrase) {
+  const std::optional<Governor> governor = governor_before(before);
+  if (!governor || governor->cue == Cue::distributive || governor->cue == Cue::verb ||
+      phrase.guess.empty() || phrase.guess.unit || phrase.abbreviation || phrase.foreign ||
+      phrase.name || phrase.remark || n == 0 || n >= 1000) {
+    return std::nullopt;  // a number of four digits after у is a year whose рік is left out
+  }
+  bool locative = false;
+  for (std::size_t i = 0; i < governor->size; ++i) locative |= governor->cases[i] == Case::loc;
+  if (!locative) return std::nullopt;
+  // Any masculine or neuter reading wins over the feminine.
+  std::optional<Gender> gender;
+  for (const NounReading& reading : phrase.guess) {
+    if (reading.plural || !(reading.cases & case_bit(Case::loc))) continue;
+    if (!gender || *gender == Gender::feminine) gender = reading.gender;
+  }
+  if (!gender) return std::nullopt;
+  const std::string noun = lower_text(after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start));
+  if (const std::optional<Case> counted = governed_case(*governor, n, after)) {
+    const bool numbered = *counted == Case::loc && plural_class(n) == PluralClass::one &&
+                          !(n >= 1000 && n % 1000 == 0) && is_numbered_locative(noun);
+    if (!numbered) return std::nullopt;
+  }
+  return ordinal_words(n, ordinal_form(Case::loc, *gender, false));
+}
+
 // Every whole number whose form the words around it decide: the case a
 // governing word asks for ("для 5 осіб" -> "для п'яти осіб", "у 21 місті" ->
 // "у двадцяти одному місті", "понад 1000" -> "понад тисячу", "з 5 км" -> "з
@@ -237,6 +287,13 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
   if (!n || phrase.guess.unit != m.matched(3) || is_currency_sign(noun)) {
     out += m.str();
     return;
+  }
+  if (!phrase.guess.unit) {
+    if (const std::optional<std::string> ordinal = locative_ordinal(before, *n, after, phrase)) {
+      out += m[1];
+      out += *ordinal;
+      return;
+    }
   }
   const std::optional<Agreement> agreement = count_agreement(before, *n, after);
   if (!agreement) {
@@ -261,7 +318,10 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
     if (m[3].ends_with('.')) out += kept_full_stop(text, m.start(), m.end());
     return;
   }
-  if (!agreement->governed && (counted_noun(noun) != nullptr || is_trigger(noun))) {
+  // A trigger noun in the locative is an ordinal's (у 1 класі): the trigger
+  // pass reads it.
+  if ((!agreement->governed && (counted_noun(noun) != nullptr || is_trigger(noun))) ||
+      lookup(TRIGGERS, lower_text(noun)) == "prep") {
     out += m.str();
     return;
   }

@@ -711,12 +711,19 @@ bool alone_in_parentheses(const Match& m, std::string_view before) {
 
 // "1962 р." in the case the word before governs; with none, a time
 // adverbial in the genitive ("2018 р. телескоп" -> "… вісімнадцятого року
-// телескоп"), and a year alone in parentheses names the year ("(2000 р.)"
-// -> "(двохтисячний рік)"); "1959 р. н." -> "… року народження".
+// телескоп"), also after a verb ("заснували 1859 р. школу"), and a year
+// alone in parentheses names the year ("(2000 р.)" -> "(двохтисячний
+// рік)"); "1959 р. н." -> "… року народження".
 std::string read_year_abbreviation(const Match& m, std::string_view before) {
   const std::uint64_t year = parse_u64(m[1]);
   if (m.matched(2)) return year_genitive(year) + " народження";
-  const Case c = alone_in_parentheses(m, before) ? Case::nom : time_phrase_case(before, Case::gen);
+  // A verb before the year governs none of it: "заснували 1859 р. школу"
+  // says when.
+  const std::optional<Governor> governor = governor_before(before);
+  const bool after_verb = governor && governor->cue == Cue::verb;
+  const Case c = alone_in_parentheses(m, before) ? Case::nom
+                 : after_verb                    ? Case::gen
+                                                 : time_phrase_case(before, Case::gen);
   return ordinal_words(year, year_ordinal_form(c)) + " " + std::string(year_noun(c, false));
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kestrin/agreement.hpp"
 #include "kestrin/internal_error.hpp"
@@ -81,6 +82,18 @@ KESTRIN_REGEX(ROMAN_GROUP,
               compile_i(R"((^|[^A-Za-z])([MDCLXVI]{1,6})\s+(група|групи)(?![А-Яа-яЄєІіЇїҐґ]))"))
 
 KESTRIN_REGEX(BARE_ROMAN, compile(R"(\b[MDCLXVI]{2,}\b)"))
+
+// A Roman numeral, or a list or range of them, right before a lower-case
+// word: groups 1 left context, 2 the first numeral, 3 the rest of the list
+// ("I та II", "І-III", "II, III, IV"). The word itself is read by the
+// replacement.
+#define KESTRIN_ROMAN_LETTERS R"((?:[IVXLCDM]|І|Х){1,7})"
+KESTRIN_REGEX(ROMAN_BEFORE_WORD,
+              compile(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ'’\d(/])()" KESTRIN_ROMAN_LETTERS R"())"
+                      R"(((?:\s*(?:,|та|і|й|або|чи|-|–|—)\s*)" KESTRIN_ROMAN_LETTERS R"()*)(?=\s+[а-яєіїґ]))"))
+KESTRIN_REGEX(ROMAN_LIST_ITEM,
+              compile(R"((\s*(?:,|та|і|й|або|чи|-|–|—)\s*)()" KESTRIN_ROMAN_LETTERS R"())"))
+#undef KESTRIN_ROMAN_LETTERS
 
 // "2 кв. м" and "2 кв. метри" are an area, not a quarter. A number in digit
 // groups ("1 000 кв. м") is left whole for the number passes.
@@ -418,6 +431,9 @@ constexpr SectionNoun SECTION_NOUNS[] = {
     {"додат", Gender::masculine},  {"етап", Gender::masculine},    {"з'їзд", Gender::masculine},
     {"конгрес", Gender::masculine}, {"сесі", Gender::feminine},    {"скликанн", Gender::neuter},
     {"категорі", Gender::feminine}, {"ступ", Gender::masculine},   {"рів", Gender::masculine},
+    {"клас", Gender::masculine},   {"груп", Gender::feminine},     {"тип", Gender::masculine},
+    {"триместр", Gender::masculine}, {"квартал", Gender::masculine}, {"півріч", Gender::neuter},
+    {"відмін", Gender::feminine},  {"тисячоліт", Gender::neuter},  {"дієвідмін", Gender::feminine},
 };
 
 // Names that take a regnal number, in the nominative.
@@ -482,6 +498,12 @@ std::optional<NameForm> regnal_name(std::string_view word) {
     if (found) return found;
   }
   return std::nullopt;
+}
+
+// C, D, L or M alone labels a group or a size ("Група D", "вітамін D"),
+// it numbers nothing.
+bool is_label_letter(std::string_view numeral) {
+  return numeral == "C" || numeral == "D" || numeral == "L" || numeral == "M" || numeral == "С" || numeral == "М";
 }
 
 // A name no table lists, told by its ending: a capitalised word of at least
@@ -552,7 +574,8 @@ std::optional<NameForm> unlisted_regnal_name(const Match& m, std::string_view be
 // "Петра I" -> "Петра Першого", "Єлизавети II" -> "Єлизавети Другої": a
 // regnal number, capitalised, in the name's case.
 void roman_after_word(const Match& m, std::string_view before, std::string& out) {
-  const std::optional<std::uint64_t> value = lookalike_roman_value(m[4]);
+  const std::optional<std::uint64_t> value =
+      is_label_letter(m[4]) ? std::nullopt : lookalike_roman_value(m[4]);
   const std::string lower = lower_text(m[2]);
   std::optional<std::string> ordinal;
   if (value && *value > 0) {
@@ -600,6 +623,134 @@ void roman_group(const Match& m, std::string& out) {
   out += ordinal_words(*value, lower_text(m[3]) == "групи" ? "gen_f" : "nom_f");
   out += ' ';
   out += m[3];
+}
+
+// Whether a noun ends in a vowel, -й, -ь, -ів or -їв: an ending that shows
+// its case, not a bare stem (клас, раз).
+bool has_case_ending(std::string_view lower) {
+  for (std::string_view e : {"а", "я", "у", "ю", "і", "ї", "и", "е", "є", "о", "й", "ь", "ів", "їв"}) {
+    if (lower.ends_with(e)) return true;
+  }
+  return false;
+}
+
+// The gender of the singular of a genitive plural: -ів, -їв masculine
+// (ступенів, рівнів), -ань, -ень, -ть of a noun in -ння, -ття neuter
+// (скликань), any other (груп, категорій) feminine; the masculine and the
+// neuter differ in the nominative only.
+Gender genitive_plural_gender(std::string_view lower) {
+  if (lower.ends_with("ів") || lower.ends_with("їв")) return Gender::masculine;
+  if (lower.ends_with("ань") || lower.ends_with("ень") || lower.ends_with("ть")) return Gender::neuter;
+  return Gender::feminine;
+}
+
+// "в II кварталі" -> "в другому кварталі", "IV етапу" -> "четвертого
+// етапу", "І-III ступенів" -> "першого-третього ступенів": a Roman numeral
+// before a noun is an ordinal that agrees with it; the case is the one a
+// governing word before it asks, else the genitive of an attribute after a
+// word ("народні депутати України VI скликання"), else the nominative, as
+// far as the noun's form allows. The numerals of a list or range before a
+// plural noun are each singular. A lone Cyrillic І that opens a sentence is
+// the conjunction; a word that is no noun (a verb, a function word, a name)
+// leaves the numerals to the later steps.
+void roman_before_noun(const Match& m, std::string_view before, std::string_view after, std::string& out) {
+  std::vector<std::pair<std::string, std::uint64_t>> items;  // separator as written, value
+  const std::optional<std::uint64_t> first = lookalike_roman_value(m[2]);
+  if (!first || *first == 0 || is_stop_word(m[2])) {
+    out += m.str();
+    return;
+  }
+  items.emplace_back("", *first);
+  bool valid = true;
+  each(m[3], ROMAN_LIST_ITEM(), [&](const Match& item) {
+    const std::optional<std::uint64_t> value = lookalike_roman_value(item[2]);
+    if (!value || *value == 0) valid = false;
+    items.emplace_back(std::string(item[1]), value.value_or(0));
+  });
+  const std::string context = joined({before, m[1]});
+  std::size_t end = context.size();
+  while (end > 0 && (context[end - 1] == ' ' || context[end - 1] == '\t')) --end;
+  std::size_t at = end > 0 ? end - 1 : 0;
+  while (at > 0 && (static_cast<unsigned char>(context[at]) & 0xC0) == 0x80) --at;
+  std::size_t probe = at;
+  const char32_t previous = end > 0 ? next_cp(context, probe) : 0;
+  // after a word, or a name in quotes or brackets ("«Незалежність України» III ступеня")
+  const bool after_word = is_ukrainian_letter(previous) || previous == U'»' || previous == U'"' || previous == U')';
+  if (m[2] == "І" && !after_word && previous != U',' && previous != U'-' && previous != U'–' &&
+      previous != U'—') {
+    valid = false;  // the conjunction that opens a sentence
+  }
+  const NounPhrase noun = valid ? noun_after(after) : NounPhrase{};
+  const std::string_view word =
+      noun.guess.empty() ? std::string_view() : after.substr(noun.noun_start, noun.noun_end - noun.noun_start);
+  const std::size_t word_start = after.find_first_not_of(" \t");
+  if (word.empty() || noun.name || noun.foreign || noun.abbreviation || noun.remark || noun.guess.unit ||
+      word_start != noun.noun_start) {
+    out += m.str();
+    return;
+  }
+  const std::string lower = lower_text(word);
+  if (const std::optional<Governor> verb = governor_before(lower + " "); verb && verb->cue == Cue::verb) {
+    out += m.str();
+    return;
+  }
+  // A noun of a section or a grade tells the gender; a lone letter (X, D,
+  // І) numbers nothing else: "координата X завжди", "вітаміну D".
+  std::optional<Gender> section_gender;
+  for (const SectionNoun& section : SECTION_NOUNS) {
+    if (lower.starts_with(section.stem)) {
+      section_gender = section.gender;
+      break;
+    }
+  }
+  const bool lone_letter = items.size() == 1 && (m[2].size() == 1 || m[2] == "І" || m[2] == "Х");
+  if (lone_letter && !section_gender) {
+    out += m.str();
+    return;
+  }
+  std::vector<Case> wanted;
+  const std::optional<Governor> governor = governor_before(context);
+  const bool governed = governor && governor->size > 0 && governor->cue != Cue::verb;
+  if (governed) {
+    wanted.assign(governor->cases.begin(), governor->cases.begin() + governor->size);
+  } else if (after_word) {
+    // A bare stem after a word shows no genitive of its own ("Він I раз");
+    // before a list it is the genitive plural ("І та II груп").
+    if (items.size() == 1 && !has_case_ending(lower)) {
+      out += m.str();
+      return;
+    }
+    wanted = {Case::gen, Case::nom};
+  } else {
+    wanted = {Case::nom, Case::gen};
+  }
+  std::optional<std::string_view> form;
+  for (Case c : wanted) {
+    for (const NounReading& reading : noun.guess) {
+      if ((reading.cases & case_bit(c)) == 0) continue;
+      if (section_gender && !reading.plural && reading.gender != *section_gender) continue;
+      if (!reading.plural) {
+        form = ordinal_form(c, reading.gender, false);
+      } else if (items.size() > 1 && c == Case::gen) {
+        // each numeral of a list before a plural noun is singular, in the
+        // gender its genitive plural shows
+        form = ordinal_form(c, section_gender.value_or(genitive_plural_gender(lower)), false);
+      } else {
+        continue;
+      }
+      break;
+    }
+    if (form) break;
+  }
+  if (!form) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  for (const auto& [separator, value] : items) {
+    out += separator;
+    out += ordinal_words(value, *form);
+  }
 }
 
 void bare_roman(const Match& m, std::string& out) {
@@ -765,6 +916,7 @@ std::string normalize_ordinals(std::string_view text) {
   out = sub(out, ROMAN_SECTION_RANGE(), roman_section_range);
   out = sub_ctx(out, ROMAN_AFTER_WORD(), roman_after_word);
   out = sub(out, ROMAN_GROUP(), roman_group);
+  out = sub_around(out, ROMAN_BEFORE_WORD(), roman_before_noun);
   return sub(out, BARE_ROMAN(), bare_roman);
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "kestrin/passes.hpp"
+#include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
 #include "kestrin/text.hpp"
 #include "kestrin/validation.hpp"
@@ -32,6 +33,12 @@ KESTRIN_REGEX(SPACED_ASCII_SLASH, compile(R"(([A-Za-z])[ \t]*/[ \t]*([A-Za-z]))"
 
 // Cyrillic х and Х between two numbers.
 KESTRIN_REGEX(SPACED_CYRILLIC_DIMENSION, compile(R"((\d)\s+(?:х|Х)\s+(\d))"))
+
+// Numbers joined by a Cyrillic х or Х with no space before a unit ("3х4
+// см"): dimensions, no code. No letter or underscore touches the run.
+KESTRIN_REGEX(GLUED_CYRILLIC_DIMENSION,
+              compile(joined({R"((?<![A-Za-zА-Яа-яЄєІіЇїҐґ_\d.,])\d+(?:[.,]\d+)?(?:[хХ]\d+(?:[.,]\d+)?)+(?![A-Za-zА-Яа-яЄєІіЇїҐґ_\d])(?=\s*(?:)",
+                              UNIT_ALT(), ")", NO_LETTER_AFTER, ")"})))
 
 // Numbers joined by a Latin x or X ("3x4 см", "2,1 x 2,4 м"), no part of a
 // code: no Latin letter or underscore touches the run.
@@ -191,6 +198,20 @@ constexpr auto multiplication_sign = [](const Match& m, std::string& out) {
   out += m[2];
 };
 
+// Every Cyrillic х of the run becomes ×.
+constexpr auto cyrillic_multiplication_signs = [](const Match& m, std::string& out) {
+  std::string_view run = m.str();
+  while (!run.empty()) {
+    if (run.starts_with("х") || run.starts_with("Х")) {
+      out += "×";
+      run.remove_prefix(std::string_view("х").size());
+    } else {
+      out += run.front();
+      run.remove_prefix(1);
+    }
+  }
+};
+
 // Every x of the run becomes ×; "0x1F" and "0x10" are hexadecimal and stay.
 constexpr auto latin_multiplication_signs = [](const Match& m, std::string& out) {
   const std::string_view run = m.str();
@@ -268,7 +289,10 @@ std::string normalize_typography(std::string_view text) {
     out = sub(out, SPACED_UNIT_SLASH(), closed_unit_slash);
     out = sub(out, SPACED_ASCII_SLASH(), closed_ascii_slash);
   }
-  if (contains_any(out, "хХ")) out = sub(out, SPACED_CYRILLIC_DIMENSION(), multiplication_sign);
+  if (contains_any(out, "хХ")) {
+    out = sub(out, SPACED_CYRILLIC_DIMENSION(), multiplication_sign);
+    out = sub(out, GLUED_CYRILLIC_DIMENSION(), cyrillic_multiplication_signs);
+  }
   if (contains_any(out, "xX")) out = sub(out, LATIN_DIMENSION(), latin_multiplication_signs);
   return out;
 }

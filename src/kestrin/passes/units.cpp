@@ -1540,6 +1540,14 @@ void read_compound_unit(const Match& m, std::string& out) {
 // accusative ("за кіловат-годину"); otherwise it takes the genitive plural,
 // as after a multiplier ("тисяч квадратних кілометрів").
 
+// Dimensions: numbers joined by × before a unit ("3×3 см", "1,0×1,0×2 м").
+// Group 1 the character before, 2 every number but the last with its signs,
+// 3 the last number.
+KESTRIN_REGEX(DIMENSIONS,
+              compile(joined({R"((^|[^\d.,×])((?:\d+(?:[.,]\d+)?\s*×\s*)+)(\d+(?:[.,]\d+)?)(?=\s*(?:)",
+                              UNIT_ALT(), ")", NO_LETTER_AFTER, ")"})))
+KESTRIN_REGEX(DIMENSION, compile(R"((\d+)(?:[.,](\d+))?)"))
+
 // Groups: 1 the character before (a slash only right after a word or a
 // currency sign: "грн/м2"); 2 the unit key.
 KESTRIN_REGEX(BARE_UNIT,
@@ -1629,7 +1637,31 @@ void read_bare_unit(const Match& m, std::string& out) {
   if (m[2].ends_with('.')) out += kept_full_stop(m.text(), m.start(), m.end());
 }
 
-// "п'ять кілометрів".
+// "3×3×3 см" -> "три на три на 3 см": a side before another is said by itself
+// and × between sides is "на"; the last side is read with its unit.
+void read_dimensions(const Match& m, std::string& out) {
+  std::string sides;
+  bool readable = true;
+  each(m[2], DIMENSION(), [&](const Match& side) {
+    std::optional<std::string> words =
+        side.matched(2) ? decimal_to_words(side[1], side[2]) : std::optional<std::string>();
+    if (!side.matched(2)) {
+      const std::optional<uint64_t> n = parse_digits(side[1]);
+      if (n) words = number_to_words(*n);
+    }
+    if (!words) readable = false;
+    sides += words.value_or("");
+    sides += " на ";
+  });
+  if (!readable) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  out += sides;
+  out += m[3];
+}
+
 // A number glued both to a letter before it and to the unit letters after it
 // is a piece of a code ("H1N1", "H3N2"), not a quantity.
 bool inside_code(const Match& m) {
@@ -1640,6 +1672,7 @@ bool inside_code(const Match& m) {
   return is_ascii_letter(before) || is_ukrainian_letter(before);
 }
 
+// "п'ять кілометрів".
 void read_measurement(const Match& m, std::string& out) {
   const Unit* unit = find_unit(m[3]);
   if (!unit || code_not_quantity(m[2], m[3], m.end(2) == m.start(3)) || inside_code(m)) {
@@ -1812,6 +1845,7 @@ std::string normalize_measurements(std::string_view input) {
   if (text.find("±") != npos) text = sub(text, TOLERANCE(), read_tolerance);
   if (text.find('(') != npos) text = sub(text, PER_PRODUCT(), read_per_product);
   if (contains_any(text, "·*/")) text = sub(text, COMPOUND_UNIT(), keeping_full_stop(read_compound_unit));
+  if (text.find("×") != npos) text = sub(text, DIMENSIONS(), read_dimensions);
   text = sub(text, MEASUREMENTS_RE(), keeping_full_stop(read_measurement));
   return sub(text, BARE_UNIT(), read_bare_unit);
 }
