@@ -1,7 +1,8 @@
 // Speed of normalize on a real corpus (one paragraph per line): throughput
-// per preset on one thread, the speed-up with 2 and 4 threads calling at
-// once, the cost of the first call (lazy tables and patterns) and peak memory.
-// Usage: normalize_bench [corpus-file] [rounds]
+// per preset on one thread, the whole corpus as one string, the speed-up with
+// 2 and 4 threads calling at once, the cost of the first call (lazy tables and
+// patterns) and peak memory.
+// Usage: normalize_bench [--steps] [--dump DIR] [corpus-file] [rounds]
 // Prints a plain-text report; it never passes or fails.
 
 #include <sys/resource.h>
@@ -159,6 +160,20 @@ int main(int argc, char** argv) {
     if (preset == kestrin::Preset::Default) single = s;
     std::printf("  %-16s %8.2f MB/s %10.0f paragraphs/s\n", kestrin::choice_name(preset).data(),
                 mb * rounds / s, static_cast<double>(paragraphs.size()) * rounds / s);
+  }
+
+  // The corpus as one text, its paragraphs one a line: the protection phase
+  // reads it whole, the passes line by line.
+  std::string whole;
+  whole.reserve(bytes + paragraphs.size());
+  for (const std::string& p : paragraphs) (whole += p) += '\n';
+  {
+    const kestrin::NormalizeOptions options;
+    begin = Clock::now();
+    for (int r = 0; r < rounds; ++r) kestrin::normalize_with(whole, options);
+    const double s = seconds_since(begin);
+    std::printf("\none string, preset default:\n  %-16s %8.2f MB/s\n", "whole corpus",
+                static_cast<double>(whole.size()) * rounds / 1e6 / s);
   }
 
   std::printf("\nthreads at once, preset default (each thread normalizes the whole corpus):\n");

@@ -4,6 +4,7 @@
 #include "kestrin/pipeline.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -19,36 +20,109 @@ namespace {
 // --- gates: cheap tests on the working text as it stands ---------------------
 
 bool has(std::string_view w, std::string_view x) { return contains(w, x); }
-bool any(std::string_view w, std::string_view set) { return contains_any(w, set); }
 
-bool has_digit(std::string_view w) {  // DIG
-  return std::any_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 bool has_latin(std::string_view w) {  // LAT
   return std::any_of(w.begin(), w.end(),
                      [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
-bool has_roman(std::string_view w) {  // ROMAN: capital Roman digit letters
-  return w.find_first_of("MDCLXVI") != std::string_view::npos;
-}
-bool has_multiplier(std::string_view w) {  // MULT
-  return has(w, "тис") || has(w, "млн") || has(w, "млрд") || has(w, "трлн");
-}
+
+// What the working text holds: which bytes occur in it, read in one pass
+// when a gate first asks and read again only after a step has changed the
+// text, and the answers of the costlier pre-checks. A gate asks it first: a
+// string none of whose bytes is missing is then looked for in the text, so
+// every answer is exactly that of the search it stands for.
+class Holdings {
+ public:
+  explicit Holdings(const std::string& text) : text_(text) {}
+
+  // A step left `next`: it becomes the working text, and what was read of
+  // the old one is dropped unless the two are the same.
+  void take(std::string& working, std::string&& next) {
+    if (next == working) return;
+    working = std::move(next);
+    read_ = false;
+    currency_ = finance_ = Unknown;
+  }
+
+  bool byte(unsigned char b) { return read().bytes_[b]; }
+  bool digit() { return read().digit_; }                    // DIG
+  bool latin() { return read().latin_; }                    // LAT
+  bool roman() { return any_byte("MDCLXVI"); }              // ROMAN: capital Roman digit letters
+  // Some byte of `bytes` occurs.
+  bool any_byte(std::string_view bytes) {
+    read();
+    return std::any_of(bytes.begin(), bytes.end(), [&](char b) { return bytes_[static_cast<unsigned char>(b)]; });
+  }
+  // has x: the text contains the string x.
+  bool has(std::string_view x) {
+    read();
+    for (char b : x) {
+      if (!bytes_[static_cast<unsigned char>(b)]) return false;
+    }
+    return x.size() == 1 || contains(text_, x);
+  }
+  // any S: some character of the set S occurs.
+  bool any(std::string_view set) {
+    for (std::size_t i = 0; i < set.size();) {
+      const std::size_t start = i;
+      next_cp(set, i);
+      if (has(set.substr(start, i - start))) return true;
+    }
+    return false;
+  }
+  // Each of the ASCII letters `lower` occurs, in either case: what a
+  // caseless pattern needs of a word it spells out.
+  bool letters(std::string_view lower) {
+    read();
+    return std::all_of(lower.begin(), lower.end(), [&](char c) {
+      const auto b = static_cast<unsigned char>(c);
+      return bytes_[b] || (b >= 'a' && b <= 'z' && bytes_[b - 32]);
+    });
+  }
+  bool currency() { return answer(currency_, [&] { return has_currency_candidate(text_); }); }
+  bool finance() { return answer(finance_, [&] { return has_finance_code(text_); }); }
+
+ private:
+  enum Answer : signed char { Unknown = -1, No = 0, Yes = 1 };
+
+  Holdings& read() {
+    if (read_) return *this;
+    bytes_.fill(false);
+    for (char c : text_) bytes_[static_cast<unsigned char>(c)] = true;
+    digit_ = std::any_of(&bytes_['0'], &bytes_['9'] + 1, [](bool b) { return b; });
+    latin_ = std::any_of(&bytes_['A'], &bytes_['Z'] + 1, [](bool b) { return b; }) ||
+             std::any_of(&bytes_['a'], &bytes_['z'] + 1, [](bool b) { return b; });
+    read_ = true;
+    return *this;
+  }
+  template <class Ask>
+  static bool answer(Answer& known, Ask&& ask) {
+    if (known == Unknown) known = ask() ? Yes : No;
+    return known == Yes;
+  }
+
+  const std::string& text_;
+  bool read_ = false;
+  std::array<bool, 256> bytes_{};
+  bool digit_ = false, latin_ = false;
+  Answer currency_ = Unknown, finance_ = Unknown;
+};
+
 // A Roman numeral typed in the Cyrillic look-alikes: Х or І anywhere (a
 // single І after "Розділ" or a name is a numeral), or С and М before a
 // century word.
-bool has_cyrillic_roman_pair(std::string_view w) {
-  return has(w, "Х") || has(w, "І") || has(w, "ст.") || has(w, "столі") || has(w, "сторіч");
+bool has_cyrillic_roman_pair(Holdings& h) {
+  return h.has("Х") || h.has("І") || h.has("ст.") || h.has("столі") || h.has("сторіч");
 }
 
 constexpr std::string_view VULGAR_FRACTIONS = "½⅓⅔¼¾⅕⅖⅗⅘⅙⅚⅐⅛⅜⅝⅞⅑⅒";
 constexpr std::string_view SLASH_AND_VULGAR_FRACTIONS = "/½⅓⅔¼¾⅕⅖⅗⅘⅙⅚⅐⅛⅜⅝⅞⅑⅒";
 
-bool may_hold_web(std::string_view w) {  // step 36
-  if (any(w, "@#") || (has_latin(w) && has(w, "."))) return true;
+bool may_hold_web(Holdings& h) {  // step 36
+  if (h.any("@#") || (h.latin() && h.has("."))) return true;
   for (std::string_view marker : {"http://", "https://", "ftp://", "www.", ".com", ".ua", ".org",
                                   ".net", ".info", ".io", ".edu", ".gov", ".укр"}) {
-    if (has(w, marker)) return true;
+    if (h.has(marker)) return true;
   }
   return false;
 }
@@ -60,17 +134,17 @@ KESTRIN_REGEX(TEMPERATURE_CANDIDATE,
 // A unit with no number before it that the measurement pass reads: one
 // written with '/', '·' or a superscript power, or any unit after a spelled
 // multiplier ("тисяч км").
-bool may_hold_bare_unit(std::string_view w) {
-  if (any(w, "/·²³")) return true;
+bool may_hold_bare_unit(Holdings& h) {
+  if (h.any("/·²³")) return true;
   for (std::string_view stem : {"тисяч", "мільйон", "мільярд", "трильйон"}) {
-    if (has(w, stem)) return true;
+    if (h.has(stem)) return true;
   }
   return false;
 }
 
-bool may_hold_medical(std::string_view w) {  // step 53
+bool may_hold_medical(Holdings& h, std::string_view w) {  // step 53
   // a slash (concentrations, pressures), the number sign, a frequency, a temperature
-  return any(w, "/№") || has(w, "раз") || has(w, "р.") || is_match(w, TEMPERATURE_CANDIDATE());
+  return h.any("/№") || h.has("раз") || h.has("р.") || is_match(w, TEMPERATURE_CANDIDATE());
 }
 
 // Whether the text ends with an ASCII digit or a Cyrillic letter (a two-byte
@@ -109,10 +183,10 @@ bool has_dotted_hour(std::string_view w) {
   return false;
 }
 
-bool may_hold_section(std::string_view w) {  // step 58: an abbreviation, or a section written out
-  if (has(w, ".")) return true;
+bool may_hold_section(Holdings& h) {  // step 58: an abbreviation, or a section written out
+  if (h.has(".")) return true;
   for (std::string_view stem : {"тат", "астин", "ункт", "бзац", "озділ", "лав"}) {
-    if (has(w, stem)) return true;
+    if (h.has(stem)) return true;
   }
   return false;
 }
@@ -198,6 +272,11 @@ bool has_currency_candidate(std::string_view text) {
 
 bool has_finance_code(std::string_view text) {
   if (has(text, "₿")) return true;
+  // Lower-casing keeps ASCII bytes ASCII and makes no others: when every
+  // code holds an ASCII letter, a text without one holds no code.
+  static const bool codes_hold_letters = std::all_of(
+      LOWER_FINANCE_CODES().begin(), LOWER_FINANCE_CODES().end(), [](const std::string& code) { return has_latin(code); });
+  if (codes_hold_letters && !has_latin(text)) return false;
   const std::string lower = lower_text(text);
   const auto& codes = LOWER_FINANCE_CODES();
   return std::any_of(codes.begin(), codes.end(),
@@ -215,40 +294,54 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
 std::string normalize_with(std::string_view text, const NormalizeOptions& o, const PassTable& p) {
   Protected hidden;
   std::string w = hidden.hide_token_starts(text);
+  Holdings h(w);
+  const auto step = [&](std::string&& next) { h.take(w, std::move(next)); };
+  // A gate only saves time: with open_every_gate every one of them opens.
+  // The gates of the protection steps ask for what every match of their
+  // patterns holds (a digit, a colon, the letters of a label).
+  const auto gate = [&p](bool open) { return open || p.open_every_gate; };
 
   // protection phase
-  if (p.open_every_gate || has(w, ".:")) w = p.strip_wikipedia_page_citations(w);    // 1
-  w = p.protect_tex_formulas(w, hidden);                                             // 2
-  w = p.protect_ipa_transcriptions(w, hidden);                                       // 3
-  w = p.protect_opaque(w, hidden);                                                   // 4
-  w = p.protect_link_targets(w, hidden);                                             // 5
-  w = p.protect_markdown_references(w, hidden);                                      // 6
-  w = p.protect_malformed_scientific(w, hidden);                                     // 7
-  w = p.protect_invalid_isbns(w, hidden);                                            // 8
-  w = p.protect_invalid_labelled_hashes(w, hidden);                                  // 9
-  w = p.protect_invalid_iso_durations(w, hidden);                                    // 10
-  if (p.open_every_gate || has(w, ":")) w = p.normalize_biblical_references(w);      // 11
-  w = p.protect_invalid_clocks(w, hidden);                                           // 12
-  w = p.protect_invalid_zoned_clocks(w, hidden);                                     // 13
-  w = p.protect_invalid_standalone_timezones(w, hidden);                             // 14
-  w = p.protect_invalid_bare_zoned_clocks(w, hidden);                                // 15
-  w = p.protect_invalid_ipv4(w, hidden);                                             // 16
-  w = p.protect_invalid_bracketed_ipv6_ports(w, hidden);                             // 17
-  w = p.protect_invalid_ipv6_prefixes(w, hidden);                                    // 18
-  w = p.protect_invalid_geo(w, hidden);                                              // 19
-  w = p.protect_invalid_labelled_coordinates(w, hidden);                             // 20
-  w = p.protect_invalid_dms_coordinates(w, hidden);                                  // 21
+  if (gate(h.has(".:"))) step(p.strip_wikipedia_page_citations(w));                  // 1
+  if (gate(h.has("{"))) step(p.protect_tex_formulas(w, hidden));                     // 2
+  if (gate(h.has("["))) step(p.protect_ipa_transcriptions(w, hidden));               // 3
+  if (gate(h.any_byte("<`~&"))) step(p.protect_opaque(w, hidden));                   // 4
+  if (gate(h.has("]("))) step(p.protect_link_targets(w, hidden));                    // 5
+  if (gate(h.has("]:"))) step(p.protect_markdown_references(w, hidden));             // 6
+  const auto dig = [&] { return h.digit(); };
+  if (gate(dig() && h.any_byte("eE"))) step(p.protect_malformed_scientific(w, hidden));  // 7
+  if (gate(dig() && h.letters("isbn"))) step(p.protect_invalid_isbns(w, hidden));        // 8
+  if (gate(h.letters("sha") || h.letters("blake") || h.letters("md")))
+    step(p.protect_invalid_labelled_hashes(w, hidden));                              // 9
+  if (gate(dig() && h.letters("p"))) step(p.protect_invalid_iso_durations(w, hidden));  // 10
+  if (gate(h.has(":"))) step(p.normalize_biblical_references(w));                    // 11
+  const auto clock = [&] { return dig() && h.has(":"); };
+  const auto zone_label = [&] { return h.letters("utc") || h.letters("gmt"); };
+  if (gate(clock())) step(p.protect_invalid_clocks(w, hidden));                      // 12
+  if (gate(clock() && zone_label())) step(p.protect_invalid_zoned_clocks(w, hidden));  // 13
+  if (gate(dig() && zone_label())) step(p.protect_invalid_standalone_timezones(w, hidden));  // 14
+  if (gate(clock() && h.any_byte("+-"))) step(p.protect_invalid_bare_zoned_clocks(w, hidden));  // 15
+  if (gate(dig() && h.has("."))) step(p.protect_invalid_ipv4(w, hidden));            // 16
+  if (gate(clock() && h.has("[") && h.has("]")))
+    step(p.protect_invalid_bracketed_ipv6_ports(w, hidden));                         // 17
+  if (gate(clock() && h.has("/"))) step(p.protect_invalid_ipv6_prefixes(w, hidden));  // 18
+  if (gate(clock() && h.letters("geo"))) step(p.protect_invalid_geo(w, hidden));     // 19
+  if (gate(dig() && h.any_byte(":=")))
+    step(p.protect_invalid_labelled_coordinates(w, hidden));                         // 20
+  if (gate(dig() && h.latin() && h.has("°")))
+    step(p.protect_invalid_dms_coordinates(w, hidden));                              // 21
   if (o.validate_dates) {                                                            // 22
-    w = p.protect_invalid_local_dates(w, o.numeric_date_order, hidden);
-    w = p.protect_invalid_iso_dates(w, hidden);
-    w = p.protect_invalid_iso_weeks(w, hidden);
-    w = p.protect_invalid_iso_ordinals(w, hidden);
+    if (gate(dig() && h.any_byte("./-")))
+      step(p.protect_invalid_local_dates(w, o.numeric_date_order, hidden));
+    if (gate(dig() && h.has("-"))) step(p.protect_invalid_iso_dates(w, hidden));
+    if (gate(dig() && h.has("-") && h.letters("w"))) step(p.protect_invalid_iso_weeks(w, hidden));
+    if (gate(dig() && h.has("-"))) step(p.protect_invalid_iso_ordinals(w, hidden));
   }
-  w = p.protect_unknown_iana_zones(w, hidden);                                       // 23
+  if (gate(clock() && h.has("/"))) step(p.protect_unknown_iana_zones(w, hidden));    // 23
   if (o.currency_symbol_policy == CurrencySymbolPolicy::PreserveAmbiguous)
-    w = p.protect_currency_symbols(w, hidden);                                       // 24
-  if (o.numeric_date_order == NumericDateOrder::PreserveAmbiguous)
-    w = p.protect_ambiguous_numeric_dates(w, hidden);                                // 25
+    step(p.protect_currency_symbols(w, hidden));                                     // 24
+  if (o.numeric_date_order == NumericDateOrder::PreserveAmbiguous && gate(dig() && h.any_byte("./-")))
+    step(p.protect_ambiguous_numeric_dates(w, hidden));                              // 25
 
   // A line break is a hard boundary: past the protection phase (whose markup,
   // a fenced code block say, may span lines and is kept as written) each line
@@ -273,101 +366,111 @@ namespace {
 // The passes on one line, after the protection phase.
 std::string normalize_line(std::string_view line, const NormalizeOptions& o, const PassTable& p) {
   std::string w(line);
+  Holdings h(w);
+  const auto step = [&](std::string&& next) { h.take(w, std::move(next)); };
   // A gate only saves time: with open_every_gate every one of them opens.
   const auto gate = [&p](bool open) { return open || p.open_every_gate; };
+  const auto has = [&](std::string_view x) { return h.has(x); };
+  const auto any = [&](std::string_view set) { return h.any(set); };
+  const auto has_digit = [&] { return h.digit(); };
+  const auto has_latin = [&] { return h.latin(); };
+  const auto has_roman = [&] { return h.roman(); };
+  const auto has_multiplier = [&] {  // MULT
+    return has("тис") || has("млн") || has("млрд") || has("трлн");
+  };
 
   // clean-up and early passes
-  w = p.normalize_unicode(w, o.quote_style);                                         // 26
-  w = p.normalize_typography(w);                                                     // 27
+  step(p.normalize_unicode(w, o.quote_style));                                       // 26
+  step(p.normalize_typography(w));                                                   // 27
   if (o.input_tolerance == InputTolerance::Asr)
-    w = p.canonicalize_asr(w, true, o.asr_vocabulary);                               // 28
-  w = p.replace_greek_phrases(w);                                                    // 29
-  if (gate(has(w, "$") || has(w, "¥"))) w = p.normalize_regional_currency_aliases(w);  // 30
-  if (gate(has(w, "=="))) w = p.strip_mediawiki_heading_markup(w);                   // 31
-  if (o.normalize_network_addresses && gate(any(w, ".:-"))) w = p.normalize_ip_addresses(w);  // 32
-  if (gate(has_digit(w))) w = p.normalize_page_ranges(w, o.range_style);             // 33
-  if (o.normalize_english_words && gate(has_digit(w) && has_latin(w)))
-    w = p.normalize_video_resolutions(w);                                            // 34
-  if (o.repair_homoglyphs && gate(has_latin(w))) w = p.normalize_homoglyphs(w);      // 35
-  if (gate(may_hold_web(w))) w = p.normalize_web(w);                                 // 36
-  if (gate(has(w, "кв.") || has(w, "квартал") || has_roman(w))) w = p.normalize_quarters(w);  // 37
-  if (gate(has(w, ".") || has(w, "смт") || has(w, "р-н"))) w = p.normalize_addresses(w);  // 38
-  w = p.normalize_abbreviations(w);                                                  // 39
-  if (gate(has_finance_code(w))) w = p.normalize_finance(w, false);                  // 40
+    step(p.canonicalize_asr(w, true, o.asr_vocabulary));                             // 28
+  step(p.replace_greek_phrases(w));                                                  // 29
+  if (gate(has("$") || has("¥"))) step(p.normalize_regional_currency_aliases(w));    // 30
+  if (gate(has("=="))) step(p.strip_mediawiki_heading_markup(w));                    // 31
+  if (o.normalize_network_addresses && gate(any(".:-"))) step(p.normalize_ip_addresses(w));  // 32
+  if (gate(has_digit())) step(p.normalize_page_ranges(w, o.range_style));            // 33
+  if (o.normalize_english_words && gate(has_digit() && has_latin()))
+    step(p.normalize_video_resolutions(w));                                          // 34
+  if (o.repair_homoglyphs && gate(has_latin())) step(p.normalize_homoglyphs(w));     // 35
+  if (gate(may_hold_web(h))) step(p.normalize_web(w));                               // 36
+  if (gate(has("кв.") || has("квартал") || has_roman())) step(p.normalize_quarters(w));  // 37
+  if (gate(has(".") || has("смт") || has("р-н"))) step(p.normalize_addresses(w));    // 38
+  step(p.normalize_abbreviations(w));                                                // 39
+  if (gate(h.finance())) step(p.normalize_finance(w, false));                        // 40
 
-  if (!gate(has_digit(w))) {                                                         // 41
+  if (!gate(has_digit())) {                                                          // 41
     // The passes of the numeric block that read text without digits, in
     // the block's order: a SWIFT code, a section with a Roman number, the
     // Roman numerals, a unit with no number.
-    if (gate(has_latin(w))) w = p.normalize_identifiers(w);
-    if (gate(may_hold_section(w))) w = p.normalize_sections(w);
-    if (gate(has_roman(w) || has_cyrillic_roman_pair(w))) w = p.normalize_ordinals(w);
-    if (gate(may_hold_bare_unit(w))) w = p.normalize_measurements(w);
+    if (gate(has_latin())) step(p.normalize_identifiers(w));
+    if (gate(may_hold_section(h))) step(p.normalize_sections(w));
+    if (gate(has_roman() || has_cyrillic_roman_pair(h))) step(p.normalize_ordinals(w));
+    if (gate(may_hold_bare_unit(h))) step(p.normalize_measurements(w));
   } else {
     // numeric block
-    if (gate(has_grouped_currency(w))) {                                             // 42
+    if (gate(has(",") && has(".") && has_grouped_currency(w))) {                     // 42
       // Only the grouped amounts are read this early, before the number
       // groups; every other amount waits for its context at step 69.
-      w = sub(w, GROUPED_CURRENCY_AMOUNT(),
-              [&p](const Match& m) { return p.normalize_currency(m.str()); });
+      step(sub(w, GROUPED_CURRENCY_AMOUNT(),
+               [&p](const Match& m) { return p.normalize_currency(m.str()); }));
     }
-    w = p.normalize_number_groups(w, o.parse_thousand_separators);                   // 43
-    w = p.normalize_identifiers(w);                                                  // 44
-    w = p.normalize_cyrillic_alphanumeric(w);                                        // 45
-    w = p.normalize_text_with_phone_numbers(w, o.phone_style);                       // 46
-    w = p.normalize_scientific(w, o.range_style);                                    // 47
-    w = p.normalize_dates(w, o.date_style, o.validate_dates, o.range_style,
-                          o.numeric_date_order);                                     // 48
-    w = p.normalize_section_ranges(w, o.range_style);                                // 49
-    w = p.normalize_ranges(w, o.range_style);                                        // 50
-    w = p.normalize_discourse_dates(w);                                              // 51
-    w = p.normalize_coordinates(w);                                                  // 52
-    if (gate(may_hold_medical(w))) w = p.normalize_medical(w);                       // 53
+    step(p.normalize_number_groups(w, o.parse_thousand_separators));                 // 43
+    step(p.normalize_identifiers(w));                                                // 44
+    step(p.normalize_cyrillic_alphanumeric(w));                                      // 45
+    step(p.normalize_text_with_phone_numbers(w, o.phone_style));                     // 46
+    step(p.normalize_scientific(w, o.range_style));                                  // 47
+    step(p.normalize_dates(w, o.date_style, o.validate_dates, o.range_style,
+                           o.numeric_date_order));                                   // 48
+    step(p.normalize_section_ranges(w, o.range_style));                              // 49
+    step(p.normalize_ranges(w, o.range_style));                                      // 50
+    step(p.normalize_discourse_dates(w));                                            // 51
+    step(p.normalize_coordinates(w));                                                // 52
+    if (gate(may_hold_medical(h, w))) step(p.normalize_medical(w));                  // 53
     // A currency token beside a scale abbreviation goes behind it, and the
     // governed scale readings and the fractions come before the case passes,
     // which would take the number alone ("понад 5 млн", "до 5 тис. грн",
     // "до 3/4 населення").
-    if (gate(has_currency_candidate(w))) w = p.normalize_symbol_currency(w);         // 65
-    if (gate(has_multiplier(w))) w = p.normalize_multipliers(w, true);               // 56
-    if (gate(any(w, SLASH_AND_VULGAR_FRACTIONS))) w = p.normalize_fractions(w);      // 64
-    w = p.normalize_counted_noun_context(w);                                         // 54
-    if (gate(any(w, "%‰"))) w = p.normalize_percent(w);                             // 55
-    w = p.normalize_case_context(w);                                                 // 57
-    if (gate(may_hold_section(w))) w = p.normalize_sections(w);                      // 58
-    if (gate(has(w, ":") || has_hour_after_o(w) || has_dotted_hour(w)))
-      w = p.normalize_time(w, o.colon_style);                                        // 59
-    w = p.normalize_counted_nouns(w);                                                // 60
-    w = p.normalize_ordinal_triggers(w);                                             // 61
-    if (gate(any(w, "-–—"))) w = p.normalize_compounds(w);                           // 62
-    w = p.normalize_ordinals(w);                                                     // 63
-    if (gate(has_multiplier(w))) w = p.normalize_multipliers(w, false);              // 66
-    w = p.normalize_measurements(w);                                                 // 67
+    if (gate(h.currency())) step(p.normalize_symbol_currency(w));                    // 65
+    if (gate(has_multiplier())) step(p.normalize_multipliers(w, true));              // 56
+    if (gate(any(SLASH_AND_VULGAR_FRACTIONS))) step(p.normalize_fractions(w));       // 64
+    step(p.normalize_counted_noun_context(w));                                       // 54
+    if (gate(any("%‰"))) step(p.normalize_percent(w));                              // 55
+    step(p.normalize_case_context(w));                                               // 57
+    if (gate(may_hold_section(h))) step(p.normalize_sections(w));                    // 58
+    if (gate(has(":") || has_hour_after_o(w) || has_dotted_hour(w)))
+      step(p.normalize_time(w, o.colon_style));                                      // 59
+    step(p.normalize_counted_nouns(w));                                              // 60
+    step(p.normalize_ordinal_triggers(w));                                           // 61
+    if (gate(any("-–—"))) step(p.normalize_compounds(w));                            // 62
+    step(p.normalize_ordinals(w));                                                   // 63
+    if (gate(has_multiplier())) step(p.normalize_multipliers(w, false));             // 66
+    step(p.normalize_measurements(w));                                               // 67
   }
 
   // both paths
-  if (gate(!has_digit(w) && any(w, VULGAR_FRACTIONS))) w = p.normalize_fractions(w); // 68
-  if (gate(has_digit(w) && has_currency_candidate(w))) {                             // 69
-    w = p.normalize_currency(w);
-    w = p.normalize_overprecise_currency_decimals(w);
+  if (gate(!has_digit() && any(VULGAR_FRACTIONS))) step(p.normalize_fractions(w));   // 68
+  if (gate(has_digit() && h.currency())) {                                           // 69
+    step(p.normalize_currency(w));
+    step(p.normalize_overprecise_currency_decimals(w));
   }
-  w = p.normalize_finance(w, true);                                                  // 70
-  if (o.expand_known_acronyms) w = p.normalize_known_acronyms(w);                    // 71
-  if (o.spell_unknown_acronyms) w = p.expand_abbreviations(w);                       // 72
+  step(p.normalize_finance(w, true));                                                // 70
+  if (o.expand_known_acronyms) step(p.normalize_known_acronyms(w));                  // 71
+  if (o.spell_unknown_acronyms) step(p.expand_abbreviations(w));                     // 72
   if (o.symbol_style == SymbolStyle::Expand) {                                       // 73
-    if (gate(has(w, "+") && has_digit(w))) w = p.normalize_math(w);
-    if (gate(has_symbol_candidate(w))) w = p.normalize_symbols(w);
+    if (gate(has("+") && has_digit())) step(p.normalize_math(w));
+    if (gate(has_symbol_candidate(w))) step(p.normalize_symbols(w));
   }
-  if (gate(has_digit(w))) {                                                          // 74
-    if (gate(has(w, "."))) w = p.normalize_versions(w);
-    if (gate(has(w, ",") || has(w, "."))) w = p.normalize_decimals(w);
-    w = p.normalize_text_with_phone_numbers(w, o.phone_style);
-    if (gate(any(w, "-−–—"))) w = p.normalize_negatives(w);
-    w = p.normalize_text_with_numbers(w);
+  if (gate(has_digit())) {                                                           // 74
+    if (gate(has("."))) step(p.normalize_versions(w));
+    if (gate(has(",") || has("."))) step(p.normalize_decimals(w));
+    step(p.normalize_text_with_phone_numbers(w, o.phone_style));
+    if (gate(any("-−–—"))) step(p.normalize_negatives(w));
+    step(p.normalize_text_with_numbers(w));
   }
-  if (gate(has_latin(w) && has_digit(w))) w = p.normalize_technical_alphanumeric(w); // 75
-  if (o.normalize_english_words && gate(has_latin(w)))
-    w = p.normalize_english(w, o.vocabulary, o.input_tolerance == InputTolerance::Asr);  // 76
-  if (o.transliterate_latin) w = p.transliterate_to_cyrillic(w);                     // 77
+  if (gate(has_latin() && has_digit())) step(p.normalize_technical_alphanumeric(w)); // 75
+  if (o.normalize_english_words && gate(has_latin()))
+    step(p.normalize_english(w, o.vocabulary, o.input_tolerance == InputTolerance::Asr));  // 76
+  if (o.transliterate_latin) step(p.transliterate_to_cyrillic(w));                   // 77
 
   // finish
   return p.normalize_output_spacing(w);                                              // 78

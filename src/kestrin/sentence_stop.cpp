@@ -118,6 +118,18 @@ bool is_fronted_number(std::string_view text, std::size_t start, std::size_t end
   return false;
 }
 
+// Whether a reading's text ends with a year and "р." or "рр.": "1991 р.",
+// "1991р.", "1990-1991 рр.".
+bool ends_with_year_abbreviation(std::string_view reading) {
+  for (std::string_view noun : {"рр.", "р."}) {
+    if (!reading.ends_with(noun)) continue;
+    std::string_view rest = reading.substr(0, reading.size() - noun.size());
+    while (rest.ends_with(' ')) rest.remove_suffix(1);
+    return !rest.empty() && rest.back() >= '0' && rest.back() <= '9';
+  }
+  return false;
+}
+
 }  // namespace
 
 bool full_stop_ends_sentence(std::string_view text, std::size_t start, std::size_t end) {
@@ -134,6 +146,10 @@ bool full_stop_ends_sentence(std::string_view text, std::size_t start, std::size
   if (c == 0 || is_line_break(c)) return true;  // the line ends here
   if (!spaced) return false;
   if (is_opening_quote_or_dash(c)) {
+    // After a year's "р." a dash opens an apposition ("24 серпня 1991 р. –
+    // Дня незалежності") and a quote the title of the act the date belongs
+    // to ("від 22 грудня 1993 р. «Про міжнародні договори»").
+    if (ends_with_year_abbreviation(text.substr(start, end - start))) return false;
     while (pos < text.size()) {
       c = next_cp(text, pos);
       if (!is_white_space(c) || is_line_break(c)) break;

@@ -1,5 +1,6 @@
 #include "kestrin/text.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -25,18 +26,6 @@ void append_lowered(std::string& out, std::string_view bytes, char32_t c) {
   }
 }
 
-// lower_text, one character after another.
-std::string lower_text_by_character(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    size_t start = i;
-    char32_t c = next_cp(text, i);
-    append_lowered(out, text.substr(start, i - start), c);
-  }
-  return out;
-}
 
 // Characters that quoted() writes as \u{hex}.
 bool is_invisible(char32_t c) {
@@ -195,22 +184,36 @@ char32_t lower_cp(char32_t c) {
 }
 
 std::string lower_text(std::string_view text) {
-  // lower_cp changes only ASCII and two-byte letters, each into a letter of
-  // the same length: the copy is changed in place.
+  // lower_cp changes only ASCII capitals and the two-byte capitals U+0404 to
+  // U+042F and U+0490, each into a letter of the same length: the copy is
+  // changed in place, byte by byte. A lead byte never stands inside another
+  // character, so where D0 or D2 and a continuation byte stand, a character
+  // starts; every other byte is kept as it is.
   std::string out(text);
-  size_t i = 0;
-  while (i < text.size()) {
-    const size_t start = i;
-    const char32_t c = next_cp(text, i);
-    const char32_t lower = lower_cp(c);
-    if (lower == c) continue;
-    if (i - start == 1 && lower < 0x80) {
-      out[start] = static_cast<char>(lower);
-    } else if (i - start == 2 && lower >= 0x80 && lower < 0x800) {
-      out[start] = static_cast<char>(0xC0 | (lower >> 6));
-      out[start + 1] = static_cast<char>(0x80 | (lower & 0x3F));
-    } else {
-      return lower_text_by_character(text);
+  auto* t = reinterpret_cast<unsigned char*>(out.data());
+  const size_t n = out.size();
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char b = t[i];
+    if (b < 0x80) {
+      if (b >= 'A' && b <= 'Z') t[i] = b + 32;
+      continue;
+    }
+    if (i + 1 == n) break;
+    const unsigned char next = t[i + 1];
+    if (b == 0xD0 && next >= 0x80 && next <= 0xBF) {
+      if (next >= 0x90 && next <= 0x9F) {  // А-П
+        t[i + 1] = next + 0x20;
+      } else if (next >= 0xA0 && next <= 0xAF) {  // Р-Я
+        t[i] = 0xD1;
+        t[i + 1] = next - 0x20;
+      } else if (next == 0x84 || next == 0x86 || next == 0x87) {  // Є І Ї
+        t[i] = 0xD1;
+        t[i + 1] = next + 0x10;
+      }
+      ++i;
+    } else if (b == 0xD2 && next == 0x90) {  // Ґ
+      t[i + 1] = 0x91;
+      ++i;
     }
   }
   return out;
@@ -254,6 +257,12 @@ AnyOf::AnyOf(std::vector<std::string> needles) : needles_(std::move(needles)) {
     pair_[n[0] << 8 | n[1]] = true;
     by_first_[n[0]].push_back(i);
   }
+  // by second byte, so that a pair's needles stand together
+  for (auto& list : by_first_) {
+    std::stable_sort(list.begin(), list.end(), [&](size_t a, size_t b) {
+      return static_cast<unsigned char>(needles_[a][1]) < static_cast<unsigned char>(needles_[b][1]);
+    });
+  }
 }
 
 bool AnyOf::in(std::string_view text) const {
@@ -261,8 +270,12 @@ bool AnyOf::in(std::string_view text) const {
   for (size_t i = 0; i < text.size(); ++i) {
     if (single_[t[i]]) return true;
     if (i + 1 == text.size() || !pair_[t[i] << 8 | t[i + 1]]) continue;
-    for (size_t n : by_first_[t[i]]) {
-      if (text.substr(i, needles_[n].size()) == needles_[n]) return true;
+    const std::vector<size_t>& list = by_first_[t[i]];
+    auto n = std::lower_bound(list.begin(), list.end(), t[i + 1], [&](size_t k, unsigned char second) {
+      return static_cast<unsigned char>(needles_[k][1]) < second;
+    });
+    for (; n != list.end() && static_cast<unsigned char>(needles_[*n][1]) == t[i + 1]; ++n) {
+      if (text.substr(i, needles_[*n].size()) == needles_[*n]) return true;
     }
   }
   return false;

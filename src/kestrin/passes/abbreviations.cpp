@@ -341,6 +341,8 @@ std::string normalize_abbreviations(std::string_view input) {
     if (ends_with_stop && (pos == text.size() || (is_phrase_ending(found->key) &&
                                                   full_stop_ends_sentence(text, start, pos))))
       out += '.';
+    // "табл.2": the words never run into what was written right after the stop.
+    if (ends_with_stop && pos < text.size() && is_abbreviation_word_char(cp_at(text, pos))) out += ' ';
   }
   return out;
 }
@@ -580,6 +582,8 @@ std::string expand_address_abbreviation(const Match& m) {
   }
   std::string out = written_like(word_form(word, c), capital);
   if (m.matched(2)) out += kept_full_stop(m.text(), m.start(), m.end());
+  // "м.Київ": the word never runs into the name written right after the stop.
+  if (!after.empty() && is_abbreviation_word_char(cp_at(after, 0))) out += ' ';
   return out;
 }
 

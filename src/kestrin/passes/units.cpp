@@ -404,8 +404,9 @@ KESTRIN_REGEX(LABELLED_PRESSURE, compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ\d]
 KESTRIN_REGEX(PRESSURE, compile_i(R"((^|[^\d.,])(\d{2,4})\s*/\s*(\d{2,4})\s*мм\s*рт\.?\s*ст\.?)"))
 KESTRIN_REGEX(FREQUENCY, compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(\d+)\s*(?:р\.|раз(?:и|ів)?)(\s+на\s+(?:день|добу|тиждень|місяць))(?![А-Яа-яЄєІіЇїҐґ]))"))
 // Group 3: the letters of a document's series after a hyphen ("№ 36-р"),
-// read by their names with the hyphen unspoken.
-KESTRIN_REGEX(NUMBER_SIGN, compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])№\s*(\d{1,4})(?:-([а-яєіїґ]{1,3})(?![А-Яа-яЄєІіЇїҐґ'’-]))?(?![\d/]))"))
+// read by their names with the hyphen unspoken; group 4: a letter written
+// right after the number ("№2145а"), a word of its own.
+KESTRIN_REGEX(NUMBER_SIGN, compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])№\s*(\d{1,4})(?:-([а-яєіїґ]{1,3})(?![А-Яа-яЄєІіЇїҐґ'’-]))?(?![\d/]|[-–]\d)([А-Яа-яЄєІіЇїҐґ]?))"))
 
 // The temperature patterns paste the whole unit pattern; built once. A unit
 // letter with a digit right after it is part of a code ("99 F0"), no unit.
@@ -522,6 +523,7 @@ std::string read_number_sign(const Match& m) {
   if (m.matched(3) && is_numeral_suffix(m[3])) return std::string(m.str());
   std::string out = std::string(m[1]) + "номер " + number_to_words(parse_u64(m[2]));
   if (m.matched(3)) out += " " + spell_identifier_letters(m[3]);
+  if (!m[4].empty()) out.append(" ").append(m[4]);
   return out;
 }
 
@@ -622,6 +624,44 @@ std::string read_percent_digits(const Match& m) {
   if (number.front() == '+') sign_word = "плюс ";
   return std::string(m[1]) + std::string(sign_word) + number_to_words_digit_by_digit(digits) + " " +
          std::string(share_noun(m[3], digits));
+}
+
+// "70% етиловий спирт" -> "сімдесятивідсотковий етиловий спирт": a whole
+// percentage right before an adjective of a solution's kind in the nominative
+// (-ий, or -ова/-ове/-ові, -на/-не/-ні) with no governing word before is
+// the compound adjective agreeing with it, and so in the instrumental (-овим,
+// -ним, -овою, -аною); nothing otherwise.
+std::optional<std::string> percent_adjective(std::string_view before, const Match& m,
+                                             std::string_view after) {
+  if (m[3] != "%" || has_decimal_mark(m[2]) || m[2].front() == '+' || m[2].front() == '-') {
+    return std::nullopt;
+  }
+  const std::optional<uint64_t> n = parse_digits(m[2]);
+  std::size_t at = 0;
+  while (at < after.size() && (after[at] == ' ' || after[at] == '\t')) ++at;
+  if (!n || at == 0) return std::nullopt;
+  std::size_t end = at;
+  while (end < after.size()) {
+    std::size_t i = end;
+    const char32_t c = next_cp(after, i);
+    if (!is_ukrainian_letter(c) || c != lower_cp(c)) break;
+    end = i;
+  }
+  const std::string_view word = after.substr(at, end - at);
+  if (word.size() < 10 || (end < after.size() && (after[end] == '-' || after[end] == '\''))) {
+    return std::nullopt;
+  }
+  static constexpr std::pair<std::string_view, std::string_view> ENDINGS[] = {
+      {"ий", "ий"}, {"ова", "а"}, {"ева", "а"}, {"на", "а"}, {"ове", "е"}, {"еве", "е"},
+      {"не", "е"}, {"ові", "і"}, {"еві", "і"}, {"ні", "і"}, {"овим", "им"}, {"евим", "им"},
+      {"ним", "им"}, {"овою", "ою"}, {"евою", "ою"}, {"аною", "ою"}, {"яною", "ою"}};
+  for (const auto& [written, ending] : ENDINGS) {
+    if (!word.ends_with(written)) continue;
+    const std::optional<Governor> governor = governor_before(before);
+    if (governor && governor->cue != Cue::verb) return std::nullopt;
+    return compound_number_prefix(*n) + "відсотков" + std::string(ending);
+  }
+  return std::nullopt;
 }
 
 std::string read_percent(const Match& m) {
@@ -983,7 +1023,9 @@ KESTRIN_REGEX(SLASH_FRACTION_UNIT, compile(joined({R"((^|[^\d.,/])([+\-]?)(\d+)/
 KESTRIN_REGEX(MIXED_NUMBER, compile(R"((^|[^\d.,/])([+\-−]?)(\d+) (\d+)/(\d+)\b)"))
 
 // Groups: 1 the character before; 2 a sign or nothing; 3 numerator; 4 denominator.
-KESTRIN_REGEX(PLAIN_FRACTION, compile(R"((^|[^\d.,/])([+\-−]?)(\d+)/(\d+)\b)"))
+// A piece of a longer run of numbers joined by "/" or "-" ("№ 01-06/2093/15")
+// is no fraction, and neither is the number after "№" ("№ 838/2005").
+KESTRIN_REGEX(PLAIN_FRACTION, compile(R"((?<!№)(?<!№ )(^|[^\d.,/\-№]|(?<!\d)-)([+\-−]?)(\d+)/(\d+)\b(?!/\d))"))
 
 // The whole part of a mixed number with a vulgar fraction: "дві цілих і ",
 // "одна ціла і "; nothing for a number too large to read.
@@ -1728,7 +1770,15 @@ std::string normalize_percent(std::string_view text) {
   using namespace percent;
   std::string out = sub(text, SHARE(), [&](const Match& m, std::string& o) { read_governed_share(text, m, o); });
   out = sub(out, ADJACENT_SIGNED(), read_adjacent_signed_percent);
-  out = sub(out, SHARE(), read_percent);
+  out = sub(out, SHARE(), [&out](const Match& m, std::string& o) {
+    if (const auto adjective = percent_adjective(std::string_view(out).substr(0, m.start(2)), m,
+                                                 std::string_view(out).substr(m.end(0)))) {
+      o += m[1];
+      o += *adjective;
+    } else {
+      o += read_percent(m);
+    }
+  });
   if (out.find(')') != std::string::npos) out = sub(out, BRACKETED(), read_bracketed_share);
   if (out.find('/') == std::string::npos) return out;
   return sub(out, SHARE_PER(), [](const Match& m) { return std::string(m[1]) + " на "; });
@@ -1783,8 +1833,32 @@ std::string normalize_negatives(std::string_view text) {
              [](const Match& m) { return std::string(m[1]) + "мінус " + std::string(m[2]); });
 }
 
+namespace {
+
+// Whether a Ukrainian letter ends `before` / starts `after`.
+bool letter_ends(std::string_view before) {
+  if (before.empty()) return false;
+  std::size_t at = before.size() - 1;
+  while (at > 0 && (static_cast<unsigned char>(before[at]) & 0xC0) == 0x80) --at;
+  return is_ukrainian_letter(next_cp(before, at));
+}
+
+bool letter_starts(std::string_view after) {
+  std::size_t at = 0;
+  return !after.empty() && is_ukrainian_letter(next_cp(after, at));
+}
+
+}  // namespace
+
+// A Cyrillic letter touching the digits ("5а", "км2") stays a word of its
+// own beside the number's words: "п'ять а", "км два".
 std::string normalize_text_with_numbers(std::string_view text) {
-  return sub(text, DIGIT_RUN(), [](const Match& m) { return read_digit_run(m.str()); });
+  return sub_around(text, DIGIT_RUN(), [](const Match& m, std::string_view before, std::string_view after,
+                                          std::string& out) {
+    if (letter_ends(before)) out += ' ';
+    out += read_digit_run(m.str());
+    if (letter_starts(after)) out += ' ';
+  });
 }
 
 std::string normalize_overprecise_currency_decimals(std::string_view text) {

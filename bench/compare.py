@@ -1,0 +1,112 @@
+"""Speed of normalize in this tree beside an earlier commit, in the same run.
+
+Builds bench/normalize_bench (Release) from the working tree and from a
+commit (exported with `git archive`, so the working tree is left alone),
+then runs the two in turn, A B A B ..., and prints for every figure the best
+of the runs of each build and their ratio. The machine may drift during the
+runs; taking turns lets both builds see the same drift.
+
+    python3 bench/compare.py [--ref COMMIT] [--runs N] [--corpus FILE] [--rounds R]
+
+COMMIT defaults to the merge base of HEAD and main. Optionally --dump checks
+that both builds write byte-identical output for every preset on the corpus.
+"""
+
+from __future__ import annotations
+
+import argparse
+import filecmp
+import os
+import re
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+FIGURE = re.compile(r"^\s+(\S.*?)\s+([0-9.]+) MB/s(?:.*speed-up ([0-9.]+)x)?")
+
+
+def run(*command: str | os.PathLike, cwd: Path | None = None) -> str:
+    return subprocess.run(command, cwd=cwd, check=True, text=True, capture_output=True).stdout
+
+
+def build(source: Path, build_dir: Path) -> Path:
+    run("cmake", "-S", source, "-B", build_dir, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+        "-DORVELA_BUILD_BENCH=ON", "-DORVELA_BUILD_TESTS=OFF", "-DORVELA_BUILD_EXTENSION=OFF")
+    run("cmake", "--build", build_dir, "--target", "normalize_bench")
+    return build_dir / "normalize_bench"
+
+
+def figures(output: str) -> dict[str, float]:
+    found: dict[str, float] = {}
+    section = ""
+    for line in output.splitlines():
+        if line and not line.startswith(" "):
+            section = line.split(",")[0].rstrip(":")
+        match = FIGURE.match(line)
+        if not match:
+            continue
+        name, rate, speedup = match.groups()
+        label = name.rstrip(":") if "thread" in name else f"{section}: {name}"
+        found[f"{label} (MB/s)"] = float(rate)
+        if speedup:
+            found[f"{label} (speed-up)"] = float(speedup)
+    return found
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--ref", help="the earlier commit (default: merge base of HEAD and main)")
+    parser.add_argument("--runs", type=int, default=3, help="runs of each build (default 3)")
+    parser.add_argument("--corpus", default=str(ROOT.parent / "shared" / "corpus" / "uk-real.txt"))
+    parser.add_argument("--rounds", default="1", help="rounds over the corpus in one run")
+    parser.add_argument("--dump", action="store_true", help="also compare the outputs byte for byte")
+    args = parser.parse_args()
+
+    ref = args.ref or run("git", "merge-base", "HEAD", "main", cwd=ROOT).strip()
+    ref = run("git", "rev-parse", ref, cwd=ROOT).strip()
+    work = Path(tempfile.gettempdir()) / f"orvela-bench-{ref[:12]}"
+    if not (work / "CMakeLists.txt").exists():
+        work.mkdir(parents=True, exist_ok=True)
+        archive = subprocess.run(["git", "archive", ref], cwd=ROOT, check=True, capture_output=True).stdout
+        subprocess.run(["tar", "-x", "-C", work], input=archive, check=True)
+    builds = {
+        f"ref {ref[:10]}": build(work, work / "build-bench"),
+        "this tree": build(ROOT, ROOT / "build" / "bench-release"),
+    }
+
+    if args.dump:
+        dirs = {}
+        for name, binary in builds.items():
+            dirs[name] = Path(tempfile.mkdtemp(prefix="orvela-dump-"))
+            run(binary, "--dump", dirs[name], args.corpus)
+        a, b = dirs.values()
+        files = sorted(p.name for p in a.iterdir())
+        same = [filecmp.cmp(a / f, b / f, shallow=False) for f in files]
+        for f, s in zip(files, same):
+            print(f"output {f}: {'identical' if s else 'DIFFERENT'}")
+        if not all(same):
+            return 1
+
+    best: dict[str, dict[str, float]] = {name: {} for name in builds}
+    for _ in range(args.runs):
+        for name, binary in builds.items():
+            for label, value in figures(run(binary, args.corpus, args.rounds)).items():
+                best[name][label] = max(value, best[name].get(label, 0.0))
+
+    old, new = best.values()
+    names = list(builds)
+    print(f"best of {args.runs} runs each, taken in turn; corpus {args.corpus}")
+    print(f"  {'figure':<46} {names[0]:>16} {names[1]:>12} {'ratio':>7}")
+    for label in dict.fromkeys([*old, *new]):
+        a, b = old.get(label), new.get(label)
+        ratio = f"{b / a:6.2f}x" if a and b else "      -"
+        fa = f"{a:16.2f}" if a is not None else f"{'-':>16}"
+        fb = f"{b:12.2f}" if b is not None else f"{'-':>12}"
+        print(f"  {label:<46} {fa} {fb} {ratio}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
