@@ -467,7 +467,7 @@ void numeric_compound(const Match& m, std::string& out) {
   std::optional<std::string> words = n ? case_suffixed_number(*n, ending) : std::nullopt;
   // "086-о", "10-рп": a code's letters after the hyphen, no word to join to.
   static constexpr std::size_t ONE_LETTER = 2;  // one Cyrillic letter in UTF-8
-  if (!n || (!words && (ending.size() <= ONE_LETTER || !has_vowel(ending)))) {
+  if (!n || (!words && !ending.empty() && (ending.size() <= ONE_LETTER || !has_vowel(ending)))) {
     out += m.str();
     return;
   }
