@@ -121,6 +121,13 @@ KESTRIN_REGEX(YEAR_ABBREVIATION, compile(R"(\b(\d{3,4})\s*р\.(\s*н\.)?(?![а-�
 KESTRIN_REGEX(YEAR_SPAN_WITH_NOUN,
               compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(З|з|Із|із|Зі|зі|Від|від)\s+(\d{3,4})\s+(до|по)\s+(\d{3,4}))"
                       R"(\s*(рр\.|р\.|роками|роках|років|року|роки|рік|році|роком)(?![А-Яа-яЄєІіЇїҐґ]))"))
+// Years listed before one plural year noun: "у 1994, 1997 і 2005 роках",
+// "2004 та 2005 років", "1922 і 1947 рр.", "у 1944, 1953, 1954 роках". Groups 1 left context, 2 the
+// list, 3 the noun as written.
+KESTRIN_REGEX(YEAR_LIST_WITH_NOUN,
+              compile(R"((^|[^\d.,:/–—-])(\d{3,4}(?:\s*,\s*\d{3,4})*(?:(?:\s*,)?\s+(?:і|й|та|або|чи)\s+|\s*,\s*)\d{3,4}))"
+                      R"(\s*(рр\.|роках|років|роки|рокам|роками)(?![А-Яа-яЄєІіЇїҐґ]))"))
+KESTRIN_REGEX(LISTED_YEAR, compile(R"(\d{3,4})"))
 // An academic or fiscal year written with a slash: "1996/1997 навчальний
 // рік", "2023/24 н. р.". Groups 1 and 2 the years, 3 an adjective, 4 the
 // year noun, or 5 "н. р.".
@@ -745,6 +752,40 @@ std::string read_year_span_with_noun(const Match& m) {
   return out;
 }
 
+// "у 1994, 1997 і 2005 роках" -> "у … четвертому, … сьомому і … п'ятому
+// роках": each year a singular ordinal in the case of the plural noun, the
+// one its form shows, else the one the word before governs; "рр." with
+// none, the genitive of an attribute after a word ("реформи 1922 і 1947
+// рр.") and the nominative elsewhere.
+std::string read_year_list_with_noun(const Match& m, std::string_view before) {
+  const std::string_view noun = m[3];
+  // "рр." (or the "роки" an earlier pass wrote for it) takes the case
+  const bool abbreviated = noun == "рр." || noun == "роки";
+  Case c = Case::nom;
+  if (std::optional<Case> written = written_year_case(noun)) {
+    c = *written;
+  } else {
+    const std::string context = std::string(before) + std::string(m[1]);
+    std::size_t end = context.size();
+    while (end > 0 && (context[end - 1] == ' ' || context[end - 1] == '\t')) --end;
+    std::size_t at = end > 0 ? end - 1 : 0;
+    while (at > 0 && (static_cast<unsigned char>(context[at]) & 0xC0) == 0x80) --at;
+    const bool after_word = end > 0 && is_ukrainian_letter(next_cp(context, at));
+    c = time_phrase_case(context, after_word ? Case::gen : Case::nom);
+  }
+  std::string out(m[1]);
+  const std::string_view list = m[2];
+  std::size_t at = 0;
+  each(list, LISTED_YEAR(), [&](const Match& year) {
+    out.append(list.substr(at, year.start() - at));
+    out += ordinal_words(parse_u64(year.str()), year_ordinal_form(c));
+    at = year.end();
+  });
+  out += ' ';
+  out += abbreviated ? year_noun(c, true) : noun;
+  return out;
+}
+
 // "за 1996/1997 навчальний рік" -> both years as ordinals in the case of the
 // noun; nothing unless the second year follows the first.
 std::optional<std::string> read_slashed_year(const Match& m, std::string_view before) {
@@ -840,6 +881,7 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   out = sub(out, CLOCK_HOUR_SPAN(), try_read(read_clock_hour_span));
   out = sub(out, CLOCK_HOUR_NOUN(), try_read(read_clock_hour_noun));
   out = sub(out, YEAR_SPAN_WITH_NOUN(), keeping_full_stop(read_year_span_with_noun));
+  out = sub_ctx(out, YEAR_LIST_WITH_NOUN(), keeping_full_stop(read_year_list_with_noun));
   out = sub_ctx(out, SLASHED_YEAR(), keeping_full_stop(try_read_ctx(read_slashed_year)));
   out = sub(out, ELIDED_YEAR_NOUN(), try_read(read_elided_year_noun));
   out = sub(out, ABBREVIATED_YEAR_CONTEXT(), keeping_full_stop(read_abbreviated_year_context));
