@@ -17,6 +17,8 @@
 // Prints a plain-text report; it never passes or fails. Crashes show up as
 // crashes: build it with -fsanitize=address,undefined to see memory faults.
 
+#include <time.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -828,7 +830,17 @@ std::vector<Family> scaling_families() {
   return out;
 }
 
-// Seconds of normalize_with under every preset on `in` (the best of `rounds`).
+// Seconds of processor time this thread has used: on a busy machine a call's
+// wall time counts every other process that ran meanwhile, its processor
+// time does not.
+double thread_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Processor seconds of normalize_with under every preset on `in` (the best
+// of `rounds`).
 double all_presets_seconds(std::string_view in, int rounds) {
   static const std::vector<kestrin::NormalizeOptions> presets = [] {
     std::vector<kestrin::NormalizeOptions> out;
@@ -838,11 +850,11 @@ double all_presets_seconds(std::string_view in, int rounds) {
     return out;
   }();
   return bench::best_of(rounds, [&] {
-    const auto begin = Clock::now();
+    const double begin = thread_cpu_seconds();
     std::size_t sink = 0;
     for (const auto& o : presets) sink += kestrin::normalize_with(in, o).size();
     if (sink == 0 && !in.empty()) std::printf("  (empty output!)\n");
-    return seconds_since(begin);
+    return thread_cpu_seconds() - begin;
   });
 }
 
@@ -851,7 +863,8 @@ double all_presets_seconds(std::string_view in, int rounds) {
 // A family whose 100 KB call takes longer than `give_up` seconds is not run
 // at 1 MB. Returns the largest ratio.
 double sweep_scaling(const std::string& filter, double give_up = 20) {
-  std::printf("\n== scaling: ms for normalize under all presets at 10 KB / 100 KB / 1 MB; 1 MB / 100 KB ==\n");
+  std::printf("\n== scaling: processor ms for normalize under all presets at 10 KB / 100 KB / 1 MB;"
+              " 1 MB / 100 KB ==\n");
   double worst = 0;
   std::string worst_name;
   for (const Family& fam : scaling_families()) {

@@ -108,6 +108,7 @@ stage_fuzz() {
     local name
     name=$(basename "$source" .cpp)
     harnesses+=("$name")
+    while (($(jobs -rp | wc -l) >= jobs)); do wait -n; done  # one compiler a core
     clang++ -std=c++20 -O1 -g $sanitize -fsanitize=fuzzer -Isrc -Ifuzz "$source" build/fuzz/liborvela_core.a \
       $(pkg-config --libs libpcre2-8 libutf8proc) -o "build/fuzz/$name" &
   done

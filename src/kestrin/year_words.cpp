@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "kestrin/text.hpp"
+
 namespace kestrin {
 
 Case time_phrase_case(std::string_view before, Case fallback) {
@@ -36,6 +38,16 @@ std::optional<Case> written_year_case(std::string_view noun) {
   if (noun == "роком" || noun == "роками") return Case::ins;
   if (noun == "рокам") return Case::dat;
   return std::nullopt;
+}
+
+Case year_range_case(std::string_view before, std::string_view noun) {
+  if (std::optional<Case> written = written_year_case(noun)) return *written;
+  std::size_t end = before.size();
+  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
+  std::size_t at = end;
+  while (at > 0 && (static_cast<unsigned char>(before[at - 1]) & 0xC0) == 0x80) --at;
+  const bool after_word = at > 0 && is_ukrainian_letter(next_cp(before, --at));
+  return time_phrase_case(before, after_word ? Case::gen : Case::nom);
 }
 
 }  // namespace kestrin

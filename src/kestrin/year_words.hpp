@@ -31,4 +31,11 @@ std::string_view year_noun(Case c, bool plural);
 // рік and роки, which leave it to the context.
 std::optional<Case> written_year_case(std::string_view noun);
 
+// The case of a range or a list of years before their plural noun as
+// written ("рр.", "років"): the case the noun shows, else the case the word
+// before governs; with none, the genitive of a time phrase after a word
+// ("періоду 1936–1965 рр.") and the nominative where it opens a sentence or
+// a clause.
+Case year_range_case(std::string_view before, std::string_view noun);
+
 }  // namespace kestrin

@@ -468,6 +468,17 @@ char32_t next_visible(std::string_view after) {
   return 0;
 }
 
+// "м" alone after "кв.": "м", "м.", "м," (no longer word such as "метро").
+bool is_square_metre_after(std::string_view after) {
+  std::size_t at = 0;
+  while (at < after.size() && (after[at] == ' ' || after[at] == '\t')) ++at;
+  if (!after.substr(at).starts_with("м")) return false;
+  at += std::string_view("м").size();
+  if (at == after.size()) return true;
+  const char32_t c = next_cp(after, at);
+  return !is_abbreviation_word_char(c);
+}
+
 bool is_capital_or_digit(char32_t c) { return is_upper_cyrillic(c) || is_ascii_upper(c) || is_ascii_digit(c); }
 
 bool ends_with_number(std::string_view before) {
@@ -552,6 +563,8 @@ std::string expand_address_abbreviation(const Match& m) {
     return std::string(m.str());
   }
   if (key == "с" && lower_text(before).ends_with("вакуумі ")) return std::string(m.str());
+  // "за кв. м", "за кв.м.": square metres with no number before them either.
+  if (key == "кв" && is_square_metre_after(after)) return std::string(m.str());
   const std::string_view word = noun_word(ADDRESS_NOUNS, key);
   if (word.empty()) return std::string(m.str());
   const Gender gender = gender_of(word);
@@ -573,12 +586,20 @@ std::string expand_address_abbreviation(const Match& m) {
 
 // After a number, "кв. м" is square metres: written as the unit key "м²" for
 // the units pass.
-KESTRIN_REGEX(SQUARE_METRES, compile(R"((\d)(\s*)кв\.\s*м(?![A-Za-zА-Яа-яЄєІіЇїҐґ0-9²³]))"))
+KESTRIN_REGEX(SQUARE_METRES,
+              compile(R"((\d)(\s*)кв\.\s*м(?:\.(?=\s+[а-яєіїґ]))?(?![A-Za-zА-Яа-яЄєІіЇїҐґ0-9²³]))"))
+// "за кв. м", "кв.м. для": square metres without a number, as the unit key;
+// a full stop of "м." inside the sentence goes with it.
+KESTRIN_REGEX(BARE_SQUARE_METRES,
+              compile(R"((?<![A-Za-zА-Яа-яЄєІіЇїҐґ0-9])кв\.\s*м(?:\.(?=\s+[а-яєіїґ]))?(?![A-Za-zА-Яа-яЄєІіЇїҐґ0-9²³]))"))
 
 std::string normalize_addresses(std::string_view text) {
   std::string out = sub(text, SQUARE_METRES(), [](const Match& m) {
     return std::string(m[1]) + std::string(m[2]) + "м²";
   });
+  if (out.find("кв.") != std::string::npos) {
+    out = sub(out, BARE_SQUARE_METRES(), [](const Match&) { return std::string_view("м²"); });
+  }
   return sub(out, NORMALIZE_ADDRESSES_RE(), expand_address_abbreviation);
 }
 

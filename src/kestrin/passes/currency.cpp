@@ -283,12 +283,81 @@ bool continues_number(std::string_view before) {
   return is_digit(last) || last == ',' || last == '.';
 }
 
-// The whole match read as `amount` in `currency`, or kept as written; true
-// when read.
+// A count with its word in a case: the nominative as counted() reads it,
+// another case where the word's form is known.
+std::optional<std::string> counted_in(std::uint64_t n, Case c, bool feminine, std::string_view one,
+                                      std::string_view few, std::string_view many) {
+  if (c == Case::nom) return counted(n, feminine, one, few, many);
+  const Gender gender = feminine ? Gender::feminine : Gender::masculine;
+  const std::optional<std::string> word = counted_form(one, few, many, "", gender, n, c);
+  if (!word) return std::nullopt;
+  return count_words(n, c, gender) + " " + *word;
+}
+
+// The spoken amount in a case (amount_words in the nominative): both counts
+// and their words decline, "до 8,54 грн" -> "до восьми гривень п'ятдесяти
+// чотирьох копійок"; where a form is not known (a singular in an oblique
+// case but the accusative), the nominative.
+std::optional<std::string> amount_words_in(std::string_view amount, const Currency& currency, Case c) {
+  std::string s(amount);
+  erase_all(s, ' ');
+  std::string_view sign;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    sign = s.front() == '+' ? "плюс " : "мінус ";
+    s.erase(0, 1);
+  }
+  if (!resolve_money_separators(s, currency.minor_digits)) return std::nullopt;
+  const size_t mark = s.find_first_of(",.");
+  const std::string_view integer = std::string_view(s).substr(0, mark);
+  const std::optional<std::uint64_t> whole = integer.empty() ? 0 : parse_digits(integer);
+  if (!whole) return std::nullopt;
+  std::string out(sign);
+  std::uint64_t minor = 0;
+  if (mark != std::string::npos) {
+    std::string fraction = s.substr(mark + 1);
+    if (currency.minor_digits == 0) {
+      const std::optional<std::string> decimal =
+          decimal_to_words(integer.empty() ? "0" : integer, fraction);
+      if (!decimal) return std::nullopt;
+      out.append(*decimal).append(" ").append(currency.main_many);
+      return out;
+    }
+    if (fraction.size() > currency.minor_digits) return std::nullopt;
+    fraction.resize(currency.minor_digits, '0');
+    const std::optional<std::uint64_t> value = parse_digits(fraction);
+    if (!value) return std::nullopt;
+    minor = *value;
+  }
+  const std::optional<std::string> main =
+      counted_in(*whole, c, currency.main_fem, currency.main_one, currency.main_few, currency.main_many);
+  const std::optional<std::string> sub =
+      counted_in(minor, c, currency.sub_fem, currency.sub_one, currency.sub_few, currency.sub_many);
+  if (c != Case::nom && (!main || (minor != 0 && !sub))) return amount_words_in(amount, currency, Case::nom);
+  out += *main;
+  if (minor != 0) {
+    out += ' ';
+    out += *sub;
+  }
+  return out;
+}
+
+// The case a governing word right before an amount asks of it when no noun
+// follows: "до 5 грн" (genitive), "між 5 і 10 грн" (instrumental); nothing
+// for a verb, a distributive по (its count decides) or no governing word.
+std::optional<Case> amount_case(std::string_view before) {
+  const std::optional<Governor> governor = governor_before(before);
+  if (!governor || governor->size == 0 || governor->cue == Cue::verb || governor->cue == Cue::distributive) {
+    return std::nullopt;
+  }
+  return governor->cue == Cue::span ? Case::gen : governor->alone;
+}
+
+// The whole match read as `amount` in `currency`, in the case the words
+// before it ask, or kept as written; true when read.
 bool append_amount(std::string& out, const Match& match, std::string_view amount,
-                   const Currency* currency) {
+                   const Currency* currency, std::string_view before = {}) {
   const std::optional<std::string> words =
-      currency ? amount_words(amount, *currency) : std::nullopt;
+      currency ? amount_words_in(amount, *currency, amount_case(before).value_or(Case::nom)) : std::nullopt;
   out.append(words ? std::string_view(*words) : match.str());
   return words.has_value();
 }
@@ -316,7 +385,7 @@ std::string apply_currency_patterns(std::string text) {
                         [currency](const Match& m, std::string_view before, std::string_view after,
                                    std::string& out) {
                           const Currency* read_as = continues_number(before) ? nullptr : currency;
-                          keep_apart(out, append_amount(out, m, m[1], read_as), after);
+                          keep_apart(out, append_amount(out, m, m[1], read_as, before), after);
                         });
     }
   }
@@ -649,42 +718,7 @@ bool has_multiplier_word(std::string_view text) {
 // ---------------------------------------------------------------------------
 
 std::optional<std::string> amount_words(std::string_view amount, const Currency& currency) {
-  std::string s(amount);
-  erase_all(s, ' ');
-  std::string_view sign;
-  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-    sign = s.front() == '+' ? "плюс " : "мінус ";
-    s.erase(0, 1);
-  }
-  if (!resolve_money_separators(s, currency.minor_digits)) return std::nullopt;
-  const size_t mark = s.find_first_of(",.");
-  const std::string_view integer = std::string_view(s).substr(0, mark);
-  const std::optional<std::uint64_t> whole = integer.empty() ? 0 : parse_digits(integer);
-  if (!whole) return std::nullopt;
-  std::string out(sign);
-  std::uint64_t minor = 0;
-  if (mark != std::string::npos) {
-    std::string fraction = s.substr(mark + 1);
-    if (currency.minor_digits == 0) {
-      const std::optional<std::string> decimal =
-          decimal_to_words(integer.empty() ? "0" : integer, fraction);
-      if (!decimal) return std::nullopt;
-      out.append(*decimal).append(" ").append(currency.main_many);
-      return out;
-    }
-    if (fraction.size() > currency.minor_digits) return std::nullopt;
-    fraction.resize(currency.minor_digits, '0');
-    const std::optional<std::uint64_t> value = parse_digits(fraction);
-    if (!value) return std::nullopt;
-    minor = *value;
-  }
-  out += counted(*whole, currency.main_fem, currency.main_one, currency.main_few,
-                 currency.main_many);
-  if (minor != 0) {
-    out += ' ';
-    out += counted(minor, currency.sub_fem, currency.sub_one, currency.sub_few, currency.sub_many);
-  }
-  return out;
+  return amount_words_in(amount, currency, Case::nom);
 }
 
 std::string normalize_regional_currency_aliases(std::string_view text) {

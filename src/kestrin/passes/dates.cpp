@@ -63,6 +63,16 @@ KESTRIN_REGEX(DAY_RANGE_WITHOUT_YEAR,
                            MONTH_GENITIVE_ALT)))
 KESTRIN_REGEX(NUMERIC_RANGE,
               compile(R"(\b(\d{1,2})\.(\d{1,2})\.(\d{4})\s*(?:-|−|–|—)\s*(\d{1,2})\.(\d{1,2})\.(\d{4})\b)"))
+// Two months of years: "05.1987-05.2011 рр.". Groups 1 and 2 the first
+// month and year, 3 and 4 the second's, 5 a plural year noun.
+KESTRIN_REGEX(MONTH_YEAR_RANGE,
+              compile(R"((?<![\d.,])(0?[1-9]|1[0-2])\.(\d{4})\s*(?:-|−|–|—)\s*(0?[1-9]|1[0-2])\.(\d{4}))"
+                      R"((?:\s*(рр\.|роки|років|роках|роками)(?![А-Яа-яЄєІіЇїҐґ])|(?![\d.,]\d)))"))
+// Two years joined by a conjunction before one plural year noun: "2004 і
+// 2005 років"; not the end of a range ("1922–1924 і 1947 рр."). Groups 1
+// and 3 the years, 2 the conjunction, 4 the noun.
+KESTRIN_REGEX(YEAR_LIST,
+              compile(R"((?<![-−–—])(?<![-−–—]\s)\b(\d{4})\s+(і|й|та|або|чи)\s+(\d{4})\s*(рр\.|роки|років|роках|роками)(?![А-Яа-яЄєІіЇїҐґ]))"))
 KESTRIN_REGEX(ISO_RANGE,
               compile(R"(\b(\d{4})-(\d{2})-(\d{2})\s*(?:-|−|–|—)\s*(\d{4})-(\d{2})-(\d{2})\b)"))
 KESTRIN_REGEX(GOVERNED_NUMERIC_DATE,
@@ -550,6 +560,38 @@ std::optional<std::string> read_iso_range(const Dates& dates, const Match& m, st
   return dates.range_connector(before, bounds[0], bounds[1]);
 }
 
+// "05.1987-05.2011 рр." -> "травень тисяча дев'ятсот вісімдесят сьомого
+// травень дві тисячі одинадцятого років": each bound a month with its year,
+// one plural noun after them as written (in the case the words around
+// ask); under from_to "від травня … року до травня … року".
+std::string read_month_year_range(const Dates& dates, const Match& m, std::string_view before) {
+  const std::size_t first = parse_u64(m[1]) - 1, second = parse_u64(m[3]) - 1;
+  const std::uint64_t first_year = parse_u64(m[2]), second_year = parse_u64(m[4]);
+  if (dates.from_to()) {
+    // An accusative governor takes the months as they are named ("за травень … року").
+    const bool named = dates.range_day_form(before, "gen") == "nom_n";
+    const auto month = [named](std::size_t i) { return std::string(named ? MONTHS[i].nominative : MONTHS[i].genitive); };
+    return dates.range_connector(before, month(first) + " " + year_genitive(first_year),
+                                 month(second) + " " + year_genitive(second_year));
+  }
+  const auto bound = [&](std::size_t month, std::uint64_t year) {
+    std::string out = std::string(MONTHS[month].nominative) + " " + ordinal_words(year, "gen");
+    return m.matched(5) ? out : out + " року";
+  };
+  std::string out = bound(first, first_year) + " " + bound(second, second_year);
+  if (m.matched(5)) out.append(" ").append(year_noun(year_range_case(before, m[5]), true));
+  return out;
+}
+
+// "2004 і 2005 років" -> "дві тисячі четвертого і дві тисячі п'ятого
+// років": both years ordinals in the case of their one noun.
+std::string read_year_list(const Match& m, std::string_view before) {
+  const Case c = year_range_case(before, m[4]);
+  const std::string_view form = year_ordinal_form(c);
+  return ordinal_words(parse_u64(m[1]), form) + " " + std::string(m[2]) + " " +
+         ordinal_words(parse_u64(m[3]), form) + " " + std::string(year_noun(c, true));
+}
+
 // --- steps 10 to 18: numeric dates ------------------------------------------------------
 
 std::optional<std::string> read_governed_numeric_date(const Dates& dates, const Match& m) {
@@ -865,6 +907,10 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   out = sub_ctx(out, DAY_RANGE_WITHOUT_YEAR(), with_dates_ctx(read_day_range_without_year));
   out = sub_ctx(out, NUMERIC_RANGE(), with_dates_ctx(read_numeric_range));
   out = sub_ctx(out, ISO_RANGE(), with_dates_ctx(read_iso_range));
+  out = sub_ctx(out, MONTH_YEAR_RANGE(), keeping_full_stop([&dates](const Match& m, std::string_view before) {
+                  return read_month_year_range(dates, m, before);
+                }));
+  out = sub_ctx(out, YEAR_LIST(), keeping_full_stop(read_year_list));
   out = sub(out, GOVERNED_NUMERIC_DATE(), keeping_full_stop(with_dates(read_governed_numeric_date)));
   out = sub(out, DMY_DASH(), keeping_full_stop(with_dates(read_day_month_year)));
   out = sub(out, DMY_SHORT_DOT(), keeping_full_stop(with_dates(read_day_month_year)));

@@ -98,7 +98,7 @@ KESTRIN_REGEX(ROMAN_LIST_ITEM,
 // "2 кв. м" and "2 кв. метри" are an area, not a quarter. A number in digit
 // groups ("1 000 кв. м") is left whole for the number passes.
 KESTRIN_REGEX(SQUARE_METRES,
-              compile(R"((?<!\d)(^|[^\d.,])(\d+(?:[.,]\d+)?)\s*кв\.\s*м(?:етр(?:а|и|ів)?)?(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d²³/]))"))
+              compile(R"((?<!\d)(^|[^\d.,])(\d+(?:[.,]\d+)?)\s*кв\.\s*м(?:етр(?:а|и|ів)?|\.(?=\s+[а-яєіїґ]))?(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d²³/]))"))
 
 KESTRIN_REGEX(ROMAN_QUARTER,
               compile(R"((^|[^A-Za-z])([MDCLXVI]{1,6})\s*(?:кв\.|квартал)(?:\s+(\d{3,4})(?:\s*р\.|\s+року)?)?(?![А-Яа-яЄєІіЇїҐґ]))"))

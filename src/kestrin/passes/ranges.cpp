@@ -492,25 +492,11 @@ void year_span(std::string_view before, std::uint64_t first, std::uint64_t secon
   }
 }
 
-// The case of a compact range of years: the one its written noun shows
-// (років, роках), else the case the word before governs; with none, the
-// genitive of a time phrase after a word ("періоду 1936–1965 рр.") and the
-// nominative where the range opens a sentence or a clause.
-Case compact_years_case(std::string_view before, std::string_view noun) {
-  if (std::optional<Case> written = written_year_case(noun)) return *written;
-  std::size_t end = before.size();
-  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
-  std::size_t at = end;
-  while (at > 0 && (static_cast<unsigned char>(before[at - 1]) & 0xC0) == 0x80) --at;
-  const bool after_word = at > 0 && is_ukrainian_letter(next_cp(before, --at));
-  return time_phrase_case(before, after_word ? Case::gen : Case::nom);
-}
-
 // "протягом 1966–1980 рр." -> "протягом … шістдесят шостого … вісімдесятого
 // років": both years ordinals in one case, the noun plural.
 void compact_years(std::string_view before, std::string_view noun, std::uint64_t first, std::uint64_t second,
                    std::string& out) {
-  const Case c = compact_years_case(before, noun);
+  const Case c = year_range_case(before, noun);
   out.append(ordinal_words(first, year_ordinal_form(c))).append(" ");
   out.append(ordinal_words(second, year_ordinal_form(c))).append(" ").append(year_noun(c, true));
 }

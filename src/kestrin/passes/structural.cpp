@@ -314,9 +314,6 @@ namespace {
 // ---------------------------------------------------------------- patterns
 
 KESTRIN_REGEX(LEADING_DECIMAL, compile(R"((^|[\s(\[{=:;])([+\-]?)([.,])(\d+)(?![\d.,]))"))
-// A decimal whose fraction is one zero ("75,0 %", "12,0 см"): the whole
-// number, as it is said.
-KESTRIN_REGEX(ZERO_FRACTION, compile(R"((^|[^\d.,])(\d+),0(?![\d,]|\.\d))"))
 KESTRIN_REGEX(SPACE_GROUPED, compile(R"(\b\d{1,3}(?: \d{3})+\b)"))
 KESTRIN_REGEX(COMMA_GROUPED, compile(R"((^|[^\d.,])(\d{1,3}(?:,\d{3}){2,})(?!\d))"))
 KESTRIN_REGEX(DOT_GROUPED, compile(R"((^|[^\d.,])(\d{1,3}(?:\.\d{3}){2,})(?!\.?\d))"))
@@ -379,9 +376,6 @@ std::string join_dot_groups(const Match& m) {
 
 std::string normalize_number_groups(std::string_view text, bool parse_thousand_separators) {
   std::string out = sub(text, LEADING_DECIMAL(), normalize_leading_decimal);
-  if (out.find(",0") != std::string::npos) {
-    out = sub(out, ZERO_FRACTION(), [](const Match& m) { return std::string(m[1]) + std::string(m[2]); });
-  }
   out = sub(out, SPACE_GROUPED(), join_space_groups);
   if (parse_thousand_separators) {
     out = sub(out, COMMA_GROUPED(), join_comma_groups);

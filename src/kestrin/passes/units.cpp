@@ -620,6 +620,44 @@ std::string read_percent_digits(const Match& m) {
          std::string(share_noun(m[3], digits));
 }
 
+// "70% етиловий спирт" -> "сімдесятивідсотковий етиловий спирт": a whole
+// percentage right before an adjective of a solution's kind in the nominative
+// (-ий, or -ова/-ове/-ові, -на/-не/-ні) with no governing word before is
+// the compound adjective agreeing with it, and so in the instrumental (-овим,
+// -ним, -овою, -аною); nothing otherwise.
+std::optional<std::string> percent_adjective(std::string_view before, const Match& m,
+                                             std::string_view after) {
+  if (m[3] != "%" || has_decimal_mark(m[2]) || m[2].front() == '+' || m[2].front() == '-') {
+    return std::nullopt;
+  }
+  const std::optional<uint64_t> n = parse_digits(m[2]);
+  std::size_t at = 0;
+  while (at < after.size() && (after[at] == ' ' || after[at] == '\t')) ++at;
+  if (!n || at == 0) return std::nullopt;
+  std::size_t end = at;
+  while (end < after.size()) {
+    std::size_t i = end;
+    const char32_t c = next_cp(after, i);
+    if (!is_ukrainian_letter(c) || c != lower_cp(c)) break;
+    end = i;
+  }
+  const std::string_view word = after.substr(at, end - at);
+  if (word.size() < 10 || (end < after.size() && (after[end] == '-' || after[end] == '\''))) {
+    return std::nullopt;
+  }
+  static constexpr std::pair<std::string_view, std::string_view> ENDINGS[] = {
+      {"ий", "ий"}, {"ова", "а"}, {"ева", "а"}, {"на", "а"}, {"ове", "е"}, {"еве", "е"},
+      {"не", "е"}, {"ові", "і"}, {"еві", "і"}, {"ні", "і"}, {"овим", "им"}, {"евим", "им"},
+      {"ним", "им"}, {"овою", "ою"}, {"евою", "ою"}, {"аною", "ою"}, {"яною", "ою"}};
+  for (const auto& [written, ending] : ENDINGS) {
+    if (!word.ends_with(written)) continue;
+    const std::optional<Governor> governor = governor_before(before);
+    if (governor && governor->cue != Cue::verb) return std::nullopt;
+    return compound_number_prefix(*n) + "відсотков" + std::string(ending);
+  }
+  return std::nullopt;
+}
+
 std::string read_percent(const Match& m) {
   const std::optional<std::string> words = signed_number_words(m[2], "nom", 'm');
   if (!words) return read_percent_digits(m);
@@ -1689,7 +1727,15 @@ std::string normalize_percent(std::string_view text) {
   using namespace percent;
   std::string out = sub(text, SHARE(), [&](const Match& m, std::string& o) { read_governed_share(text, m, o); });
   out = sub(out, ADJACENT_SIGNED(), read_adjacent_signed_percent);
-  out = sub(out, SHARE(), read_percent);
+  out = sub(out, SHARE(), [&out](const Match& m, std::string& o) {
+    if (const auto adjective = percent_adjective(std::string_view(out).substr(0, m.start(2)), m,
+                                                 std::string_view(out).substr(m.end(0)))) {
+      o += m[1];
+      o += *adjective;
+    } else {
+      o += read_percent(m);
+    }
+  });
   if (out.find(')') != std::string::npos) out = sub(out, BRACKETED(), read_bracketed_share);
   if (out.find('/') == std::string::npos) return out;
   return sub(out, SHARE_PER(), [](const Match& m) { return std::string(m[1]) + " на "; });
