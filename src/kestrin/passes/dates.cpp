@@ -68,11 +68,14 @@ KESTRIN_REGEX(NUMERIC_RANGE,
 KESTRIN_REGEX(MONTH_YEAR_RANGE,
               compile(R"((?<![\d.,])(0?[1-9]|1[0-2])\.(\d{4})\s*(?:-|−|–|—)\s*(0?[1-9]|1[0-2])\.(\d{4}))"
                       R"((?:\s*(рр\.|роки|років|роках|роками)(?![А-Яа-яЄєІіЇїҐґ])|(?![\d.,]\d)))"))
-// Two years joined by a conjunction before one plural year noun: "2004 і
-// 2005 років"; not the end of a range ("1922–1924 і 1947 рр."). Groups 1
-// and 3 the years, 2 the conjunction, 4 the noun.
+// Years joined by commas or a conjunction before one plural year noun:
+// "2004 і 2005 років", "у 1994, 1997 і 2005 роках", "у 1944, 1953, 1954
+// роках"; not the end of a range ("1922–1924 і 1947 рр."). Groups 1 the
+// list, 2 the noun.
 KESTRIN_REGEX(YEAR_LIST,
-              compile(R"((?<![-−–—])(?<![-−–—]\s)\b(\d{4})\s+(і|й|та|або|чи)\s+(\d{4})\s*(рр\.|роки|років|роках|роками)(?![А-Яа-яЄєІіЇїҐґ]))"))
+              compile(R"((?<![-−–—])(?<![-−–—]\s)\b(\d{4}(?:\s*,\s*\d{4})*(?:(?:\s*,)?\s+(?:і|й|та|або|чи)\s+|\s*,\s*)\d{4}))"
+                      R"(\s*(рр\.|роки|років|роках|роками|рокам)(?![А-Яа-яЄєІіЇїҐґ]))"))
+KESTRIN_REGEX(LISTED_YEAR, compile(R"(\d{4})"))
 KESTRIN_REGEX(ISO_RANGE,
               compile(R"(\b(\d{4})-(\d{2})-(\d{2})\s*(?:-|−|–|—)\s*(\d{4})-(\d{2})-(\d{2})\b)"))
 KESTRIN_REGEX(GOVERNED_NUMERIC_DATE,
@@ -131,13 +134,6 @@ KESTRIN_REGEX(YEAR_ABBREVIATION, compile(R"(\b(\d{3,4})\s*р\.(\s*н\.)?(?![а-�
 KESTRIN_REGEX(YEAR_SPAN_WITH_NOUN,
               compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(З|з|Із|із|Зі|зі|Від|від)\s+(\d{3,4})\s+(до|по)\s+(\d{3,4}))"
                       R"(\s*(рр\.|р\.|роками|роках|років|року|роки|рік|році|роком)(?![А-Яа-яЄєІіЇїҐґ]))"))
-// Years listed before one plural year noun: "у 1994, 1997 і 2005 роках",
-// "2004 та 2005 років", "1922 і 1947 рр.", "у 1944, 1953, 1954 роках". Groups 1 left context, 2 the
-// list, 3 the noun as written.
-KESTRIN_REGEX(YEAR_LIST_WITH_NOUN,
-              compile(R"((^|[^\d.,:/–—-])(\d{3,4}(?:\s*,\s*\d{3,4})*(?:(?:\s*,)?\s+(?:і|й|та|або|чи)\s+|\s*,\s*)\d{3,4}))"
-                      R"(\s*(рр\.|роках|років|роки|рокам|роками)(?![А-Яа-яЄєІіЇїҐґ]))"))
-KESTRIN_REGEX(LISTED_YEAR, compile(R"(\d{3,4})"))
 // An academic or fiscal year written with a slash: "1996/1997 навчальний
 // рік", "2023/24 н. р.". Groups 1 and 2 the years, 3 an adjective, 4 the
 // year noun, or 5 "н. р.".
@@ -584,12 +580,21 @@ std::string read_month_year_range(const Dates& dates, const Match& m, std::strin
 }
 
 // "2004 і 2005 років" -> "дві тисячі четвертого і дві тисячі п'ятого
-// років": both years ordinals in the case of their one noun.
+// років", "у 1994, 1997 і 2005 роках" -> "у … четвертому, … сьомому і …
+// п'ятому роках": each year a singular ordinal in the case of their one
+// noun, the separators as written.
 std::string read_year_list(const Match& m, std::string_view before) {
-  const Case c = year_range_case(before, m[4]);
+  const Case c = year_range_case(before, m[2]);
   const std::string_view form = year_ordinal_form(c);
-  return ordinal_words(parse_u64(m[1]), form) + " " + std::string(m[2]) + " " +
-         ordinal_words(parse_u64(m[3]), form) + " " + std::string(year_noun(c, true));
+  const std::string_view list = m[1];
+  std::string out;
+  std::size_t at = 0;
+  each(list, LISTED_YEAR(), [&](const Match& year) {
+    out.append(list.substr(at, year.start() - at));
+    out += ordinal_words(parse_u64(year.str()), form);
+    at = year.end();
+  });
+  return out + " " + std::string(year_noun(c, true));
 }
 
 // --- steps 10 to 18: numeric dates ------------------------------------------------------
@@ -794,40 +799,6 @@ std::string read_year_span_with_noun(const Match& m) {
   return out;
 }
 
-// "у 1994, 1997 і 2005 роках" -> "у … четвертому, … сьомому і … п'ятому
-// роках": each year a singular ordinal in the case of the plural noun, the
-// one its form shows, else the one the word before governs; "рр." with
-// none, the genitive of an attribute after a word ("реформи 1922 і 1947
-// рр.") and the nominative elsewhere.
-std::string read_year_list_with_noun(const Match& m, std::string_view before) {
-  const std::string_view noun = m[3];
-  // "рр." (or the "роки" an earlier pass wrote for it) takes the case
-  const bool abbreviated = noun == "рр." || noun == "роки";
-  Case c = Case::nom;
-  if (std::optional<Case> written = written_year_case(noun)) {
-    c = *written;
-  } else {
-    const std::string context = std::string(before) + std::string(m[1]);
-    std::size_t end = context.size();
-    while (end > 0 && (context[end - 1] == ' ' || context[end - 1] == '\t')) --end;
-    std::size_t at = end > 0 ? end - 1 : 0;
-    while (at > 0 && (static_cast<unsigned char>(context[at]) & 0xC0) == 0x80) --at;
-    const bool after_word = end > 0 && is_ukrainian_letter(next_cp(context, at));
-    c = time_phrase_case(context, after_word ? Case::gen : Case::nom);
-  }
-  std::string out(m[1]);
-  const std::string_view list = m[2];
-  std::size_t at = 0;
-  each(list, LISTED_YEAR(), [&](const Match& year) {
-    out.append(list.substr(at, year.start() - at));
-    out += ordinal_words(parse_u64(year.str()), year_ordinal_form(c));
-    at = year.end();
-  });
-  out += ' ';
-  out += abbreviated ? year_noun(c, true) : noun;
-  return out;
-}
-
 // "за 1996/1997 навчальний рік" -> both years as ordinals in the case of the
 // noun; nothing unless the second year follows the first.
 std::optional<std::string> read_slashed_year(const Match& m, std::string_view before) {
@@ -927,7 +898,6 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   out = sub(out, CLOCK_HOUR_SPAN(), try_read(read_clock_hour_span));
   out = sub(out, CLOCK_HOUR_NOUN(), try_read(read_clock_hour_noun));
   out = sub(out, YEAR_SPAN_WITH_NOUN(), keeping_full_stop(read_year_span_with_noun));
-  out = sub_ctx(out, YEAR_LIST_WITH_NOUN(), keeping_full_stop(read_year_list_with_noun));
   out = sub_ctx(out, SLASHED_YEAR(), keeping_full_stop(try_read_ctx(read_slashed_year)));
   out = sub(out, ELIDED_YEAR_NOUN(), try_read(read_elided_year_noun));
   out = sub(out, ABBREVIATED_YEAR_CONTEXT(), keeping_full_stop(read_abbreviated_year_context));
