@@ -888,7 +888,8 @@ struct DateShapes {
   bool month_after = false;   // digits, white space, a month stem
   bool month_before = false;  // a word holding a month stem, white space, digits
   bool span = false;        // digits, white space, "до" or "по", white space, a digit
-  bool list = false;        // digits, white space, "і", "й", "та", "або" or "чи", white space, a digit
+  bool list = false;        // digits, white space, "і", "й", "та", "або" or "чи", white space, a digit;
+                            // or digits, a comma, a digit
   bool year_word = false;   // digits, maybe white space, 'р'
   bool hour = false;        // "годин"
   bool decade = false;      // "роках"
@@ -907,6 +908,10 @@ struct DateShapes {
       dash = dash || starts_with_any(t, end, {"-", "–", "—"});
       const std::size_t word = skip_pattern_spaces(t, end);
       year_word = year_word || starts_with_any(t, word, {"р"});
+      if (word < t.size() && t[word] == ',') {
+        const std::size_t digit = skip_pattern_spaces(t, word + 1);
+        list = list || (digit < t.size() && t[digit] >= '0' && t[digit] <= '9');
+      }
       if (word > end) {
         month_after = month_after || starts_with_any(t, word, MONTH_STEMS);
         span = span || (starts_with_any(t, word, {"до", "по"}) && number_after(t, word + std::string_view("до").size()));
