@@ -870,6 +870,13 @@ bool holds_month_stem(std::string_view word) {
   return false;
 }
 
+bool has_season(std::string_view t) {
+  for (std::string_view season : {"весна", "літо", "осінь", "зима"}) {
+    if (find_text(t, season) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 // Whether white space (one character at least) and a digit follow `at`.
 bool number_after(std::string_view t, std::size_t at) {
   const std::size_t digit = skip_pattern_spaces(t, at);
@@ -990,6 +997,9 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
 
 std::string normalize_discourse_dates(std::string_view text) {
   if (!has_ascii_digit(text)) return std::string(text);
+  // a span of years, a season before a year, or a decade with its dash
+  const DateShapes has(text);
+  if (!has.span && !has.dash && !has_season(text)) return std::string(text);
   std::string out = sub(text, EXPLICIT_YEAR_SPAN(), keeping_full_stop(read_explicit_year_span));
   out = sub(out, SEASON_YEAR(), read_season_year);
   return sub(out, EARLY_DECADE(), read_early_decade);
