@@ -991,6 +991,26 @@ struct OrdinalShapes {
   }
 };
 
+// Every page pattern needs a '/' (a volume before its slash), a number before
+// "с." or "С.", or a number after "с.", "С.", "стор." or "p." (the letter
+// in any case): where none stands, normalize_page_ranges reads nothing.
+bool may_hold_pages(std::string_view t) {
+  if (t.find('/') != std::string_view::npos) return true;
+  for (std::size_t dot = t.find('.'); dot != std::string_view::npos; dot = t.find('.', dot + 1)) {
+    const std::string_view head = t.substr(0, dot);
+    const bool page = head.ends_with("с") || head.ends_with("С");
+    if (!page && !head.ends_with("р") && !head.ends_with("Р") && !head.ends_with("p") && !head.ends_with("P"))
+      continue;
+    const std::size_t after = skip_pattern_spaces(t, dot + 1);
+    if (after < t.size() && is_ascii_digit(static_cast<unsigned char>(t[after]))) return true;
+    if (!page) continue;
+    std::size_t before = dot - std::string_view("с").size();
+    while (before > 0 && is_pattern_space(t[before - 1])) --before;
+    if (before > 0 && is_ascii_digit(static_cast<unsigned char>(t[before - 1]))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string normalize_ordinals(std::string_view text) {
@@ -1015,6 +1035,7 @@ std::string normalize_quarters(std::string_view text) {
 }
 
 std::string normalize_page_ranges(std::string_view text, RangeStyle range_style) {
+  if (!may_hold_pages(text)) return std::string(text);
   std::string out = sub(text, BIBLIOGRAPHIC_VOLUMES(), bibliographic_volumes);
   out = sub_around(out, PAGE_COUNT(), page_count);
   if (out.find("с.") != std::string::npos || out.find("С.") != std::string::npos) {
@@ -1040,6 +1061,8 @@ std::string normalize_page_ranges(std::string_view text, RangeStyle range_style)
 }
 
 std::string normalize_section_ranges(std::string_view text, RangeStyle range_style) {
+  // both steps read a range: a dash, then a number
+  if (!has_dash_before_number(text, false)) return std::string(text);
   std::string out = sub(text, DOTTED_RANGE(),
                         [range_style](const Match& m, std::string& o) { dotted_range(m, range_style, o); });
   return sub(out, RANGE(),

@@ -654,7 +654,8 @@ std::string read_percent_digits(const Match& m) {
 // percentage right before an adjective of a solution's kind in the nominative
 // (-ий, or -ова/-ове/-ові, -на/-не/-ні) with no governing word before is
 // the compound adjective agreeing with it, and so in the instrumental (-овим,
-// -ним, -овою, -аною) and the locative (-ому); nothing otherwise.
+// -ним, -овою, -аною) and the locative (-ному, -овому: not хрому); nothing
+// otherwise.
 std::optional<std::string> percent_adjective(std::string_view before, const Match& m,
                                              std::string_view after) {
   if (m[3] != "%" || has_decimal_mark(m[2]) || m[2].front() == '+' || m[2].front() == '-') {
@@ -685,7 +686,8 @@ std::optional<std::string> percent_adjective(std::string_view before, const Matc
       {"не", "е", Case::nom},     {"ові", "і", Case::nom},    {"еві", "і", Case::nom},
       {"ні", "і", Case::nom},     {"овим", "им", Case::ins},  {"евим", "им", Case::ins},
       {"ним", "им", Case::ins},   {"овою", "ою", Case::ins},  {"евою", "ою", Case::ins},
-      {"аною", "ою", Case::ins},  {"яною", "ою", Case::ins},  {"ому", "ому", Case::loc}};
+      {"аною", "ою", Case::ins},  {"яною", "ою", Case::ins},  {"ному", "ому", Case::loc},
+      {"овому", "ому", Case::loc}, {"евому", "ому", Case::loc}};
   for (const AdjectiveEnding& row : ENDINGS) {
     if (!word.ends_with(row.written)) continue;
     // After a governing word only an oblique adjective of a case it governs
