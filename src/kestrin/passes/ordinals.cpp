@@ -110,8 +110,13 @@ KESTRIN_REGEX(NUMERIC_QUARTER,
 KESTRIN_REGEX(BIBLIOGRAPHIC_VOLUMES,
               compile(R"((^|[\s,:;])(У|у|В|в)\s+(\d+)\s+(?:т|Т)(?:т|Т)?\.?([ \t]*)(?=/))"))
 
+// The page count of a reference: after its dash ("1990. — 199 с.", "— 246,
+// 5 с.", the first number a count of its own), before what closes the
+// record (a colon, a semicolon, a dash, a bracket or parenthesis, a slash, a
+// comma, ISBN, the end); or, with no dash, right before "[" or ISBN.
 KESTRIN_REGEX(PAGE_COUNT,
-              compile_i(R"((^|(?:-|—)\s+)(\d+)\s+(?:с|С)\.(?=\s*(?::|;|-|—|ISBN|$)))"))
+              compile_i(R"((^|(?:-|–|—)\s+(?:\d+,\s*)?)(\d+)\s*(?:с|С)\.(?=\s*(?::|;|-|–|—|\[|\(|/|,|ISBN|$)))"
+                        R"(|(^|[\s(])(\d+)\s+(?:с|С)\.(?=\s*(?:\[|ISBN)))"))
 
 // "Київ, 2010. — 911 с.": after the full stop and the dash of a
 // bibliographic record the number and "с." are its pages, whatever follows
@@ -815,12 +820,13 @@ void bibliographic_volumes(const Match& m, std::string& out) {
 
 // The abbreviation's full stop is kept where it also ends the sentence.
 void page_count(const Match& m, std::string_view, std::string_view, std::string& out) {
-  const std::optional<std::uint64_t> n = parse_digits(m[2]);
+  const std::size_t group = m.matched(4) ? 3 : 1;  // the second form of PAGE_COUNT
+  const std::optional<std::uint64_t> n = parse_digits(m[group + 1]);
   if (!n) {
     out += m.str();
     return;
   }
-  out += m[1];
+  out += m[group];
   out += number_words_for_gender(*n, 'f');
   out += ' ';
   out += plural_form(*n, "сторінка", "сторінки", "сторінок");
