@@ -8,6 +8,8 @@
 // is what the patterns read as \s: space, TAB, LF, CR, VT and FF.
 
 #include <cstddef>
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace kestrin {
@@ -34,5 +36,60 @@ bool has_dash_before_number(std::string_view text, bool tokens);
 
 // `word` (as written), white space (at least one character) and a number.
 bool has_word_before_number(std::string_view text, std::string_view word);
+
+// Where `needle` first occurs at or after `from`, as text.find(needle, from)
+// tells; a needle that opens with a multi-byte character is looked for by
+// its second byte, far rarer in Ukrainian text than the lead bytes.
+std::size_t find_text(std::string_view text, std::string_view needle, std::size_t from = 0);
+
+// Whether one of `words` (a list of views) stands at `pos`.
+template <class Words = std::initializer_list<std::string_view>>
+bool starts_with_any(std::string_view text, std::size_t pos, const Words& words) {
+  if (pos > text.size()) return false;
+  const std::string_view rest = text.substr(pos);
+  for (std::string_view word : words) {
+    if (rest.starts_with(word)) return true;
+  }
+  return false;
+}
+
+// Calls visit(start, end) for each run of ASCII digits, left to right, until
+// one call returns true; whether one did.
+template <class Visit>
+bool any_digit_run(std::string_view text, Visit&& visit) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] < '0' || text[i] > '9') {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    if (visit(start, i)) return true;
+  }
+  return false;
+}
+
+// What a working text holds, for the gates of a pass's steps: `Shapes` is
+// built from a text; it is built again only when the text has changed since
+// (a step that matched nothing leaves it as it was), so every gate reads the
+// text its step will see.
+template <class Shapes>
+class ShapesOf {
+ public:
+  explicit ShapesOf(const std::string& text) : text_(text), seen_(text), shapes_(seen_) {}
+  const Shapes& operator()() {
+    if (text_ != seen_) {
+      seen_ = text_;
+      shapes_ = Shapes(seen_);
+    }
+    return shapes_;
+  }
+
+ private:
+  const std::string& text_;
+  std::string seen_;
+  Shapes shapes_;
+};
 
 }  // namespace kestrin

@@ -498,4 +498,21 @@ std::string minutes_words(std::uint64_t n, std::string_view one, std::string_vie
   return feminine_count(n, plural_form(n, one, few, many));
 }
 
+std::string compound_number_prefix(std::uint64_t n) {
+  const std::string cardinal = number_to_words(n);
+  std::string out;
+  std::string_view words = cardinal;
+  while (!words.empty()) {
+    const std::size_t space = words.find(' ');
+    const std::string_view word = words.substr(0, space);
+    if (std::optional<std::string_view> prefix = compound_prefix_form(word)) {
+      out += *prefix;
+    } else {
+      out += case_form(word, CASE_GEN).value_or(word);
+    }
+    words = space == std::string_view::npos ? std::string_view() : words.substr(space + 1);
+  }
+  return out;
+}
+
 }  // namespace kestrin

@@ -143,6 +143,10 @@ std::string decimal_to_words_or_digits(std::string_view integer_part,
 std::optional<std::string> signed_number_words(std::string_view text, std::string_view case_name,
                                                char gender);
 
+// The number fused as the first part of a compound word: 25 ->
+// "двадцятип'яти", 1 -> "одно", 100 -> "сто".
+std::string compound_number_prefix(std::uint64_t n);
+
 // A common fraction: "одна друга", "три четвертих".
 std::string say_fraction(std::uint64_t numerator, std::uint64_t denominator);
 

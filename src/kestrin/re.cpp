@@ -216,7 +216,9 @@ size_t class_end(std::string_view pattern, size_t open, Escapes escapes = Escape
 // optimizations, so every position of the text is tried. When each
 // alternative of that group is ^ or exactly one character, any match of the
 // whole pattern at p has the rest of the pattern matching at p or one
-// character after p. A search for the rest alone (which the engine can skip
+// character after p. A group whose alternatives end in a run of white space
+// ((?:[-–—]\s+)) puts the rest after that run; a word boundary at the start
+// puts it at p itself. A search for the rest alone (which the engine can skip
 // through quickly) therefore tells where the first match can start at the
 // earliest, and that none is left when the rest matches nowhere.
 
@@ -320,20 +322,25 @@ std::string after_leading_context(std::string_view p, bool& spaces) {
     p.remove_prefix(4);
   }
   size_t i;
-  if (p.substr(0, 3) == "(?:") {
+  // a word boundary is a context of no characters at all
+  const size_t zero_width = p.starts_with(WORD_BOUNDARY) ? WORD_BOUNDARY.size() : 0;
+  if (zero_width != 0) {
+    i = zero_width - 1;
+  } else if (p.substr(0, 3) == "(?:") {
     i = 3;
   } else if (p.substr(0, 1) == "(" && p.substr(1, 1) != "?" && p.substr(1, 1) != "*") {
     i = 1;
   } else {
     return {};
   }
-  for (;;) {
+  while (zero_width == 0) {
     i = context_alternative_end(p, i, spaces);
     if (i >= p.size()) return {};
     if (p[i] == ')') break;
     if (p[i] != '|') return {};
     ++i;
   }
+  if (i >= p.size()) return {};
   const std::string_view rest = p.substr(i + 1);
   if (rest.empty() || std::string_view("?*+{").find(rest.front()) != std::string_view::npos ||
       may_not_cut(rest))

@@ -52,8 +52,9 @@ class Regex {
   uint32_t group_count() const { return group_count_; }        // without group 0
   pcre2_real_code_8* code() const { return code_.get(); }
   bool jit() const { return jit_; }  // compiled to machine code
-  // The pattern without its leading context group, such as (^|[^0-9]), when
-  // it opens with one (see re.cpp); null otherwise.
+  // The pattern without its leading context group, such as (^|[^0-9]), or
+  // its leading word boundary, when it opens with one (see re.cpp); null
+  // otherwise.
   pcre2_real_code_8* after_context() const { return after_context_.get(); }
   bool after_context_jit() const { return after_context_jit_; }
   // Whether that group may end in a run of white space, as (?:[-–—]\s+) does.

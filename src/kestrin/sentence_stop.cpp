@@ -51,6 +51,20 @@ bool opens_fronted_phrase(std::string_view word) {
   return false;
 }
 
+// Words that open a sentence and never stand capitalised inside one: after
+// them a fronted phrase of time ("у XIX ст. Потім") has ended its sentence.
+bool opens_sentence(std::string_view word) {
+  static constexpr std::string_view WORDS[] = {
+      "Потім",   "Далі",    "Але",      "Проте",   "Однак",  "Тоді",     "Тому",    "Також",
+      "Згодом",  "Натомість", "Втім",   "Отже",    "Зокрема", "Відтак",  "Водночас", "Крім",
+      "Після",   "Це",      "Ці",       "Там",     "Тут",    "Його",     "Її",      "Їх",
+      "Він",     "Вона",    "Воно",     "Вони",    "Ми",     "Я",        "Ще",      "Вже",
+  };
+  for (std::string_view w : WORDS)
+    if (w == word) return true;
+  return false;
+}
+
 // The first number of text[start, end): an ASCII digit, or a Roman numeral
 // (Latin or Cyrillic look-alike letters) that starts a word; npos if none.
 std::size_t number_start(std::string_view text, std::size_t start, std::size_t end) {
@@ -156,6 +170,13 @@ bool full_stop_ends_sentence(std::string_view text, std::size_t start, std::size
     }
   }
   if (!is_capital(c)) return false;
+  std::size_t word_end = pos;
+  for (std::size_t at = pos; at < text.size();) {
+    if (!is_sentence_word_char(next_cp(text, at))) break;
+    word_end = at;
+  }
+  const std::size_t word_start = cp_start_before(text, pos);
+  if (opens_sentence(text.substr(word_start, word_end - word_start))) return true;
   return !is_fronted_number(text, start, end);
 }
 

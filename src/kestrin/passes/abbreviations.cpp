@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -163,6 +164,65 @@ bool free_right(std::string_view text, std::size_t end, const AbbreviationKey& k
   return end == text.size() || !key.ends_in_word_char || !is_abbreviation_word_char(cp_at(text, end));
 }
 
+// Where a key can start. When every key begins with a word character (and
+// so needs a free left side), only the first character of a word can start
+// one, and only a character whose lower case is the first letter of a key:
+// those are known by their first byte (ASCII) or their first two bytes.
+class KeyStarts {
+ public:
+  explicit KeyStarts(const std::vector<AbbreviationKey>& keys) {
+    std::vector<char32_t> firsts;
+    for (const AbbreviationKey& key : keys) {
+      if (key.first == 0 || !key.needs_free_left) word_starts_only_ = false;
+      firsts.push_back(key.first);
+    }
+    const auto mark = [&](char32_t c) {
+      std::string bytes;
+      append_cp(bytes, c);
+      const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+      if (bytes.size() == 1) {
+        single_[b[0]] = true;
+      } else {
+        pair_[b[0] << 8 | b[1]] = true;
+      }
+    };
+    for (char32_t f : firsts) mark(f);
+    // lower_cp folds only characters of the Basic Multilingual Plane
+    for (char32_t c = 1; c < 0x10000; ++c) {
+      if (c >= 0xD800 && c <= 0xDFFF) continue;
+      if (std::find(firsts.begin(), firsts.end(), lower_cp(c)) != firsts.end()) mark(c);
+    }
+  }
+  // Only word starts are worth trying.
+  bool word_starts_only() const { return word_starts_only_; }
+  // Whether a key may start at text[pos] (always, unless word_starts_only()).
+  bool may_start(std::string_view text, std::size_t pos) const {
+    if (!word_starts_only_) return true;
+    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+    return single_[t[pos]] || (pos + 1 < text.size() && pair_[t[pos] << 8 | t[pos + 1]]);
+  }
+
+ private:
+  bool word_starts_only_ = true;
+  std::array<bool, 256> single_{};
+  std::bitset<65536> pair_;
+};
+
+const KeyStarts& ABBREVIATION_KEY_STARTS() {
+  static const KeyStarts starts(ABBREVIATION_KEYS());
+  return starts;
+}
+
+// The end of the run of word characters at `pos`.
+std::size_t word_end(std::string_view text, std::size_t pos) {
+  while (pos < text.size()) {
+    std::size_t after = pos;
+    if (!is_abbreviation_word_char(next_cp(text, after))) break;
+    pos = after;
+  }
+  return pos;
+}
+
 struct Expansion {
   std::size_t end;
   std::string_view key;
@@ -304,15 +364,19 @@ std::string normalize_abbreviations(std::string_view input) {
   const std::string_view text = scaled.empty() ? input : std::string_view(scaled);
   std::string out;
   out.reserve(text.size());
-  std::size_t pos = 0;
+  const KeyStarts& starts = ABBREVIATION_KEY_STARTS();
+  std::size_t pos = 0, copied = 0;  // text[copied, pos) waits to be copied as written
   while (pos < text.size()) {
-    const std::optional<Expansion> found = abbreviation_at(text, pos);
+    std::optional<Expansion> found;
+    if (starts.may_start(text, pos)) found = abbreviation_at(text, pos);
     if (!found) {
-      const std::size_t start = pos;
-      next_cp(text, pos);
-      out += text.substr(start, pos - start);
+      std::size_t after = pos;
+      const char32_t c = next_cp(text, after);
+      // inside a word no key can start
+      pos = starts.word_starts_only() && is_abbreviation_word_char(c) ? word_end(text, after) : after;
       continue;
     }
+    out += text.substr(copied, pos - copied);
     std::string_view words = found->words;
     if (const WordForms* forms = readers::ABBREVIATION_FORMS().find(words)) {
       // "у табл." -> "у таблиці": a noun in the case the word before asks for.
@@ -321,7 +385,7 @@ std::string normalize_abbreviations(std::string_view input) {
     }
     out += is_upper_cyrillic(cp_at(text, pos)) ? capitalize_first_letter(words) : std::string(words);
     const std::size_t start = pos;
-    pos = found->end;
+    pos = copied = found->end;
     const bool ends_with_stop = found->key.back() == '.';
     if (ends_with_stop && (pos == text.size() || (is_phrase_ending(found->key) &&
                                                   full_stop_ends_sentence(text, start, pos))))
@@ -329,24 +393,57 @@ std::string normalize_abbreviations(std::string_view input) {
     // "табл.2": the words never run into what was written right after the stop.
     if (ends_with_stop && pos < text.size() && is_abbreviation_word_char(cp_at(text, pos))) out += ' ';
   }
+  out += text.substr(copied);
   return out;
 }
 
+namespace {
+
+// The first byte at or after `pos` that starts an upper-case Ukrainian
+// letter (D0 84, 86, 87 for Є, І, Ї, D0 90-AF for А-Я, D2 90 for Ґ); the end
+// of the text when none does. A lead byte always starts a character.
+std::size_t next_capital(std::string_view text, std::size_t pos) {
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  for (; pos + 1 < text.size(); ++pos) {
+    if (t[pos] == 0xD0) {
+      const unsigned char second = t[pos + 1];
+      if ((second >= 0x90 && second <= 0xAF) || second == 0x84 || second == 0x86 || second == 0x87) return pos;
+    } else if (t[pos] == 0xD2 && t[pos + 1] == 0x90) {
+      return pos;
+    }
+  }
+  return text.size();
+}
+
+// The first byte at or after `pos` that transliterate_to_cyrillic may
+// change: an ASCII letter, or the lead byte of a character from U+00C0 to
+// U+017F (C3 to C5); the end of the text when there is none.
+std::size_t next_latin(std::string_view text, std::size_t pos) {
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  for (; pos < text.size(); ++pos) {
+    const unsigned char b = t[pos];
+    if (((b | 0x20) >= 'a' && (b | 0x20) <= 'z') || (b >= 0xC3 && b <= 0xC5)) return pos;
+  }
+  return text.size();
+}
+
+}  // namespace
+
+// Both scans copy the text between two characters they may change whole.
 std::string expand_abbreviations(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    CapitalRun run = capital_run(text, pos);
-    if (run.letters == 0) next_cp(text, run.end);  // not a capital: copied as written
-    const std::string_view written = text.substr(pos, run.end - pos);
-    if (run.letters < 2 || run.vowel) {
-      out += written;
-    } else {
-      append_letter_names(out, written);
+  std::size_t copied = 0;
+  for (std::size_t pos = next_capital(text, 0); pos < text.size(); pos = next_capital(text, pos)) {
+    const CapitalRun run = capital_run(text, pos);
+    if (run.letters >= 2 && !run.vowel) {
+      out += text.substr(copied, pos - copied);
+      append_letter_names(out, text.substr(pos, run.end - pos));
+      copied = run.end;
     }
     pos = run.end;
   }
+  out += text.substr(copied);
   return out;
 }
 
@@ -355,6 +452,10 @@ std::string transliterate_to_cyrillic(std::string_view text) {
   out.reserve(text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
+    const std::size_t next = next_latin(text, pos);
+    out += text.substr(pos, next - pos);
+    pos = next;
+    if (pos == text.size()) break;
     if (is_ascii_letter(text[pos])) {
       pos += append_transliterated(out, text, pos);
       continue;
@@ -468,6 +569,17 @@ char32_t next_visible(std::string_view after) {
   return 0;
 }
 
+// "м" alone after "кв.": "м", "м.", "м," (no longer word such as "метро").
+bool is_square_metre_after(std::string_view after) {
+  std::size_t at = 0;
+  while (at < after.size() && (after[at] == ' ' || after[at] == '\t')) ++at;
+  if (!after.substr(at).starts_with("м")) return false;
+  at += std::string_view("м").size();
+  if (at == after.size()) return true;
+  const char32_t c = next_cp(after, at);
+  return !is_abbreviation_word_char(c);
+}
+
 bool is_capital_or_digit(char32_t c) { return is_upper_cyrillic(c) || is_ascii_upper(c) || is_ascii_digit(c); }
 
 bool ends_with_number(std::string_view before) {
@@ -552,6 +664,8 @@ std::string expand_address_abbreviation(const Match& m) {
     return std::string(m.str());
   }
   if (key == "с" && lower_text(before).ends_with("вакуумі ")) return std::string(m.str());
+  // "за кв. м", "за кв.м.": square metres with no number before them either.
+  if (key == "кв" && is_square_metre_after(after)) return std::string(m.str());
   const std::string_view word = noun_word(ADDRESS_NOUNS, key);
   if (word.empty()) return std::string(m.str());
   const Gender gender = gender_of(word);
@@ -573,12 +687,20 @@ std::string expand_address_abbreviation(const Match& m) {
 
 // After a number, "кв. м" is square metres: written as the unit key "м²" for
 // the units pass.
-KESTRIN_REGEX(SQUARE_METRES, compile(R"((\d)(\s*)кв\.\s*м(?![A-Za-zА-Яа-яЄєІіЇїҐґ0-9²³]))"))
+KESTRIN_REGEX(SQUARE_METRES,
+              compile(R"((\d)(\s*)кв\.\s*м(?:\.(?=\s+[а-яєіїґ]))?(?![A-Za-zА-Яа-яЄєІіЇїҐґ0-9²³]))"))
+// "за кв. м", "кв.м. для": square metres without a number, as the unit key;
+// a full stop of "м." inside the sentence goes with it.
+KESTRIN_REGEX(BARE_SQUARE_METRES,
+              compile(R"((?<![A-Za-zА-Яа-яЄєІіЇїҐґ0-9])кв\.\s*м(?:\.(?=\s+[а-яєіїґ]))?(?![A-Za-zА-Яа-яЄєІіЇїҐґ0-9²³]))"))
 
 std::string normalize_addresses(std::string_view text) {
   std::string out = sub(text, SQUARE_METRES(), [](const Match& m) {
     return std::string(m[1]) + std::string(m[2]) + "м²";
   });
+  if (out.find("кв.") != std::string::npos) {
+    out = sub(out, BARE_SQUARE_METRES(), [](const Match&) { return std::string_view("м²"); });
+  }
   return sub(out, NORMALIZE_ADDRESSES_RE(), expand_address_abbreviation);
 }
 
@@ -857,6 +979,14 @@ void expand_acronym(const Match& m, std::string& out) {
 }  // namespace
 
 std::string normalize_known_acronyms(std::string_view text) {
+  // Every match holds one of the acronyms as written: a text without any is
+  // left as it is, for the price of one quick scan.
+  static const AnyOf acronyms = [] {
+    std::vector<std::string> keys;
+    for (const auto& [acronym, expansion] : lexicon::ACRONYMS()) keys.emplace_back(acronym);
+    return AnyOf(std::move(keys));
+  }();
+  if (!acronyms.in(text)) return std::string(text);
   return sub(text, KNOWN_ACRONYM(), expand_acronym);
 }
 

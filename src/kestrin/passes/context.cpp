@@ -393,22 +393,6 @@ void ordinal_trigger(const Match& m, std::string& out) {
 
 // ------------------------------------------------ normalize_compounds step
 
-// The number fused as the first part of a compound: "25" -> "двадцятип'яти".
-void append_compound_prefix(std::uint64_t n, std::string& out) {
-  const std::string cardinal = number_to_words(n);
-  std::string_view words = cardinal;
-  while (!words.empty()) {
-    const std::size_t space = words.find(' ');
-    const std::string_view word = words.substr(0, space);
-    if (std::optional<std::string_view> prefix = compound_prefix_form(word)) {
-      out += *prefix;
-    } else {
-      out += case_form(word, CASE_GEN).value_or(word);
-    }
-    words = space == std::string_view::npos ? std::string_view() : words.substr(space + 1);
-  }
-}
-
 // The leading Ukrainian letters and apostrophes of a text.
 std::string_view leading_letters(std::string_view text) {
   std::size_t end = 0;
@@ -479,7 +463,7 @@ void numeric_compound(const Match& m, std::string& out) {
   std::optional<std::string> words = n ? case_suffixed_number(*n, ending) : std::nullopt;
   // "086-о", "10-рп": a code's letters after the hyphen, no word to join to.
   static constexpr std::size_t ONE_LETTER = 2;  // one Cyrillic letter in UTF-8
-  if (!n || (!words && (ending.size() <= ONE_LETTER || !has_vowel(ending)))) {
+  if (!n || (!words && !ending.empty() && (ending.size() <= ONE_LETTER || !has_vowel(ending)))) {
     out += m.str();
     return;
   }
@@ -488,7 +472,7 @@ void numeric_compound(const Match& m, std::string& out) {
     out += *words;
     out += rest.substr(ending.size());
   } else {
-    append_compound_prefix(*n, out);
+    out += compound_number_prefix(*n);
     out += rest;
   }
 }

@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "kestrin/agreement.hpp"
+#include "kestrin/candidates.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/options.hpp"
 #include "kestrin/passes.hpp"
@@ -843,6 +844,76 @@ std::string read_labelled_reference(const Match& m) {
 
 bool has_ascii_digit(std::string_view text) { return text.find_first_of("0123456789") != std::string_view::npos; }
 
+// --- what a text holds, for the gates of the steps ------------------------------
+
+// The month stems every month pattern starts with, lower case and capitalised.
+constexpr std::array<std::string_view, 24> MONTH_STEMS = {
+    "січ", "лют", "бер", "квіт", "трав", "черв", "лип", "серп", "вер", "жовт", "лист", "груд",
+    "Січ", "Лют", "Бер", "Квіт", "Трав", "Черв", "Лип", "Серп", "Вер", "Жовт", "Лист", "Груд"};
+
+bool holds_month_stem(std::string_view word) {
+  for (std::string_view stem : MONTH_STEMS) {
+    if (word.find(stem) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// Whether white space (one character at least) and a digit follow `at`.
+bool number_after(std::string_view t, std::size_t at) {
+  const std::size_t digit = skip_pattern_spaces(t, at);
+  return digit > at && digit < t.size() && t[digit] >= '0' && t[digit] <= '9';
+}
+
+// Where the date patterns can match: each flag is a shape every match of
+// some steps holds, found in one pass over the runs of digits.
+struct DateShapes {
+  bool duration = false;    // 'P' or 'p' (an ISO duration)
+  bool week = false;        // digits, "-W" or "-w"
+  bool hyphen = false;      // digits, '-', a digit
+  bool dot = false;         // digits, '.', a digit
+  bool slash = false;       // digits, '/', a digit
+  bool dash = false;        // digits, then '-', '–' or '—'
+  bool month_after = false;   // digits, white space, a month stem
+  bool month_before = false;  // a word holding a month stem, white space, digits
+  bool span = false;        // digits, white space, "до" or "по", white space, a digit
+  bool list = false;        // digits, white space, "і", "й", "та", "або" or "чи", white space, a digit
+  bool year_word = false;   // digits, maybe white space, 'р'
+  bool hour = false;        // "годин"
+  bool decade = false;      // "роках"
+
+  explicit DateShapes(std::string_view t) {
+    duration = t.find('P') != std::string_view::npos || t.find('p') != std::string_view::npos;
+    hour = find_text(t, "годин") != std::string_view::npos;
+    decade = find_text(t, "роках") != std::string_view::npos;
+    any_digit_run(t, [&](std::size_t start, std::size_t end) {
+      const char next = end < t.size() ? t[end] : '\0';
+      const bool digit_after_next = end + 1 < t.size() && t[end + 1] >= '0' && t[end + 1] <= '9';
+      week = week || (next == '-' && end + 1 < t.size() && (t[end + 1] == 'W' || t[end + 1] == 'w'));
+      hyphen = hyphen || (next == '-' && digit_after_next);
+      dot = dot || (next == '.' && digit_after_next);
+      slash = slash || (next == '/' && digit_after_next);
+      dash = dash || starts_with_any(t, end, {"-", "–", "—"});
+      const std::size_t word = skip_pattern_spaces(t, end);
+      year_word = year_word || starts_with_any(t, word, {"р"});
+      if (word > end) {
+        month_after = month_after || starts_with_any(t, word, MONTH_STEMS);
+        span = span || (starts_with_any(t, word, {"до", "по"}) && number_after(t, word + std::string_view("до").size()));
+        for (std::string_view conjunction : {"і", "й", "та", "або", "чи"}) {
+          list = list || (t.substr(word).starts_with(conjunction) && number_after(t, word + conjunction.size()));
+        }
+      }
+      if (!month_before && start > 0 && is_pattern_space(t[start - 1])) {
+        std::size_t gap = start;
+        while (gap > 0 && is_pattern_space(t[gap - 1])) --gap;
+        std::size_t from = gap;
+        while (from > 0 && !is_pattern_space(t[from - 1])) --from;
+        month_before = holds_month_stem(t.substr(from, gap - from));
+      }
+      return false;
+    });
+  }
+};
+
 }  // namespace
 
 std::string normalize_dates(std::string_view text, DateStyle date_style, bool validate_dates,
@@ -857,42 +928,47 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
         [&dates, reader](const Match& m, std::string_view before) { return reader(dates, m, before); });
   };
 
-  std::string out = sub(text, ISO_DURATION(), try_read(read_iso_duration));
-  out = sub(out, ISO_WEEK(), try_read(read_iso_week));
-  out = sub(out, ISO_ORDINAL_DATE(), try_read(read_iso_ordinal_date));
-  out = sub(out, ISO_DATETIME(), with_dates(read_iso_datetime));
-  out = sub_ctx(out, CROSS_MONTH_RANGE(), with_dates_ctx(read_cross_month_range));
-  out = sub_ctx(out, DATE_DAY_RANGE_RE(), keeping_full_stop(with_dates_ctx(read_day_range_with_year)));
-  out = sub_ctx(out, DAY_RANGE_WITHOUT_YEAR(), with_dates_ctx(read_day_range_without_year));
-  out = sub_ctx(out, NUMERIC_RANGE(), with_dates_ctx(read_numeric_range));
-  out = sub_ctx(out, ISO_RANGE(), with_dates_ctx(read_iso_range));
-  out = sub_ctx(out, MONTH_YEAR_RANGE(), keeping_full_stop([&dates](const Match& m, std::string_view before) {
-                  return read_month_year_range(dates, m, before);
-                }));
-  out = sub_ctx(out, YEAR_LIST(), keeping_full_stop(read_year_list));
-  out = sub(out, GOVERNED_NUMERIC_DATE(), keeping_full_stop(with_dates(read_governed_numeric_date)));
-  out = sub(out, DMY_DASH(), keeping_full_stop(with_dates(read_day_month_year)));
-  out = sub(out, DMY_SHORT_DOT(), keeping_full_stop(with_dates(read_day_month_year)));
-  out = sub(out, DMY_SHORT_SLASH(), keeping_full_stop(with_dates(read_slash_date)));
-  out = sub(out, YMD_SLASH(), keeping_full_stop(with_dates(read_year_month_day)));
-  out = sub(out, DMY_DOT(), keeping_full_stop(with_dates(read_day_month_year)));
-  out = sub(out, DMY_SLASH(), keeping_full_stop(with_dates(read_slash_date)));
-  out = sub(out, ISO_DATE(), with_dates(read_year_month_day));
-  out = sub(out, YEAR_MONTH(), read_year_month);
-  out = sub(out, DAY_SPAN(), keeping_full_stop(try_read(read_day_span)));
-  out = sub_ctx(out, DATE_SPELLED_RE(), keeping_full_stop(read_spelled_date));
-  out = sub_ctx(out, NAMED_WITHOUT_YEAR(), try_read_ctx(read_named_without_year));
-  out = sub(out, NAMED_MONTH_YEAR(), keeping_full_stop(read_named_month_year));
-  out = sub(out, CLOCK_HOUR_SPAN(), try_read(read_clock_hour_span));
-  out = sub(out, CLOCK_HOUR_NOUN(), try_read(read_clock_hour_noun));
-  out = sub(out, YEAR_SPAN_WITH_NOUN(), keeping_full_stop(read_year_span_with_noun));
-  out = sub_ctx(out, SLASHED_YEAR(), keeping_full_stop(try_read_ctx(read_slashed_year)));
-  out = sub(out, ELIDED_YEAR_NOUN(), try_read(read_elided_year_noun));
-  out = sub(out, ABBREVIATED_YEAR_CONTEXT(), keeping_full_stop(read_abbreviated_year_context));
-  out = sub(out, DECADE_WITHOUT_SUFFIX(), read_decade_without_suffix);
-  out = sub(out, YEAR_WITH_WORD(), read_year_with_word);
-  out = sub(out, ORDINAL_YEAR_SUFFIX(), read_ordinal_year_suffix);
-  return sub_ctx(out, YEAR_ABBREVIATION(), keeping_full_stop(read_year_abbreviation));
+  std::string out(text);
+  ShapesOf<DateShapes> has(out);
+  if (has().duration) out = sub(out, ISO_DURATION(), try_read(read_iso_duration));
+  if (has().week) out = sub(out, ISO_WEEK(), try_read(read_iso_week));
+  if (has().hyphen) out = sub(out, ISO_ORDINAL_DATE(), try_read(read_iso_ordinal_date));
+  if (has().hyphen) out = sub(out, ISO_DATETIME(), with_dates(read_iso_datetime));
+  if (has().month_after) out = sub_ctx(out, CROSS_MONTH_RANGE(), with_dates_ctx(read_cross_month_range));
+  if (has().month_after) out = sub_ctx(out, DATE_DAY_RANGE_RE(), keeping_full_stop(with_dates_ctx(read_day_range_with_year)));
+  if (has().month_after) out = sub_ctx(out, DAY_RANGE_WITHOUT_YEAR(), with_dates_ctx(read_day_range_without_year));
+  if (has().dot) out = sub_ctx(out, NUMERIC_RANGE(), with_dates_ctx(read_numeric_range));
+  if (has().hyphen) out = sub_ctx(out, ISO_RANGE(), with_dates_ctx(read_iso_range));
+  if (has().dot) {
+    out = sub_ctx(out, MONTH_YEAR_RANGE(), keeping_full_stop([&dates](const Match& m, std::string_view before) {
+                    return read_month_year_range(dates, m, before);
+                  }));
+  }
+  if (has().list) out = sub_ctx(out, YEAR_LIST(), keeping_full_stop(read_year_list));
+  if (has().hyphen || has().dot || has().slash) out = sub(out, GOVERNED_NUMERIC_DATE(), keeping_full_stop(with_dates(read_governed_numeric_date)));
+  if (has().hyphen) out = sub(out, DMY_DASH(), keeping_full_stop(with_dates(read_day_month_year)));
+  if (has().dot) out = sub(out, DMY_SHORT_DOT(), keeping_full_stop(with_dates(read_day_month_year)));
+  if (has().slash) out = sub(out, DMY_SHORT_SLASH(), keeping_full_stop(with_dates(read_slash_date)));
+  if (has().slash) out = sub(out, YMD_SLASH(), keeping_full_stop(with_dates(read_year_month_day)));
+  if (has().dot) out = sub(out, DMY_DOT(), keeping_full_stop(with_dates(read_day_month_year)));
+  if (has().slash) out = sub(out, DMY_SLASH(), keeping_full_stop(with_dates(read_slash_date)));
+  if (has().hyphen) out = sub(out, ISO_DATE(), with_dates(read_year_month_day));
+  if (has().hyphen) out = sub(out, YEAR_MONTH(), read_year_month);
+  if (has().month_after) out = sub(out, DAY_SPAN(), keeping_full_stop(try_read(read_day_span)));
+  if (has().month_after) out = sub_ctx(out, DATE_SPELLED_RE(), keeping_full_stop(read_spelled_date));
+  if (has().month_after) out = sub_ctx(out, NAMED_WITHOUT_YEAR(), try_read_ctx(read_named_without_year));
+  if (has().month_before) out = sub(out, NAMED_MONTH_YEAR(), keeping_full_stop(read_named_month_year));
+  if (has().hour) out = sub(out, CLOCK_HOUR_SPAN(), try_read(read_clock_hour_span));
+  if (has().hour) out = sub(out, CLOCK_HOUR_NOUN(), try_read(read_clock_hour_noun));
+  if (has().span) out = sub(out, YEAR_SPAN_WITH_NOUN(), keeping_full_stop(read_year_span_with_noun));
+  if (has().slash) out = sub_ctx(out, SLASHED_YEAR(), keeping_full_stop(try_read_ctx(read_slashed_year)));
+  if (has().year_word) out = sub(out, ELIDED_YEAR_NOUN(), try_read(read_elided_year_noun));
+  if (has().year_word) out = sub(out, ABBREVIATED_YEAR_CONTEXT(), keeping_full_stop(read_abbreviated_year_context));
+  if (has().decade) out = sub(out, DECADE_WITHOUT_SUFFIX(), read_decade_without_suffix);
+  if (has().year_word) out = sub(out, YEAR_WITH_WORD(), read_year_with_word);
+  if (has().dash) out = sub(out, ORDINAL_YEAR_SUFFIX(), read_ordinal_year_suffix);
+  if (has().year_word) out = sub_ctx(out, YEAR_ABBREVIATION(), keeping_full_stop(read_year_abbreviation));
+  return out;
 }
 
 std::string normalize_discourse_dates(std::string_view text) {

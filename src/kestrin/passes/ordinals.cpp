@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "kestrin/agreement.hpp"
+#include "kestrin/candidates.hpp"
 #include "kestrin/internal_error.hpp"
 #include "kestrin/agreement.hpp"
 #include "kestrin/lexicon.hpp"
@@ -98,7 +99,7 @@ KESTRIN_REGEX(ROMAN_LIST_ITEM,
 // "2 кв. м" and "2 кв. метри" are an area, not a quarter. A number in digit
 // groups ("1 000 кв. м") is left whole for the number passes.
 KESTRIN_REGEX(SQUARE_METRES,
-              compile(R"((?<!\d)(^|[^\d.,])(\d+(?:[.,]\d+)?)\s*кв\.\s*м(?:етр(?:а|и|ів)?)?(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d²³/]))"))
+              compile(R"((?<!\d)(^|[^\d.,])(\d+(?:[.,]\d+)?)\s*кв\.\s*м(?:етр(?:а|и|ів)?|\.(?=\s+[а-яєіїґ]))?(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d²³/]))"))
 
 KESTRIN_REGEX(ROMAN_QUARTER,
               compile(R"((^|[^A-Za-z])([MDCLXVI]{1,6})\s*(?:кв\.|квартал)(?:\s+(\d{3,4})(?:\s*р\.|\s+року)?)?(?![А-Яа-яЄєІіЇїҐґ]))"))
@@ -900,18 +901,105 @@ void section_range(const Match& m, RangeStyle style, std::string& out) {
   }
 }
 
+// ------------------------------------------ what a text holds, for the gates
+
+// The length of the Roman numeral letter at `at` (X I V L C M D, the
+// Cyrillic Х and І, and with `century` the Cyrillic С and М too); 0 if none.
+std::size_t roman_letter_length(std::string_view t, std::size_t at, bool century) {
+  if (at >= t.size()) return 0;
+  switch (t[at]) {
+    case 'X': case 'I': case 'V': case 'L': case 'C': case 'M': case 'D':
+      return 1;
+    case '\xD0':
+      break;
+    default:
+      return 0;
+  }
+  if (at + 1 >= t.size()) return 0;
+  const unsigned char second = static_cast<unsigned char>(t[at + 1]);
+  if (second == 0xA5 || second == 0x86) return 2;                         // Х, І
+  return century && (second == 0xA1 || second == 0x9C) ? 2 : 0;          // С, М
+}
+
+// The character before `at` (> 0).
+char32_t code_point_before(std::string_view t, std::size_t at) {
+  std::size_t start = at - 1;
+  while (start > 0 && (static_cast<unsigned char>(t[start]) & 0xC0) == 0x80) --start;
+  return next_cp(t, start);
+}
+
+bool is_word_letter(char32_t c) {  // [A-Za-zА-Яа-яЄєІіЇїҐґ'’] and digits
+  return is_ascii_letter(c) || is_ascii_digit(c) || is_ukrainian_letter(c) || c == '\'' || c == U'’';
+}
+
+bool is_lower_letter(char32_t c) {  // [а-яєіїґ]
+  return (c >= U'а' && c <= U'я') || c == U'є' || c == U'і' || c == U'ї' || c == U'ґ';
+}
+
+// Where the ordinal patterns can match; each flag is a shape every match of
+// some steps holds.
+struct OrdinalShapes {
+  bool century = false;     // a numeral letter, maybe white space, "ст.", "столі" or "сторіч"
+  bool start = false;       // "початку"
+  bool suffix = false;      // digits, then '-', '–' or '—'
+  bool section = false;     // "розд"
+  bool after_word = false;  // a letter, white space, numeral letters and no letter after them
+  bool before_word = false; // a numeral letter, white space, a lower-case letter
+  bool group = false;       // "груп"
+  bool bare = false;        // two capital Latin numeral letters in a row
+
+  explicit OrdinalShapes(std::string_view t) {
+    start = find_text(t, "початку") != std::string_view::npos;
+    section = find_text(t, "розд") != std::string_view::npos;
+    group = find_text(t, "груп") != std::string_view::npos;
+    suffix = any_digit_run(t, [&](std::size_t, std::size_t end) {
+      return starts_with_any(t, end, {"-", "–", "—"});
+    });
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      const std::size_t length = roman_letter_length(t, i, true);
+      if (length == 0) continue;
+      const bool roman = roman_letter_length(t, i, false) != 0;  // not С or М
+      century = century || starts_with_any(t, skip_pattern_spaces(t, i + length), {"ст.", "столі", "сторіч"});
+      bare = bare || (length == 1 && roman_letter_length(t, i + 1, false) == 1);
+      if (roman && !after_word && i > 0 && is_pattern_space(t[i - 1])) after_word = after_a_word(t, i);
+      if (roman && !before_word) {
+        const std::size_t word = skip_pattern_spaces(t, i + length);
+        std::size_t at = word;
+        before_word = word > i + length && word < t.size() && is_lower_letter(next_cp(t, at));
+      }
+      i += length - 1;
+    }
+  }
+
+  // Whether the numeral letters at `at`, after white space, follow a word
+  // and no letter follows them.
+  static bool after_a_word(std::string_view t, std::size_t at) {
+    std::size_t gap = at - 1;
+    while (gap > 0 && is_pattern_space(t[gap - 1])) --gap;
+    if (gap == 0) return false;
+    const char32_t letter = code_point_before(t, gap);
+    if (!is_ukrainian_letter(letter) && letter != '\'' && letter != U'’') return false;
+    std::size_t end = at;
+    while (std::size_t n = roman_letter_length(t, end, false)) end += n;
+    return end == t.size() || !is_word_letter(next_cp(t, end));
+  }
+};
+
 }  // namespace
 
 std::string normalize_ordinals(std::string_view text) {
-  std::string out = sub(text, BARE_CENTURY_BEFORE_START(), bare_century_before_start);
-  out = sub_around(out, CENTURY_PAIR(), century_pair);
-  out = sub_around(out, CENTURY(), century);
-  out = sub_around(out, ORDINAL_SUFFIX(), suffixed_ordinal);
-  out = sub(out, ROMAN_SECTION_RANGE(), roman_section_range);
-  out = sub_ctx(out, ROMAN_AFTER_WORD(), roman_after_word);
-  out = sub(out, ROMAN_GROUP(), roman_group);
-  out = sub_around(out, ROMAN_BEFORE_WORD(), roman_before_noun);
-  return sub(out, BARE_ROMAN(), bare_roman);
+  std::string out(text);
+  ShapesOf<OrdinalShapes> has(out);
+  if (has().start) out = sub(out, BARE_CENTURY_BEFORE_START(), bare_century_before_start);
+  if (has().century) out = sub_around(out, CENTURY_PAIR(), century_pair);
+  if (has().century) out = sub_around(out, CENTURY(), century);
+  if (has().suffix) out = sub_around(out, ORDINAL_SUFFIX(), suffixed_ordinal);
+  if (has().section) out = sub(out, ROMAN_SECTION_RANGE(), roman_section_range);
+  if (has().after_word) out = sub_ctx(out, ROMAN_AFTER_WORD(), roman_after_word);
+  if (has().group) out = sub(out, ROMAN_GROUP(), roman_group);
+  if (has().before_word) out = sub_around(out, ROMAN_BEFORE_WORD(), roman_before_noun);
+  if (has().bare) out = sub(out, BARE_ROMAN(), bare_roman);
+  return out;
 }
 
 std::string normalize_quarters(std::string_view text) {

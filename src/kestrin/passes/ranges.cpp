@@ -536,7 +536,11 @@ std::optional<Lead> lead_of(std::string_view before, std::string_view left) {
   return Lead{governor->cases[0], false};
 }
 
-std::string_view lead_joiner(const Lead& lead) { return lead.from ? " до " : "–"; }
+// The joint of the bounds after a lead: side by side in the compact style.
+std::string_view lead_joiner(const Ranges& r, const Lead& lead) {
+  if (!r.from_to) return " ";
+  return lead.from ? " до " : "–";
+}
 
 constexpr std::string_view MINUTE_FORMS[] = {"хвилина", "хвилини", "хвилин"};
 constexpr std::string_view SECOND_FORMS[] = {"секунда", "секунди", "секунд"};
@@ -581,8 +585,8 @@ void clock_time_range(const Ranges& r, const Match& m, std::string_view before, 
                       std::string& out) {
   if (parse_u64(m[2]) >= 24 || parse_u64(m[5]) >= 24) return keep(m, out);
   out.append(m[1]);
-  if (const std::optional<Lead> lead = r.from_to ? lead_of(before, m[1]) : std::nullopt) {
-    out.append(governed_clock_words(m, 2, *lead)).append(lead_joiner(*lead));
+  if (const std::optional<Lead> lead = lead_of(before, m[1])) {
+    out.append(governed_clock_words(m, 2, *lead)).append(lead_joiner(r, *lead));
     out.append(governed_clock_words(m, 5, *lead));
     return;
   }
@@ -631,20 +635,20 @@ void fraction_range(const Ranges& r, const Match& m, std::string_view before, st
   }
   if (n[1] == 0 || n[3] == 0) return keep(m, out);
   out.append(m[1]);
-  if (const std::optional<Lead> lead = r.from_to ? lead_of(before, m[1]) : std::nullopt) {
+  if (const std::optional<Lead> lead = lead_of(before, m[1])) {
     switch (lead->c) {
       case Case::gen:
-        out.append(fraction_bound(n[0], n[1], true)).append(lead_joiner(*lead));
+        out.append(fraction_bound(n[0], n[1], true)).append(lead_joiner(r, *lead));
         out.append(fraction_bound(n[2], n[3], true));
         return;
       case Case::acc:
-        out.append(fraction_accusative(n[0], n[1])).append("–").append(fraction_accusative(n[2], n[3]));
+        out.append(fraction_accusative(n[0], n[1])).append(lead_joiner(r, *lead)).append(fraction_accusative(n[2], n[3]));
         return;
       case Case::loc:
-        out.append(fraction_locative(n[0], n[1])).append("–").append(fraction_locative(n[2], n[3]));
+        out.append(fraction_locative(n[0], n[1])).append(lead_joiner(r, *lead)).append(fraction_locative(n[2], n[3]));
         return;
       default:
-        out.append(say_fraction(n[0], n[1])).append("–").append(say_fraction(n[2], n[3]));
+        out.append(say_fraction(n[0], n[1])).append(lead_joiner(r, *lead)).append(say_fraction(n[2], n[3]));
         return;
     }
   }
@@ -777,11 +781,11 @@ void paragraph_range(const Ranges& r, const Match& m, std::string_view before, s
                      std::string& out) {
   const std::uint64_t first = parse_u64(m[2]), second = parse_u64(m[3]);
   out.append(m[1]);
-  if (!r.from_to) {
+  const std::optional<Lead> lead = lead_of(before, m[1]);
+  if (!lead && !r.from_to) {
     out.append("параграфи ").append(number_to_words(first)).append(" ").append(number_to_words(second));
     return;
   }
-  const std::optional<Lead> lead = lead_of(before, m[1]);
   if (!lead) {
     out.append("від ").append(ordinal_words(first, "gen")).append(" до ");
     out.append(ordinal_words(second, "gen")).append(" параграфа");
@@ -791,7 +795,7 @@ void paragraph_range(const Ranges& r, const Match& m, std::string_view before, s
   const std::string_view form = ordinal_form(lead->c, Gender::masculine, false);
   static constexpr std::string_view NOUN[] = {"параграфи", "параграфа", "параграфам",
                                               "параграфи", "параграфами", "параграфах"};
-  out.append(ordinal_words(first, form)).append(lead_joiner(*lead)).append(ordinal_words(second, form));
+  out.append(ordinal_words(first, form)).append(lead_joiner(r, *lead)).append(ordinal_words(second, form));
   out.append(" ").append(NOUN[static_cast<std::size_t>(lead->c)]);
 }
 
@@ -842,6 +846,37 @@ void ponad_range(const Match& m, std::string& out) {
   out.append(m[1]).append(m[2]).append(" ").append(*a).append(" чи ").append(*b);
 }
 
+// ------------------------------------------------- what a text holds, for the gates
+
+// Where the range patterns can match; each flag is a shape every match of
+// some steps holds.
+struct RangeShapes {
+  bool dash = false;     // a dash, white space, then a number (a currency token may lead it)
+  bool from = false;     // "від", white space, a number
+  bool year = false;     // a dash after three or four digits
+  bool clock = false, fraction = false, section_sign = false;  // a dash and ':', '/' or '§'
+  bool school = false;   // a dash and "клас"
+  bool ponad = false;    // a dash and "онад"
+  bool percent = false;  // a dash or "від", and '%'
+
+  explicit RangeShapes(std::string_view t)
+      : dash(has_dash_before_number(t, true)), from(has_word_before_number(t, "від")) {
+    clock = dash && t.find(':') != std::string_view::npos;
+    fraction = dash && t.find('/') != std::string_view::npos;
+    section_sign = dash && find_text(t, "§") != std::string_view::npos;
+    school = dash && find_text(t, "клас") != std::string_view::npos;
+    ponad = dash && find_text(t, "онад") != std::string_view::npos;
+    percent = (dash || from) && t.find('%') != std::string_view::npos;
+    year = dash && any_digit_run(t, [&](std::size_t start, std::size_t end) {
+      if (end - start < 3 || end - start > 4) return false;
+      const std::size_t at = skip_pattern_spaces(t, end);
+      if (!starts_with_any(t, at, {"-", "−", "–", "—"})) return false;
+      const std::size_t after = skip_pattern_spaces(t, at + (t[at] == '-' ? 1 : 3));
+      return after < t.size() && t[after] >= '0' && t[after] <= '9';
+    });
+  }
+};
+
 }  // namespace
 
 std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
@@ -857,59 +892,62 @@ std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
   constexpr Step BOTH_UNITS{2, 4, 5, 3, false}, FROM_TO_BOTH_UNITS{2, 4, 5, 3, true};
 
   // Temperatures (1-4).
-  std::string w = sub_around(text, TEMPERATURE_FROM_TO_BOTH_UNITS(),
-                             read_as(r, temperature_both_units, FROM_TO_BOTH_UNITS));
-  w = sub_around(w, TEMPERATURE_DASH_BOTH_UNITS(), read_as(r, temperature_both_units, BOTH_UNITS));
-  w = sub_around(w, TEMPERATURE_FROM_TO(), read_as(r, same_scale, FROM_TO_UNIT));
-  w = sub_around(w, TEMPERATURE_DASH(), read_as(r, same_scale, UNIT));
+  std::string w(text);
+  ShapesOf<RangeShapes> has(w);
+  if (has().from)
+    w = sub_around(w, TEMPERATURE_FROM_TO_BOTH_UNITS(), read_as(r, temperature_both_units, FROM_TO_BOTH_UNITS));
+  if (has().dash) w = sub_around(w, TEMPERATURE_DASH_BOTH_UNITS(), read_as(r, temperature_both_units, BOTH_UNITS));
+  if (has().from) w = sub_around(w, TEMPERATURE_FROM_TO(), read_as(r, same_scale, FROM_TO_UNIT));
+  if (has().dash) w = sub_around(w, TEMPERATURE_DASH(), read_as(r, same_scale, UNIT));
 
   // Years and decades (5-10).
   auto years = [&r](const Match& m, std::string& out) { prepositional_years(r, m, out); };
-  w = sub(w, PREPOSITIONAL_YEAR_RANGE(), years);
-  w = sub(w, BARE_PREPOSITIONAL_YEAR_RANGE(), years);
-  w = sub(w, ABBREVIATED_DECADE_RANGE(), decade_range);
-  w = sub(w, ABBREVIATED_PREPOSITIONAL_YEAR_RANGE(),
+  if (has().year) w = sub(w, PREPOSITIONAL_YEAR_RANGE(), years);
+  if (has().year) w = sub(w, BARE_PREPOSITIONAL_YEAR_RANGE(), years);
+  if (has().year) w = sub(w, ABBREVIATED_DECADE_RANGE(), decade_range);
+  if (has().year) w = sub(w, ABBREVIATED_PREPOSITIONAL_YEAR_RANGE(),
           [&r](const Match& m, std::string& out) { abbreviated_prepositional_years(r, m, out); });
-  w = sub_around(w, ABBREVIATED_YEAR_RANGE(), read_as(r, abbreviated_years));
-  w = sub_around(w, YEAR_RANGE(), read_as(r, year_range));
+  if (has().year) w = sub_around(w, ABBREVIATED_YEAR_RANGE(), read_as(r, abbreviated_years));
+  if (has().year) w = sub_around(w, YEAR_RANGE(), read_as(r, year_range));
 
   // Clock times and fractions (11-12).
-  w = sub_around(w, CLOCK_TIME_RANGE(), read_as(r, clock_time_range));
-  w = sub_around(w, FRACTION_RANGE(), read_as(r, fraction_range));
+  if (has().clock) w = sub_around(w, CLOCK_TIME_RANGE(), read_as(r, clock_time_range));
+  if (has().fraction) w = sub_around(w, FRACTION_RANGE(), read_as(r, fraction_range));
 
   // Multiplied bounds, before their unit or currency could be read alone.
-  w = sub_around(w, MULTIPLIER_FROM_TO(), read_as(r, multiplier_range, FROM_TO));
-  w = sub_around(w, MULTIPLIER_DASH(), read_as(r, multiplier_range, BARE));
+  if (has().from) w = sub_around(w, MULTIPLIER_FROM_TO(), read_as(r, multiplier_range, FROM_TO));
+  if (has().dash) w = sub_around(w, MULTIPLIER_DASH(), read_as(r, multiplier_range, BARE));
 
   // Measurements (13-17).
-  w = sub_around(w, MEASUREMENT_DASH_BOTH_UNITS(), read_as(r, measurement_range, BOTH_UNITS));
-  w = sub_around(w, MEASUREMENT_FROM_TO_BOTH_UNITS(), read_as(r, measurement_range, FROM_TO_BOTH_UNITS));
-  w = sub_around(w, MEASUREMENT_FROM_TO(), read_as(r, measurement_range, FROM_TO_UNIT));
-  w = sub_around(w, MEASUREMENT_FROM_DASH(), read_as(r, measurement_range, FROM_TO_UNIT));
-  w = sub_around(w, MEASUREMENT_DASH(), read_as(r, measurement_range, UNIT));
+  if (has().dash) w = sub_around(w, MEASUREMENT_DASH_BOTH_UNITS(), read_as(r, measurement_range, BOTH_UNITS));
+  if (has().from) w = sub_around(w, MEASUREMENT_FROM_TO_BOTH_UNITS(), read_as(r, measurement_range, FROM_TO_BOTH_UNITS));
+  if (has().from) w = sub_around(w, MEASUREMENT_FROM_TO(), read_as(r, measurement_range, FROM_TO_UNIT));
+  if (has().from) w = sub_around(w, MEASUREMENT_FROM_DASH(), read_as(r, measurement_range, FROM_TO_UNIT));
+  if (has().dash) w = sub_around(w, MEASUREMENT_DASH(), read_as(r, measurement_range, UNIT));
 
   // Money (18-23); a token before the bounds is read after them.
-  w = sub_around(w, CURRENCY_PREFIX_DASH_BOTH(), read_as(r, currency_range, {3, 5, 4, 2, false}));
-  w = sub_around(w, CURRENCY_PREFIX_DASH(), read_as(r, currency_range, {3, 4, 2, 0, false}));
-  w = sub_around(w, CURRENCY_DASH_BOTH_UNITS(), read_as(r, currency_range, BOTH_UNITS));
-  w = sub_around(w, CURRENCY_FROM_TO_BOTH_UNITS(), read_as(r, currency_range, FROM_TO_BOTH_UNITS));
-  w = sub_around(w, CURRENCY_FROM_TO(), read_as(r, currency_range, FROM_TO_UNIT));
-  w = sub_around(w, CURRENCY_DASH(), read_as(r, currency_range, UNIT));
+  if (has().dash) w = sub_around(w, CURRENCY_PREFIX_DASH_BOTH(), read_as(r, currency_range, {3, 5, 4, 2, false}));
+  if (has().dash) w = sub_around(w, CURRENCY_PREFIX_DASH(), read_as(r, currency_range, {3, 4, 2, 0, false}));
+  if (has().dash) w = sub_around(w, CURRENCY_DASH_BOTH_UNITS(), read_as(r, currency_range, BOTH_UNITS));
+  if (has().from) w = sub_around(w, CURRENCY_FROM_TO_BOTH_UNITS(), read_as(r, currency_range, FROM_TO_BOTH_UNITS));
+  if (has().from) w = sub_around(w, CURRENCY_FROM_TO(), read_as(r, currency_range, FROM_TO_UNIT));
+  if (has().dash) w = sub_around(w, CURRENCY_DASH(), read_as(r, currency_range, UNIT));
 
   // Percentages (24-28).
-  w = sub_around(w, PERCENT_DASH_BOTH(), read_as(r, percent_range, BARE));
-  w = sub_around(w, PERCENT_FROM_TO_BOTH(), read_as(r, percent_range, FROM_TO));
-  w = sub_around(w, PERCENT_FROM_TO(), read_as(r, percent_range, FROM_TO));
-  w = sub_around(w, PERCENT_FROM_DASH(), read_as(r, percent_range, FROM_TO));
-  w = sub_around(w, PERCENT_DASH(), read_as(r, percent_range, BARE));
+  if (has().percent) w = sub_around(w, PERCENT_DASH_BOTH(), read_as(r, percent_range, BARE));
+  if (has().percent) w = sub_around(w, PERCENT_FROM_TO_BOTH(), read_as(r, percent_range, FROM_TO));
+  if (has().percent) w = sub_around(w, PERCENT_FROM_TO(), read_as(r, percent_range, FROM_TO));
+  if (has().percent) w = sub_around(w, PERCENT_FROM_DASH(), read_as(r, percent_range, FROM_TO));
+  if (has().percent) w = sub_around(w, PERCENT_DASH(), read_as(r, percent_range, BARE));
 
   // Paragraphs, school classes and bare numbers (29-34).
-  w = sub_around(w, SECTION_SIGN_RANGE(), read_as(r, paragraph_range));
-  w = sub_around(w, SCHOOL_CLASS_RANGE(), read_as(r, school_class_range));
-  w = sub_around(w, NUMBER_FROM_TO(), read_as(r, number_range, FROM_TO));
-  w = sub_around(w, NUMBER_FROM_DASH(), read_as(r, number_range, FROM_TO));
-  w = sub(w, PONAD_RANGE(), ponad_range);
-  return sub_around(w, NUMBER_DASH(), read_as(r, number_range, BARE));
+  if (has().section_sign) w = sub_around(w, SECTION_SIGN_RANGE(), read_as(r, paragraph_range));
+  if (has().school) w = sub_around(w, SCHOOL_CLASS_RANGE(), read_as(r, school_class_range));
+  if (has().from) w = sub_around(w, NUMBER_FROM_TO(), read_as(r, number_range, FROM_TO));
+  if (has().from) w = sub_around(w, NUMBER_FROM_DASH(), read_as(r, number_range, FROM_TO));
+  if (has().ponad) w = sub(w, PONAD_RANGE(), ponad_range);
+  if (has().dash) w = sub_around(w, NUMBER_DASH(), read_as(r, number_range, BARE));
+  return w;
 }
 
 }  // namespace kestrin

@@ -132,17 +132,29 @@ std::string strip_exact_pair(std::string_view text, char marker) {
   return out;
 }
 
+// The first byte at or after `pos` that is one of `bytes`; the end of the
+// text when there is none.
+std::size_t next_of(std::string_view text, std::size_t pos, std::string_view bytes) {
+  const std::size_t at = text.find_first_of(bytes, pos);
+  return at == std::string_view::npos ? text.size() : at;
+}
+
 // Exotic spaces become U+0020, backquotes go, U+2019 becomes the ASCII
 // apostrophe. (The emphasis pairs are stripped in between, by the caller.)
+// Each scan copies the text between two bytes that may start a change whole.
 std::string map_spaces(std::string_view text) {
   static constexpr std::string_view SPACES[] = {"\u00A0", "\u2009", "\u202F", "\u2060"};
   std::string out;
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
+    const std::size_t lead = next_of(text, i, "\xC2\xE2");
+    out += text.substr(i, lead - i);
+    i = lead;
+    if (i == text.size()) break;
     bool replaced = false;
     for (std::string_view space : SPACES) {
-      if (text[i] == space[0] && text.substr(i, space.size()) == space) {
+      if (text.substr(i, space.size()) == space) {
         out += ' ';
         i += space.size();
         replaced = true;
@@ -160,9 +172,13 @@ std::string drop_backquotes_and_fold_apostrophe(std::string_view text) {
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
+    const std::size_t lead = next_of(text, i, "`\xE2");
+    out += text.substr(i, lead - i);
+    i = lead;
+    if (i == text.size()) break;
     if (text[i] == '`') {
       ++i;
-    } else if (text[i] == RIGHT_QUOTE[0] && text.substr(i, RIGHT_QUOTE.size()) == RIGHT_QUOTE) {
+    } else if (text.substr(i, RIGHT_QUOTE.size()) == RIGHT_QUOTE) {
       out += '\'';
       i += RIGHT_QUOTE.size();
     } else {
@@ -230,12 +246,68 @@ constexpr auto latin_multiplication_signs = [](const Match& m, std::string& out)
 
 }  // namespace
 
+namespace {
+
+// The bytes that start a character normalize_unicode may change ('"' and
+// the lead bytes of ´ « » ʼ, of the dashes, quotes and primes U+2010 to
+// U+203A and the minus, of the fullwidth signs) and the lead byte of the
+// combining marks, which change the letter before them.
+constexpr std::array<bool, 256> UNICODE_FOLD_BYTES = [] {
+  std::array<bool, 256> bytes{};
+  for (unsigned char b : {0x22, 0xC2, 0xCA, 0xCC, 0xE2, 0xEF}) bytes[b] = true;
+  return bytes;
+}();
+
+// The end of the run from `pos` that normalize_unicode copies as it is: up
+// to the first character it may change, or the letter before a combining mark.
+std::size_t quiet_run_end(std::string_view text, std::size_t pos) {
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t k = pos;
+  while (k < text.size() && !UNICODE_FOLD_BYTES[t[k]]) ++k;
+  if (k < text.size() && t[k] == 0xCC && k > pos) {
+    do --k;
+    while (k > pos && (t[k] & 0xC0) == 0x80);
+  }
+  return k;
+}
+
+// The three code points before `end`, read backwards (valid UTF-8 only).
+void window_before(std::string_view text, std::size_t end, Around& a) {
+  char32_t before[3] = {NONE, NONE, NONE};
+  for (char32_t& c : before) {
+    if (end == 0) break;
+    std::size_t start = end - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    std::size_t at = start;
+    c = next_cp(text, at);
+    end = start;
+  }
+  a.prev = before[0];
+  a.back2 = before[1];
+  a.back3 = before[2];
+}
+
+}  // namespace
+
 std::string normalize_unicode(std::string_view text, QuoteStyle quote_style) {
   std::string out;
   out.reserve(text.size());
   Around a;
   std::size_t pos = 0;
+  // Runs of characters it leaves alone are copied whole; the window of the
+  // characters before is then read back from the text, which needs text in
+  // which every character reads the same backwards and forwards.
+  const bool skip_quiet_runs = is_valid_utf8(text);
   while (pos < text.size()) {
+    if (skip_quiet_runs) {
+      const std::size_t quiet = quiet_run_end(text, pos);
+      if (quiet > pos) {
+        out += text.substr(pos, quiet - pos);
+        pos = quiet;
+        if (pos == text.size()) break;
+        window_before(text, pos, a);
+      }
+    }
     std::size_t after = pos;
     const char32_t c = next_cp(text, after);
     const std::string_view as_written = text.substr(pos, after - pos);
@@ -314,9 +386,6 @@ namespace {
 // ---------------------------------------------------------------- patterns
 
 KESTRIN_REGEX(LEADING_DECIMAL, compile(R"((^|[\s(\[{=:;])([+\-]?)([.,])(\d+)(?![\d.,]))"))
-// A decimal whose fraction is one zero ("75,0 %", "12,0 см"): the whole
-// number, as it is said.
-KESTRIN_REGEX(ZERO_FRACTION, compile(R"((^|[^\d.,])(\d+),0(?![\d,]|\.\d))"))
 KESTRIN_REGEX(SPACE_GROUPED, compile(R"(\b\d{1,3}(?: \d{3})+\b)"))
 KESTRIN_REGEX(COMMA_GROUPED, compile(R"((^|[^\d.,])(\d{1,3}(?:,\d{3}){2,})(?!\d))"))
 KESTRIN_REGEX(DOT_GROUPED, compile(R"((^|[^\d.,])(\d{1,3}(?:\.\d{3}){2,})(?!\.?\d))"))
@@ -379,9 +448,6 @@ std::string join_dot_groups(const Match& m) {
 
 std::string normalize_number_groups(std::string_view text, bool parse_thousand_separators) {
   std::string out = sub(text, LEADING_DECIMAL(), normalize_leading_decimal);
-  if (out.find(",0") != std::string::npos) {
-    out = sub(out, ZERO_FRACTION(), [](const Match& m) { return std::string(m[1]) + std::string(m[2]); });
-  }
   out = sub(out, SPACE_GROUPED(), join_space_groups);
   if (parse_thousand_separators) {
     out = sub(out, COMMA_GROUPED(), join_comma_groups);

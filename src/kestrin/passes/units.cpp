@@ -60,6 +60,18 @@ std::optional<Case> case_before_sign(std::string_view before, std::string_view n
     const std::optional<uint64_t> n = parse_digits(without_sign(number));
     return n && plural_class(*n) == PluralClass::one ? Case::loc : Case::acc;
   }
+  // у 46 % особин: the genitive of persons; у 95 % випадків: the locative.
+  if (governor->cue == Cue::possession) {
+    const NounPhrase phrase = noun_after(after);
+    if (phrase.guess.empty() || phrase.guess.unit || phrase.abbreviation || phrase.foreign) {
+      return std::nullopt;
+    }
+    if (phrase.animate) return Case::gen;
+    for (const NounReading& reading : phrase.guess) {
+      if (reading.plural && (reading.cases & case_bit(Case::gen))) return Case::loc;
+    }
+    return std::nullopt;
+  }
   if (governor->alone) return governor->alone;
   if (governor->cases[0] == Case::acc) return Case::acc;
   return std::nullopt;
@@ -558,6 +570,18 @@ std::string_view percent_form(std::string_view digits, Case c) {
 // decimal in the dative, instrumental or locative).
 std::optional<std::string> share_number(std::string_view number, Case c) {
   const std::string_view digits = without_sign(number);
+  if (has_decimal_mark(digits) && c == Case::loc) {
+    // The locative of a decimal is its genitive ("тридцяти семи цілих і п'яти
+    // десятих") unless a part ends in one (одній цілій, однієї цілої).
+    const std::size_t mark = digits.find_first_of(",.");
+    const std::optional<uint64_t> whole = parse_digits(digits.substr(0, mark));
+    const std::optional<uint64_t> fraction = parse_digits(digits.substr(mark + 1));
+    if (!whole || !fraction || plural_class(*whole) == PluralClass::one ||
+        plural_class(*fraction) == PluralClass::one) {
+      return std::nullopt;
+    }
+    c = Case::gen;
+  }
   if (has_decimal_mark(digits) || c == Case::nom || c == Case::gen) {
     if (c != Case::nom && c != Case::gen && c != Case::acc) return std::nullopt;
     std::optional<std::string> words = signed_number_words(number, c == Case::gen ? "gen" : "nom", 'm');
@@ -618,6 +642,57 @@ std::string read_percent_digits(const Match& m) {
   if (number.front() == '+') sign_word = "плюс ";
   return std::string(m[1]) + std::string(sign_word) + number_to_words_digit_by_digit(digits) + " " +
          std::string(share_noun(m[3], digits));
+}
+
+// "70% етиловий спирт" -> "сімдесятивідсотковий етиловий спирт": a whole
+// percentage right before an adjective of a solution's kind in the nominative
+// (-ий, or -ова/-ове/-ові, -на/-не/-ні) with no governing word before is
+// the compound adjective agreeing with it, and so in the instrumental (-овим,
+// -ним, -овою, -аною) and the locative (-ому); nothing otherwise.
+std::optional<std::string> percent_adjective(std::string_view before, const Match& m,
+                                             std::string_view after) {
+  if (m[3] != "%" || has_decimal_mark(m[2]) || m[2].front() == '+' || m[2].front() == '-') {
+    return std::nullopt;
+  }
+  const std::optional<uint64_t> n = parse_digits(m[2]);
+  std::size_t at = 0;
+  while (at < after.size() && (after[at] == ' ' || after[at] == '\t')) ++at;
+  if (!n || at == 0) return std::nullopt;
+  std::size_t end = at;
+  while (end < after.size()) {
+    std::size_t i = end;
+    const char32_t c = next_cp(after, i);
+    if (!is_ukrainian_letter(c) || c != lower_cp(c)) break;
+    end = i;
+  }
+  const std::string_view word = after.substr(at, end - at);
+  if (word.size() < 10 || (end < after.size() && (after[end] == '-' || after[end] == '\''))) {
+    return std::nullopt;
+  }
+  struct AdjectiveEnding {
+    std::string_view written, ending;
+    Case grammatical_case;
+  };
+  static constexpr AdjectiveEnding ENDINGS[] = {
+      {"ий", "ий", Case::nom},    {"ова", "а", Case::nom},    {"ева", "а", Case::nom},
+      {"на", "а", Case::nom},     {"ове", "е", Case::nom},    {"еве", "е", Case::nom},
+      {"не", "е", Case::nom},     {"ові", "і", Case::nom},    {"еві", "і", Case::nom},
+      {"ні", "і", Case::nom},     {"овим", "им", Case::ins},  {"евим", "им", Case::ins},
+      {"ним", "им", Case::ins},   {"овою", "ою", Case::ins},  {"евою", "ою", Case::ins},
+      {"аною", "ою", Case::ins},  {"яною", "ою", Case::ins},  {"ому", "ому", Case::loc}};
+  for (const AdjectiveEnding& row : ENDINGS) {
+    if (!word.ends_with(row.written)) continue;
+    // After a governing word only an oblique adjective of a case it governs
+    // ("у 10 % нейтральному розчині"); "на 100 % оплачене" is an amount.
+    const std::optional<Governor> governor = governor_before(before);
+    if (governor && governor->cue != Cue::verb) {
+      bool governs = false;
+      for (std::size_t i = 0; i < governor->size; ++i) governs |= governor->cases[i] == row.grammatical_case;
+      if (row.grammatical_case == Case::nom || !governs) return std::nullopt;
+    }
+    return compound_number_prefix(*n) + "відсотков" + std::string(row.ending);
+  }
+  return std::nullopt;
 }
 
 std::string read_percent(const Match& m) {
@@ -1689,7 +1764,15 @@ std::string normalize_percent(std::string_view text) {
   using namespace percent;
   std::string out = sub(text, SHARE(), [&](const Match& m, std::string& o) { read_governed_share(text, m, o); });
   out = sub(out, ADJACENT_SIGNED(), read_adjacent_signed_percent);
-  out = sub(out, SHARE(), read_percent);
+  out = sub(out, SHARE(), [&out](const Match& m, std::string& o) {
+    if (const auto adjective = percent_adjective(std::string_view(out).substr(0, m.start(2)), m,
+                                                 std::string_view(out).substr(m.end(0)))) {
+      o += m[1];
+      o += *adjective;
+    } else {
+      o += read_percent(m);
+    }
+  });
   if (out.find(')') != std::string::npos) out = sub(out, BRACKETED(), read_bracketed_share);
   if (out.find('/') == std::string::npos) return out;
   return sub(out, SHARE_PER(), [](const Match& m) { return std::string(m[1]) + " на "; });
