@@ -165,6 +165,33 @@ std::string read_identifier_segment(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Whether the hyphen at [at, after) stands between a digit and a Cyrillic letter
+// (either way round).
+bool joins_number_and_letter(std::string_view text, std::size_t at, std::size_t after) {
+  if (at == 0 || after >= text.size()) return false;
+  std::size_t start = at - 1;
+  while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+  const char32_t left = next_cp(text, start);
+  std::size_t next = after;
+  const char32_t right = next_cp(text, next);
+  // Cyrillic letters only: a Latin run may be a Roman numeral ("1234-IV").
+  const auto letter = [](char32_t c) { return is_identifier_letter(c) && c >= 0x0400; };
+  if (is_ascii_digit(left) && letter(right)) {
+    // a Roman numeral typed in the Cyrillic look-alikes ("145-ІХ") keeps its hyphen
+    for (std::size_t at = after; at < text.size();) {
+      const char32_t c = next_cp(text, at);
+      if (!letter(c)) break;
+      if (c != U'І' && c != U'Х') return true;
+    }
+    return false;
+  }
+  return letter(left) && is_ascii_digit(right);
+}
+
+}  // namespace
+
 std::string read_structured_identifier(std::string_view text) {
   std::string out;
   out.reserve(text.size() * 12);
@@ -180,7 +207,9 @@ std::string read_structured_identifier(std::string_view text) {
     if (is_ascii_digit(c) || is_identifier_letter(c)) continue;
     flush(at);
     segment_start = i;
-    if (is_hyphen(c)) append_word(out, HYPHEN_WORD);
+    // One hyphen between a number and a Cyrillic letter is not spoken, as in
+    // any code ("36-р", "Т-34"); between two numbers it is.
+    if (is_hyphen(c) && !joins_number_and_letter(text, at, i)) append_word(out, HYPHEN_WORD);
     if (c == '/') append_word(out, SLASH_WORD);
   }
   flush(text.size());

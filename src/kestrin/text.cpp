@@ -255,6 +255,9 @@ AnyOf::AnyOf(std::vector<std::string> needles) : needles_(std::move(needles)) {
     if (needles_[i].size() == 1) single_[n[0]] = true;
     if (needles_[i].size() < 2) continue;
     pair_[n[0] << 8 | n[1]] = true;
+    const size_t length = std::min<size_t>(needles_[i].size(), 4);
+    prefix_[prefix_hash(n, length)] = true;
+    prefix_lengths_[length] = true;
     by_first_[n[0]].push_back(i);
   }
   // by second byte, so that a pair's needles stand together
@@ -265,11 +268,24 @@ AnyOf::AnyOf(std::vector<std::string> needles) : needles_(std::move(needles)) {
   }
 }
 
+uint32_t AnyOf::prefix_hash(const unsigned char* p, size_t length) {
+  uint32_t word = 0;
+  for (size_t k = 0; k < length; ++k) word |= static_cast<uint32_t>(p[k]) << (8 * k);
+  return ((word ^ static_cast<uint32_t>(length) << 30) * 2654435761u) >> 16;
+}
+
 bool AnyOf::in(std::string_view text) const {
   const auto* t = reinterpret_cast<const unsigned char*>(text.data());
-  for (size_t i = 0; i < text.size(); ++i) {
+  const size_t size = text.size();
+  const auto prefix_may_match = [&](size_t i) {
+    for (size_t length = 2; length <= 4; ++length) {
+      if (prefix_lengths_[length] && i + length <= size && prefix_[prefix_hash(t + i, length)]) return true;
+    }
+    return false;
+  };
+  for (size_t i = 0; i < size; ++i) {
     if (single_[t[i]]) return true;
-    if (i + 1 == text.size() || !pair_[t[i] << 8 | t[i + 1]]) continue;
+    if (i + 1 == size || !pair_[t[i] << 8 | t[i + 1]] || !prefix_may_match(i)) continue;
     const std::vector<size_t>& list = by_first_[t[i]];
     auto n = std::lower_bound(list.begin(), list.end(), t[i + 1], [&](size_t k, unsigned char second) {
       return static_cast<unsigned char>(needles_[k][1]) < second;

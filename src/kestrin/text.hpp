@@ -87,9 +87,17 @@ class AnyOf {
   bool in(std::string_view text) const;
 
  private:
+  // A hash of the first `length` bytes (2 to 4) at p.
+  static uint32_t prefix_hash(const unsigned char* p, size_t length);
+
   std::vector<std::string> needles_;
   std::array<bool, 256> single_{};
   std::bitset<65536> pair_;
+  // The hashes of the needles' first four bytes (all of a shorter one), and
+  // which of those lengths occur: where the first two bytes of a needle
+  // stand, most often nothing longer does.
+  std::bitset<65536> prefix_;
+  std::array<bool, 5> prefix_lengths_{};
   std::array<std::vector<size_t>, 256> by_first_;
 };
 

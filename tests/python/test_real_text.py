@@ -5,7 +5,7 @@ out exact, so no mended reading slips back; the count only ever goes up."""
 import orvela
 from conftest import shared_text
 
-LEAST_EXACT = 146
+LEAST_EXACT = 147
 
 
 def test_real_sentences_read_as_a_careful_reader_reads_them():

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,8 +61,8 @@ bool is_abbreviation_word_char(char32_t c) {
 
 // Abbreviations that close a phrase ("і т. д.", "грн."): their full stop is
 // also the sentence's when a capitalised word or the end of the text follows.
-constexpr std::array<std::string_view, 15> PHRASE_ENDING{
-    "до н. е.", "і т. д.", "і т. ін.", "і т. п.", "та ін.", "н. е.", "рр.",     "грн.",
+constexpr std::array<std::string_view, 16> PHRASE_ENDING{
+    "до н. е.", "і т. д.", "і т. ін.", "і т. п.", "та ін.", "і ін.", "н. е.", "рр.",     "грн.",
     "коп.",     "пн. ш.",  "пд. ш.",   "сх. д.",  "зх. д.", "і наст.", "та наст.",
 };
 
@@ -355,12 +356,26 @@ Case case_before_noun(std::string_view before, Gender gender);
 
 // A capital "М" before a ratio 1:N is a map's scale: "М 1:100 000".
 KESTRIN_REGEX(SCALE, compile(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z0-9'’])М\s*(?=1\s*:\s*\d))"))
+
+// "вид." is an edition only beside its number: before it ("Вид. 3-тє") or
+// after an ordinal ("3-тє вид."); elsewhere it may be the noun вид ending a
+// sentence. Groups: 1 the character before and 2 the letter В/в of the
+// first form; 3 the ordinal and its spaces of the second.
+KESTRIN_REGEX(EDITION, compile(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z0-9'’])([Вв])ид\.(?=\s*\d)|)"
+                               R"((\d\s*[-–]?\s*[а-яєії]{1,3}\s+)вид\.)"))
+
+std::string read_edition(const Match& m) {
+  if (m.matched(2)) return std::string(m[1]) + std::string(m[2]) + "идання";
+  return std::string(m[3]) + "видання" + std::string(kept_full_stop(m.text(), m.start(), m.end()));
+}
 }  // namespace
 
 std::string normalize_abbreviations(std::string_view input) {
   std::string scaled;
   if (input.find("М") != std::string_view::npos)
     scaled = sub(input, SCALE(), [](const Match& m) { return std::string(m[1]) + "масштаб "; });
+  if (input.find("ид.") != std::string_view::npos)
+    scaled = sub(scaled.empty() ? input : std::string_view(scaled), EDITION(), read_edition);
   const std::string_view text = scaled.empty() ? input : std::string_view(scaled);
   std::string out;
   out.reserve(text.size());
@@ -501,9 +516,10 @@ constexpr std::array<AbbreviatedNoun, 21> ADDRESS_NOUNS{{
     {"пов", "поверх"},    {"обл", "область"},    {"р-н", "район"},
 }};
 
-constexpr std::array<AbbreviatedNoun, 10> SECTION_NOUNS{{
+constexpr std::array<AbbreviatedNoun, 11> SECTION_NOUNS{{
     {"ст", "стаття"},   {"ч", "частина"}, {"пп", "підпункт"},  {"п", "пункт"},     {"абз", "абзац"},
-    {"розд", "розділ"}, {"гл", "глава"},  {"табл", "таблиця"}, {"рис", "рисунок"}, {"т", "том"},
+    {"розд", "розділ"}, {"гл", "глава"},  {"табл", "таблиця"}, {"рис", "рисунок"}, {"мал", "малюнок"},
+    {"т", "том"},
 }};
 
 // Sections whose number is an ordinal agreeing with them.
@@ -785,7 +801,7 @@ std::optional<std::uint64_t> roman_number(std::string_view written) {
 // alone is expanded.
 KESTRIN_REGEX(NORMALIZE_SECTIONS_RE,
               compile(joined({R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z'’]))",
-                              R"((?:([Сс]т|[Чч]|[Пп]п|[Пп]|[Аа]бз|[Рр]озд|[Гг]л|[Тт]абл|[Рр]ис|[Тт])\.\s*|()",
+                              R"((?:([Сс]т|[Чч]|[Пп]п|[Пп]|[Аа]бз|[Рр]озд|[Гг]л|[Тт]абл|[Рр]ис|[Мм]ал|[Тт])\.\s*|()",
                               SECTION_WORD_ALT(), R"()\s+))",
                               R"((?:(\d+(?:\.\d+)*)(?![.,:/]?\d|\s*[-–—]\s*\d)|([MDCLXVIХІ]{1,6})(?![A-Za-zА-Яа-яЄєІіЇїҐґ'’])|(?=\d|[MDCLXVImdclxvi])))"})))
 
@@ -919,12 +935,130 @@ bool follows_its_full_form(std::string_view text, std::size_t start, std::string
   return true;
 }
 
+// An ordinal numeral ("тринадцятому", "першого"): it names a year or an
+// item left out ("у 2013-му НБУ"), never agrees with a name as an adjective.
+bool is_ordinal_word(std::string_view lower) {
+  static constexpr std::string_view ENDINGS[] = {"ого", "ому", "ий", "ій", "ої", "ою", "ої", "им", "их", "ими", "у", "а", "е", "і"};
+  static constexpr std::string_view STEMS[] = {"перш", "друг", "трет", "четверт", "п'ят", "шост", "сьом", "восьм",
+                                               "дев'ят", "десят", "дцят", "сорок", "сот", "тисячн", "мільйонн"};
+  for (std::string_view ending : ENDINGS) {
+    if (!lower.ends_with(ending)) continue;
+    const std::string_view stem = lower.substr(0, lower.size() - ending.size());
+    for (std::string_view s : STEMS)
+      if (stem.ends_with(s)) return true;
+  }
+  return false;
+}
+
+bool ends_with_any(std::string_view word, std::initializer_list<std::string_view> endings) {
+  for (std::string_view e : endings)
+    if (word.ends_with(e)) return true;
+  return false;
+}
+
+// Words that are never the noun a name depends on: conjunctions, pronouns,
+// particles, adverbs of time and degree.
+bool is_function_word(std::string_view lower) {
+  static constexpr std::string_view WORDS[] = {
+      "і",     "й",      "та",     "а",       "але",    "або",    "чи",     "що",     "як",      "це",
+      "цей",   "ця",     "ці",     "той",     "ті",     "тих",    "його",   "її",     "їх",      "які",
+      "який",  "яка",    "яке",    "якого",   "яких",   "також",  "тому",   "коли",   "де",      "ще",
+      "вже",   "лише",   "навіть", "саме",    "тобто",  "зокрема", "ні",    "не",     "так",     "бо",
+      "адже",  "хоча",   "ніж",    "аніж",    "проте",  "однак",  "тоді",   "потім",  "зараз",   "нині",
+      "сьогодні", "вчора", "ж",   "же",      "б",      "би",     "вона",   "він",    "воно",    "вони",
+      "ми",    "ви",     "я",      "ти",      "хто",    "усі",    "всі",    "весь",   "вся",     "все",
+      "свої",  "свій",   "своя",   "своє",    "кожен",  "кожна",  "багато", "мало",   "більше",  "менше",
+      "тільки", "ось",   "от",     "ніби",    "наче",   "мов",    "немов",  "чому",   "тут",     "там",
+      "разом", "щоб",    "якщо",   "хай",     "нехай",  "оскільки", "поки", "доки",   "відтак",  "отже",
+      "власне", "переважно", "насамперед", "особливо", "зазвичай", "ніколи", "завжди", "тепер", "аби",
+      "щоби",  "ані",    "січня",  "лютого",  "березня", "квітня", "травня", "червня", "липня",  "серпня",
+      "вересня", "жовтня", "листопада", "грудня",
+  };
+  for (std::string_view w : WORDS)
+    if (w == lower) return true;
+  return false;
+}
+
+// A noun a name can follow as its possessor ("даними ВООЗ", "Асамблеєю ООН",
+// "наказ МОН"): a word of three or more letters that no function word, no
+// adjective ending and no ending of a verb or an adverb marks otherwise.
+bool is_owner_noun(std::string_view word) {
+  const std::string lower = lower_text(word);
+  std::size_t letters = 0;
+  for (std::size_t i = 0; i < lower.size(); ++letters) next_cp(lower, i);
+  if (letters < 3 || is_function_word(lower)) return false;
+  // another acronym is no noun of its own ("НБУ НБУ")
+  bool capitals = true;
+  for (std::size_t i = 0; i < word.size() && capitals;) capitals = is_upper_cyrillic(next_cp(word, i));
+  if (capitals) return false;
+  // nouns that decline as adjectives
+  for (std::string_view noun : {"дані", "даних", "даним", "даними", "учені", "учених", "вчені", "вчених"})
+    if (lower == noun) return true;
+  if (ends_with_any(lower, {"ого", "ому", "ього", "ьому", "ий", "ими", "их", "им", "ська", "цька", "зька", "ське",
+                            "цьке", "зьке", "ські", "цькі", "зькі", "нна", "льна", "вна", "чна", "нне", "льне",
+                            "вне", "чне"}))
+    return false;
+  return !ends_with_any(lower, {"ти", "ть", "ться", "ся", "сь", "ла", "ло", "ли", "ав", "ив", "ув", "яв",
+                                "но", "то", "ко", "є"});
+}
+
+// A verb right after a name that agrees with its head makes the name its
+// subject ("НБУ зафіксував", "ООН закликала", "МОН рекомендувало", "ЗСУ
+// звільнили"): a past form of the head's gender or number, or a present one
+// of its number.
+bool is_agreeing_verb(std::string_view word, const WordForms& forms) {
+  if (word.empty() || is_upper_cyrillic(cp_at(word, 0))) return false;
+  const std::string lower = lower_text(word);
+  if (forms.plural_only)
+    return ends_with_any(lower, {"ли", "лися", "ють", "ять", "уть", "ються", "яться", "ать"});
+  if (ends_with_any(lower, {"є", "ить", "їть", "ється", "иться", "їться"}) || lower == "буде" ||
+      lower == "може" || lower == "хоче")
+    return true;
+  switch (forms.gender) {
+    case Gender::masculine:
+      return ends_with_any(lower, {"ав", "ив", "ів", "ув", "яв", "їв", "вся"}) && lower.size() > 6;
+    case Gender::feminine:
+      return ends_with_any(lower, {"ла", "лася"});
+    default:
+      return ends_with_any(lower, {"ло", "лося"});
+  }
+}
+
+// A passive participle ("ратифікована", "затверджений", "установлені"):
+// the name after it is its agent, in the instrumental.
+bool is_passive_participle(std::string_view lower) {
+  return ends_with_any(lower, {"аний", "ана", "ане", "ані", "яний", "яна", "яне", "яні", "ений", "ена", "ене",
+                               "ені", "єний", "єна", "єне", "єні"}) &&
+         lower.size() > 12;  // seven letters or more: no short noun in -ана, -ені
+}
+
+bool is_coordinating(std::string_view lower) {
+  return lower == "і" || lower == "й" || lower == "та" || lower == "або" || lower == "чи";
+}
+
+// The first word of `after` past white space (letters, apostrophes, hyphens).
+std::string_view first_word(std::string_view after) {
+  std::size_t start = 0;
+  while (start < after.size() && (after[start] == ' ' || after[start] == '\t')) ++start;
+  std::size_t end = start;
+  while (end < after.size()) {
+    std::size_t next = end;
+    const char32_t c = next_cp(after, next);
+    if (!is_ukrainian_letter(c) && c != U'\'' && c != U'’' && c != U'-') break;
+    end = next;
+  }
+  return after.substr(start, end - start);
+}
+
 // The case of a name an acronym stands for, from an adjective before it
-// ("Калуської РДА" -> genitive, "у Київській ОВА" -> locative) or the
-// governing word before it ("у НБУ" -> locative); else the nominative. An
-// ending a noun can have as well ("головою", "раду") counts only after the
-// suffix of an adjective (-ськ-, -цьк-, -зьк-, -н-).
-Case acronym_case(std::string_view before, const WordForms& forms) {
+// ("Калуської РДА" -> genitive, "у Київській ОВА" -> locative; an ordinal
+// numeral is no such adjective), the governing word before it ("у НБУ" ->
+// locative), a verb after it that agrees with it (the subject, nominative),
+// the acronym it is coordinated with ("НБУ та ЗСУ": the same case), a noun
+// right before it (its possessor: genitive); else the nominative. An ending
+// a noun can have as well ("головою", "раду") counts as an adjective only
+// after the suffix of an adjective (-ськ-, -цьк-, -зьк-, -н-).
+Case acronym_case(std::string_view before, std::string_view after, const WordForms& forms) {
   const std::string_view word = last_word(before);
   const std::string lower = lower_text(word);
   const bool plural = forms.plural_only;
@@ -942,12 +1076,48 @@ Case acronym_case(std::string_view before, const WordForms& forms) {
     adjective = lower.ends_with("ого") || lower.ends_with("ього") || lower.ends_with("ому") ||
                 lower.ends_with("ьому") || (lower.ends_with("им") && adjective_stem(4));
   }
-  if (adjective) {
-    const std::string_view ahead = before.substr(0, before.size() - (before.size() - before.rfind(word)));
+  const std::string_view ahead = before.substr(0, before.size() - (before.size() - before.rfind(word)));
+  if (adjective && !is_ordinal_word(lower)) {
     const bool locative = noun_case_after(ahead).value_or(Case::loc) != Case::dat;
     if (const std::optional<Case> c = adjective_case(word, forms.gender, plural, locative)) return *c;
   }
-  return noun_case_after(before).value_or(Case::nom);
+  if (const std::optional<Case> c = noun_case_after(before)) return *c;
+  if (is_agreeing_verb(first_word(after), forms)) return Case::nom;
+  if (word.empty()) return Case::nom;
+  if (is_coordinating(lower)) {
+    // "НБУ та ЗСУ": the acronym before the conjunction decides.
+    std::size_t end = ahead.size();
+    while (end > 0 && (ahead[end - 1] == ' ' || ahead[end - 1] == '\t')) --end;
+    std::size_t start = end;
+    while (start > 0 && is_upper_cyrillic(cp_before(ahead, start))) {
+      std::size_t at = start - 1;
+      while (at > 0 && (static_cast<unsigned char>(ahead[at]) & 0xC0) == 0x80) --at;
+      start = at;
+    }
+    const std::string_view other = ahead.substr(start, end - start);
+    if (const std::string_view* expansion = ACRONYM_EXPANSIONS().find(other)) {
+      if (const WordForms* other_forms = readers::ABBREVIATION_FORMS().find(*expansion))
+        return acronym_case(ahead.substr(0, start), ahead.substr(end), *other_forms);
+    }
+    return Case::nom;
+  }
+  // Only white space, at least one character of it, between the word and the acronym.
+  const std::size_t gap = before.size() - (before.rfind(word) + word.size());
+  if (gap == 0 || before.substr(before.size() - gap).find_first_not_of(" \t") != std::string_view::npos)
+    return Case::nom;
+  if (is_passive_participle(lower)) return Case::ins;
+  if (is_owner_noun(word)) return Case::gen;
+  return Case::nom;
+}
+
+// The expansion without its last word when the text goes on with that very
+// word ("МОН України" -> "міністерства освіти і науки України", not "…
+// України України").
+std::string_view without_repeated_end(std::string_view words, std::string_view after) {
+  const std::size_t space = words.rfind(' ');
+  if (space == std::string_view::npos) return words;
+  const std::string_view last = words.substr(space + 1);
+  return first_word(after) == last ? words.substr(0, space) : words;
 }
 
 // An acronym at the start of a sentence takes a capital.
@@ -959,15 +1129,22 @@ void expand_acronym(const Match& m, std::string& out) {
   }
   const std::string_view text = m.text();
   const std::string_view before = text.substr(0, m.start());
+  const std::string_view after = text.substr(m.end());
   if (follows_its_full_form(text, m.start(), m[1])) {
     append_letter_names(out, m[1]);
     return;
   }
   std::string_view words = *expansion;
   if (const WordForms* forms = readers::ABBREVIATION_FORMS().find(words)) {
-    const Case c = acronym_case(before, *forms);
+    // The verb after a repeated last word ("МОН України рекомендувало").
+    std::string_view rest = after;
+    const std::size_t space = words.rfind(' ');
+    if (space != std::string_view::npos && first_word(after) == words.substr(space + 1))
+      rest = after.substr(after.find(words.substr(space + 1)) + words.size() - space - 1);
+    const Case c = acronym_case(before, rest, *forms);
     words = (forms->plural_only ? forms->plural : forms->singular)[static_cast<std::size_t>(c)];
   }
+  words = without_repeated_end(words, after);
   const char32_t last = last_visible(before);
   if (last == 0 || last == U'.' || last == U'!' || last == U'?') {
     out.append(capitalize_first_letter(words));

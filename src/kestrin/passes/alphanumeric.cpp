@@ -572,9 +572,11 @@ bool is_code(const std::vector<CodePoint>& cps, std::size_t start, std::size_t e
 }
 
 // A unit written with its symbols (кВт/м2, МВт): every part between slashes
-// is a unit key, or a key and a power digit.
+// is a unit key, or a key and a power digit. A lone capital and a digit
+// ("А2", "В1") is a code, not a power of a unit.
 bool is_unit_text(std::string_view span) {
   const auto& units = readers::MEASUREMENTS();
+  const bool alone = span.find('/') == std::string_view::npos;
   for (std::size_t start = 0; start <= span.size();) {
     std::size_t slash = span.find('/', start);
     if (slash == std::string_view::npos) slash = span.size();
@@ -583,6 +585,9 @@ bool is_unit_text(std::string_view span) {
       if (part.empty() || (part.back() != '2' && part.back() != '3')) return false;
       part.remove_suffix(1);
       if (part.empty() || units.find(part) == nullptr) return false;
+      std::size_t at = 0;
+      next_cp(part, at);
+      if (alone && at == part.size() && is_capital_cp(next_cp(part, at = 0))) return false;
     }
     start = slash + 1;
   }
@@ -667,6 +672,9 @@ std::string normalize_cyrillic_alphanumeric(std::string_view text) {
     if (out.empty()) out.reserve(text.size() * 2);
     out += text.substr(copied, cps[i].offset - copied);
     append_code_reading(out, text, cps, i, proper_end);
+    // A Latin letter or a digit glued after the code ("Н2PO4") starts a word of its own.
+    if (const char32_t next = cps[proper_end].c; next < 0x80 && (is_ascii_letter(next) || is_digit_cp(next)))
+      out += ' ';
     copied = cps[proper_end].offset;
     i = proper_end;
   }

@@ -24,6 +24,7 @@
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
 #include "kestrin/readers.hpp"
+#include "kestrin/sentence_stop.hpp"
 #include "kestrin/text.hpp"
 
 namespace kestrin {
@@ -312,6 +313,9 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
     }
     out += m[1];
     out += *words;
+    // A unit written with its full stop ("год.", "шт.") took it along: it
+    // stays where it also ends the sentence.
+    if (m[3].ends_with('.')) out += kept_full_stop(text, m.start(), m.end());
     return;
   }
   // A trigger noun in the locative is an ordinal's (у 1 класі): the trigger

@@ -69,11 +69,14 @@ KESTRIN_REGEX(NUMERIC_RANGE,
 KESTRIN_REGEX(MONTH_YEAR_RANGE,
               compile(R"((?<![\d.,])(0?[1-9]|1[0-2])\.(\d{4})\s*(?:-|−|–|—)\s*(0?[1-9]|1[0-2])\.(\d{4}))"
                       R"((?:\s*(рр\.|роки|років|роках|роками)(?![А-Яа-яЄєІіЇїҐґ])|(?![\d.,]\d)))"))
-// Two years joined by a conjunction before one plural year noun: "2004 і
-// 2005 років"; not the end of a range ("1922–1924 і 1947 рр."). Groups 1
-// and 3 the years, 2 the conjunction, 4 the noun.
+// Years joined by commas or a conjunction before one plural year noun:
+// "2004 і 2005 років", "у 1994, 1997 і 2005 роках", "у 1944, 1953, 1954
+// роках"; not the end of a range ("1922–1924 і 1947 рр."). Groups 1 the
+// list, 2 the noun.
 KESTRIN_REGEX(YEAR_LIST,
-              compile(R"((?<![-−–—])(?<![-−–—]\s)\b(\d{4})\s+(і|й|та|або|чи)\s+(\d{4})\s*(рр\.|роки|років|роках|роками)(?![А-Яа-яЄєІіЇїҐґ]))"))
+              compile(R"((?<![-−–—])(?<![-−–—]\s)\b(\d{4}(?:\s*,\s*\d{4})*(?:(?:\s*,)?\s+(?:і|й|та|або|чи)\s+|\s*,\s*)\d{4}))"
+                      R"(\s*(рр\.|роки|років|роках|роками|рокам)(?![А-Яа-яЄєІіЇїҐґ]))"))
+KESTRIN_REGEX(LISTED_YEAR, compile(R"(\d{4})"))
 KESTRIN_REGEX(ISO_RANGE,
               compile(R"(\b(\d{4})-(\d{2})-(\d{2})\s*(?:-|−|–|—)\s*(\d{4})-(\d{2})-(\d{2})\b)"))
 KESTRIN_REGEX(GOVERNED_NUMERIC_DATE,
@@ -578,12 +581,21 @@ std::string read_month_year_range(const Dates& dates, const Match& m, std::strin
 }
 
 // "2004 і 2005 років" -> "дві тисячі четвертого і дві тисячі п'ятого
-// років": both years ordinals in the case of their one noun.
+// років", "у 1994, 1997 і 2005 роках" -> "у … четвертому, … сьомому і …
+// п'ятому роках": each year a singular ordinal in the case of their one
+// noun, the separators as written.
 std::string read_year_list(const Match& m, std::string_view before) {
-  const Case c = year_range_case(before, m[4]);
+  const Case c = year_range_case(before, m[2]);
   const std::string_view form = year_ordinal_form(c);
-  return ordinal_words(parse_u64(m[1]), form) + " " + std::string(m[2]) + " " +
-         ordinal_words(parse_u64(m[3]), form) + " " + std::string(year_noun(c, true));
+  const std::string_view list = m[1];
+  std::string out;
+  std::size_t at = 0;
+  each(list, LISTED_YEAR(), [&](const Match& year) {
+    out.append(list.substr(at, year.start() - at));
+    out += ordinal_words(parse_u64(year.str()), form);
+    at = year.end();
+  });
+  return out + " " + std::string(year_noun(c, true));
 }
 
 // --- steps 10 to 18: numeric dates ------------------------------------------------------
@@ -858,6 +870,13 @@ bool holds_month_stem(std::string_view word) {
   return false;
 }
 
+bool has_season(std::string_view t) {
+  for (std::string_view season : {"весна", "літо", "осінь", "зима"}) {
+    if (find_text(t, season) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 // Whether white space (one character at least) and a digit follow `at`.
 bool number_after(std::string_view t, std::size_t at) {
   const std::size_t digit = skip_pattern_spaces(t, at);
@@ -876,7 +895,8 @@ struct DateShapes {
   bool month_after = false;   // digits, white space, a month stem
   bool month_before = false;  // a word holding a month stem, white space, digits
   bool span = false;        // digits, white space, "до" or "по", white space, a digit
-  bool list = false;        // digits, white space, "і", "й", "та", "або" or "чи", white space, a digit
+  bool list = false;        // digits, white space, "і", "й", "та", "або" or "чи", white space, a digit;
+                            // or digits, a comma, a digit
   bool year_word = false;   // digits, maybe white space, 'р'
   bool hour = false;        // "годин"
   bool decade = false;      // "роках"
@@ -895,6 +915,10 @@ struct DateShapes {
       dash = dash || starts_with_any(t, end, {"-", "–", "—"});
       const std::size_t word = skip_pattern_spaces(t, end);
       year_word = year_word || starts_with_any(t, word, {"р"});
+      if (word < t.size() && t[word] == ',') {
+        const std::size_t digit = skip_pattern_spaces(t, word + 1);
+        list = list || (digit < t.size() && t[digit] >= '0' && t[digit] <= '9');
+      }
       if (word > end) {
         month_after = month_after || starts_with_any(t, word, MONTH_STEMS);
         span = span || (starts_with_any(t, word, {"до", "по"}) && number_after(t, word + std::string_view("до").size()));
@@ -973,6 +997,9 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
 
 std::string normalize_discourse_dates(std::string_view text) {
   if (!has_ascii_digit(text)) return std::string(text);
+  // a span of years, a season before a year, or a decade with its dash
+  const DateShapes has(text);
+  if (!has.span && !has.dash && !has_season(text)) return std::string(text);
   std::string out = sub(text, EXPLICIT_YEAR_SPAN(), keeping_full_stop(read_explicit_year_span));
   out = sub(out, SEASON_YEAR(), read_season_year);
   return sub(out, EARLY_DECADE(), read_early_decade);

@@ -110,8 +110,13 @@ KESTRIN_REGEX(NUMERIC_QUARTER,
 KESTRIN_REGEX(BIBLIOGRAPHIC_VOLUMES,
               compile(R"((^|[\s,:;])(У|у|В|в)\s+(\d+)\s+(?:т|Т)(?:т|Т)?\.?([ \t]*)(?=/))"))
 
+// The page count of a reference: after its dash ("1990. — 199 с.", "— 246,
+// 5 с.", the first number a count of its own), before what closes the
+// record (a colon, a semicolon, a dash, a bracket or parenthesis, a slash, a
+// comma, ISBN, the end); or, with no dash, right before "[" or ISBN.
 KESTRIN_REGEX(PAGE_COUNT,
-              compile_i(R"((^|(?:-|—)\s+)(\d+)\s+(?:с|С)\.(?=\s*(?::|;|-|—|ISBN|$)))"))
+              compile_i(R"((^|(?:-|–|—)\s+(?:\d+,\s*)?)(\d+)\s*(?:с|С)\.(?=\s*(?::|;|-|–|—|\[|\(|/|,|ISBN|$)))"
+                        R"(|(^|[\s(])(\d+)\s+(?:с|С)\.(?=\s*(?:\[|ISBN)))"))
 
 // "Київ, 2010. — 911 с.": after the full stop and the dash of a
 // bibliographic record the number and "с." are its pages, whatever follows
@@ -815,12 +820,13 @@ void bibliographic_volumes(const Match& m, std::string& out) {
 
 // The abbreviation's full stop is kept where it also ends the sentence.
 void page_count(const Match& m, std::string_view, std::string_view, std::string& out) {
-  const std::optional<std::uint64_t> n = parse_digits(m[2]);
+  const std::size_t group = m.matched(4) ? 3 : 1;  // the second form of PAGE_COUNT
+  const std::optional<std::uint64_t> n = parse_digits(m[group + 1]);
   if (!n) {
     out += m.str();
     return;
   }
-  out += m[1];
+  out += m[group];
   out += number_words_for_gender(*n, 'f');
   out += ' ';
   out += plural_form(*n, "сторінка", "сторінки", "сторінок");
@@ -985,6 +991,26 @@ struct OrdinalShapes {
   }
 };
 
+// Every page pattern needs a '/' (a volume before its slash), a number before
+// "с." or "С.", or a number after "с.", "С.", "стор." or "p." (the letter
+// in any case): where none stands, normalize_page_ranges reads nothing.
+bool may_hold_pages(std::string_view t) {
+  if (t.find('/') != std::string_view::npos) return true;
+  for (std::size_t dot = t.find('.'); dot != std::string_view::npos; dot = t.find('.', dot + 1)) {
+    const std::string_view head = t.substr(0, dot);
+    const bool page = head.ends_with("с") || head.ends_with("С");
+    if (!page && !head.ends_with("р") && !head.ends_with("Р") && !head.ends_with("p") && !head.ends_with("P"))
+      continue;
+    const std::size_t after = skip_pattern_spaces(t, dot + 1);
+    if (after < t.size() && is_ascii_digit(static_cast<unsigned char>(t[after]))) return true;
+    if (!page) continue;
+    std::size_t before = dot - std::string_view("с").size();
+    while (before > 0 && is_pattern_space(t[before - 1])) --before;
+    if (before > 0 && is_ascii_digit(static_cast<unsigned char>(t[before - 1]))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string normalize_ordinals(std::string_view text) {
@@ -1009,6 +1035,7 @@ std::string normalize_quarters(std::string_view text) {
 }
 
 std::string normalize_page_ranges(std::string_view text, RangeStyle range_style) {
+  if (!may_hold_pages(text)) return std::string(text);
   std::string out = sub(text, BIBLIOGRAPHIC_VOLUMES(), bibliographic_volumes);
   out = sub_around(out, PAGE_COUNT(), page_count);
   if (out.find("с.") != std::string::npos || out.find("С.") != std::string::npos) {
@@ -1034,6 +1061,8 @@ std::string normalize_page_ranges(std::string_view text, RangeStyle range_style)
 }
 
 std::string normalize_section_ranges(std::string_view text, RangeStyle range_style) {
+  // both steps read a range: a dash, then a number
+  if (!has_dash_before_number(text, false)) return std::string(text);
   std::string out = sub(text, DOTTED_RANGE(),
                         [range_style](const Match& m, std::string& o) { dotted_range(m, range_style, o); });
   return sub(out, RANGE(),

@@ -5,16 +5,20 @@
 // steps, not a priority table, decides which reading wins where patterns
 // overlap, and a range that one step has read holds no digits for the next.
 //
-// How the bounds are joined depends on range_style and on the preposition
-// written before the range:
-//   compact, no "від"              "п'ять десять кілометрів"
-//   from_to, no preposition        "від п'яти до десяти кілометрів"
-//   from_to, after від/до/близько  "до п'яти–десяти кілометрів"
-//   from_to, after на/в/у          "на п'ять–десять кілометрів"
-//   from_to, after з/із/зі         "з п'яти до десяти кілометрів"
-//   written with "від ... до"      "від п'яти до десяти кілометрів" (both styles)
-// A noun after nominative bounds agrees with the second bound ("два три
-// відсотки"); after genitive bounds it is the genitive plural.
+// The words around a range decide the case of both bounds, as they do for a
+// single number (the agreement room: governing.tsv and the noun after the
+// range); the noun agrees with the second bound. How the bounds are joined
+// depends on range_style and on the word before the range:
+//   compact                           "до п'яти десяти кілометрів"
+//   from_to, no governing word        "від п'яти до десяти кілометрів"
+//   from_to, a word that takes the    "до п'яти–десяти кілометрів",
+//     range as its own (до, при, між)  "при п'яти–десяти градусах"
+//   from_to, after з, від             "з п'яти до десяти кілометрів"
+//   from_to, after a verb or a noun   "у межах від п'яти до десяти
+//     that frames an amount            кілометрів"
+//   written with "від ... до"         "від п'яти до десяти кілометрів" (both styles)
+// After the distributive по each bound takes its own case (по одній–три
+// копійки).
 
 #include <cstddef>
 #include <cstdint>

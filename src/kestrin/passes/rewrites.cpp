@@ -21,7 +21,6 @@ KESTRIN_REGEX(QUALITY_RESOLUTION,
               compile(R"((^|[^A-Za-z0-9А-Яа-яЄєІіЇїҐґ])(480|576|720|1080|1440|2160|4320)[pP]-(якістю|якість))"))
 KESTRIN_REGEX(PROGRESSIVE_RESOLUTION,
               compile(R"((^|[^A-Za-z0-9А-Яа-яЄєІіЇїҐґ])(480|576|720|1080|1440|2160|4320)[pP](?![A-Za-z0-9]))"))
-KESTRIN_REGEX(BEFORE_PUNCTUATION, compile(R"([ \t]+([,.;:!?]))"))
 
 // (search text, replacement), applied in this order.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 4> GREEK_PHRASES{{
@@ -56,9 +55,16 @@ std::string resolution_words(std::string_view digits) {
 }  // namespace
 
 std::string replace_greek_phrases(std::string_view text) {
+  // When every phrase holds a Greek letter (a lead byte CE or CF) and no
+  // replacement does, a text without one is left as it is.
+  static const bool greek_only = std::all_of(GREEK_PHRASES.begin(), GREEK_PHRASES.end(), [](const auto& phrase) {
+    return phrase.first.find_first_of("\xCE\xCF") != std::string_view::npos &&
+           phrase.second.find_first_of("\xCE\xCF") == std::string_view::npos;
+  });
+  if (greek_only && text.find_first_of("\xCE\xCF") == std::string_view::npos) return std::string(text);
   std::string out(text);
   for (const auto& [from, to] : GREEK_PHRASES) {
-    if (out.find(from) != std::string::npos) out = replace_substring(out, from, to);
+    if (contains(out, from)) out = replace_substring(out, from, to);
   }
   return out;
 }
@@ -86,7 +92,28 @@ std::string normalize_video_resolutions(std::string_view text) {
 }
 
 std::string normalize_output_spacing(std::string_view text) {
-  return sub(trim_spaces(text), BEFORE_PUNCTUATION(), [](const Match& m) { return m[1]; });
+  std::string trimmed = trim_spaces(text);
+  // The substitution of [ \t]+([,.;:!?]) by its group, by hand: every run
+  // of spaces and tabs right before one of ",.;:!?" goes. Like every
+  // substitution, it leaves text that is not valid UTF-8 as it is.
+  if (!is_valid_utf8(trimmed)) return trimmed;
+  std::string out;
+  out.reserve(trimmed.size());
+  const std::size_t size = trimmed.size();
+  for (std::size_t i = 0; i < size;) {
+    const std::size_t run = trimmed.find_first_of(" \t", i);
+    if (run == std::string::npos) {
+      out.append(trimmed, i, std::string::npos);
+      break;
+    }
+    out.append(trimmed, i, run - i);
+    std::size_t end = run;
+    while (end < size && (trimmed[end] == ' ' || trimmed[end] == '\t')) ++end;
+    const bool before_mark = end < size && std::string_view(",.;:!?").find(trimmed[end]) != std::string_view::npos;
+    if (!before_mark) out.append(trimmed, run, end - run);
+    i = end;
+  }
+  return out;
 }
 
 }  // namespace kestrin

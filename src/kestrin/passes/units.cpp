@@ -21,6 +21,7 @@
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
+#include "kestrin/numeral_suffixes.hpp"
 #include "kestrin/options.hpp"
 #include "kestrin/passes.hpp"
 #include "kestrin/patterns.hpp"
@@ -414,8 +415,10 @@ KESTRIN_REGEX(CONCENTRATION, compile_i(R"((^|[^\d.,])(\d+(?:[.,]\d+)?)\s*(мг|�
 KESTRIN_REGEX(LABELLED_PRESSURE, compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(тиск\s+)(\d{2,4})\s*/\s*(\d{2,4})\s*мм\s*рт\.?\s*ст\.?)"))
 KESTRIN_REGEX(PRESSURE, compile_i(R"((^|[^\d.,])(\d{2,4})\s*/\s*(\d{2,4})\s*мм\s*рт\.?\s*ст\.?)"))
 KESTRIN_REGEX(FREQUENCY, compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(\d+)\s*(?:р\.|раз(?:и|ів)?)(\s+на\s+(?:день|добу|тиждень|місяць))(?![А-Яа-яЄєІіЇїҐґ]))"))
-// Group 3: a letter written right after the number ("№2145а"), a word of its own.
-KESTRIN_REGEX(NUMBER_SIGN, compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])№\s*(\d{1,4})(?![\d/]|[-–]\d)([А-Яа-яЄєІіЇїҐґ]?))"))
+// Group 3: the letters of a document's series after a hyphen ("№ 36-р"),
+// read by their names with the hyphen unspoken; group 4: a letter written
+// right after the number ("№2145а"), a word of its own.
+KESTRIN_REGEX(NUMBER_SIGN, compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])№\s*(\d{1,4})(?:-([а-яєіїґ]{1,3})(?![А-Яа-яЄєІіЇїҐґ'’-]))?(?![\d/]|[-–]\d)([А-Яа-яЄєІіЇїҐґ]?))"))
 
 // The temperature patterns paste the whole unit pattern; built once. A unit
 // letter with a digit right after it is part of a code ("99 F0"), no unit.
@@ -528,8 +531,11 @@ std::string read_frequency(std::string_view text, const Match& m) {
 }
 
 std::string read_number_sign(const Match& m) {
+  // "№ 5-й" is an ordinal's ending, no series: the ordinal passes read it.
+  if (m.matched(3) && is_numeral_suffix(m[3])) return std::string(m.str());
   std::string out = std::string(m[1]) + "номер " + number_to_words(parse_u64(m[2]));
-  if (!m[3].empty()) out.append(" ").append(m[3]);
+  if (m.matched(3)) out += " " + spell_identifier_letters(m[3]);
+  if (!m[4].empty()) out.append(" ").append(m[4]);
   return out;
 }
 
@@ -648,7 +654,8 @@ std::string read_percent_digits(const Match& m) {
 // percentage right before an adjective of a solution's kind in the nominative
 // (-ий, or -ова/-ове/-ові, -на/-не/-ні) with no governing word before is
 // the compound adjective agreeing with it, and so in the instrumental (-овим,
-// -ним, -овою, -аною) and the locative (-ому); nothing otherwise.
+// -ним, -овою, -аною) and the locative (-ному, -овому: not хрому); nothing
+// otherwise.
 std::optional<std::string> percent_adjective(std::string_view before, const Match& m,
                                              std::string_view after) {
   if (m[3] != "%" || has_decimal_mark(m[2]) || m[2].front() == '+' || m[2].front() == '-') {
@@ -679,7 +686,8 @@ std::optional<std::string> percent_adjective(std::string_view before, const Matc
       {"не", "е", Case::nom},     {"ові", "і", Case::nom},    {"еві", "і", Case::nom},
       {"ні", "і", Case::nom},     {"овим", "им", Case::ins},  {"евим", "им", Case::ins},
       {"ним", "им", Case::ins},   {"овою", "ою", Case::ins},  {"евою", "ою", Case::ins},
-      {"аною", "ою", Case::ins},  {"яною", "ою", Case::ins},  {"ому", "ому", Case::loc}};
+      {"аною", "ою", Case::ins},  {"яною", "ою", Case::ins},  {"ному", "ому", Case::loc},
+      {"овому", "ому", Case::loc}, {"евому", "ому", Case::loc}};
   for (const AdjectiveEnding& row : ENDINGS) {
     if (!word.ends_with(row.written)) continue;
     // After a governing word only an oblique adjective of a case it governs
@@ -771,12 +779,15 @@ bool section_number(const Match& m) {
     if (c != ' ' && c != '\t') return false;
   }
   std::size_t at = m.end();
-  if (at < text.size() && text[at] == '.') ++at;
+  const bool stopped = at < text.size() && text[at] == '.';
+  if (stopped) ++at;
   if (at >= text.size() || text[at] != ' ') return false;
   while (at < text.size() && text[at] == ' ') ++at;
   if (at >= text.size()) return false;
   const char32_t next = next_cp(text, at);
-  return lower_cp(next) != next;  // a capital
+  // A capital; or, after the number's own full stop, any letter: no
+  // decimal ends a sentence before a small letter ("2.5. проведення").
+  return lower_cp(next) != next || (stopped && (is_ukrainian_letter(next) || is_ascii_letter(next)));
 }
 
 // ",000,000": every mark followed by exactly three digits.
@@ -804,7 +815,9 @@ std::optional<Case> governing_case(std::string_view before, std::string_view aft
   const std::optional<Governor> governor = governor_before(before);
   if (!governor || governor->size == 0) return std::nullopt;
   const std::optional<Case> agreed = governed_case(*governor, 1'000'000, after);
-  if (agreed || governor->size > 1) return agreed;
+  if (agreed) return agreed;
+  // A unit after the scale reads in any case: the governing word's first one.
+  if (governor->size > 1 && !noun_after(after).guess.unit) return std::nullopt;
   return governor->cases[0];
 }
 
@@ -865,6 +878,25 @@ bool has_decimal_mark(std::string_view number) {
   return number.find_first_of(",.") != std::string_view::npos;
 }
 
+// The full stop of a scale abbreviation is the sentence's where it would end
+// one, but never before a unit: "10 тис. Мт" counts megatonnes.
+std::string_view scale_full_stop(const Match& match) {
+  const std::string_view text = match.text();
+  std::size_t at = match.end();
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  std::size_t end = at;
+  while (end < text.size() && text[end] != ' ' && text[end] != '\t' &&
+         std::string_view(",;:!?)").find(text[end]) == std::string_view::npos)
+    ++end;
+  std::string_view word = text.substr(at, end - at);
+  if (word.ends_with('.') && readers::MEASUREMENTS().find(word) == nullptr) word.remove_suffix(1);
+  // a unit of one letter ("В", "А") is as likely a word opening a sentence
+  std::size_t letters = 0;
+  for (std::size_t i = 0; i < word.size(); ++letters) next_cp(word, i);
+  if (letters >= 2 && readers::MEASUREMENTS().find(word) != nullptr) return {};
+  return kept_full_stop(text, match.start(), match.end());
+}
+
 // The scale word after a number in case c: the genitive singular after a
 // decimal; after a count of the one class the singular in c; in the
 // nominative and accusative the plural after two to four and the genitive
@@ -906,7 +938,7 @@ void read_governed(const Match& match, std::string_view before, std::string_view
     return;
   }
   out.append(*words).append(" ").append(scale_noun(*m, match[1], *c));
-  if (!match[3].empty()) out.append(kept_full_stop(match.text(), match.start(), match.end()));
+  if (!match[3].empty()) out.append(scale_full_stop(match));
 }
 
 // The number and its scale word in the nominative; nothing when a decimal
@@ -932,7 +964,7 @@ void read_plain(const Match& match, std::string_view, std::string_view, std::str
     return;
   }
   out.append(*words);
-  if (!match[3].empty()) out.append(kept_full_stop(match.text(), match.start(), match.end()));
+  if (!match[3].empty()) out.append(scale_full_stop(match));
 }
 
 bool has_digit(std::string_view text) {
@@ -1671,9 +1703,10 @@ void read_bare_unit(const Match& m, std::string& out) {
   }
   const std::string word = last_word(m.text().substr(0, m.start(2)));
   const bool per = word == "за" || word == "на";
+  // a multiplier word that ends its sentence ("36 млн. В Україні") counts nothing after it
   const bool after_multiplier =
-      std::any_of(MULTIPLIER_STEMS.begin(), MULTIPLIER_STEMS.end(),
-                  [&](std::string_view stem) { return word.starts_with(stem); });
+      !word.ends_with('.') && std::any_of(MULTIPLIER_STEMS.begin(), MULTIPLIER_STEMS.end(),
+                                          [&](std::string_view stem) { return word.starts_with(stem); });
   if (!unit || !(after_multiplier || written_with_symbols(m[2]))) {
     out += m.str();
     return;
@@ -1681,9 +1714,10 @@ void read_bare_unit(const Match& m, std::string& out) {
   out += m[1];
   if (per) out += one_unit_accusative(*unit);
   else out += unit->many;
+  // a unit written with its full stop ("дол.") gives back the sentence's
+  if (m[2].ends_with('.')) out += kept_full_stop(m.text(), m.start(), m.end());
 }
 
-// "п'ять кілометрів".
 // "3×3×3 см" -> "три на три на 3 см": a side before another is said by itself
 // and × between sides is "на"; the last side is read with its unit.
 void read_dimensions(const Match& m, std::string& out) {
@@ -1709,9 +1743,20 @@ void read_dimensions(const Match& m, std::string& out) {
   out += m[3];
 }
 
+// A number glued both to a letter before it and to the unit letters after it
+// is a piece of a code ("H1N1", "H3N2"), not a quantity.
+bool inside_code(const Match& m) {
+  if (m.end(2) != m.start(3) || m[1].empty()) return false;
+  std::size_t at = 0;
+  char32_t before = 0;
+  while (at < m[1].size()) before = next_cp(m[1], at);
+  return is_ascii_letter(before) || is_ukrainian_letter(before);
+}
+
+// "п'ять кілометрів".
 void read_measurement(const Match& m, std::string& out) {
   const Unit* unit = find_unit(m[3]);
-  if (!unit || code_not_quantity(m[2], m[3], m.end(2) == m.start(3))) {
+  if (!unit || code_not_quantity(m[2], m[3], m.end(2) == m.start(3)) || inside_code(m)) {
     out += m.str();
     return;
   }
