@@ -306,13 +306,18 @@ std::string apart_from_words(std::string_view lead, std::string_view reading, st
 }
 
 // The word before an address already names it ("MAC-адреса", "MAC:"):
-// the reading does not name it twice.
+// the reading does not name it twice. Only the word's last characters
+// count, so the look back stops at LONGEST_NAME bytes: a run of addresses
+// with nothing between them is not read again from every address in it.
 bool named_before(std::string_view text, std::size_t at) {
+  constexpr std::size_t LONGEST_NAME = 32;
   std::size_t end = at;
   while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == ':' || text[end - 1] == '\t')) --end;
   std::size_t start = end;
-  while (start > 0 && text[start - 1] != ' ' && text[start - 1] != '\t' && text[start - 1] != '(')
+  while (start > 0 && end - start < LONGEST_NAME && text[start - 1] != ' ' && text[start - 1] != '\t' &&
+         text[start - 1] != '(')
     --start;
+  while (start < end && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) ++start;  // whole characters
   const std::string word = lower_text(text.substr(start, end - start));
   if (word == "mac") return true;
   for (std::string_view form : {"адреса", "адреси", "адресу", "адресою", "адресі"}) {
