@@ -165,16 +165,17 @@ bool free_right(std::string_view text, std::size_t end, const AbbreviationKey& k
   return end == text.size() || !key.ends_in_word_char || !is_abbreviation_word_char(cp_at(text, end));
 }
 
-// Where a key can start. When every key begins with a word character (and
-// so needs a free left side), only the first character of a word can start
-// one, and only a character whose lower case is the first letter of a key:
-// those are known by their first byte (ASCII) or their first two bytes.
+// Where a key can start: only a character whose lower case is the first of
+// a key (known by its first byte, ASCII, or its first two bytes). When no key
+// begins with a space or a full stop, no key starts inside a word either: a
+// key that begins with a word character needs a free left side, and the
+// others begin with a character that is no word character.
 class KeyStarts {
  public:
   explicit KeyStarts(const std::vector<AbbreviationKey>& keys) {
     std::vector<char32_t> firsts;
     for (const AbbreviationKey& key : keys) {
-      if (key.first == 0 || !key.needs_free_left) word_starts_only_ = false;
+      if (key.first == 0) word_starts_only_ = false;
       firsts.push_back(key.first);
     }
     const auto mark = [&](char32_t c) {
@@ -194,7 +195,7 @@ class KeyStarts {
       if (std::find(firsts.begin(), firsts.end(), lower_cp(c)) != firsts.end()) mark(c);
     }
   }
-  // Only word starts are worth trying.
+  // No position inside a word is worth trying.
   bool word_starts_only() const { return word_starts_only_; }
   // Whether a key may start at text[pos] (always, unless word_starts_only()).
   bool may_start(std::string_view text, std::size_t pos) const {
