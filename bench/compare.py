@@ -18,6 +18,7 @@ import argparse
 import filecmp
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -71,6 +72,9 @@ def main() -> int:
         work.mkdir(parents=True, exist_ok=True)
         archive = subprocess.run(["git", "archive", ref], cwd=ROOT, check=True, capture_output=True).stdout
         subprocess.run(["tar", "-x", "-C", work], input=archive, check=True)
+    # Both builds run this tree's benchmark (it uses the public interface
+    # only), so that they print the same figures measured the same way.
+    shutil.copyfile(ROOT / "bench" / "normalize_bench.cpp", work / "bench" / "normalize_bench.cpp")
     builds = {
         f"ref {ref[:10]}": build(work, work / "build-bench"),
         "this tree": build(ROOT, ROOT / "build" / "bench-release"),

@@ -227,15 +227,15 @@ bool is_ukrainian_letter(char32_t c) {
 std::string trim_spaces(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  bool pending_space = false;
-  for (char c : text) {
-    if (c == ' ') {
-      pending_space = !out.empty();
-      continue;
-    }
-    if (pending_space) out += ' ';
-    pending_space = false;
-    out += c;
+  // the words between runs of spaces, copied whole, one space between them
+  for (size_t i = 0; i < text.size();) {
+    const size_t start = text.find_first_not_of(' ', i);
+    if (start == std::string_view::npos) break;
+    size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    if (!out.empty()) out += ' ';
+    out += text.substr(start, end - start);
+    i = end;
   }
   return out;
 }

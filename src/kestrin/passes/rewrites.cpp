@@ -101,11 +101,8 @@ std::string normalize_output_spacing(std::string_view text) {
   out.reserve(trimmed.size());
   const std::size_t size = trimmed.size();
   for (std::size_t i = 0; i < size;) {
-    const std::size_t run = trimmed.find_first_of(" \t", i);
-    if (run == std::string::npos) {
-      out.append(trimmed, i, std::string::npos);
-      break;
-    }
+    std::size_t run = i;
+    while (run < size && trimmed[run] != ' ' && trimmed[run] != '\t') ++run;
     out.append(trimmed, i, run - i);
     std::size_t end = run;
     while (end < size && (trimmed[end] == ' ' || trimmed[end] == '\t')) ++end;
