@@ -6,6 +6,7 @@
 // the one before; a match that a step cannot read stays as written.
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <utility>
 #include <cstdint>
@@ -19,7 +20,6 @@
 #include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
 #include "kestrin/internal_error.hpp"
-#include "kestrin/agreement.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
@@ -102,7 +102,7 @@ KESTRIN_REGEX(SQUARE_METRES,
               compile(R"((?<!\d)(^|[^\d.,])(\d+(?:[.,]\d+)?)\s*кв\.\s*м(?:етр(?:а|и|ів)?|\.(?=\s+[а-яєіїґ]))?(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d²³/]))"))
 
 KESTRIN_REGEX(ROMAN_QUARTER,
-              compile(R"((^|[^A-Za-z])([MDCLXVI]{1,6})\s*(?:кв\.|квартал)(?:\s+(\d{3,4})(?:\s*р\.|\s+року)?)?(?![А-Яа-яЄєІіЇїҐґ]))"))
+              compile(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])((?:[MDCLXVI]|І|Х){1,6})\s*(?:кв\.|квартал)(?:\s+(\d{3,4})(?:\s*р\.|\s+року)?)?(?![А-Яа-яЄєІіЇїҐґ]))"))
 
 KESTRIN_REGEX(NUMERIC_QUARTER,
               compile(R"((^|[^\d])(\d{1,2})(?:[-–—]?(?:й|ій))?\s*(?:кв\.|квартал)(?:\s+(\d{3,4})(?:\s*р\.|\s+року)?)?(?![А-Яа-яЄєІіЇїҐґ]))"))
@@ -776,10 +776,17 @@ void square_metres(const Match& m, std::string& out) {
 }
 
 // "другий квартал", with a year "другий квартал дві тисячі двадцять
-// четвертого року"; nothing for a quarter other than 1 to 4.
-std::optional<std::string> say(std::uint64_t quarter, std::optional<std::string_view> year) {
+// четвертого року", in the case the word before governs ("у другому
+// кварталі", "з другого кварталу", "за другий квартал"); nothing for a
+// quarter other than 1 to 4.
+std::optional<std::string> say(std::uint64_t quarter, std::optional<std::string_view> year, Case c) {
   if (quarter < 1 || quarter > 4) return std::nullopt;
-  std::string out = ordinal_words(quarter, "nom_m") + " квартал";
+  // The forms of "квартал" by case: nom, gen, dat, acc, ins, loc.
+  static constexpr std::array<std::string_view, 6> QUARTER = {"квартал",  "кварталу",  "кварталу",
+                                                              "квартал",  "кварталом", "кварталі"};
+  std::string out = ordinal_words(quarter, ordinal_form(c, Gender::masculine, false));
+  out += ' ';
+  out += QUARTER[static_cast<std::size_t>(c)];
   if (year) {
     out += ' ';
     out += ordinal_words(parse_u64(*year), "gen");
@@ -789,7 +796,9 @@ std::optional<std::string> say(std::uint64_t quarter, std::optional<std::string_
 }
 
 void append_quarter(const Match& m, std::optional<std::uint64_t> quarter, std::string& out) {
-  const std::optional<std::string> phrase = quarter ? say(*quarter, m.group(3)) : std::nullopt;
+  const std::optional<Governor> governor = governor_before(m.text().substr(0, m.start(2)));
+  const Case c = governor && governor->size > 0 ? governor->cases[0] : Case::nom;
+  const std::optional<std::string> phrase = quarter ? say(*quarter, m.group(3), c) : std::nullopt;
   if (!phrase) {
     out += m.str();
     return;
@@ -798,7 +807,7 @@ void append_quarter(const Match& m, std::optional<std::uint64_t> quarter, std::s
   out += *phrase;
 }
 
-void roman_quarter(const Match& m, std::string& out) { append_quarter(m, roman_value(m[2]), out); }
+void roman_quarter(const Match& m, std::string& out) { append_quarter(m, lookalike_roman_value(m[2]), out); }
 
 void numeric_quarter(const Match& m, std::string& out) { append_quarter(m, parse_u64(m[2]), out); }
 
