@@ -16,8 +16,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "kestrin/agreement.hpp"
+#include "kestrin/candidates.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
@@ -403,6 +405,50 @@ std::string read_ratio(const Match& m, ColonStyle colon_style) {
          number_to_words_case(*second, CASE_GEN);
 }
 
+// What the clock patterns need, from one look at the text: a digit, a colon
+// and a digit (every pattern with a colon but VARIABLE_RATIO); a digit, white
+// space, a colon, white space and an ASCII letter (VARIABLE_RATIO); "о",
+// "О", "об" or "Об", one space and a digit (O_CLOCK); white space after a
+// Cyrillic word (every word of DOTTED_CLOCK is one), a run of one or two
+// digits, a full stop, 0 to 5 and a digit (DOTTED_CLOCK).
+struct ClockShapes {
+  bool colon_digits = false;
+  bool colon_letter = false;
+  bool hour_after_o = false;
+  bool dotted = false;
+
+  explicit ClockShapes(std::string_view text) {
+    const auto digit = [&](std::size_t i) {
+      return i < text.size() && is_ascii_digit(static_cast<unsigned char>(text[i]));
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c == ':') {
+        if (i > 0 && digit(i - 1) && digit(i + 1)) colon_digits = true;
+        std::size_t left = i;
+        while (left > 0 && is_pattern_space(text[left - 1])) --left;
+        const std::size_t right = skip_pattern_spaces(text, i + 1);
+        if (left > 0 && digit(left - 1) && right < text.size() &&
+            is_ascii_letter(static_cast<unsigned char>(text[right]))) {
+          colon_letter = true;
+        }
+      } else if (c == ' ' && digit(i + 1)) {
+        std::string_view head = text.substr(0, i);
+        if (head.ends_with("б")) head.remove_suffix(std::string_view("б").size());
+        if (head.ends_with("о") || head.ends_with("О")) hour_after_o = true;
+      } else if (c == '.' && i > 0 && digit(i - 1) && i + 2 < text.size() && text[i + 1] >= '0' &&
+                 text[i + 1] <= '5' && digit(i + 2)) {
+        std::size_t start = i - 1;
+        if (start > 0 && digit(start - 1)) --start;
+        if (start == 0 || digit(start - 1) || !is_pattern_space(text[start - 1])) continue;
+        std::size_t space = start;
+        while (space > 0 && is_pattern_space(text[space - 1])) --space;
+        if (space > 0 && static_cast<unsigned char>(text[space - 1]) >= 0x80) dotted = true;
+      }
+    }
+  }
+};
+
 }  // namespace clock_time
 
 // --- medical notation -------------------------------------------------------------
@@ -729,6 +775,58 @@ KESTRIN_REGEX(LETTER_DOT_NUMBER, compile(R"(\b([A-Za-z])\.(\d{1,6})\b)"))
 KESTRIN_REGEX(NUMBER_DOT_SUFFIX, compile(R"(\b(\d+)\.(\d+)([A-Za-z]{1,6})\b)"))
 KESTRIN_REGEX(DOTTED, compile(R"(\b\d+(?:\.\d+){2,}\b)"))
 
+// What the version patterns need, from one look at every full stop with a
+// digit after it. Each pattern's number opens with a run of digits followed
+// by a full stop and a digit (its \d+ takes the whole run, as a full stop
+// must follow it): NAMED after white space ending a Cyrillic word, AFTER_WORD
+// after white space ending a run of [A-Za-z0-9_-], V_PREFIX right after v or
+// V; NUMBER_DOT_SUFFIX has an ASCII letter right after the digits past the
+// stop, DOTTED a second stop and a digit there; LETTER_DOT_NUMBER an ASCII
+// letter right before the stop.
+struct VersionShapes {
+  bool after_cyrillic_space = false;  // NAMED
+  bool after_word_space = false;      // AFTER_WORD
+  bool after_v = false;               // V_PREFIX
+  bool letter_dot_digit = false;      // LETTER_DOT_NUMBER
+  bool letter_suffix = false;         // NUMBER_DOT_SUFFIX
+  bool two_stops = false;             // DOTTED
+
+  explicit VersionShapes(std::string_view text) {
+    const auto digit = [&](std::size_t i) {
+      return i < text.size() && is_ascii_digit(static_cast<unsigned char>(text[i]));
+    };
+    for (std::size_t dot = text.find('.', 1); dot != std::string_view::npos; dot = text.find('.', dot + 1)) {
+      if (!digit(dot + 1)) continue;
+      const unsigned char before = static_cast<unsigned char>(text[dot - 1]);
+      if (is_ascii_letter(before)) {
+        letter_dot_digit = true;
+        continue;
+      }
+      if (!is_ascii_digit(before)) continue;
+      std::size_t end = dot + 1;
+      while (digit(end)) ++end;
+      if (end < text.size() && is_ascii_letter(static_cast<unsigned char>(text[end]))) letter_suffix = true;
+      if (end < text.size() && text[end] == '.' && digit(end + 1)) two_stops = true;
+      std::size_t start = dot - 1;
+      while (start > 0 && digit(start - 1)) --start;
+      if (start == 0) continue;
+      if (text[start - 1] == 'v' || text[start - 1] == 'V') after_v = true;
+      std::size_t space = start;
+      while (space > 0 && is_pattern_space(text[space - 1])) --space;
+      if (space == start || space == 0) continue;
+      const unsigned char word_end = static_cast<unsigned char>(text[space - 1]);
+      if (word_end >= 0x80) after_cyrillic_space = true;
+      if (is_ascii_letter(word_end) || is_ascii_digit(word_end) || word_end == '_' || word_end == '-')
+        after_word_space = true;
+    }
+  }
+
+  bool any() const {
+    return after_cyrillic_space || after_word_space || after_v || letter_dot_digit || letter_suffix ||
+           two_stops;
+  }
+};
+
 std::string read_named_version(const Match& m) {
   return std::string(m[1]) + std::string(m[2]) + read_dotted(m[3]);
 }
@@ -1007,6 +1105,69 @@ std::string_view sign_word(std::string_view sign) {
 
 const Unit* find_unit(std::string_view key) { return readers::MEASUREMENTS().find(key); }
 
+// The keys of UNIT_ALT, for the candidate scan below: the keys of one byte by
+// that byte, the longer ones sorted by their first two bytes.
+struct UnitKeys {
+  std::array<std::vector<std::string_view>, 256> one_byte;
+  std::vector<std::pair<std::uint16_t, std::string_view>> longer;
+  bool empty = false;  // an empty key would follow every number
+};
+
+std::uint16_t first_two_bytes(std::string_view text) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(text[0]) << 8 |
+                                    static_cast<unsigned char>(text[1]));
+}
+
+const UnitKeys& UNIT_KEYS() {
+  static const UnitKeys keys = [] {
+    UnitKeys out;
+    for (const Unit& unit : lexicon::UNITS()) {
+      if (unit.key.empty()) out.empty = true;
+      else if (unit.key.size() == 1) out.one_byte[static_cast<unsigned char>(unit.key[0])].push_back(unit.key);
+      else out.longer.emplace_back(first_two_bytes(unit.key), unit.key);
+    }
+    std::sort(out.longer.begin(), out.longer.end());
+    return out;
+  }();
+  return keys;
+}
+
+// Whether a unit key starts at `at` with no letter of NO_LETTER_AFTER right
+// after it.
+bool unit_key_at(std::string_view text, std::size_t at) {
+  const UnitKeys& keys = UNIT_KEYS();
+  if (keys.empty) return true;
+  if (at >= text.size()) return false;
+  const std::string_view rest = text.substr(at);
+  const auto no_letter_after = [&](std::string_view key) {
+    std::size_t end = key.size();
+    if (end == rest.size()) return true;
+    const char32_t next = next_cp(rest, end);
+    return !is_ascii_letter(next) && !is_ukrainian_letter(next);
+  };
+  for (std::string_view key : keys.one_byte[static_cast<unsigned char>(rest[0])]) {
+    if (no_letter_after(key)) return true;
+  }
+  if (rest.size() < 2) return false;
+  const std::uint16_t two = first_two_bytes(rest);
+  for (auto it = std::lower_bound(keys.longer.begin(), keys.longer.end(),
+                                  std::pair<std::uint16_t, std::string_view>(two, {}));
+       it != keys.longer.end() && it->first == two; ++it) {
+    if (rest.starts_with(it->second) && no_letter_after(it->second)) return true;
+  }
+  return false;
+}
+
+// Whether a number is followed, past optional white space, by a unit key
+// and no letter: what MEASUREMENTS_RE and SLASH_FRACTION_UNIT need. Their
+// number ends in a digit and no key starts with a digit, so the digit is the
+// last of its run.
+bool unit_after_number(std::string_view text) {
+  return any_digit_run(text, [&](std::size_t, std::size_t end) {
+    return unit_key_at(text, skip_pattern_spaces(text, end));
+  });
+}
+
 // ====================================================================== fractions
 
 struct VulgarFraction {
@@ -1214,7 +1375,6 @@ constexpr std::array<Superscript, 12> SUPERSCRIPTS = {{
     {U'⁶', '6'}, {U'⁷', '7'}, {U'⁸', '8'}, {U'⁹', '9'}, {U'⁻', '-'}, {U'⁺', '+'},
 }};
 
-constexpr std::string_view SUPERSCRIPT_CHARACTERS = "⁰¹²³⁴⁵⁶⁷⁸⁹⁻⁺";
 
 // The ASCII character of a superscript, or 0.
 char superscript_ascii(char32_t c) {
@@ -1225,10 +1385,21 @@ char superscript_ascii(char32_t c) {
 }
 
 
+// Whether a superscript stands right after an ASCII digit: only such a
+// superscript is rewritten below, so without one the text stays as it is.
+bool superscript_after_digit(std::string_view text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (!is_ascii_digit(static_cast<unsigned char>(text[i]))) continue;
+    std::size_t next = i + 1;
+    if (superscript_ascii(next_cp(text, next)) != 0) return true;
+  }
+  return false;
+}
+
 // A run of superscripts right after an ASCII digit becomes "^" and the plain
 // characters (10⁻³ -> 10^-3, 2²³ -> 2^23); any other superscript stays (м², x²).
 std::string superscripts_to_caret(std::string_view text) {
-  if (!contains_any(text, SUPERSCRIPT_CHARACTERS)) return std::string(text);
+  if (!superscript_after_digit(text)) return std::string(text);
   std::string out;
   out.reserve(text.size() + 8);
   bool exponent = false;
@@ -1298,6 +1469,57 @@ KESTRIN_REGEX(NEGATIVE_POWER_OF_TEN, compile(joined({R"((^|[^\d])10−(\d+)(?!\d
 
 // Groups: 1 the character before; 2 base; 3 exponent.
 KESTRIN_REGEX(POWER, compile(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ\d.,])([+-]?\d+(?:[.,]\d+)?)\s*\^\s*([+-]?\d+)(?!\d))"))
+
+// What the steps of normalize_scientific need, from one look at every "10"
+// and every "e": a caret (CARET_POWER_OF_TEN, POWER); "10", optional white
+// space, a sign (+ - − –) and a digit (SIGNED_POWER_OF_TEN); "10−" or "10–"
+// (INVERSE_CELSIUS_POWER with a degree sign, POWER_OF_TEN_RANGE), "10−"
+// alone (NEGATIVE_POWER_OF_TEN); "10–" or "10-" and a digit, after a word of
+// magnitude (GOVERNED_POWER_OF_TEN); a digit, "e" or "E", an optional ASCII
+// sign and a digit (E_NOTATION).
+struct ScientificShapes {
+  bool caret = false;
+  bool signed_exponent = false;
+  bool minus = false;       // "10−"
+  bool en_dash = false;     // "10–"
+  bool dash_digit = false;  // "10–" or "10-", then a digit
+  bool e_notation = false;
+  std::string_view text;
+
+  explicit ScientificShapes(std::string_view t) : text(t) {
+    caret = text.find('^') != npos;
+    const auto digit = [&](std::size_t i) {
+      return i < text.size() && is_ascii_digit(static_cast<unsigned char>(text[i]));
+    };
+    constexpr std::size_t dash = std::string_view("−").size();  // and "–"
+    for (std::size_t at = text.find("10"); at != npos; at = text.find("10", at + 1)) {
+      const std::size_t after = at + 2;
+      const bool hyphen = after < text.size() && text[after] == '-';
+      const bool minus_here = starts_with_any(text, after, {"−"});
+      const bool en_dash_here = starts_with_any(text, after, {"–"});
+      minus = minus || minus_here;
+      en_dash = en_dash || en_dash_here;
+      dash_digit = dash_digit || (hyphen && digit(after + 1)) || (en_dash_here && digit(after + dash));
+      std::size_t sign = skip_pattern_spaces(text, after);
+      if (sign < text.size() && (text[sign] == '+' || text[sign] == '-')) {
+        signed_exponent = signed_exponent || digit(sign + 1);
+      } else if (starts_with_any(text, sign, {"−", "–"})) {
+        signed_exponent = signed_exponent || digit(sign + dash);
+      }
+    }
+    for (std::size_t at = 1; at + 1 < text.size() && !e_notation; ++at) {
+      if ((text[at] != 'e' && text[at] != 'E') || !digit(at - 1)) continue;
+      const std::size_t exponent = text[at + 1] == '+' || text[at + 1] == '-' ? at + 2 : at + 1;
+      e_notation = digit(exponent);
+    }
+  }
+
+  // The words GOVERNED_POWER_OF_TEN needs before its "10", looked for only
+  // where its "10" is there.
+  bool governed() const {
+    return dash_digit && (find_text(text, "очністю") != npos || find_text(text, "орядк") != npos);
+  }
+};
 
 // "мінус три", "плюс десять", "сім" (for 007); nothing unless an optional
 // ASCII sign and a run of digits that fits in 64 bits.
@@ -1776,18 +1998,25 @@ void read_measurement(const Match& m, std::string& out) {
 
 std::string normalize_time(std::string_view text, ColonStyle colon_style) {
   using namespace clock_time;
-  std::string out = sub(text, VARIABLE_RATIO(), read_variable_ratio);
-  out = sub_ctx(out, AM_PM(), read_am_pm);
-  out = sub_ctx(out, ZONED(), read_utc);
-  out = sub_ctx(out, OFFSET_ZONED(), read_offset_zoned);
-  out = sub_ctx(out, IANA_ZONED(), read_iana_zoned);
-  out = sub_ctx(out, DOTTED_CLOCK(), read_dotted_clock);
-  out = sub_ctx(out, HMS(), read_hms);
-  out = sub(out, O_CLOCK(), read_o_clock);
-  out = sub_ctx(out, DAY_PERIOD(), read_day_period);
-  out = sub_ctx(out, HM(), [colon_style](const Match& m, std::string_view before) {
-    return read_hm(m, before, colon_style);
-  });
+  std::string out(text);
+  ShapesOf<ClockShapes> shapes(out);
+  if (shapes().colon_letter) out = sub(out, VARIABLE_RATIO(), read_variable_ratio);
+  if (shapes().colon_digits) {
+    out = sub_ctx(out, AM_PM(), read_am_pm);
+    out = sub_ctx(out, ZONED(), read_utc);
+    out = sub_ctx(out, OFFSET_ZONED(), read_offset_zoned);
+    out = sub_ctx(out, IANA_ZONED(), read_iana_zoned);
+  }
+  if (shapes().dotted) out = sub_ctx(out, DOTTED_CLOCK(), read_dotted_clock);
+  if (shapes().colon_digits) out = sub_ctx(out, HMS(), read_hms);
+  if (shapes().hour_after_o) out = sub(out, O_CLOCK(), read_o_clock);
+  if (shapes().colon_digits) {
+    out = sub_ctx(out, DAY_PERIOD(), read_day_period);
+    out = sub_ctx(out, HM(), [colon_style](const Match& m, std::string_view before) {
+      return read_hm(m, before, colon_style);
+    });
+  }
+  if (!shapes().colon_digits) return out;
   return sub(out, RATIO(), [colon_style](const Match& m) { return read_ratio(m, colon_style); });
 }
 
@@ -1825,12 +2054,16 @@ std::string normalize_percent(std::string_view text) {
 
 std::string normalize_versions(std::string_view text) {
   using namespace versions;
-  std::string out = sub(text, NAMED(), read_named_version);
-  out = sub(out, AFTER_WORD(), read_version_after_word);
-  out = sub(out, V_PREFIX(), read_v_prefix);
-  out = sub(out, LETTER_DOT_NUMBER(), read_letter_dot_number);
-  out = sub(out, NUMBER_DOT_SUFFIX(), read_number_dot_suffix);
-  return sub(out, DOTTED(), read_dotted_number);
+  std::string out(text);
+  ShapesOf<VersionShapes> shapes(out);
+  if (!shapes().any()) return out;
+  if (shapes().after_cyrillic_space) out = sub(out, NAMED(), read_named_version);
+  if (shapes().after_word_space) out = sub(out, AFTER_WORD(), read_version_after_word);
+  if (shapes().after_v) out = sub(out, V_PREFIX(), read_v_prefix);
+  if (shapes().letter_dot_digit) out = sub(out, LETTER_DOT_NUMBER(), read_letter_dot_number);
+  if (shapes().letter_suffix) out = sub(out, NUMBER_DOT_SUFFIX(), read_number_dot_suffix);
+  if (shapes().two_stops) out = sub(out, DOTTED(), read_dotted_number);
+  return out;
 }
 
 std::string normalize_math(std::string_view text) {
@@ -1924,7 +2157,7 @@ std::string normalize_fractions(std::string_view input) {
     text = read_vulgar_fraction(text, VULGAR_FRACTIONS[row], VULGAR_PATTERNS[row]());
   }
   if (text.find('/') == npos) return text;
-  text = sub(text, SLASH_FRACTION_UNIT(), read_slash_fraction_unit);
+  if (unit_after_number(text)) text = sub(text, SLASH_FRACTION_UNIT(), read_slash_fraction_unit);
   text = sub(text, MIXED_NUMBER(), read_mixed_number);
   return sub_around(text, PLAIN_FRACTION(), read_plain_fraction);
 }
@@ -1932,23 +2165,21 @@ std::string normalize_fractions(std::string_view input) {
 std::string normalize_scientific(std::string_view input, RangeStyle range_style) {
   using namespace quantities;
   std::string text = superscripts_to_caret(input);
-  if ((text.find("10−") != npos || text.find("10–") != npos) && text.find("°") != npos) {
+  ShapesOf<ScientificShapes> shapes(text);
+  if ((shapes().minus || shapes().en_dash) && text.find("°") != npos) {
     text = sub(text, INVERSE_CELSIUS_POWER(), read_inverse_celsius_power);
   }
-  const bool caret = text.find('^') != npos;
-  if (caret) text = sub(text, CARET_POWER_OF_TEN(), read_power_of_ten);
-  if (text.find("10") != npos) text = sub(text, SIGNED_POWER_OF_TEN(), read_power_of_ten);
-  if (text.find_first_of("eE") != npos) text = sub(text, E_NOTATION(), read_e_notation);
-  if (text.find("10−") != npos || text.find("10–") != npos) {
+  if (shapes().caret) text = sub(text, CARET_POWER_OF_TEN(), read_power_of_ten);
+  if (shapes().signed_exponent) text = sub(text, SIGNED_POWER_OF_TEN(), read_power_of_ten);
+  if (shapes().e_notation) text = sub(text, E_NOTATION(), read_e_notation);
+  if (shapes().minus || shapes().en_dash) {
     text = sub(text, POWER_OF_TEN_RANGE(), [range_style](const Match& m, std::string& out) {
       read_power_of_ten_range(m, range_style, out);
     });
   }
-  if (text.find("очністю") != npos || text.find("орядк") != npos) {
-    text = sub_around(text, GOVERNED_POWER_OF_TEN(), read_governed_power_of_ten);
-  }
-  if (text.find("10−") != npos) text = sub(text, NEGATIVE_POWER_OF_TEN(), read_negative_power_of_ten);
-  if (caret) text = sub(text, POWER(), read_power);
+  if (shapes().governed()) text = sub_around(text, GOVERNED_POWER_OF_TEN(), read_governed_power_of_ten);
+  if (shapes().minus) text = sub(text, NEGATIVE_POWER_OF_TEN(), read_negative_power_of_ten);
+  if (shapes().caret) text = sub(text, POWER(), read_power);
   return text;
 }
 
@@ -1959,7 +2190,7 @@ std::string normalize_measurements(std::string_view input) {
   if (text.find('(') != npos) text = sub(text, PER_PRODUCT(), read_per_product);
   if (contains_any(text, "·*/")) text = sub(text, COMPOUND_UNIT(), keeping_full_stop(read_compound_unit));
   if (text.find("×") != npos) text = sub(text, DIMENSIONS(), read_dimensions);
-  text = sub(text, MEASUREMENTS_RE(), keeping_full_stop(read_measurement));
+  if (unit_after_number(text)) text = sub(text, MEASUREMENTS_RE(), keeping_full_stop(read_measurement));
   return sub(text, BARE_UNIT(), read_bare_unit);
 }
 
