@@ -37,6 +37,29 @@ namespace kestrin {
 
 namespace {
 
+// --- candidate scans ------------------------------------------------------------
+
+// Whether an ASCII digit, one of the ASCII `marks` and an ASCII digit stand
+// in a row somewhere.
+bool digit_mark_digit(std::string_view text, std::string_view marks) {
+  for (std::size_t at = text.find_first_of(marks, 1); at != std::string_view::npos;
+       at = text.find_first_of(marks, at + 1)) {
+    if (at + 1 < text.size() && is_ascii_digit(static_cast<unsigned char>(text[at - 1])) &&
+        is_ascii_digit(static_cast<unsigned char>(text[at + 1])))
+      return true;
+  }
+  return false;
+}
+
+// Whether a run of digits is followed, past optional white space, by one of
+// `words`.
+template <class Words>
+bool word_after_number(std::string_view text, const Words& words) {
+  return any_digit_run(text, [&](std::size_t, std::size_t end) {
+    return starts_with_any(text, skip_pattern_spaces(text, end), words);
+  });
+}
+
 // --- governing words ------------------------------------------------------------
 
 bool has_decimal_mark(std::string_view number) {
@@ -585,6 +608,47 @@ std::string read_number_sign(const Match& m) {
   return out;
 }
 
+// What the medical patterns need after a run of digits and optional white
+// space (their numbers end in a digit): "мг", "мл" or "г", white space and a
+// slash (CONCENTRATION); a slash, white space, digits, white space and "мм"
+// (the pressures); "р." or "раз" (FREQUENCY); the first characters of every
+// alternative of TEMPERATURE_UNIT_PATTERN (the temperatures). NUMBER_SIGN
+// needs "№".
+struct MedicalShapes {
+  bool concentration = false;
+  bool pressure = false;
+  bool frequency = false;
+  bool temperature = false;
+
+  explicit MedicalShapes(std::string_view text) {
+    const auto digit = [&](std::size_t i) {
+      return i < text.size() && is_ascii_digit(static_cast<unsigned char>(text[i]));
+    };
+    any_digit_run(text, [&](std::size_t, std::size_t end) {
+      const std::size_t at = skip_pattern_spaces(text, end);
+      for (std::string_view amount : {"мг", "мл", "г"}) {
+        if (starts_with_any(text, at, {amount}) &&
+            starts_with_any(text, skip_pattern_spaces(text, at + amount.size()), {"/"})) {
+          concentration = true;
+        }
+      }
+      if (at < text.size() && text[at] == '/') {
+        std::size_t lower = skip_pattern_spaces(text, at + 1);
+        if (digit(lower)) {
+          while (digit(lower)) ++lower;
+          if (starts_with_any(text, skip_pattern_spaces(text, lower), {"мм"})) pressure = true;
+        }
+      }
+      if (starts_with_any(text, at, {"р.", "раз"})) frequency = true;
+      if (starts_with_any(text, at, {"°", "℃", "℉", "C", "c", "С", "F", "f", "K", "К", "K", "кельвін",
+                                     "Кельвін", "КЕЛЬВІН", "град", "Град", "ГРАД"})) {
+        temperature = true;
+      }
+      return false;
+    });
+  }
+};
+
 }  // namespace medical
 
 // --- percentages --------------------------------------------------------------------
@@ -865,6 +929,22 @@ KESTRIN_REGEX(DIGIT_RUN, compile(R"(\b\d+\b)"))
 KESTRIN_REGEX(OVERPRECISE_CURRENCY_DECIMAL,
               compile_i(R"(\b(\d+),(\d{3,})(?=\s*(?:грн|UAH|USD|EUR|GBP|[$€£₴]|долар|євро|фунт)))"))
 
+// Whether a dash of NEGATIVE (- − – —) stands right before a digit and
+// right after the start, white space, '(' or '['.
+bool dash_before_digit(std::string_view text) {
+  return any_digit_run(text, [&](std::size_t start, std::size_t) {
+    std::size_t dash = start;
+    if (dash >= 1 && text[dash - 1] == '-') {
+      dash -= 1;
+    } else if (dash >= 3 && starts_with_any(text, dash - 3, {"−", "–", "—"})) {
+      dash -= 3;
+    } else {
+      return false;
+    }
+    return dash == 0 || is_pattern_space(text[dash - 1]) || text[dash - 1] == '(' || text[dash - 1] == '[';
+  });
+}
+
 // A section number opening a line: "10.1 Поза конкурсом", "12.3. У списку"
 // (a full stop, a space and a capital after it). Its parts are read with
 // "крапка", never as a decimal.
@@ -1065,16 +1145,7 @@ void read_plain(const Match& match, std::string_view, std::string_view, std::str
   if (!match[3].empty()) out.append(scale_full_stop(match));
 }
 
-bool has_digit(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool has_abbreviation(std::string_view text) {
-  for (const Multiplier& m : MULTIPLIERS) {
-    if (text.find(m.abbreviation) != std::string_view::npos) return true;
-  }
-  return false;
-}
+constexpr std::array<std::string_view, 4> SCALE_ABBREVIATIONS = {"тис", "млн", "млрд", "трлн"};
 
 }  // namespace multipliers
 
@@ -2022,15 +2093,22 @@ std::string normalize_time(std::string_view text, ColonStyle colon_style) {
 
 std::string normalize_medical(std::string_view text) {
   using namespace medical;
-  std::string out = sub(text, CONCENTRATION(), read_concentration);
-  out = sub(out, LABELLED_PRESSURE(), read_labelled_pressure);
-  out = sub(out, PRESSURE(), read_pressure);
-  out = sub(out, TEMPERATURE_TOLERANCE(), read_temperature_tolerance);
-  out = sub(out, PLAIN_TEMPERATURE(), [&out](const Match& m, std::string& o) {
-    read_governed_temperature(out, m, o);
-  });
-  out = sub(out, PLAIN_TEMPERATURE(), read_plain_temperature);
-  out = sub(out, FREQUENCY(), [&](const Match& m) { return read_frequency(out, m); });
+  std::string out(text);
+  ShapesOf<MedicalShapes> shapes(out);
+  if (shapes().concentration) out = sub(out, CONCENTRATION(), read_concentration);
+  if (shapes().pressure) {
+    out = sub(out, LABELLED_PRESSURE(), read_labelled_pressure);
+    out = sub(out, PRESSURE(), read_pressure);
+  }
+  if (shapes().temperature) {
+    if (out.find("±") != std::string::npos) out = sub(out, TEMPERATURE_TOLERANCE(), read_temperature_tolerance);
+    out = sub(out, PLAIN_TEMPERATURE(), [&out](const Match& m, std::string& o) {
+      read_governed_temperature(out, m, o);
+    });
+    out = sub(out, PLAIN_TEMPERATURE(), read_plain_temperature);
+  }
+  if (shapes().frequency) out = sub(out, FREQUENCY(), [&](const Match& m) { return read_frequency(out, m); });
+  if (out.find("№") == std::string::npos) return out;
   return sub(out, NUMBER_SIGN(), read_number_sign);
 }
 
@@ -2071,6 +2149,8 @@ std::string normalize_math(std::string_view text) {
 }
 
 std::string normalize_decimals(std::string_view text) {
+  // A digit, a mark and a digit: the least a DECIMAL holds.
+  if (!digit_mark_digit(text, ",.")) return std::string(text);
   return sub(text, DECIMAL(), [](const Match& m, std::string& out) {
     const std::string_view marked = m[4];
     const std::size_t marks = static_cast<std::size_t>(std::count_if(
@@ -2101,6 +2181,7 @@ std::string normalize_decimals(std::string_view text) {
 }
 
 std::string normalize_negatives(std::string_view text) {
+  if (!dash_before_digit(text)) return std::string(text);
   return sub(text, NEGATIVE(),
              [](const Match& m) { return std::string(m[1]) + "мінус " + std::string(m[2]); });
 }
@@ -2134,6 +2215,7 @@ std::string normalize_text_with_numbers(std::string_view text) {
 }
 
 std::string normalize_overprecise_currency_decimals(std::string_view text) {
+  if (!digit_mark_digit(text, ",")) return std::string(text);
   return sub(text, OVERPRECISE_CURRENCY_DECIMAL(), [](const Match& m) {
     return number_digits_or_words(m[1]) + " кома " + number_to_words_digit_by_digit(m[2]);
   });
@@ -2141,9 +2223,11 @@ std::string normalize_overprecise_currency_decimals(std::string_view text) {
 
 std::string normalize_multipliers(std::string_view text, bool governed_only) {
   using namespace multipliers;
-  if (!has_digit(text) || !has_abbreviation(text)) return std::string(text);  // nothing to read
+  // Both patterns need a run of digits, optional white space and a scale
+  // abbreviation (their numbers end in a digit).
+  if (!word_after_number(text, SCALE_ABBREVIATIONS)) return std::string(text);  // nothing to read
   std::string governed = sub_around(text, GOVERNED(), read_governed);
-  if (governed_only) return governed;
+  if (governed_only || !word_after_number(governed, SCALE_ABBREVIATIONS)) return governed;
   return sub_around(governed, PLAIN(), read_plain);
 }
 
@@ -2156,7 +2240,8 @@ std::string normalize_fractions(std::string_view input) {
     if (text.find(VULGAR_FRACTIONS[row].character) == npos) continue;
     text = read_vulgar_fraction(text, VULGAR_FRACTIONS[row], VULGAR_PATTERNS[row]());
   }
-  if (text.find('/') == npos) return text;
+  // Each pattern below has a digit, a slash and a digit in a row.
+  if (!digit_mark_digit(text, "/")) return text;
   if (unit_after_number(text)) text = sub(text, SLASH_FRACTION_UNIT(), read_slash_fraction_unit);
   text = sub(text, MIXED_NUMBER(), read_mixed_number);
   return sub_around(text, PLAIN_FRACTION(), read_plain_fraction);
