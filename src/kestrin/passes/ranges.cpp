@@ -852,16 +852,83 @@ void ponad_range(const Match& m, std::string& out) {
 
 // ------------------------------------------------- what a text holds, for the gates
 
+// A letter of NO_LETTER_AFTER: ASCII, or Ukrainian as the patterns spell it.
+bool is_pattern_letter(char32_t c) {
+  return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'А' && c <= U'я') || c == U'Є' ||
+         c == U'є' || c == U'І' || c == U'і' || c == U'Ї' || c == U'ї' || c == U'Ґ' || c == U'ґ';
+}
+
+// The end of the longest SIGNED_NUMBER at `at`, where number_starts holds.
+std::size_t number_end(std::string_view t, std::size_t at) {
+  const auto digit = [&](std::size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+  const auto digits_end = [&](std::size_t i) {
+    while (digit(i)) ++i;
+    return i;
+  };
+  if (!digit(at) && t[at] != '.' && t[at] != ',') at += t[at] == '+' || t[at] == '-' ? 1 : 3;  // the sign
+  if (!digit(at)) return digits_end(at + 1);  // [.,]\d+
+  at = digits_end(at);
+  if (at < t.size() && (t[at] == '.' || t[at] == ',') && digit(at + 1)) at = digits_end(at + 1);
+  return at;
+}
+
+// A key of UNIT_ALT at `at`, with no letter after it (NO_LETTER_AFTER).
+bool unit_at(std::string_view t, std::size_t at) {
+  const std::string_view rest = t.substr(at);
+  for (const Unit& unit : lexicon::UNITS()) {
+    if (!rest.starts_with(unit.key)) continue;
+    std::size_t after = at + unit.key.size();
+    if (after >= t.size() || !is_pattern_letter(next_cp(t, after))) return true;
+  }
+  return false;
+}
+
+// A token of CURRENCY_TOKEN_ALT at `at`: "грн", a code or a symbol.
+bool currency_token_at(std::string_view t, std::size_t at) {
+  const std::string_view rest = t.substr(at);
+  if (rest.starts_with("грн")) return true;
+  for (const Currency& currency : lexicon::CURRENCIES()) {
+    if (rest.starts_with(currency.code) || (!currency.symbol.empty() && rest.starts_with(currency.symbol)))
+      return true;
+  }
+  return false;
+}
+
+// The first characters of the alternatives of TEMPERATURE_UNIT_PATTERN: a
+// degree sign or ℃ ℉, the Latin C c F f K, the Kelvin sign, the Cyrillic С,
+// К, к (кельвін) and Г, г (градус).
+bool temperature_unit_starts(std::string_view t, std::size_t at) {
+  if (at >= t.size()) return false;
+  switch (next_cp(t, at)) {
+    case U'°': case U'℃': case U'℉': case U'C': case U'c': case U'F': case U'f': case U'K': case U'\u212A':
+    case U'С': case U'К': case U'к': case U'Г': case U'г':
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Where the range patterns can match; each flag is a shape every match of
-// some steps holds.
+// some steps holds. A range's second bound stands after a dash and white
+// space; what the patterns read after that bound (white space, then a unit,
+// a temperature unit, a currency token, a multiplier or '%') cannot start
+// with a digit, '.' or ',', so it stands right after the longest number
+// there.
 struct RangeShapes {
-  bool dash = false;     // a dash, white space, then a number (a currency token may lead it)
-  bool from = false;     // "від", white space, a number
-  bool year = false;     // a dash after three or four digits
+  bool dash = false;         // a dash, white space, then a number (a currency token may lead it)
+  bool from = false;         // "від", white space, a number
+  bool year = false;         // a dash after three or four digits
+  bool year_after_u = false; // the same after "у" or "в" and white space
   bool clock = false, fraction = false, section_sign = false;  // a dash and ':', '/' or '§'
-  bool school = false;   // a dash and "клас"
-  bool ponad = false;    // a dash and "онад"
-  bool percent = false;  // a dash or "від", and '%'
+  bool school = false;       // a dash and "клас"
+  bool ponad = false;        // a dash and "онад"
+  bool percent = false;      // "від" and '%'
+  // After the number that follows a dash and white space, and white space:
+  bool unit_after = false;         // a unit with no letter after it
+  bool temperature_after = false;  // the start of a temperature unit
+  bool token_after = false;        // a currency token
+  bool multiplier_after = false;   // тис, млн, млрд or трлн
+  bool percent_after = false;      // '%'
 
   explicit RangeShapes(std::string_view t)
       : dash(has_dash_before_number(t, true)), from(has_word_before_number(t, "від")) {
@@ -870,14 +937,40 @@ struct RangeShapes {
     section_sign = dash && find_text(t, "§") != std::string_view::npos;
     school = dash && find_text(t, "клас") != std::string_view::npos;
     ponad = dash && find_text(t, "онад") != std::string_view::npos;
-    percent = (dash || from) && t.find('%') != std::string_view::npos;
-    year = dash && any_digit_run(t, [&](std::size_t start, std::size_t end) {
-      if (end - start < 3 || end - start > 4) return false;
-      const std::size_t at = skip_pattern_spaces(t, end);
-      if (!starts_with_any(t, at, {"-", "−", "–", "—"})) return false;
-      const std::size_t after = skip_pattern_spaces(t, at + (t[at] == '-' ? 1 : 3));
-      return after < t.size() && t[after] >= '0' && t[after] <= '9';
-    });
+    percent = from && t.find('%') != std::string_view::npos;
+    if (dash) read_second_bounds(t);
+    if (dash) {
+      any_digit_run(t, [&](std::size_t start, std::size_t end) {
+        if (end - start < 3 || end - start > 4) return false;
+        const std::size_t at = skip_pattern_spaces(t, end);
+        if (!starts_with_any(t, at, {"-", "−", "–", "—"})) return false;
+        const std::size_t after = skip_pattern_spaces(t, at + (t[at] == '-' ? 1 : 3));
+        if (after >= t.size() || t[after] < '0' || t[after] > '9') return false;
+        year = true;
+        std::size_t gap = start;
+        while (gap > 0 && is_pattern_space(t[gap - 1])) --gap;
+        year_after_u = gap < start && gap >= 2 && starts_with_any(t, gap - 2, {"У", "у", "В", "в"});
+        return year_after_u;
+      });
+    }
+  }
+
+  // The flags of what follows the second bound of every dash.
+  void read_second_bounds(std::string_view t) {
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      if (t[i] != '-' && t[i] != '\xE2') continue;
+      const std::size_t dash_length = range_dash_length(t, i);
+      if (dash_length == 0) continue;
+      const std::size_t bound = skip_pattern_spaces(t, i + dash_length);
+      if (!number_starts(t, bound)) continue;
+      const std::size_t at = skip_pattern_spaces(t, number_end(t, bound));
+      if (at >= t.size()) continue;
+      percent_after = percent_after || t[at] == '%';
+      multiplier_after = multiplier_after || starts_with_any(t, at, {"тис", "млн", "млрд", "трлн"});
+      temperature_after = temperature_after || temperature_unit_starts(t, at);
+      token_after = token_after || currency_token_at(t, at);
+      unit_after = unit_after || unit_at(t, at);
+    }
   }
 };
 
@@ -887,7 +980,9 @@ std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
   // Every range has a dash before its second bound (a currency token may
   // stand between them) or "від" before its first: where neither stands, no
   // step below can match.
-  if (!has_dash_before_number(text, true) && !has_word_before_number(text, "від")) return std::string(text);
+  std::string w(text);
+  ShapesOf<RangeShapes> has(w);
+  if (!has().dash && !has().from) return w;
   const Ranges r{range_style == RangeStyle::FromTo};
   // Bounds in groups 2 and 3, the unit or token in 4, or the bounds in
   // groups 2 and 4 with a noun after each (3 and 5); "від ... до" or not.
@@ -896,20 +991,18 @@ std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
   constexpr Step BOTH_UNITS{2, 4, 5, 3, false}, FROM_TO_BOTH_UNITS{2, 4, 5, 3, true};
 
   // Temperatures (1-4).
-  std::string w(text);
-  ShapesOf<RangeShapes> has(w);
   if (has().from)
     w = sub_around(w, TEMPERATURE_FROM_TO_BOTH_UNITS(), read_as(r, temperature_both_units, FROM_TO_BOTH_UNITS));
-  if (has().dash) w = sub_around(w, TEMPERATURE_DASH_BOTH_UNITS(), read_as(r, temperature_both_units, BOTH_UNITS));
+  if (has().temperature_after) w = sub_around(w, TEMPERATURE_DASH_BOTH_UNITS(), read_as(r, temperature_both_units, BOTH_UNITS));
   if (has().from) w = sub_around(w, TEMPERATURE_FROM_TO(), read_as(r, same_scale, FROM_TO_UNIT));
-  if (has().dash) w = sub_around(w, TEMPERATURE_DASH(), read_as(r, same_scale, UNIT));
+  if (has().temperature_after) w = sub_around(w, TEMPERATURE_DASH(), read_as(r, same_scale, UNIT));
 
   // Years and decades (5-10).
   auto years = [&r](const Match& m, std::string& out) { prepositional_years(r, m, out); };
-  if (has().year) w = sub(w, PREPOSITIONAL_YEAR_RANGE(), years);
-  if (has().year) w = sub(w, BARE_PREPOSITIONAL_YEAR_RANGE(), years);
+  if (has().year_after_u) w = sub(w, PREPOSITIONAL_YEAR_RANGE(), years);
+  if (has().year_after_u) w = sub(w, BARE_PREPOSITIONAL_YEAR_RANGE(), years);
   if (has().year) w = sub(w, ABBREVIATED_DECADE_RANGE(), decade_range);
-  if (has().year) w = sub(w, ABBREVIATED_PREPOSITIONAL_YEAR_RANGE(),
+  if (has().year_after_u) w = sub(w, ABBREVIATED_PREPOSITIONAL_YEAR_RANGE(),
           [&r](const Match& m, std::string& out) { abbreviated_prepositional_years(r, m, out); });
   if (has().year) w = sub_around(w, ABBREVIATED_YEAR_RANGE(), read_as(r, abbreviated_years));
   if (has().year) w = sub_around(w, YEAR_RANGE(), read_as(r, year_range));
@@ -920,29 +1013,29 @@ std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
 
   // Multiplied bounds, before their unit or currency could be read alone.
   if (has().from) w = sub_around(w, MULTIPLIER_FROM_TO(), read_as(r, multiplier_range, FROM_TO));
-  if (has().dash) w = sub_around(w, MULTIPLIER_DASH(), read_as(r, multiplier_range, BARE));
+  if (has().multiplier_after) w = sub_around(w, MULTIPLIER_DASH(), read_as(r, multiplier_range, BARE));
 
   // Measurements (13-17).
-  if (has().dash) w = sub_around(w, MEASUREMENT_DASH_BOTH_UNITS(), read_as(r, measurement_range, BOTH_UNITS));
+  if (has().unit_after) w = sub_around(w, MEASUREMENT_DASH_BOTH_UNITS(), read_as(r, measurement_range, BOTH_UNITS));
   if (has().from) w = sub_around(w, MEASUREMENT_FROM_TO_BOTH_UNITS(), read_as(r, measurement_range, FROM_TO_BOTH_UNITS));
   if (has().from) w = sub_around(w, MEASUREMENT_FROM_TO(), read_as(r, measurement_range, FROM_TO_UNIT));
   if (has().from) w = sub_around(w, MEASUREMENT_FROM_DASH(), read_as(r, measurement_range, FROM_TO_UNIT));
-  if (has().dash) w = sub_around(w, MEASUREMENT_DASH(), read_as(r, measurement_range, UNIT));
+  if (has().unit_after) w = sub_around(w, MEASUREMENT_DASH(), read_as(r, measurement_range, UNIT));
 
   // Money (18-23); a token before the bounds is read after them.
   if (has().dash) w = sub_around(w, CURRENCY_PREFIX_DASH_BOTH(), read_as(r, currency_range, {3, 5, 4, 2, false}));
   if (has().dash) w = sub_around(w, CURRENCY_PREFIX_DASH(), read_as(r, currency_range, {3, 4, 2, 0, false}));
-  if (has().dash) w = sub_around(w, CURRENCY_DASH_BOTH_UNITS(), read_as(r, currency_range, BOTH_UNITS));
+  if (has().token_after) w = sub_around(w, CURRENCY_DASH_BOTH_UNITS(), read_as(r, currency_range, BOTH_UNITS));
   if (has().from) w = sub_around(w, CURRENCY_FROM_TO_BOTH_UNITS(), read_as(r, currency_range, FROM_TO_BOTH_UNITS));
   if (has().from) w = sub_around(w, CURRENCY_FROM_TO(), read_as(r, currency_range, FROM_TO_UNIT));
-  if (has().dash) w = sub_around(w, CURRENCY_DASH(), read_as(r, currency_range, UNIT));
+  if (has().token_after) w = sub_around(w, CURRENCY_DASH(), read_as(r, currency_range, UNIT));
 
   // Percentages (24-28).
-  if (has().percent) w = sub_around(w, PERCENT_DASH_BOTH(), read_as(r, percent_range, BARE));
+  if (has().percent_after) w = sub_around(w, PERCENT_DASH_BOTH(), read_as(r, percent_range, BARE));
   if (has().percent) w = sub_around(w, PERCENT_FROM_TO_BOTH(), read_as(r, percent_range, FROM_TO));
   if (has().percent) w = sub_around(w, PERCENT_FROM_TO(), read_as(r, percent_range, FROM_TO));
   if (has().percent) w = sub_around(w, PERCENT_FROM_DASH(), read_as(r, percent_range, FROM_TO));
-  if (has().percent) w = sub_around(w, PERCENT_DASH(), read_as(r, percent_range, BARE));
+  if (has().percent_after) w = sub_around(w, PERCENT_DASH(), read_as(r, percent_range, BARE));
 
   // Paragraphs, school classes and bare numbers (29-34).
   if (has().section_sign) w = sub_around(w, SECTION_SIGN_RANGE(), read_as(r, paragraph_range));
