@@ -296,10 +296,21 @@ bool is_space_byte(char c) {
 
 // After one alternative of a leading context group at p[i]: one character,
 // or one character and a run of white space (\s* or \s+), bare or inside
-// (?:...); npos for anything else. `spaces` is set when the run is there.
+// (?:...), with look-behinds before the character; npos for anything else. `spaces` is set when the run is there.
+size_t group_end(std::string_view p, size_t i);
+
+bool is_lookbehind(std::string_view p, size_t i) {
+  return p.substr(i, 4) == "(?<=" || p.substr(i, 4) == "(?<!";
+}
+
 size_t context_alternative_end(std::string_view p, size_t i, bool& spaces) {
   const bool grouped = p.substr(i, 3) == "(?:";
-  size_t end = one_character_end(p, grouped ? i + 3 : i);
+  size_t start = grouped ? i + 3 : i;
+  while (is_lookbehind(p, start)) {  // looks before the character, takes none
+    start = group_end(p, start);
+    if (start == std::string_view::npos) return start;
+  }
+  size_t end = one_character_end(p, start);
   if (end == std::string_view::npos) return end;
   if (p.substr(end, ENGINE_SPACE.size()) == ENGINE_SPACE) {
     const size_t after = end + ENGINE_SPACE.size();
@@ -743,7 +754,30 @@ std::vector<std::string> words_leading(std::string_view p) {
 // general punctuation block, each tried alone against the group. A word whose
 // character before is known and not among them cannot start the rest of a
 // match (unless it is white space that the group may end in).
-std::shared_ptr<const ContextCharacters> characters_of_context(std::string_view group) {
+std::shared_ptr<const ContextCharacters> characters_of_context(std::string_view written) {
+  // a character alone has nothing before it: without its look-behinds an
+  // alternative takes every character it may take in a text, and more
+  std::string group;
+  for (size_t i = 0; i < written.size();) {
+    size_t end;
+    if (is_lookbehind(written, i)) {
+      end = group_end(written, i);
+      if (end == std::string_view::npos) return nullptr;
+      i = end;
+      continue;
+    }
+    if (written[i] == '\\') {
+      end = escape_end(written, i);
+    } else if (written[i] == '[') {
+      end = class_end(written, i, Escapes::engine);
+      if (end == std::string_view::npos) return nullptr;
+      ++end;
+    } else {
+      end = i + 1;
+    }
+    group += written.substr(i, end - i);
+    i = end;
+  }
   int error = 0;
   PCRE2_SIZE offset = 0;
   struct FreeCode {
