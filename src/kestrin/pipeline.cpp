@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kestrin/candidates.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
@@ -194,39 +195,57 @@ bool may_hold_section(Holdings& h) {  // step 58: an abbreviation, or a section 
 
 // --- currency and finance pre-checks ------------------------------------------
 
-// The currency symbols as written.
-const AnyOf& CURRENCY_SYMBOLS() {
-  static const AnyOf symbols = [] {
+// Every way of writing `lower` that lower_text turns into it: each letter
+// that has a capital also as that capital. lower_text changes each character
+// on its own into one of the same length, and a lead byte never stands
+// inside another character, so a text holds one of these where its
+// lower-cased form holds `lower`, and nowhere else.
+std::vector<std::string> case_spellings(std::string_view lower) {
+  std::vector<std::string> out{""};
+  for (std::size_t i = 0; i < lower.size();) {
+    const std::size_t start = i;
+    const char32_t upper = upper_letter(next_cp(lower, i));
+    const std::size_t count = out.size();
+    for (std::size_t k = 0; k < count; ++k) {
+      if (upper != 0) {
+        out.push_back(out[k]);
+        append_cp(out.back(), upper);
+      }
+      out[k].append(lower.substr(start, i - start));
+    }
+  }
+  return out;
+}
+
+// What a currency reading needs: a currency symbol as written, or a currency
+// stem (the start of every currency word the passes read), a currency code
+// or a sign with letters ("Zł") in any letter case.
+const AnyOf& CURRENCY_MARKS() {
+  static const AnyOf marks = [] {
     std::vector<std::string> out;
+    const auto add_spellings = [&](std::string_view lower) {
+      for (std::string& spelling : case_spellings(lower)) out.push_back(std::move(spelling));
+    };
+    for (std::string_view stem : {"грн", "грив", "долар", "євро", "фунт", "злот", "франк", "єн", "юан",
+                                  "крон", "лір", "руп", "рубл", "вон", "реал", "ранд"}) {
+      add_spellings(stem);
+    }
     for (const Currency& c : lexicon::CURRENCIES()) {
       if (!c.symbol.empty()) out.emplace_back(c.symbol);
+      add_spellings(lower_text(c.code));
+      if (has_latin(c.symbol)) add_spellings(lower_text(c.symbol));
     }
     return AnyOf(std::move(out));
   }();
-  return symbols;
+  return marks;
 }
 
-// The currency stems (the start of every currency word the passes read) and
-// every currency code, lower-cased.
-const AnyOf& LOWER_CURRENCY_WORDS() {
-  static const AnyOf words = [] {
-    std::vector<std::string> out{"грн", "грив", "долар", "євро", "фунт", "злот", "франк", "єн", "юан",
-                                 "крон", "лір", "руп", "рубл", "вон", "реал", "ранд"};
-    for (const Currency& c : lexicon::CURRENCIES()) {
-      out.push_back(lower_text(c.code));
-      // a sign with letters is read in any letter case ("Zł")
-      if (has_latin(c.symbol)) out.push_back(lower_text(c.symbol));
-    }
-    return AnyOf(std::move(out));
-  }();
-  return words;
-}
-
-// The finance-unit codes, lower-cased once, in table order.
+// The finance-unit codes, lower-cased, sorted.
 const std::vector<std::string>& LOWER_FINANCE_CODES() {
   static const std::vector<std::string> codes = [] {
     std::vector<std::string> out;
     for (const FinanceUnit& f : lexicon::FINANCE_UNITS()) out.push_back(lower_text(f.code));
+    std::sort(out.begin(), out.end());
     return out;
   }();
   return codes;
@@ -296,27 +315,6 @@ std::size_t line_end(std::string_view w, std::size_t pos) {
   return end == npos ? w.size() : end;
 }
 
-// The next byte of a small set at or after a position, for positions that
-// only grow: one search per byte of the set, searched again only once passed.
-class NextOf {
- public:
-  NextOf(std::string_view w, std::string_view set) : w_(w), set_(set) {
-    for (std::size_t i = 0; i < set_.size(); ++i) next_[i] = w_.find(set_[i]);
-  }
-  std::size_t operator()(std::size_t from) {
-    std::size_t first = npos;
-    for (std::size_t i = 0; i < set_.size(); ++i) {
-      if (next_[i] != npos && next_[i] < from) next_[i] = w_.find(set_[i], from);
-      first = std::min(first, next_[i]);
-    }
-    return first;
-  }
-
- private:
-  std::string_view w_, set_;
-  std::array<std::size_t, 8> next_{};
-};
-
 // Where a step's matches lie on the lines of a text.
 struct LineShape {
   // Every match holds a key: one of the bytes `keys` (at most 8), at a
@@ -347,7 +345,7 @@ struct LineShape {
 // a match may hold and back over at least `shape.lookback` bytes before its
 // first key's line; stretches that meet become one.
 std::vector<Stretch> stretches_of(std::string_view w, const LineShape& shape) {
-  NextOf next(w, shape.keys);
+  NextByteOf next(w, shape.keys);
   const auto next_key = [&](std::size_t from) {
     for (std::size_t at = next(from); at != npos; at = next(at + 1)) {
       if (shape.fits(w, at)) return at;
@@ -464,21 +462,35 @@ constexpr LineShape ISO_YEARS{
 
 // The symbols, the stems and the codes of the currency table; which of them
 // is found first does not change the answer.
-bool has_currency_candidate(std::string_view text) {
-  return CURRENCY_SYMBOLS().in(text) || LOWER_CURRENCY_WORDS().in(lower_text(text));
-}
+bool has_currency_candidate(std::string_view text) { return CURRENCY_MARKS().in(text); }
 
+// A finance code with no ASCII letter, digit or '_' right before or after it,
+// in any letter case. Every code is such characters only, so an occurrence
+// is a whole run of them: each run is looked up, lower-cased.
 bool has_finance_code(std::string_view text) {
   if (has(text, "₿")) return true;
-  // Lower-casing keeps ASCII bytes ASCII and makes no others: when every
-  // code holds an ASCII letter, a text without one holds no code.
-  static const bool codes_hold_letters = std::all_of(
-      LOWER_FINANCE_CODES().begin(), LOWER_FINANCE_CODES().end(), [](const std::string& code) { return has_latin(code); });
-  if (codes_hold_letters && !has_latin(text)) return false;
-  const std::string lower = lower_text(text);
-  const auto& codes = LOWER_FINANCE_CODES();
-  return std::any_of(codes.begin(), codes.end(),
-                     [&](const std::string& code) { return has_bounded(lower, code); });
+  const std::vector<std::string>& codes = LOWER_FINANCE_CODES();
+  static const bool codes_are_words = std::all_of(codes.begin(), codes.end(), [](const std::string& code) {
+    return !code.empty() && code.size() <= 16 && std::all_of(code.begin(), code.end(), is_word_byte) && has_latin(code);
+  });
+  if (!codes_are_words) {
+    const std::string lower_all = lower_text(text);
+    return std::any_of(codes.begin(), codes.end(), [&](const std::string& code) { return has_bounded(lower_all, code); });
+  }
+  std::array<char, 16> lower{};
+  for (std::size_t i = 0; i < text.size();) {
+    if (!is_word_byte(text[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    bool letter = false;
+    for (; i < text.size() && is_word_byte(text[i]); ++i) letter = letter || is_ascii_letter(static_cast<unsigned char>(text[i]));
+    if (!letter || i - start > lower.size()) continue;
+    for (std::size_t k = start; k < i; ++k) lower[k - start] = ascii_lower(text[k]);
+    if (std::binary_search(codes.begin(), codes.end(), std::string_view(lower.data(), i - start))) return true;
+  }
+  return false;
 }
 
 bool has_grouped_currency(std::string_view text) {

@@ -322,17 +322,25 @@ bool contains_any(std::string_view text, std::string_view set) {
 }
 
 bool has_symbol_candidate(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    char32_t c = next_cp(text, i);
-    switch (c) {
-      case U'°': case U'℃': case U'℉': case 0x212A: case U'±': case U'≈': case U'≠':
-      case U'≤': case U'≥': case U'×': case U'÷': case U'=': case U'<': case U'>': case U'‰':
-      case U'§': case U'₿': case U'•': case U'·': case U'~': case U'&': case U'#': case U'_':
-      case U'²': case U'³': case U'№':
-        return true;
-      default:
-        break;
+  // Byte by byte: an ASCII symbol is its own byte, and the others are found
+  // by their first byte (C2, C3 or E2) and then compared whole. A lead byte is
+  // never part of another character, so a symbol's bytes found anywhere are
+  // that symbol, as a character-by-character read would find it.
+  static constexpr std::string_view WIDE[] = {"°", "℃", "℉", "\u212A", "±", "≈", "≠", "≤", "≥", "×", "÷",
+                                              "‰", "§", "₿", "•", "·", "²", "³", "№"};
+  static constexpr std::array<bool, 256> START = [] {
+    std::array<bool, 256> start{};
+    for (char c : std::string_view("=<>~&#_")) start[static_cast<unsigned char>(c)] = true;
+    for (std::string_view symbol : WIDE) start[static_cast<unsigned char>(symbol[0])] = true;
+    return start;
+  }();
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (!START[b]) continue;
+    if (b < 0x80) return true;
+    const std::string_view rest = text.substr(i);
+    for (std::string_view symbol : WIDE) {
+      if (rest.starts_with(symbol)) return true;
     }
   }
   return false;

@@ -596,12 +596,12 @@ bool has_any(std::string_view text, std::initializer_list<std::string_view> lite
   return false;
 }
 
-
-
 // Does the text hold one of the lower-case ASCII words in any case? Each
 // word is looked for where its first letter stands, in either case.
-bool has_any_caseless(std::string_view text, std::initializer_list<std::string_view> words) {
+template <class Words = std::initializer_list<std::string_view>>
+bool has_any_caseless(std::string_view text, const Words& words) {
   for (std::string_view word : words) {
+    if (word.empty()) continue;
     const char lower = word.front();
     const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 'a' + 'A') : lower;
     for (const char first : {lower, upper}) {
@@ -633,21 +633,15 @@ bool has_hex_before_hyphen(std::string_view text) {
 
 // FOREIGN_IBAN: two ASCII letters (either case: the pattern ignores case),
 // an optional space or hyphen, then the two check digits. Neither a letter
-// nor a space or hyphen is a digit, so the check digits open a run of digits.
-bool has_letters_before_digits(std::string_view text) {
+// nor a space or hyphen is a digit, so the check digits open the run of
+// digits [start, end).
+bool letters_before_digits(std::string_view text, size_t start, size_t end) {
   const auto letters_end_at = [text](size_t pos) {
     return pos >= 2 && is_ascii_letter_at(text, pos - 2) && is_ascii_letter_at(text, pos - 1);
   };
-  return any_digit_run(text, [&](size_t start, size_t end) {
-    if (end - start < 2) return false;
-    if (letters_end_at(start)) return true;
-    return start > 0 && (text[start - 1] == ' ' || text[start - 1] == '-') && letters_end_at(start - 1);
-  });
-}
-
-// LABELLED_CODE reads a number of seven digits or more.
-bool has_long_digit_run(std::string_view text) {
-  return any_digit_run(text, [](size_t start, size_t end) { return end - start >= 7; });
+  if (end - start < 2) return false;
+  if (letters_end_at(start)) return true;
+  return start > 0 && (text[start - 1] == ' ' || text[start - 1] == '-') && letters_end_at(start - 1);
 }
 
 // Whether one of the plate letters ends right at `pos`.
@@ -658,59 +652,114 @@ bool plate_letter_ends_at(std::string_view text, size_t pos) {
 }
 
 // PLATE: four digits with a plate letter on either side, white space
-// between them or not. A letter is no digit, so the four digits are a whole
-// run of digits.
-bool has_plate_number(std::string_view text) {
-  return any_digit_run(text, [text](size_t start, size_t end) {
-    if (end - start != 4 || !starts_with_any(text, skip_pattern_spaces(text, end), PLATE_LETTERS)) return false;
-    size_t before = start;
-    while (before > 0 && is_pattern_space(text[before - 1])) --before;
-    return plate_letter_ends_at(text, before);
-  });
+// between them or not. A letter is no digit, so the four digits are the
+// whole run of digits [start, end).
+bool plate_number(std::string_view text, size_t start, size_t end) {
+  if (end - start != 4 || !starts_with_any(text, skip_pattern_spaces(text, end), PLATE_LETTERS)) return false;
+  size_t before = start;
+  while (before > 0 && is_pattern_space(text[before - 1])) --before;
+  return plate_letter_ends_at(text, before);
 }
 
-// One step of the identifier pass: an optional cheap test for what its
-// pattern cannot match without (a literal text, a shape of digits), the
-// pattern and its reading. A test that says no leaves the text as the step
-// would: its pattern matches nowhere.
+// What the gates of the identifier steps ask of a text, read in one pass
+// over its bytes.
+struct IdentifierShapes {
+  bool latin = false;                // an ASCII letter
+  bool plate = false;                // see plate_number
+  bool letters_then_digits = false;  // see letters_before_digits
+  uint64_t run_lengths = 0;          // bit n: a run of exactly n digits (the last bit: 63 or more)
+
+  explicit IdentifierShapes(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+      if (!is_digit(text[i])) {
+        latin = latin || is_ascii_letter(static_cast<unsigned char>(text[i]));
+        ++i;
+        continue;
+      }
+      const size_t start = i;
+      while (i < text.size() && is_digit(text[i])) ++i;
+      run_lengths |= uint64_t{1} << std::min<size_t>(i - start, 63);
+      plate = plate || plate_number(text, start, i);
+      letters_then_digits = letters_then_digits || letters_before_digits(text, start, i);
+    }
+  }
+
+  // A run of `least` to `most` digits (no more, no fewer).
+  bool run_of(size_t least, size_t most = 63) const {
+    const uint64_t up_to_most = most >= 63 ? ~uint64_t{0} : (uint64_t{1} << (most + 1)) - 1;
+    return (run_lengths & up_to_most & ~((uint64_t{1} << least) - 1)) != 0;
+  }
+  bool digit() const { return run_lengths != 0; }
+};
+
+using ShapeTest = bool (*)(std::string_view text, const IdentifierShapes& shapes);
+
+// One step of the identifier pass: its pattern and reading, and what the
+// pattern cannot match without: a shape that `shape` finds, and one of
+// `texts` (as written) or of `words` (lower-case ASCII, in any case). The
+// step runs only where its text holds what is given, for elsewhere the
+// pattern matches nowhere. Next to each number these patterns read stands
+// white space, a mark, a letter or \b, never another digit: the lengths
+// they allow are those of whole runs of digits.
 struct IdentifierStep {
-  bool (*gate)(std::string_view text);
+  ShapeTest shape;
+  std::array<std::string_view, 5> texts;
+  std::array<std::string_view, 3> words;
   const Regex& (*pattern)();
   std::string (*read)(const Match& m);
 };
+
+constexpr ShapeTest ANY_DIGIT = [](std::string_view, const IdentifierShapes& s) { return s.digit(); };
+constexpr ShapeTest FOUR_DIGITS = [](std::string_view, const IdentifierShapes& s) { return s.run_of(4, 4); };
 
 // The fixed order decides overlaps: a standard before a bare IEEE revision,
 // dashed UUIDs before labelled compact ones, the Ukrainian IBAN before any
 // other, the masked card before the full one and that before the variable one.
 const std::array<IdentifierStep, 22> IDENTIFIER_STEPS{{
-    {[](std::string_view t) {
-       return has_any(t, {"ДСТУ", "ТУ", "ДНАОП", "ГОСТ", "ДБН"}) || has_any_caseless(t, {"iso", "iec", "ieee"});
-     },
-     TECHNICAL_STANDARD, read_technical_standard},
-    {[](std::string_view t) { return has_any(t, {"802."}); }, BARE_IEEE_REVISION, read_ieee_revision},
-    {has_hex_before_hyphen, UUID, read_hyphenated_uuid},
-    {[](std::string_view t) { return has_any_caseless(t, {"uuid"}); }, COMPACT_UUID, read_compact_uuid},
-    {[](std::string_view t) { return has_any_caseless(t, {"sha", "blake2", "md5"}); }, LABELLED_HASH,
-     read_labelled_hash},
-    {[](std::string_view t) { return has_any_caseless(t, {"isbn"}); }, ISBN, read_isbn},
-    {[](std::string_view t) { return has_any_caseless(t, {"issn"}); }, ISSN, read_issn},
-    {[](std::string_view t) { return has_any_caseless(t, {"vin"}); }, VIN, read_vin},
-    {[](std::string_view t) { return has_any_caseless(t, {"swift", "bic"}); }, SWIFT, read_swift},
-    {[](std::string_view t) { return has_any_caseless(t, {"ua"}); }, IBAN, read_ukrainian_iban},
-    {has_letters_before_digits, FOREIGN_IBAN, read_foreign_iban},
-    {[](std::string_view t) { return has_any(t, {"ЄДР"}); }, EDRPOU, read_edrpou},
-    {[](std::string_view t) { return has_any(t, {"РНОКПП", "ІПН", "податковий"}); }, TAX_ID,
+    {ANY_DIGIT, {"ДСТУ", "ТУ", "ДНАОП", "ГОСТ", "ДБН"}, {"iso", "iec", "ieee"}, TECHNICAL_STANDARD,
+     read_technical_standard},
+    {nullptr, {"802."}, {}, BARE_IEEE_REVISION, read_ieee_revision},
+    {[](std::string_view t, const IdentifierShapes&) { return has_hex_before_hyphen(t); }, {}, {}, UUID,
+     read_hyphenated_uuid},
+    {nullptr, {}, {"uuid"}, COMPACT_UUID, read_compact_uuid},
+    {nullptr, {}, {"sha", "blake2", "md5"}, LABELLED_HASH, read_labelled_hash},
+    {nullptr, {}, {"isbn"}, ISBN, read_isbn},
+    {ANY_DIGIT, {}, {"issn"}, ISSN, read_issn},
+    {nullptr, {}, {"vin"}, VIN, read_vin},
+    {nullptr, {}, {"swift", "bic"}, SWIFT, read_swift},
+    {ANY_DIGIT, {}, {"ua"}, IBAN, read_ukrainian_iban},
+    {[](std::string_view, const IdentifierShapes& s) { return s.letters_then_digits; }, {}, {}, FOREIGN_IBAN,
+     read_foreign_iban},
+    {[](std::string_view, const IdentifierShapes& s) { return s.run_of(8, 8); }, {"ЄДР"}, {}, EDRPOU, read_edrpou},
+    {[](std::string_view, const IdentifierShapes& s) { return s.run_of(10, 10); }, {"РНОКПП", "ІПН", "податковий"},
+     {}, TAX_ID, read_labelled_register_code},
+    {[](std::string_view, const IdentifierShapes& s) { return s.run_of(5, 5); }, {"індекс"}, {}, POSTCODE,
      read_labelled_register_code},
-    {[](std::string_view t) { return has_any(t, {"індекс"}); }, POSTCODE, read_labelled_register_code},
-    {has_long_digit_run, LABELLED_CODE, read_labelled_code},
-    {[](std::string_view t) { return has_any(t, {"№"}); }, LEGAL_NUMBER, read_legal_number},
-    {[](std::string_view t) { return has_any(t, {"ЄРДР"}); }, ERDR, read_erdr},
-    {[](std::string_view t) { return has_any(t, {"паспорт"}); }, PASSPORT, read_passport},
-    {[](std::string_view t) { return has_any(t, {"карт"}); }, BANK_CARD, read_masked_card},
-    {[](std::string_view t) { return has_any(t, {"карт"}); }, FULL_BANK_CARD, read_full_card},
-    {[](std::string_view t) { return has_any(t, {"карт"}); }, VARIABLE_BANK_CARD, read_variable_card},
-    {has_plate_number, PLATE, read_plate},
+    {[](std::string_view, const IdentifierShapes& s) { return s.run_of(7); }, {}, {}, LABELLED_CODE,
+     read_labelled_code},
+    {nullptr, {"№"}, {}, LEGAL_NUMBER, read_legal_number},
+    {[](std::string_view, const IdentifierShapes& s) { return s.run_of(8, 20); }, {"ЄРДР"}, {}, ERDR, read_erdr},
+    {[](std::string_view, const IdentifierShapes& s) { return s.run_of(6, 9); }, {"паспорт"}, {}, PASSPORT,
+     read_passport},
+    {FOUR_DIGITS, {"карт"}, {}, BANK_CARD, read_masked_card},
+    {FOUR_DIGITS, {"карт"}, {}, FULL_BANK_CARD, read_full_card},
+    {ANY_DIGIT, {"карт"}, {}, VARIABLE_BANK_CARD, read_variable_card},
+    {[](std::string_view, const IdentifierShapes& s) { return s.plate; }, {}, {}, PLATE, read_plate},
 }};
+
+// Every word is ASCII letters and digits opening with a letter: a text
+// without an ASCII letter holds none.
+bool step_opens(const IdentifierStep& step, std::string_view text, const IdentifierShapes& shapes) {
+  if (step.shape != nullptr && !step.shape(text, shapes)) return false;
+  const auto given = [](std::string_view s) { return !s.empty(); };
+  if (std::none_of(step.texts.begin(), step.texts.end(), given) &&
+      std::none_of(step.words.begin(), step.words.end(), given))
+    return true;
+  for (std::string_view t : step.texts) {
+    if (!t.empty() && contains(text, t)) return true;
+  }
+  return shapes.latin && has_any_caseless(text, step.words);
+}
 
 // ------------------------------------------------------- phone candidates
 
@@ -758,16 +807,23 @@ bool has_ukrainian_phone(std::string_view text) {
 // INTERNATIONAL_PHONE opens with "+" or "00" and a digit, and no digit, '.'
 // or ',' stands before it.
 bool has_international_phone(std::string_view text) {
-  for (size_t at = 0; at < text.size(); ++at) {
-    const char c = text[at];
-    if (c != '+' && c != '0') continue;
-    if (at > 0 && (is_digit(text[at - 1]) || text[at - 1] == '.' || text[at - 1] == ',')) continue;
-    if (c == '+' ? is_digit_at(text, at + 1) : text.substr(at, 2) == "00" && is_digit_at(text, at + 2)) return true;
+  const auto opens_at = [text](size_t at) {
+    return at == 0 || !(is_digit(text[at - 1]) || text[at - 1] == '.' || text[at - 1] == ',');
+  };
+  for (size_t plus = text.find('+'); plus != std::string_view::npos; plus = text.find('+', plus + 1)) {
+    if (is_digit_at(text, plus + 1) && opens_at(plus)) return true;
+  }
+  for (size_t zeros = text.find("00"); zeros != std::string_view::npos; zeros = text.find("00", zeros + 1)) {
+    if (is_digit_at(text, zeros + 2) && opens_at(zeros)) return true;
   }
   return false;
 }
 
 // -------------------------------------------------- coordinate candidates
+
+bool has_label_mark(std::string_view text) {
+  return text.find(':') != std::string_view::npos || text.find('=') != std::string_view::npos;
+}
 
 // DECIMAL_DEGREES: the hemisphere letter (N, S, E or W in either case)
 // follows the digits of the degrees or of their fraction with only white
@@ -786,8 +842,13 @@ bool has_hemisphere_after_digits(std::string_view text) {
 
 std::string normalize_identifiers(std::string_view text) {
   std::string out(text);
+  IdentifierShapes shapes(out);
   for (const IdentifierStep& step : IDENTIFIER_STEPS) {
-    if (step.gate == nullptr || step.gate(out)) out = sub(out, step.pattern(), step.read);
+    if (!step_opens(step, out, shapes)) continue;
+    std::string next = sub(out, step.pattern(), step.read);
+    if (next == out) continue;
+    out = std::move(next);
+    shapes = IdentifierShapes(out);
   }
   return out;
 }
@@ -800,9 +861,12 @@ std::string normalize_text_with_phone_numbers(std::string_view text, PhoneStyle 
 
 std::string normalize_coordinates(std::string_view text) {
   std::string out(text);
-  if (has_any(out, {"координати"}) || has_any_caseless(out, {"geo"})) out = sub(out, GEO_URI(), read_geo_uri);
-  if (has_any(out, {"широта"}) || has_any_caseless(out, {"lat"})) out = sub(out, LABELLED_PAIR(), read_labelled_pair);
-  const bool degrees = has_any(out, {"°"});
+  // A labelled pair and a geo URI put ':' or '=' after their label.
+  if (has_label_mark(out) && (has_any(out, {"координати"}) || has_any_caseless(out, {"geo"})))
+    out = sub(out, GEO_URI(), read_geo_uri);
+  if (has_label_mark(out) && (has_any(out, {"широта"}) || has_any_caseless(out, {"lat"})))
+    out = sub(out, LABELLED_PAIR(), read_labelled_pair);
+  const bool degrees = out.find("°") != std::string::npos;
   if (degrees) {
     out = sub(out, GOVERNED_MARKER(), read_governed_marker);
     out = sub(out, GOVERNED_AXIS(), read_governed_axis);

@@ -367,12 +367,15 @@ constexpr std::array<bool, 256> UNICODE_FOLD_BYTES = [] {
 }();
 
 // The end of the run from `pos` that normalize_unicode copies as it is: up
-// to the first character it may change, or the letter before a combining mark.
-std::size_t quiet_run_end(std::string_view text, std::size_t pos) {
+// to the first character it may change, or the letter before a combining
+// mark, found reading back from the mark (then at `mark`; else npos).
+std::size_t quiet_run_end(std::string_view text, std::size_t pos, std::size_t& mark) {
   const auto* t = reinterpret_cast<const unsigned char*>(text.data());
   std::size_t k = pos;
   while (k < text.size() && !UNICODE_FOLD_BYTES[t[k]]) ++k;
+  mark = std::string_view::npos;
   if (k < text.size() && t[k] == 0xCC && k > pos) {
+    mark = k;
     do --k;
     while (k > pos && (t[k] & 0xC0) == 0x80);
   }
@@ -395,25 +398,40 @@ void window_before(std::string_view text, std::size_t end, Around& a) {
   a.back3 = before[2];
 }
 
-}  // namespace
+// Whether the character needs the window of the characters before it.
+bool reads_window(char32_t c, QuoteStyle quote_style) {
+  return c == U'′' || is_apostrophe_lookalike(c) || c == U'−' ||
+         (quote_style == QuoteStyle::Strip && is_quotation_mark(c));
+}
 
-std::string normalize_unicode(std::string_view text, QuoteStyle quote_style) {
-  std::string out;
-  out.reserve(text.size());
+// One scan of normalize_unicode into `out`. With `skip_quiet_runs`, runs of
+// characters it leaves alone are copied whole, and the window of the
+// characters before is read back from the text where a character needs it.
+// Reading back needs text in which every character reads the same backwards
+// and forwards: the text before is checked to be valid UTF-8 as far as it is
+// read back, and the scan gives up (false) where it is not.
+bool fold_unicode(std::string_view text, QuoteStyle quote_style, bool skip_quiet_runs, std::string& out) {
   Around a;
+  bool window_stale = false;    // `a` is to be read back from the text
+  std::size_t valid_until = 0;  // text[0, valid_until) is valid UTF-8
+  const auto valid_before = [&](std::size_t end) {
+    if (end > valid_until) {
+      if (!is_valid_utf8(text.substr(valid_until, end - valid_until))) return false;
+      valid_until = end;
+    }
+    return true;
+  };
   std::size_t pos = 0;
-  // Runs of characters it leaves alone are copied whole; the window of the
-  // characters before is then read back from the text, which needs text in
-  // which every character reads the same backwards and forwards.
-  const bool skip_quiet_runs = is_valid_utf8(text);
   while (pos < text.size()) {
     if (skip_quiet_runs) {
-      const std::size_t quiet = quiet_run_end(text, pos);
+      std::size_t mark = 0;
+      const std::size_t quiet = quiet_run_end(text, pos, mark);
+      if (mark != std::string_view::npos && !valid_before(mark)) return false;
       if (quiet > pos) {
         out += text.substr(pos, quiet - pos);
         pos = quiet;
         if (pos == text.size()) break;
-        window_before(text, pos, a);
+        window_stale = true;
       }
     }
     std::size_t after = pos;
@@ -421,6 +439,11 @@ std::string normalize_unicode(std::string_view text, QuoteStyle quote_style) {
     const std::string_view as_written = text.substr(pos, after - pos);
     std::size_t after_next = after;
     a.next = after < text.size() ? next_cp(text, after_next) : NONE;
+    if (window_stale && reads_window(c, quote_style)) {
+      if (!valid_before(pos)) return false;
+      window_before(text, pos, a);
+      window_stale = false;
+    }
 
     const char32_t letter = composed(c, a.next);
     if (letter != NONE) {
@@ -455,6 +478,19 @@ std::string normalize_unicode(std::string_view text, QuoteStyle quote_style) {
       a.prev = a.next;
       pos = after_next;
     }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string normalize_unicode(std::string_view text, QuoteStyle quote_style) {
+  std::string out;
+  out.reserve(text.size());
+  if (!fold_unicode(text, quote_style, true, out)) {
+    // text that is not valid UTF-8: character by character
+    out.clear();
+    fold_unicode(text, quote_style, false, out);
   }
   return out;
 }
