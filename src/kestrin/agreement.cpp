@@ -8,8 +8,6 @@
 #include "kestrin/internal_error.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
-#include "kestrin/patterns.hpp"
-#include "kestrin/re.hpp"
 #include "kestrin/text.hpp"
 
 namespace kestrin {
@@ -141,6 +139,31 @@ std::size_t last_char_start(std::string_view text) {
   return at;
 }
 
+// The end of the run of characters from `at` that `holds` is true of (`at`
+// itself when none is).
+template <class Holds>
+std::size_t skip_while(std::string_view text, std::size_t at, Holds holds) {
+  while (at < text.size()) {
+    std::size_t i = at;
+    if (!holds(next_cp(text, i))) break;
+    at = i;
+  }
+  return at;
+}
+
+// The start of the run of characters that ends at `end` and that `holds` is
+// true of (`end` itself when none is).
+template <class Holds>
+std::size_t skip_back_while(std::string_view text, std::size_t end, Holds holds) {
+  while (end > 0) {
+    const std::size_t at = last_char_start(text.substr(0, end));
+    std::size_t i = at;
+    if (!holds(next_cp(text, i))) break;
+    end = at;
+  }
+  return end;
+}
+
 // The readings by the longest ending of noun_forms.tsv that leaves a stem of
 // at least one character.
 NounGuess guess_by_ending(std::string_view word) {
@@ -222,24 +245,12 @@ std::string_view word_at(std::string_view text, std::size_t at) {
   return text.substr(at, end - at);
 }
 
-std::size_t skip_spaces(std::string_view text, std::size_t at) {
-  while (at < text.size()) {
-    std::size_t i = at;
-    if (!is_white_space(next_cp(text, i))) break;
-    at = i;
-  }
-  return at;
-}
+std::size_t skip_spaces(std::string_view text, std::size_t at) { return skip_while(text, at, is_white_space); }
 
 // A unit abbreviation at text[at]: the longest key of the unit table that
 // ends at white space or punctuation; its end offset, or 0.
 std::size_t unit_at(std::string_view text, std::size_t at, Gender& gender) {
-  std::size_t end = at;
-  while (end < text.size()) {
-    std::size_t i = end;
-    if (is_white_space(next_cp(text, i))) break;
-    end = i;
-  }
+  const std::size_t end = skip_while(text, at, [](char32_t c) { return !is_white_space(c); });
   std::string_view token = text.substr(at, end - at);
   while (!token.empty()) {
     if (const Unit* unit = readers::MEASUREMENTS().find(token)) {
@@ -302,19 +313,22 @@ std::optional<Gender> lemma_gender(std::string_view lower, const NounGuess& gues
   static constexpr std::string_view LEMMA_ENDINGS[] = {"", "а", "я", "о", "е", "ь", "й"};
   static constexpr std::pair<std::string_view, std::string_view> ALTERNATIONS[] = {
       {"ц", "к"}, {"з", "г"}, {"с", "х"}};
+  std::string lemma;  // one buffer for every lemma tried
+  const auto lemma_of = [&](std::string_view stem, std::string_view alternation) -> std::optional<Gender> {
+    for (std::string_view lemma_ending : LEMMA_ENDINGS) {
+      lemma.assign(stem).append(alternation).append(lemma_ending);
+      const CountedNoun* noun = readers::COUNTED_NOUNS().find(lemma);
+      if (noun != nullptr && noun->one == lemma) return noun->gender;
+    }
+    return std::nullopt;
+  };
   for (std::string_view ending : ENDINGS) {
     if (lower.size() <= ending.size() + 2 || !lower.ends_with(ending)) continue;
     const std::string_view stem = lower.substr(0, lower.size() - ending.size());
-    std::vector<std::string> stems = {std::string(stem)};
+    if (const std::optional<Gender> gender = lemma_of(stem, "")) return gender;
     for (const auto& [from, to] : ALTERNATIONS) {
-      if (stem.ends_with(from)) stems.push_back(std::string(stem.substr(0, stem.size() - from.size())) + std::string(to));
-    }
-    for (const std::string& candidate_stem : stems) {
-      for (std::string_view lemma_ending : LEMMA_ENDINGS) {
-        const std::string lemma = candidate_stem + std::string(lemma_ending);
-        const CountedNoun* noun = readers::COUNTED_NOUNS().find(lemma);
-        if (noun != nullptr && noun->one == lemma) return noun->gender;
-      }
+      if (!stem.ends_with(from)) continue;
+      if (const std::optional<Gender> gender = lemma_of(stem.substr(0, stem.size() - from.size()), to)) return gender;
     }
   }
   return std::nullopt;
@@ -353,10 +367,11 @@ bool continues_after_stop(std::string_view text, std::size_t at) {
   return (c >= U'0' && c <= U'9') || (is_ukrainian_letter(c) && c == lower_cp(c));
 }
 
-// тис, млн, млрд, трлн: a multiplier, read with the number by its own pass.
+// тис, млн, млрд, трлн (MULTIPLIER_WORDS, a full stop allowed): a
+// multiplier, read with the number by its own pass.
 bool is_multiplier(std::string_view lower) {
-  static const Regex multiplier = compile(std::string("^") + std::string(MULTIPLIER_WORDS) + "$");
-  return is_match(lower, multiplier);
+  if (lower.ends_with('.')) lower.remove_suffix(1);
+  return lower == "тис" || lower == "млн" || lower == "млрд" || lower == "трлн";
 }
 
 // A verb form right after a number (У 1910 закінчив, 1 називається): no
@@ -412,12 +427,14 @@ bool starts_span(std::string_view after) {
   return word == "до" || word == "по";
 }
 
-NounGuess guess_noun(std::string_view word) {
+namespace {
+
+// guess_noun with the lower case of `word` made already.
+NounGuess guess_noun(std::string_view word, const std::string& lower) {
   if (word.empty()) return {};
   for (std::size_t i = 0; i < word.size();) {
     if (!is_word_char(next_cp(word, i)) && word[i - 1] != '-') return {};
   }
-  const std::string lower = lower_text(word);
   const NounForms& forms = noun_forms();
   if (auto it = forms.words.find(lower); it != forms.words.end()) {
     NounGuess listed = it->second;
@@ -460,6 +477,10 @@ NounGuess guess_noun(std::string_view word) {
   }
   return guess;
 }
+
+}  // namespace
+
+NounGuess guess_noun(std::string_view word) { return guess_noun(word, lower_text(word)); }
 
 NounPhrase noun_after(std::string_view after) {
   NounPhrase phrase;
@@ -549,7 +570,7 @@ NounPhrase noun_after(std::string_view after) {
         continue;
       }
     }
-    phrase.guess = narrowed(guess_noun(word), adjectives);
+    phrase.guess = narrowed(guess_noun(word, lower), adjectives);
     phrase.noun_start = at;
     phrase.noun_end = at + word.size();
     for (const NounReading& reading : phrase.guess) {
@@ -583,13 +604,7 @@ std::optional<Governor> object_verb_before(std::string_view before) {
       end = at;
       continue;
     }
-    std::size_t start = at;
-    while (start > 0) {
-      const std::size_t prev = last_char_start(before.substr(0, start));
-      std::size_t j = prev;
-      if (!is_word_char(next_cp(before, j))) break;
-      start = prev;
-    }
+    const std::size_t start = skip_back_while(before, end, is_word_char);
     const std::string word = lower_text(before.substr(start, end - start));
     end = start;
     ++count;
@@ -632,33 +647,30 @@ LookBefore look_before(std::string_view before) {
       return {governor, Preceding::word};
     }
   }
-  while (words.size() < 6) {
-    std::size_t space_start = end;
-    while (space_start > 0) {
-      const std::size_t at = last_char_start(before.substr(0, space_start));
-      std::size_t i = at;
-      if (!is_white_space(next_cp(before, i))) break;
-      space_start = at;
+  // Up to six words, read as far back as the lookup needs them: most texts
+  // are decided by the last word.
+  bool all_read = false;
+  const auto read_words = [&](std::size_t count) {
+    while (!all_read && words.size() < std::min<std::size_t>(count, 6)) {
+      const std::size_t space_start = skip_back_while(before, end, is_white_space);
+      std::size_t start = space_start;
+      if (space_start != end && space_start != 0)
+        start = skip_back_while(before, space_start, [](char32_t c) { return is_word_char(c) || c == U'-'; });
+      if (start == space_start) {
+        all_read = true;
+        break;
+      }
+      words.push_back({start, lower_text(before.substr(start, space_start - start))});
+      end = start;
     }
-    if (space_start == end || space_start == 0) break;
-    std::size_t start = space_start;
-    while (start > 0) {
-      const std::size_t at = last_char_start(before.substr(0, start));
-      std::size_t i = at;
-      const char32_t c = next_cp(before, i);
-      if (!is_word_char(c) && c != U'-') break;
-      start = at;
-    }
-    if (start == space_start) break;
-    words.push_back({start, lower_text(before.substr(start, space_start - start))});
-    end = start;
-  }
+  };
   std::size_t first = 0;  // words[first] is the last word not yet looked through
-  while (first < words.size()) {
+  std::string phrase;
+  for (read_words(3); first < words.size(); read_words(first + 3)) {
     const GoverningRow* found = nullptr;
     std::size_t length = 0;
     for (std::size_t n = std::min<std::size_t>(3, words.size() - first); n > 0 && !found; --n) {
-      std::string phrase;
+      phrase.clear();
       for (std::size_t k = first + n; k-- > first;) {
         if (!phrase.empty()) phrase += ' ';
         phrase += words[k].lower;
@@ -748,9 +760,12 @@ bool is_times_noun(std::string_view after, const NounPhrase& phrase) {
 
 }  // namespace
 
-std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std::string_view after) {
+namespace {
+
+// governed_case with the noun phrase of `after` read already.
+std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std::string_view after,
+                                  const NounPhrase& phrase) {
   if (governor.cue == Cue::span && starts_span(after)) return Case::gen;
-  const NounPhrase phrase = noun_after(after);
   if (phrase.abbreviation || phrase.foreign) return std::nullopt;
   if (governor.cue == Cue::distributive) {
     return plural_class(n) == PluralClass::one && !is_plain_round_scale(n) ? Case::loc : Case::acc;
@@ -791,6 +806,12 @@ std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std
   return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std::string_view after) {
+  return governed_case(governor, n, after, noun_after(after));
+}
+
 std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n,
                                          std::string_view after) {
   const NounPhrase phrase = noun_after(after);
@@ -804,7 +825,7 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
   // an amount tells how often, in no case of that noun's.
   const bool frequency = look.governor && look.governor->cue == Cue::frame && is_times_noun(after, phrase);
   if (look.governor && look.governor->cue != Cue::verb && !frequency) {
-    const std::optional<Case> c = governed_case(*look.governor, n, after);
+    const std::optional<Case> c = governed_case(*look.governor, n, after, phrase);
     if (!c) return std::nullopt;
     agreement.grammatical_case = *c;
     agreement.governed = true;

@@ -7,7 +7,9 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "kestrin/candidates.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
@@ -193,39 +195,57 @@ bool may_hold_section(Holdings& h) {  // step 58: an abbreviation, or a section 
 
 // --- currency and finance pre-checks ------------------------------------------
 
-// The currency symbols as written.
-const AnyOf& CURRENCY_SYMBOLS() {
-  static const AnyOf symbols = [] {
+// Every way of writing `lower` that lower_text turns into it: each letter
+// that has a capital also as that capital. lower_text changes each character
+// on its own into one of the same length, and a lead byte never stands
+// inside another character, so a text holds one of these where its
+// lower-cased form holds `lower`, and nowhere else.
+std::vector<std::string> case_spellings(std::string_view lower) {
+  std::vector<std::string> out{""};
+  for (std::size_t i = 0; i < lower.size();) {
+    const std::size_t start = i;
+    const char32_t upper = upper_letter(next_cp(lower, i));
+    const std::size_t count = out.size();
+    for (std::size_t k = 0; k < count; ++k) {
+      if (upper != 0) {
+        out.push_back(out[k]);
+        append_cp(out.back(), upper);
+      }
+      out[k].append(lower.substr(start, i - start));
+    }
+  }
+  return out;
+}
+
+// What a currency reading needs: a currency symbol as written, or a currency
+// stem (the start of every currency word the passes read), a currency code
+// or a sign with letters ("Zł") in any letter case.
+const AnyOf& CURRENCY_MARKS() {
+  static const AnyOf marks = [] {
     std::vector<std::string> out;
+    const auto add_spellings = [&](std::string_view lower) {
+      for (std::string& spelling : case_spellings(lower)) out.push_back(std::move(spelling));
+    };
+    for (std::string_view stem : {"грн", "грив", "долар", "євро", "фунт", "злот", "франк", "єн", "юан",
+                                  "крон", "лір", "руп", "рубл", "вон", "реал", "ранд"}) {
+      add_spellings(stem);
+    }
     for (const Currency& c : lexicon::CURRENCIES()) {
       if (!c.symbol.empty()) out.emplace_back(c.symbol);
+      add_spellings(lower_text(c.code));
+      if (has_latin(c.symbol)) add_spellings(lower_text(c.symbol));
     }
     return AnyOf(std::move(out));
   }();
-  return symbols;
+  return marks;
 }
 
-// The currency stems (the start of every currency word the passes read) and
-// every currency code, lower-cased.
-const AnyOf& LOWER_CURRENCY_WORDS() {
-  static const AnyOf words = [] {
-    std::vector<std::string> out{"грн", "грив", "долар", "євро", "фунт", "злот", "франк", "єн", "юан",
-                                 "крон", "лір", "руп", "рубл", "вон", "реал", "ранд"};
-    for (const Currency& c : lexicon::CURRENCIES()) {
-      out.push_back(lower_text(c.code));
-      // a sign with letters is read in any letter case ("Zł")
-      if (has_latin(c.symbol)) out.push_back(lower_text(c.symbol));
-    }
-    return AnyOf(std::move(out));
-  }();
-  return words;
-}
-
-// The finance-unit codes, lower-cased once, in table order.
+// The finance-unit codes, lower-cased, sorted.
 const std::vector<std::string>& LOWER_FINANCE_CODES() {
   static const std::vector<std::string> codes = [] {
     std::vector<std::string> out;
     for (const FinanceUnit& f : lexicon::FINANCE_UNITS()) out.push_back(lower_text(f.code));
+    std::sort(out.begin(), out.end());
     return out;
   }();
   return codes;
@@ -262,25 +282,215 @@ bool has_bounded(std::string_view text, std::string_view code) {
   return false;
 }
 
+// --- the protection phase on a text of many lines ---------------------------------
+//
+// On a text of many lines nearly every gate of the protection phase opens,
+// and a step would search the whole text for the few lines that can hold one
+// of its matches. A step whose matches cannot reach across a line break
+// (save where `joins` says they may) runs instead on the stretches of whole
+// lines around its keys: a key is a place every match holds (a byte and its
+// neighbours, read from the step's pattern); a line without one holds no
+// match, and the step would leave it as it is. A stretch starts and ends at a
+// line break or an end of the text; the patterns read a line break at a
+// stretch's edge as they read that end ((^|[^\d]), \b and (?!\d) alike, a
+// context character put back as it was), so each stretch reads as it does
+// inside the whole text. Valid UTF-8 only: on other text the engine matches
+// nothing, in a stretch or in the whole.
+
+constexpr std::size_t npos = std::string_view::npos;
+
+struct Stretch {
+  std::size_t start, end;  // whole lines: end is at a line break or the end of the text
+};
+
+bool is_digit_at(std::string_view w, std::size_t i) { return i < w.size() && w[i] >= '0' && w[i] <= '9'; }
+
+
+std::size_t line_start(std::string_view w, std::size_t pos) {
+  return pos == 0 ? 0 : w.rfind('\n', pos - 1) + 1;  // npos + 1 is 0
+}
+
+std::size_t line_end(std::string_view w, std::size_t pos) {
+  const std::size_t end = w.find('\n', pos);
+  return end == npos ? w.size() : end;
+}
+
+// Where a step's matches lie on the lines of a text.
+struct LineShape {
+  // Every match holds a key: one of the bytes `keys` (at most 8), at a
+  // position `at` where fits(w, at) holds.
+  std::string_view keys;
+  bool (*fits)(std::string_view w, std::size_t at);
+  // A match may run across a line break that comes after white space (\s,
+  // a line break too), after an ASCII letter or digit when `alnum`, or after
+  // one of `bytes`: the bytes that may stand right before white space inside
+  // a match. Otherwise no match holds a line break.
+  bool crosses = false;
+  bool alnum = false;
+  std::string_view bytes = {};
+  // Bytes before a key's line that the step reads.
+  std::size_t lookback = 0;
+
+  // Whether a match may hold the line break at w[at].
+  bool joins(std::string_view w, std::size_t at) const {
+    if (!crosses || at == 0) return false;
+    const char c = w[at - 1];
+    return c == ' ' || (c >= '\t' && c <= '\r') ||
+           (alnum && ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) ||
+           bytes.find(c) != npos;
+  }
+};
+
+// The stretches around the keys of `shape`, each grown over the line breaks
+// a match may hold and back over at least `shape.lookback` bytes before its
+// first key's line; stretches that meet become one.
+std::vector<Stretch> stretches_of(std::string_view w, const LineShape& shape) {
+  NextByteOf next(w, shape.keys);
+  const auto next_key = [&](std::size_t from) {
+    for (std::size_t at = next(from); at != npos; at = next(at + 1)) {
+      if (shape.fits(w, at)) return at;
+    }
+    return npos;
+  };
+  std::vector<Stretch> out;
+  for (std::size_t key = next_key(0); key != npos;) {
+    std::size_t start = line_start(w, key), end = line_end(w, key);
+    const std::size_t reach = start > shape.lookback ? start - shape.lookback : 0;
+    while (start > reach || (start > 0 && shape.joins(w, start - 1))) start = line_start(w, start - 1);
+    while (end < w.size() && shape.joins(w, end)) end = line_end(w, end + 1);
+    if (!out.empty() && start <= out.back().end + 1) {
+      out.back().end = std::max(out.back().end, end);
+    } else {
+      out.push_back({start, end});
+    }
+    if (end >= w.size()) break;
+    key = next_key(end + 1);
+  }
+  return out;
+}
+
+bool is_hex_digit_byte(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+bool digit_on_both_sides(std::string_view w, std::size_t at) {
+  return at > 0 && is_digit_at(w, at - 1) && is_digit_at(w, at + 1);
+}
+
+// The shape of each step run on stretches, read from its pattern: the key
+// every match holds, and where white space inside one may be a line break.
+
+// ".:" before a digit (step 1).
+constexpr LineShape CITATIONS{
+    .keys = ":", .fits = [](std::string_view w, std::size_t at) { return at > 0 && w[at - 1] == '.' && is_digit_at(w, at + 1); }};
+// "]:" (step 6); a line break that opens a match is put back as it was.
+constexpr LineShape REFERENCES{
+    .keys = "]", .fits = [](std::string_view w, std::size_t at) { return at + 1 < w.size() && w[at + 1] == ':'; }};
+// A digit before 'e' or 'E' (step 7).
+constexpr LineShape EXPONENTS{
+    .keys = "eE", .fits = [](std::string_view w, std::size_t at) { return at > 0 && is_digit_at(w, at - 1); }};
+// "ISBN" in any case (step 8); the label, "-10" or "-13", ':', '#' or '№'
+// (E2 84 96) before white space.
+constexpr LineShape ISBNS{
+    .keys = "iI", .fits = [](std::string_view w, std::size_t at) { return starts_with_caseless(w, at, "isbn"); },
+    .crosses = true, .alnum = true, .bytes = ":#\x96"};
+// The label of a digest in any case (step 9).
+constexpr LineShape HASHES{
+    .keys = "sSbBmM",
+    .fits = [](std::string_view w, std::size_t at) {
+      return starts_with_caseless(w, at, "sha") || starts_with_caseless(w, at, "blake2") ||
+             starts_with_caseless(w, at, "md5");
+    },
+    .crosses = true, .alnum = true, .bytes = ":="};
+// 'P' in any case before a digit or a 'T' (step 10).
+constexpr LineShape DURATIONS{
+    .keys = "pP", .fits = [](std::string_view w, std::size_t at) {
+      return is_digit_at(w, at + 1) || (at + 1 < w.size() && (w[at + 1] == 'T' || w[at + 1] == 't'));
+    }};
+// A digit on either side of ':': every clock time (step 12).
+constexpr LineShape CLOCKS{.keys = ":", .fits = digit_on_both_sides};
+// A clock time again (steps 13, 15, 23); a digit or a zone label before white space.
+constexpr LineShape ZONED_CLOCKS{.keys = ":", .fits = digit_on_both_sides, .crosses = true, .alnum = true};
+// "UTC" or "GMT" in any case (step 14).
+constexpr LineShape ZONE_LABELS{
+    .keys = "uUgG",
+    .fits = [](std::string_view w, std::size_t at) {
+      return starts_with_caseless(w, at, "utc") || starts_with_caseless(w, at, "gmt");
+    },
+    .crosses = true, .alnum = true};
+// A digit on either side of '.' (step 16).
+constexpr LineShape QUADS{.keys = ".", .fits = digit_on_both_sides};
+// "]:" before a digit (step 17).
+constexpr LineShape PORTS{
+    .keys = "]", .fits = [](std::string_view w, std::size_t at) {
+      return at + 1 < w.size() && w[at + 1] == ':' && is_digit_at(w, at + 2);
+    }};
+// A hexadecimal digit or ':' before '/' and a digit after it (step 18).
+constexpr LineShape PREFIXES{
+    .keys = "/", .fits = [](std::string_view w, std::size_t at) {
+      return at > 0 && (is_hex_digit_byte(w[at - 1]) || w[at - 1] == ':') && is_digit_at(w, at + 1);
+    }};
+// "geo" in any case (step 19).
+constexpr LineShape GEO{
+    .keys = "gG", .fits = [](std::string_view w, std::size_t at) { return starts_with_caseless(w, at, "geo"); },
+    .crosses = true, .alnum = true, .bytes = ":,;"};
+// "lat" in any case or "широта" (its second byte is 0x88) (step 20); the
+// labels end in 't', 'e' or 'а' (D0 B0).
+constexpr LineShape LATITUDES{
+    .keys = "lL\x88",
+    .fits = [](std::string_view w, std::size_t at) {
+      return starts_with_caseless(w, at, "lat") || (at > 0 && w.substr(at - 1).starts_with("широта"));
+    },
+    .crosses = true, .alnum = true, .bytes = ":=,;\xB0"};
+// '°' (C2 B0) (step 21); '°', '′' (E2 80 B2), '″' (E2 80 B3), an apostrophe
+// or a quote before white space.
+constexpr LineShape DEGREES{
+    .keys = "\xC2", .fits = [](std::string_view w, std::size_t at) { return at + 1 < w.size() && w[at + 1] == '\xB0'; },
+    .crosses = true, .alnum = true, .bytes = "\xB0\xB2\xB3'\""};
+// A digit on either side of '.', '/' or '-' (step 22). The step reads up to
+// 96 bytes before a date for the label of a classification code, across line
+// breaks too: its stretches reach back further than that.
+constexpr LineShape LOCAL_DATES{.keys = "./-", .fits = digit_on_both_sides, .lookback = 128};
+// Four digits before '-': every ISO date, week and ordinal date (step 22).
+constexpr LineShape ISO_YEARS{
+    .keys = "-", .fits = [](std::string_view w, std::size_t at) {
+      return at >= 4 && is_digit_at(w, at - 1) && is_digit_at(w, at - 2) && is_digit_at(w, at - 3) &&
+             is_digit_at(w, at - 4);
+    }};
+
 }  // namespace
 
 // The symbols, the stems and the codes of the currency table; which of them
 // is found first does not change the answer.
-bool has_currency_candidate(std::string_view text) {
-  return CURRENCY_SYMBOLS().in(text) || LOWER_CURRENCY_WORDS().in(lower_text(text));
-}
+bool has_currency_candidate(std::string_view text) { return CURRENCY_MARKS().in(text); }
 
+// A finance code with no ASCII letter, digit or '_' right before or after it,
+// in any letter case. Every code is such characters only, so an occurrence
+// is a whole run of them: each run is looked up, lower-cased.
 bool has_finance_code(std::string_view text) {
   if (has(text, "₿")) return true;
-  // Lower-casing keeps ASCII bytes ASCII and makes no others: when every
-  // code holds an ASCII letter, a text without one holds no code.
-  static const bool codes_hold_letters = std::all_of(
-      LOWER_FINANCE_CODES().begin(), LOWER_FINANCE_CODES().end(), [](const std::string& code) { return has_latin(code); });
-  if (codes_hold_letters && !has_latin(text)) return false;
-  const std::string lower = lower_text(text);
-  const auto& codes = LOWER_FINANCE_CODES();
-  return std::any_of(codes.begin(), codes.end(),
-                     [&](const std::string& code) { return has_bounded(lower, code); });
+  const std::vector<std::string>& codes = LOWER_FINANCE_CODES();
+  static const bool codes_are_words = std::all_of(codes.begin(), codes.end(), [](const std::string& code) {
+    return !code.empty() && code.size() <= 16 && std::all_of(code.begin(), code.end(), is_word_byte) && has_latin(code);
+  });
+  if (!codes_are_words) {
+    const std::string lower_all = lower_text(text);
+    return std::any_of(codes.begin(), codes.end(), [&](const std::string& code) { return has_bounded(lower_all, code); });
+  }
+  std::array<char, 16> lower{};
+  for (std::size_t i = 0; i < text.size();) {
+    if (!is_word_byte(text[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    bool letter = false;
+    for (; i < text.size() && is_word_byte(text[i]); ++i) letter = letter || is_ascii_letter(static_cast<unsigned char>(text[i]));
+    if (!letter || i - start > lower.size()) continue;
+    for (std::size_t k = start; k < i; ++k) lower[k - start] = ascii_lower(text[k]);
+    if (std::binary_search(codes.begin(), codes.end(), std::string_view(lower.data(), i - start))) return true;
+  }
+  return false;
 }
 
 bool has_grouped_currency(std::string_view text) {
@@ -300,44 +510,93 @@ std::string normalize_with(std::string_view text, const NormalizeOptions& o, con
   // The gates of the protection steps ask for what every match of their
   // patterns holds (a digit, a colon, the letters of a label).
   const auto gate = [&p](bool open) { return open || p.open_every_gate; };
+  // A text of many lines: the steps whose matches stay on one line run on the
+  // stretches around their keys (see stretches_of). With every gate open
+  // they run on the whole text, as every step does on a single line.
+  const bool by_stretches = !p.open_every_gate && w.find('\n') != npos && is_valid_utf8(w);
+  // `open` is the step's gate. On stretches the keys stand in for it: with
+  // no key there is no stretch and no call, and a stretch where the gate
+  // would have stayed shut holds no match, so the step leaves it as it is.
+  const auto on_lines = [&](const LineShape& shape, auto&& open, auto&& run) {
+    if (!by_stretches) {
+      if (gate(open())) step(run(std::string_view(w)));
+      return;
+    }
+    const std::string_view whole(w);
+    std::string out;
+    std::size_t copied = 0;
+    bool changed = false;
+    for (const Stretch& s : stretches_of(whole, shape)) {
+      const std::string_view piece = whole.substr(s.start, s.end - s.start);
+      std::string next = run(piece);
+      if (!changed) {
+        if (next == piece) continue;  // the text up to here stays as it is
+        changed = true;
+        out.reserve(w.size() + 64);
+      }
+      out.append(whole, copied, s.start - copied);
+      out += next;
+      copied = s.end;
+    }
+    if (!changed) return;
+    out.append(whole, copied);
+    step(std::move(out));
+  };
 
   // protection phase
-  if (gate(h.has(".:"))) step(p.strip_wikipedia_page_citations(w));                  // 1
+  using V = std::string_view;
+  on_lines(CITATIONS, [&] { return h.has(".:"); },                                   // 1
+           [&](V s) { return p.strip_wikipedia_page_citations(s); });
   if (gate(h.has("{"))) step(p.protect_tex_formulas(w, hidden));                     // 2
   if (gate(h.has("["))) step(p.protect_ipa_transcriptions(w, hidden));               // 3
   if (gate(h.any_byte("<`~&"))) step(p.protect_opaque(w, hidden));                   // 4
   if (gate(h.has("]("))) step(p.protect_link_targets(w, hidden));                    // 5
-  if (gate(h.has("]:"))) step(p.protect_markdown_references(w, hidden));             // 6
+  on_lines(REFERENCES, [&] { return h.has("]:"); },                                  // 6
+           [&](V s) { return p.protect_markdown_references(s, hidden); });
   const auto dig = [&] { return h.digit(); };
-  if (gate(dig() && h.any_byte("eE"))) step(p.protect_malformed_scientific(w, hidden));  // 7
-  if (gate(dig() && h.letters("isbn"))) step(p.protect_invalid_isbns(w, hidden));        // 8
-  if (gate(h.letters("sha") || h.letters("blake") || h.letters("md")))
-    step(p.protect_invalid_labelled_hashes(w, hidden));                              // 9
-  if (gate(dig() && h.letters("p"))) step(p.protect_invalid_iso_durations(w, hidden));  // 10
+  on_lines(EXPONENTS, [&] { return dig() && h.any_byte("eE"); },                     // 7
+           [&](V s) { return p.protect_malformed_scientific(s, hidden); });
+  on_lines(ISBNS, [&] { return dig() && h.letters("isbn"); },                        // 8
+           [&](V s) { return p.protect_invalid_isbns(s, hidden); });
+  on_lines(HASHES, [&] { return h.letters("sha") || h.letters("blake") || h.letters("md"); },  // 9
+           [&](V s) { return p.protect_invalid_labelled_hashes(s, hidden); });
+  on_lines(DURATIONS, [&] { return dig() && h.letters("p"); },                       // 10
+           [&](V s) { return p.protect_invalid_iso_durations(s, hidden); });
   if (gate(h.has(":"))) step(p.normalize_biblical_references(w));                    // 11
   const auto clock = [&] { return dig() && h.has(":"); };
   const auto zone_label = [&] { return h.letters("utc") || h.letters("gmt"); };
-  if (gate(clock())) step(p.protect_invalid_clocks(w, hidden));                      // 12
-  if (gate(clock() && zone_label())) step(p.protect_invalid_zoned_clocks(w, hidden));  // 13
-  if (gate(dig() && zone_label())) step(p.protect_invalid_standalone_timezones(w, hidden));  // 14
-  if (gate(clock() && h.any_byte("+-"))) step(p.protect_invalid_bare_zoned_clocks(w, hidden));  // 15
-  if (gate(dig() && h.has("."))) step(p.protect_invalid_ipv4(w, hidden));            // 16
-  if (gate(clock() && h.has("[") && h.has("]")))
-    step(p.protect_invalid_bracketed_ipv6_ports(w, hidden));                         // 17
-  if (gate(clock() && h.has("/"))) step(p.protect_invalid_ipv6_prefixes(w, hidden));  // 18
-  if (gate(clock() && h.letters("geo"))) step(p.protect_invalid_geo(w, hidden));     // 19
-  if (gate(dig() && h.any_byte(":=")))
-    step(p.protect_invalid_labelled_coordinates(w, hidden));                         // 20
-  if (gate(dig() && h.latin() && h.has("°")))
-    step(p.protect_invalid_dms_coordinates(w, hidden));                              // 21
+  on_lines(CLOCKS, [&] { return clock(); },                                          // 12
+           [&](V s) { return p.protect_invalid_clocks(s, hidden); });
+  on_lines(ZONED_CLOCKS, [&] { return clock() && zone_label(); },                    // 13
+           [&](V s) { return p.protect_invalid_zoned_clocks(s, hidden); });
+  on_lines(ZONE_LABELS, [&] { return dig() && zone_label(); },                       // 14
+           [&](V s) { return p.protect_invalid_standalone_timezones(s, hidden); });
+  on_lines(ZONED_CLOCKS, [&] { return clock() && h.any_byte("+-"); },                // 15
+           [&](V s) { return p.protect_invalid_bare_zoned_clocks(s, hidden); });
+  on_lines(QUADS, [&] { return dig() && h.has("."); },                               // 16
+           [&](V s) { return p.protect_invalid_ipv4(s, hidden); });
+  on_lines(PORTS, [&] { return clock() && h.has("[") && h.has("]"); },               // 17
+           [&](V s) { return p.protect_invalid_bracketed_ipv6_ports(s, hidden); });
+  on_lines(PREFIXES, [&] { return clock() && h.has("/"); },                          // 18
+           [&](V s) { return p.protect_invalid_ipv6_prefixes(s, hidden); });
+  on_lines(GEO, [&] { return clock() && h.letters("geo"); },                         // 19
+           [&](V s) { return p.protect_invalid_geo(s, hidden); });
+  on_lines(LATITUDES, [&] { return dig() && h.any_byte(":="); },                     // 20
+           [&](V s) { return p.protect_invalid_labelled_coordinates(s, hidden); });
+  on_lines(DEGREES, [&] { return dig() && h.latin() && h.has("°"); },                // 21
+           [&](V s) { return p.protect_invalid_dms_coordinates(s, hidden); });
   if (o.validate_dates) {                                                            // 22
-    if (gate(dig() && h.any_byte("./-")))
-      step(p.protect_invalid_local_dates(w, o.numeric_date_order, hidden));
-    if (gate(dig() && h.has("-"))) step(p.protect_invalid_iso_dates(w, hidden));
-    if (gate(dig() && h.has("-") && h.letters("w"))) step(p.protect_invalid_iso_weeks(w, hidden));
-    if (gate(dig() && h.has("-"))) step(p.protect_invalid_iso_ordinals(w, hidden));
+    on_lines(LOCAL_DATES, [&] { return dig() && h.any_byte("./-"); },
+             [&](V s) { return p.protect_invalid_local_dates(s, o.numeric_date_order, hidden); });
+    on_lines(ISO_YEARS, [&] { return dig() && h.has("-"); },
+             [&](V s) { return p.protect_invalid_iso_dates(s, hidden); });
+    on_lines(ISO_YEARS, [&] { return dig() && h.has("-") && h.letters("w"); },
+             [&](V s) { return p.protect_invalid_iso_weeks(s, hidden); });
+    on_lines(ISO_YEARS, [&] { return dig() && h.has("-"); },
+             [&](V s) { return p.protect_invalid_iso_ordinals(s, hidden); });
   }
-  if (gate(clock() && h.has("/"))) step(p.protect_unknown_iana_zones(w, hidden));    // 23
+  on_lines(ZONED_CLOCKS, [&] { return clock() && h.has("/"); },                      // 23
+           [&](V s) { return p.protect_unknown_iana_zones(s, hidden); });
   if (o.currency_symbol_policy == CurrencySymbolPolicy::PreserveAmbiguous)
     step(p.protect_currency_symbols(w, hidden));                                     // 24
   if (o.numeric_date_order == NumericDateOrder::PreserveAmbiguous && gate(dig() && h.any_byte("./-")))

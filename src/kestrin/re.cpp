@@ -296,10 +296,21 @@ bool is_space_byte(char c) {
 
 // After one alternative of a leading context group at p[i]: one character,
 // or one character and a run of white space (\s* or \s+), bare or inside
-// (?:...); npos for anything else. `spaces` is set when the run is there.
+// (?:...), with look-behinds before the character; npos for anything else. `spaces` is set when the run is there.
+size_t group_end(std::string_view p, size_t i);
+
+bool is_lookbehind(std::string_view p, size_t i) {
+  return p.substr(i, 4) == "(?<=" || p.substr(i, 4) == "(?<!";
+}
+
 size_t context_alternative_end(std::string_view p, size_t i, bool& spaces) {
   const bool grouped = p.substr(i, 3) == "(?:";
-  size_t end = one_character_end(p, grouped ? i + 3 : i);
+  size_t start = grouped ? i + 3 : i;
+  while (is_lookbehind(p, start)) {  // looks before the character, takes none
+    start = group_end(p, start);
+    if (start == std::string_view::npos) return start;
+  }
+  size_t end = one_character_end(p, start);
   if (end == std::string_view::npos) return end;
   if (p.substr(end, ENGINE_SPACE.size()) == ENGINE_SPACE) {
     const size_t after = end + ENGINE_SPACE.size();
@@ -315,7 +326,7 @@ size_t context_alternative_end(std::string_view p, size_t i, bool& spaces) {
 // The pattern (as the engine compiles it) without its leading context group,
 // its flags kept; empty when it does not open with one. `spaces` is set when
 // an alternative of the group ends in a run of white space.
-std::string after_leading_context(std::string_view p, bool& spaces) {
+std::string after_leading_context(std::string_view p, bool& spaces, std::string* context = nullptr) {
   std::string_view flags;
   if (p.substr(0, 4) == "(?i)") {
     flags = p.substr(0, 4);
@@ -345,6 +356,7 @@ std::string after_leading_context(std::string_view p, bool& spaces) {
   if (rest.empty() || std::string_view("?*+{").find(rest.front()) != std::string_view::npos ||
       may_not_cut(rest))
     return {};
+  if (context != nullptr && zero_width == 0) *context = std::string(flags) + std::string(p.substr(0, i + 1));
   return std::string(flags) + std::string(rest);
 }
 
@@ -552,6 +564,246 @@ std::vector<std::string> required_alternatives(std::string_view p) {
     }
   }
   return found;
+}
+
+// --- the leading words ----------------------------------------------------
+//
+// Many patterns open (after their context group, if any) with an alternation
+// of words, such as (кВт·год|км|…) or ([Пп]росп|[Вв]ул|…). The engine finds
+// no fast start for them: it tries every alternative at every letter of the
+// text. When every match must begin with one of a set of literal texts, a
+// scan for those texts (AnyOf) finds the few places worth trying, and the
+// whole pattern is tried there alone, anchored.
+
+constexpr size_t MAX_LEADING_WORDS = 4096;
+
+// The texts one of which begins every match of a pattern (or of one of its
+// alternatives or groups), and whether each of them is a whole match, so that
+// what follows in the pattern may be appended.
+struct Leading {
+  std::vector<std::string> texts;
+  bool whole = true;
+};
+
+std::optional<Leading> leading_texts(std::string_view p);
+
+// The characters a class such as [Пп] or [.,] stands for; nothing for a class
+// with a range, a negation, a shorthand or a property.
+std::optional<std::vector<std::string>> class_characters(std::string_view whole) {
+  std::string_view inner = whole.substr(1, whole.size() - 2);
+  if (inner.empty() || inner.front() == '^' || inner.find('-') != std::string_view::npos ||
+      inner.find("[:") != std::string_view::npos)
+    return std::nullopt;
+  std::vector<std::string> characters;
+  for (size_t i = 0; i < inner.size();) {
+    const size_t start = i;
+    if (inner[i] == '\\') {
+      if (i + 1 >= inner.size()) return std::nullopt;
+      const char e = inner[i + 1];
+      if (static_cast<unsigned char>(e) < 0x80 && std::isalnum(static_cast<unsigned char>(e))) return std::nullopt;
+      i = escape_end(inner, i);
+      characters.emplace_back(inner.substr(start + 1, i - start - 1));
+    } else {
+      next_cp(inner, i);
+      characters.emplace_back(inner.substr(start, i - start));
+    }
+  }
+  return characters;
+}
+
+// The texts that begin the matches of one alternative: each atom's texts are
+// appended in turn while atoms are whole literal texts, mandatory and not
+// repeated; zero-width assertions are passed over.
+std::optional<Leading> alternative_leading_texts(std::string_view p) {
+  Leading out;
+  out.texts.emplace_back();
+  size_t i = 0;
+  while (i < p.size()) {
+    if (p.substr(i).starts_with(WORD_BOUNDARY) || p.substr(i).starts_with(NOT_WORD_BOUNDARY)) {
+      i += WORD_BOUNDARY.size();
+      continue;
+    }
+    const char c = p[i];
+    std::optional<Leading> atom;
+    size_t end;
+    if (c == '^') {
+      ++i;
+      continue;
+    }
+    if (c == '(') {
+      end = group_end(p, i);
+      if (end == std::string_view::npos) return std::nullopt;
+      std::string_view group = p.substr(i, end - i);
+      size_t open;
+      if (group.starts_with("(?=") || group.starts_with("(?!") || group.starts_with("(?<=") ||
+          group.starts_with("(?<!")) {
+        i = end;  // an assertion takes no characters
+        continue;
+      }
+      if (group.starts_with("(?:") || group.starts_with("(?>")) {
+        open = 3;
+      } else if (group.size() > 1 && group[1] != '?' && group[1] != '*') {
+        open = 1;
+      } else {
+        out.whole = false;
+        break;
+      }
+      atom = leading_texts(group.substr(open, group.size() - open - 1));
+      if (!atom) return std::nullopt;
+    } else if (c == '[') {
+      const size_t close = class_end(p, i, Escapes::engine);
+      if (close == std::string_view::npos) return std::nullopt;
+      end = close + 1;
+      auto characters = class_characters(p.substr(i, end - i));
+      if (!characters) {
+        out.whole = false;
+        break;
+      }
+      atom = Leading{std::move(*characters), true};
+    } else if (c == '\\') {
+      if (i + 1 >= p.size()) return std::nullopt;
+      const char e = p[i + 1];
+      end = escape_end(p, i);
+      if (static_cast<unsigned char>(e) < 0x80 && std::isalnum(static_cast<unsigned char>(e))) {
+        out.whole = false;
+        break;
+      }
+      atom = Leading{{std::string(p.substr(i + 1, end - i - 1))}, true};
+    } else if (c == '{' && quantifier_end(p, i) == std::string_view::npos) {
+      end = i + 1;
+      atom = Leading{{"{"}, true};
+    } else if (std::string_view(".$|)?*+{").find(c) != std::string_view::npos) {
+      out.whole = false;
+      break;
+    } else {
+      end = i;
+      next_cp(p, end);
+      atom = Leading{{std::string(p.substr(i, end - i))}, true};
+    }
+    // a quantifier that allows none ends the texts; one that allows more takes the atom once
+    bool last = !atom->whole;
+    if (end < p.size() && (p[end] == '?' || p[end] == '*' ||
+                           (p[end] == '{' && quantifier_end(p, end) != std::string_view::npos &&
+                            p[end + 1] == '0'))) {
+      out.whole = false;
+      break;
+    }
+    if (end < p.size() && (p[end] == '+' || (p[end] == '{' && quantifier_end(p, end) != std::string_view::npos)))
+      last = true;
+    if (out.texts.size() * atom->texts.size() > MAX_LEADING_WORDS) return std::nullopt;
+    std::vector<std::string> longer;
+    longer.reserve(out.texts.size() * atom->texts.size());
+    for (const std::string& head : out.texts) {
+      for (const std::string& tail : atom->texts) longer.push_back(head + tail);
+    }
+    out.texts = std::move(longer);
+    if (last) {
+      out.whole = false;
+      break;
+    }
+    i = end;
+  }
+  return out;
+}
+
+std::optional<Leading> leading_texts(std::string_view p) {
+  Leading out;
+  size_t start = 0;
+  for (size_t i = 0;; ) {
+    if (i == p.size() || p[i] == '|') {
+      auto alternative = alternative_leading_texts(p.substr(start, i - start));
+      if (!alternative) return std::nullopt;
+      out.whole = out.whole && alternative->whole;
+      for (std::string& text : alternative->texts) out.texts.push_back(std::move(text));
+      if (out.texts.size() > MAX_LEADING_WORDS) return std::nullopt;
+      if (i == p.size()) break;
+      start = ++i;
+    } else if (p[i] == '\\') {
+      i = escape_end(p, i);
+    } else if (p[i] == '[') {
+      const size_t close = class_end(p, i, Escapes::engine);
+      if (close == std::string_view::npos) return std::nullopt;
+      i = close + 1;
+    } else if (p[i] == '(') {
+      i = group_end(p, i);
+      if (i == std::string_view::npos) return std::nullopt;
+    } else {
+      ++i;
+    }
+  }
+  return out;
+}
+
+// The words one of which begins every match of `p` (as the engine compiles
+// it); empty when some match may begin otherwise.
+std::vector<std::string> words_leading(std::string_view p) {
+  for (std::string_view bad : {"(?i", "(?m", "(?n", "(?s", "(?x", "(?J", "(?U", "(?^", "(?-", "(*", "\\Q", "\\G"}) {
+    if (p.find(bad) != std::string_view::npos) return {};
+  }
+  std::optional<Leading> found = leading_texts(p);
+  if (!found || found->texts.empty()) return {};
+  std::vector<std::string>& words = found->texts;
+  if (std::any_of(words.begin(), words.end(), [](const std::string& w) { return w.empty(); })) return {};
+  std::sort(words.begin(), words.end());
+  words.erase(std::unique(words.begin(), words.end()), words.end());
+  return std::move(words);
+}
+
+// Which characters a leading context group of one character can take: the
+// characters below CONTEXT_CHARACTERS (ASCII, Latin, Greek, Cyrillic) and the
+// general punctuation block, each tried alone against the group. A word whose
+// character before is known and not among them cannot start the rest of a
+// match (unless it is white space that the group may end in).
+std::shared_ptr<const ContextCharacters> characters_of_context(std::string_view written) {
+  // a character alone has nothing before it: without its look-behinds an
+  // alternative takes every character it may take in a text, and more
+  std::string group;
+  for (size_t i = 0; i < written.size();) {
+    size_t end;
+    if (is_lookbehind(written, i)) {
+      end = group_end(written, i);
+      if (end == std::string_view::npos) return nullptr;
+      i = end;
+      continue;
+    }
+    if (written[i] == '\\') {
+      end = escape_end(written, i);
+    } else if (written[i] == '[') {
+      end = class_end(written, i, Escapes::engine);
+      if (end == std::string_view::npos) return nullptr;
+      ++end;
+    } else {
+      end = i + 1;
+    }
+    group += written.substr(i, end - i);
+    i = end;
+  }
+  int error = 0;
+  PCRE2_SIZE offset = 0;
+  struct FreeCode {
+    void operator()(pcre2_code* code) const { pcre2_code_free(code); }
+  };
+  std::unique_ptr<pcre2_code, FreeCode> code(
+      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(group.data()), group.size(),
+                    COMPILE_OPTIONS | PCRE2_ANCHORED | PCRE2_ENDANCHORED, &error, &offset, nullptr));
+  if (code == nullptr) return nullptr;
+  std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> data(
+      pcre2_match_data_create_from_pattern(code.get(), nullptr), pcre2_match_data_free);
+  if (data == nullptr) throw std::bad_alloc();
+  auto table = std::make_shared<ContextCharacters>();
+  const auto fill = [&](char32_t from, char32_t to) {
+    for (char32_t c = from; c < to; ++c) {
+      std::string one;
+      append_cp(one, c);
+      const int rc = pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(one.data()), one.size(), 0, 0,
+                                 data.get(), nullptr);
+      if (rc == PCRE2_ERROR_NOMATCH) continue;
+      table->known_context.set(c);  // a match, or an error (then nothing is ruled out)
+    }
+  };
+  fill(0, ContextCharacters::LOW_END);
+  fill(ContextCharacters::PUNCTUATION_START, ContextCharacters::PUNCTUATION_END);
+  return table;
 }
 
 bool is_ascii(std::string_view text) {
@@ -769,6 +1021,64 @@ Retried retry_each_start(const Regex& regex, std::string_view text, size_t from,
   return {PCRE2_ERROR_NOMATCH, text.size()};
 }
 
+// The first match at or after `pos`, found by trying the pattern anchored at
+// the places where a leading word stands (see leading_words): for a word at
+// w, the match may start at w itself, one character before it (a context
+// character), or before a run of white space and the character ahead of it
+// (a context that ends in white space). Starts are tried in order, each once.
+// An engine error in any of these searches falls back to the ordinary search
+// from `pos`, so that text the engine cannot read is given up on exactly as
+// the ordinary search would.
+int search_at_leading_words(const Regex& regex, std::string_view text, size_t pos, pcre2_match_data* data) {
+  const AnyOf& words = *regex.leading_words();
+  const ContextCharacters* context = regex.context_characters();
+  size_t untried = pos;  // every start before it has been tried, or cannot match
+  // The search at a word at `word`: a match, no match (PCRE2_ERROR_NOMATCH),
+  // or, after an engine error, the ordinary search's result.
+  const auto try_word = [&](size_t word) {
+    if (word > 0 && context != nullptr && !context->may_end_before(text, word, regex.after_context_spaces()))
+      return PCRE2_ERROR_NOMATCH;
+    size_t first = word;
+    if (!regex.leading_words_start_match() && word > 0) {
+      size_t before = word;
+      if (regex.after_context_spaces()) {
+        while (before > 0 && is_space_byte(text[before - 1])) --before;
+      }
+      first = before > 0 ? previous_boundary(text, before) : 0;
+    }
+    // a context takes one character at least, but at the very start (^)
+    const size_t last = regex.leading_words_start_match() || word == 0 ? word : previous_boundary(text, word);
+    for (size_t start = std::max(first, untried); start <= last; start = next_boundary(text, start + 1)) {
+      const int rc = search(regex.anchored(), regex.anchored_jit(), text, start, data);
+      if (rc == PCRE2_ERROR_NOMATCH) continue;
+      if (rc < 0) return search(regex.code(), regex.jit(), text, pos, data);
+      return rc;
+    }
+    untried = std::max(untried, next_boundary(text, word + 1));
+    return PCRE2_ERROR_NOMATCH;
+  };
+  if (context == nullptr) {
+    for (size_t word = words.find(text, pos); word != std::string_view::npos; word = words.find(text, word + 1)) {
+      if (const int rc = try_word(word); rc != PCRE2_ERROR_NOMATCH) return rc;
+    }
+    return PCRE2_ERROR_NOMATCH;
+  }
+  // A word can stand only after a character the context may take (or at the
+  // very start): the walk looks for words only there, so it passes over the
+  // inside of every word when the context takes no letter.
+  size_t i = pos;
+  bool after_context = i == 0 || context->may_end_before(text, i, regex.after_context_spaces());
+  while (i < text.size()) {
+    if (after_context && words.starts_at(text, i)) {
+      if (const int rc = try_word(i); rc != PCRE2_ERROR_NOMATCH) return rc;
+    }
+    size_t next = i;
+    after_context = context->may_take(next_cp(text, next), regex.after_context_spaces());
+    i = next;
+  }
+  return PCRE2_ERROR_NOMATCH;
+}
+
 template <class OnMatch>
 void scan(std::string_view text, const Regex& regex, OnMatch&& on_match) {
   if (!is_engine_valid(text)) return;
@@ -783,7 +1093,8 @@ void scan(std::string_view text, const Regex& regex, OnMatch&& on_match) {
   while (pos <= text.size()) {
     const size_t from = regex.after_context() ? earliest_start(regex, text, pos) : pos;
     if (from == std::string_view::npos) return;
-    int rc = search(regex.code(), regex.jit(), text, from, data.get());
+    int rc = regex.leading_words() != nullptr ? search_at_leading_words(regex, text, from, data.get())
+                                              : search(regex.code(), regex.jit(), text, from, data.get());
     if (rc < 0 && rc != PCRE2_ERROR_NOMATCH) {  // the step limit or another engine error
       const Retried retried = retry_each_start(regex, text, from, data.get());
       if (retried.rc < 0 && retried.rc != PCRE2_ERROR_NOMATCH) {
@@ -804,6 +1115,11 @@ void scan(std::string_view text, const Regex& regex, OnMatch&& on_match) {
 }  // namespace
 
 void Regex::Free::operator()(pcre2_real_code_8* code) const { pcre2_code_free(code); }
+
+bool ContextCharacters::may_end_before(std::string_view text, size_t at, bool spaces) const {
+  size_t end = previous_boundary(text, at);
+  return may_take(next_cp(text, end), spaces);
+}
 
 Regex::~Regex() = default;
 
@@ -871,13 +1187,29 @@ Regex Regex::build(std::string_view pattern, std::string_view source) {
     if (!words.empty()) regex.required_words_ = std::make_shared<const AnyOf>(std::move(words));
   }
 
-  const std::string rest = after_leading_context(engine, regex.after_context_spaces_);
+  std::string context_group;
+  const std::string rest = after_leading_context(engine, regex.after_context_spaces_, &context_group);
   if (!rest.empty()) {  // a rest the engine refuses only goes without the shortcut
     regex.after_context_.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(rest.data()), rest.size(),
                                              COMPILE_OPTIONS, &error, &offset, context.get()));
     if (regex.after_context_ != nullptr && !skips_fast(regex.after_context())) regex.after_context_.reset();
     if (regex.after_context_ != nullptr)
       regex.after_context_jit_ = pcre2_jit_compile(regex.after_context(), PCRE2_JIT_COMPLETE) == 0;
+  }
+  if (regex.after_context_ == nullptr && !skips_fast(code)) {
+    // no context group: the words begin the match itself
+    const bool word_first = rest.empty() || engine.starts_with(WORD_BOUNDARY);
+    std::vector<std::string> words = words_leading(rest.empty() ? std::string_view(engine) : std::string_view(rest));
+    if (!words.empty()) {
+      regex.anchored_.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(engine.data()), engine.size(),
+                                          COMPILE_OPTIONS | PCRE2_ANCHORED, &error, &offset, context.get()));
+      if (regex.anchored_ != nullptr) {
+        regex.anchored_jit_ = pcre2_jit_compile(regex.anchored(), PCRE2_JIT_COMPLETE) == 0;
+        regex.leading_words_ = std::make_shared<const AnyOf>(std::move(words));
+        regex.leading_words_start_match_ = word_first;
+        if (!word_first) regex.context_characters_ = characters_of_context(context_group);
+      }
+    }
   }
   pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &regex.group_count_);
   return regex;

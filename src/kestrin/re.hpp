@@ -26,6 +26,7 @@
 //   ...
 //   text = sub(text, PERCENT_SIGN(), read_percent);
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -40,6 +41,25 @@ struct pcre2_real_code_8;
 namespace kestrin {
 
 class AnyOf;
+
+// The characters a pattern's leading context group of one character may
+// take (see re.cpp), for the code points where that is known.
+struct ContextCharacters {
+  static constexpr char32_t LOW_END = 0x530;  // ASCII, Latin, Greek and Cyrillic
+  static constexpr char32_t PUNCTUATION_START = 0x2000, PUNCTUATION_END = 0x2070;
+  std::bitset<PUNCTUATION_END> known_context;
+
+  // Whether the group may take `c`: a character it takes, one whose answer
+  // is not known, or (when the group may end in white space) white space.
+  bool may_take(char32_t c, bool spaces) const {
+    if (spaces && (c == ' ' || (c >= '\t' && c <= '\r'))) return true;
+    if (c < LOW_END || (c >= PUNCTUATION_START && c < PUNCTUATION_END)) return known_context[c];
+    return true;
+  }
+
+  // Whether the group may take the character right before `at` (> 0).
+  bool may_end_before(std::string_view text, size_t at, bool spaces) const;
+};
 
 class Regex {
  public:
@@ -63,6 +83,18 @@ class Regex {
   const std::vector<std::string>& required() const { return required_; }
   // Words one of which every match holds (see re.cpp); null when there are none to tell.
   const AnyOf* required_words() const { return required_words_.get(); }
+  // Words one of which begins every match, after its context when the
+  // pattern opens with one (see re.cpp); null when there are none to tell.
+  const AnyOf* leading_words() const { return leading_words_.get(); }
+  // Whether a match begins where its leading word does (no context group
+  // before the word), and the pattern compiled to match only where a search
+  // starts, for trying it at the places the leading words tell.
+  bool leading_words_start_match() const { return leading_words_start_match_; }
+  pcre2_real_code_8* anchored() const { return anchored_.get(); }
+  bool anchored_jit() const { return anchored_jit_; }
+  // What the context group before the leading words may take; null when
+  // there is no such group or nothing is known.
+  const ContextCharacters* context_characters() const { return context_characters_.get(); }
 
  private:
   struct Free {
@@ -81,7 +113,12 @@ class Regex {
   std::unique_ptr<pcre2_real_code_8, Free> after_context_;
   std::vector<std::string> required_;
   std::shared_ptr<const AnyOf> required_words_;
+  std::shared_ptr<const AnyOf> leading_words_;
+  std::unique_ptr<pcre2_real_code_8, Free> anchored_;
+  std::shared_ptr<const ContextCharacters> context_characters_;
   uint32_t group_count_ = 0;
+  bool anchored_jit_ = false;
+  bool leading_words_start_match_ = false;
   bool jit_ = false;
   bool after_context_jit_ = false;
   bool after_context_spaces_ = false;

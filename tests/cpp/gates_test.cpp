@@ -114,6 +114,38 @@ TEST_P(GatesOpen, EveryCaseTextWithEveryGateOpenReadsTheSame) {
   EXPECT_EQ(differ_with_gates_open(case_texts(), GetParam()), 0);
 }
 
+// A text of many lines: the protection phase reads it by stretches of lines
+// around the places its patterns need, and must read it as it reads the
+// whole. The first differing line is shown.
+void expect_same_with_gates_open(const std::string& text, Preset preset) {
+  const NormalizeOptions o = NormalizeOptions::preset(preset);
+  kestrin::PassTable open = kestrin::real_passes();
+  open.open_every_gate = true;
+  const std::string gated = kestrin::normalize_with(text, o);
+  const std::string opened = kestrin::normalize_with(text, o, open);
+  if (gated == opened) return;
+  std::istringstream a(gated), b(opened), in(text);
+  std::string x, y, line;
+  while (std::getline(a, x) && std::getline(b, y) && std::getline(in, line)) {
+    if (x != y) break;
+  }
+  ADD_FAILURE() << kestrin::choice_name(preset) << "\n  line:   " << line << "\n  gated:  " << x
+                << "\n  opened: " << y;
+}
+
+TEST_P(GatesOpen, CaseTextsAsOneTextWithEveryGateOpenReadTheSame) {
+  std::string text;
+  for (const std::string& t : case_texts()) (text += t) += '\n';
+  expect_same_with_gates_open(text, GetParam());
+}
+
+TEST_P(GatesOpen, CorpusAsOneTextWithEveryGateOpenReadsTheSame) {
+  LOAD_CORPUS(paragraphs);
+  std::string text;
+  for (std::size_t i = 0; i < paragraphs.size() && i < 2000; ++i) (text += paragraphs[i]) += '\n';
+  expect_same_with_gates_open(text, GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(Presets, GatesOpen, testing::ValuesIn(PRESETS),
                          [](const testing::TestParamInfo<Preset>& info) {
                            return std::string(kestrin::choice_name(info.param));

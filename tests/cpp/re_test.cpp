@@ -47,8 +47,11 @@ TEST_P(Required, Case) {
   std::string required;
   for (const std::string& text : regex.required()) required += (required.empty() ? "" : "|") + text;
   EXPECT_EQ(required, f.size() > 2 ? f[2] : "") << f[0] << " " << f[1];
-  if (f.size() > 3) {
+  if (f.size() > 3 && !f[3].empty()) {
     EXPECT_EQ(regex.required_words() != nullptr ? "one-of" : "none", f[3]) << f[1];
+  }
+  if (f.size() > 4) {
+    EXPECT_EQ(regex.leading_words() != nullptr ? "leading" : "none", f[4]) << f[1];
   }
 }
 

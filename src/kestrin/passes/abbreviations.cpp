@@ -8,11 +8,12 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "kestrin/agreement.hpp"
@@ -105,6 +106,10 @@ std::optional<std::size_t> match_key(std::string_view text, std::size_t pos, std
 struct AbbreviationKey {
   std::string_view key;
   char32_t first;        // its first letter, lower-cased; 0 when it may match nothing (a space, a full stop)
+  char32_t next;         // its first character after `first` that is no space, lower-cased; 0 when
+                         // there is none or `first` is 0
+  bool spaced;           // spaces may stand before `next` in the text: a space or a full stop
+                         // follows `first` in the key
   bool needs_free_left;  // it begins with a word character
   bool ends_in_word_char;
 };
@@ -115,8 +120,13 @@ const std::vector<AbbreviationKey>& ABBREVIATION_KEYS() {
     for (const auto& row : lexicon::ABBREVIATIONS()) {
       const std::string_view key = row.first;
       if (key.empty()) throw InternalError("abbreviation table: a row with an empty key");
-      const char32_t first = cp_at(key, 0);
-      out.push_back({key, first == U' ' || first == U'.' ? 0 : lower_cp(first), is_abbreviation_word_char(first),
+      std::size_t at = 0;
+      const char32_t first = next_cp(key, at);
+      const bool matches_first = first != U' ' && first != U'.';
+      const bool spaced = at < key.size() && (key[at] == ' ' || key[at] == '.');
+      while (at < key.size() && key[at] == ' ') ++at;
+      const char32_t next = matches_first && at < key.size() ? lower_cp(next_cp(key, at)) : 0;
+      out.push_back({key, matches_first ? lower_cp(first) : 0, next, spaced, is_abbreviation_word_char(first),
                      is_abbreviation_word_char(cp_before(key, key.size()))});
     }
     return out;
@@ -126,28 +136,40 @@ const std::vector<AbbreviationKey>& ABBREVIATION_KEYS() {
 
 // The keys worth trying at a character, in table order: those whose first
 // letter it is (lower-cased), and those that begin with a space or a full
-// stop; no other key can match there.
+// stop; no other key can match there. The lists of the characters below
+// U+0500 (ASCII and Cyrillic) are found by a direct index.
 class KeysByFirst {
  public:
-  explicit KeysByFirst(const std::vector<AbbreviationKey>& keys) {
+  explicit KeysByFirst(const std::vector<AbbreviationKey>& keys) : lists_(1) {
     for (const AbbreviationKey& key : keys) {
-      if (key.first != 0) by_first_.try_emplace(key.first);
+      if (key.first == 0 || index_of(key.first) != 0) continue;
+      lists_.emplace_back();
+      if (key.first < LOW) {
+        low_[key.first] = static_cast<std::uint16_t>(lists_.size() - 1);
+      } else {
+        high_.emplace_back(key.first, lists_.size() - 1);
+      }
     }
     for (const AbbreviationKey& key : keys) {
-      if (key.first == 0) any_.push_back(&key);
-      for (auto& [first, list] : by_first_) {
-        if (key.first == 0 || key.first == first) list.push_back(&key);
+      for (std::size_t i = 0; i < lists_.size(); ++i) {
+        if (key.first == 0 || (i != 0 && index_of(key.first) == i)) lists_[i].push_back(&key);
       }
     }
   }
-  const std::vector<const AbbreviationKey*>& at(char32_t first) const {
-    const auto found = by_first_.find(first);
-    return found == by_first_.end() ? any_ : found->second;
-  }
+  const std::vector<const AbbreviationKey*>& at(char32_t first) const { return lists_[index_of(first)]; }
 
  private:
-  std::unordered_map<char32_t, std::vector<const AbbreviationKey*>> by_first_;
-  std::vector<const AbbreviationKey*> any_;
+  static constexpr char32_t LOW = 0x0500;
+  std::size_t index_of(char32_t c) const {
+    if (c < LOW) return low_[c];
+    for (const auto& [first, index] : high_)
+      if (first == c) return index;
+    return 0;
+  }
+  // lists_[0]: the keys that begin with a space or a full stop
+  std::vector<std::vector<const AbbreviationKey*>> lists_;
+  std::array<std::uint16_t, LOW> low_{};
+  std::vector<std::pair<char32_t, std::size_t>> high_;
 };
 
 const KeysByFirst& ABBREVIATION_KEYS_BY_FIRST() {
@@ -215,12 +237,45 @@ const KeyStarts& ABBREVIATION_KEY_STARTS() {
   return starts;
 }
 
+// is_abbreviation_word_char of every character of one or two bytes (below
+// U+0800): the scan tells those in line.
+const std::bitset<0x800>& SHORT_WORD_CHARS() {
+  static const std::bitset<0x800> chars = [] {
+    std::bitset<0x800> out;
+    for (char32_t c = 0; c < 0x800; ++c) out[c] = is_abbreviation_word_char(c);
+    return out;
+  }();
+  return chars;
+}
+
+// The character at `pos` as the scan steps over it: its size in bytes, as
+// next_cp reads it, and whether it is a word character.
+struct ScanChar {
+  std::size_t size;
+  bool word;
+};
+
+ScanChar any_scan_char(std::string_view text, std::size_t pos) {
+  std::size_t after = pos;
+  const char32_t c = next_cp(text, after);
+  return {after - pos, is_abbreviation_word_char(c)};
+}
+
+inline ScanChar scan_char(std::string_view text, std::size_t pos, const std::bitset<0x800>& short_word_chars) {
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char lead = t[pos];
+  if (lead < 0x80) return {1, short_word_chars[lead]};
+  if (lead >= 0xC2 && lead <= 0xDF && pos + 1 < text.size() && (t[pos + 1] & 0xC0) == 0x80)
+    return {2, short_word_chars[(lead & 0x1Fu) << 6 | (t[pos + 1] & 0x3Fu)]};
+  return any_scan_char(text, pos);
+}
+
 // The end of the run of word characters at `pos`.
-std::size_t word_end(std::string_view text, std::size_t pos) {
+std::size_t word_end(std::string_view text, std::size_t pos, const std::bitset<0x800>& short_word_chars) {
   while (pos < text.size()) {
-    std::size_t after = pos;
-    if (!is_abbreviation_word_char(next_cp(text, after))) break;
-    pos = after;
+    const ScanChar c = scan_char(text, pos, short_word_chars);
+    if (!c.word) break;
+    pos += c.size;
   }
   return pos;
 }
@@ -233,12 +288,23 @@ struct Expansion {
 
 // The first row of the table that stands at `pos` as a whole word.
 std::optional<Expansion> abbreviation_at(std::string_view text, std::size_t pos) {
-  const auto& candidates = ABBREVIATION_KEYS_BY_FIRST().at(lower_cp(cp_at(text, pos)));
+  std::size_t at = pos;
+  const auto& candidates = ABBREVIATION_KEYS_BY_FIRST().at(lower_cp(next_cp(text, at)));
   if (candidates.empty()) return std::nullopt;
-  const bool left_free = free_left(text, pos);
+  // The character right after the first, and the first past the spaces there (read when a key needs it).
+  const char32_t second = at < text.size() ? lower_cp(cp_at(text, at)) : 0;
+  std::optional<char32_t> past_spaces;
+  std::optional<bool> left_free;
   for (const AbbreviationKey* candidate : candidates) {
     const AbbreviationKey& key = *candidate;
-    if (key.needs_free_left && !left_free) continue;
+    if (key.next != 0) {
+      if (key.spaced && !past_spaces) {
+        std::size_t visible = skip_spaces(text, at);
+        past_spaces = visible < text.size() ? lower_cp(next_cp(text, visible)) : 0;
+      }
+      if ((key.spaced ? *past_spaces : second) != key.next) continue;
+    }
+    if (key.needs_free_left && !(left_free ? *left_free : *(left_free = free_left(text, pos)))) continue;
     const std::optional<std::size_t> end = match_key(text, pos, key.key);
     if (!end || !free_right(text, *end, key)) continue;
     const std::string_view written = text.substr(pos, *end - pos);
@@ -365,6 +431,16 @@ KESTRIN_REGEX(SCALE, compile(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z0-9'’])М
 KESTRIN_REGEX(EDITION, compile(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z0-9'’])([Вв])ид\.(?=\s*\d)|)"
                                R"((\d\s*[-–]?\s*[а-яєії]{1,3}\s+)вид\.)"))
 
+// Whether `stem` and a full stop stand in the text, as text.find(stem + ".")
+// would tell; looked for from each full stop, far rarer than the letters.
+bool has_before_full_stop(std::string_view text, std::string_view stem) {
+  for (std::size_t stop = text.find('.', stem.size()); stop != std::string_view::npos;
+       stop = text.find('.', stop + 1)) {
+    if (text.substr(stop - stem.size(), stem.size()) == stem) return true;
+  }
+  return false;
+}
+
 std::string read_edition(const Match& m) {
   if (m.matched(2)) return std::string(m[1]) + std::string(m[2]) + "идання";
   return std::string(m[3]) + "видання" + std::string(kept_full_stop(m.text(), m.start(), m.end()));
@@ -373,23 +449,26 @@ std::string read_edition(const Match& m) {
 
 std::string normalize_abbreviations(std::string_view input) {
   std::string scaled;
-  if (input.find("М") != std::string_view::npos)
+  // SCALE holds "М" and, in its look-ahead, a colon; "М" is looked for by its
+  // second byte, far rarer than the lead byte of every Cyrillic letter.
+  if (input.find(':') != std::string_view::npos && contains(input, "М"))
     scaled = sub(input, SCALE(), [](const Match& m) { return std::string(m[1]) + "масштаб "; });
-  if (input.find("ид.") != std::string_view::npos)
+  if (has_before_full_stop(input, "ид"))
     scaled = sub(scaled.empty() ? input : std::string_view(scaled), EDITION(), read_edition);
   const std::string_view text = scaled.empty() ? input : std::string_view(scaled);
   std::string out;
   out.reserve(text.size());
   const KeyStarts& starts = ABBREVIATION_KEY_STARTS();
+  const std::bitset<0x800>& short_word_chars = SHORT_WORD_CHARS();
   std::size_t pos = 0, copied = 0;  // text[copied, pos) waits to be copied as written
   while (pos < text.size()) {
     std::optional<Expansion> found;
     if (starts.may_start(text, pos)) found = abbreviation_at(text, pos);
     if (!found) {
-      std::size_t after = pos;
-      const char32_t c = next_cp(text, after);
+      const ScanChar c = scan_char(text, pos, short_word_chars);
+      pos += c.size;
       // inside a word no key can start
-      pos = starts.word_starts_only() && is_abbreviation_word_char(c) ? word_end(text, after) : after;
+      if (starts.word_starts_only() && c.word) pos = word_end(text, pos, short_word_chars);
       continue;
     }
     out += text.substr(copied, pos - copied);

@@ -106,9 +106,66 @@ void append_repaired_word(std::string& out, std::string_view word) {
   append_repaired_part(out, word.substr(start));
 }
 
+constexpr std::string_view RIGHT_APOSTROPHE = "’";
+
+// The end of the run of apostrophes (' and ’) that starts at `pos`.
+std::size_t skip_apostrophes(std::string_view text, std::size_t pos) {
+  for (;;) {
+    if (pos < text.size() && text[pos] == '\'') {
+      ++pos;
+    } else if (text.substr(pos).starts_with(RIGHT_APOSTROPHE)) {
+      pos += RIGHT_APOSTROPHE.size();
+    } else {
+      return pos;
+    }
+  }
+}
+
+// The start of the run of apostrophes that ends at `pos`.
+std::size_t skip_apostrophes_back(std::string_view text, std::size_t pos) {
+  for (;;) {
+    if (pos > 0 && text[pos - 1] == '\'') {
+      --pos;
+    } else if (pos >= RIGHT_APOSTROPHE.size() &&
+               text.substr(pos - RIGHT_APOSTROPHE.size(), RIGHT_APOSTROPHE.size()) == RIGHT_APOSTROPHE) {
+      pos -= RIGHT_APOSTROPHE.size();
+    } else {
+      return pos;
+    }
+  }
+}
+
+bool ukrainian_letter_at(std::string_view text, std::size_t pos) {
+  return pos < text.size() && is_ukrainian_letter(next_cp(text, pos));
+}
+
+// Every Ukrainian letter takes two bytes, the first of them a lead byte,
+// which always starts a character.
+bool ukrainian_letter_ends_at(std::string_view text, std::size_t pos) {
+  if (pos < 2) return false;
+  std::size_t at = pos - 2;
+  return is_ukrainian_letter(next_cp(text, at)) && at == pos;
+}
+
+// Whether some part of a word holds both scripts: then, inside the part, a
+// run of ASCII letters meets a Ukrainian letter with nothing but apostrophes
+// between them (a part holds only letters and apostrophes).
+bool has_mixed_script_part(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!is_ascii_letter(static_cast<unsigned char>(text[i]))) continue;
+    const std::size_t start = i;
+    while (i < text.size() && is_ascii_letter(static_cast<unsigned char>(text[i]))) ++i;
+    if (ukrainian_letter_at(text, skip_apostrophes(text, i)) ||
+        ukrainian_letter_ends_at(text, skip_apostrophes_back(text, start)))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string normalize_homoglyphs(std::string_view text) {
+  if (!has_mixed_script_part(text)) return std::string(text);
   std::string out;
   out.reserve(text.size());
   std::size_t copied = 0;
@@ -445,9 +502,15 @@ std::string read_latin_capitals(const Match& m, const VocabularyMap& vocabulary)
 }  // namespace
 
 std::string normalize_english(std::string_view text, const VocabularyMap& vocabulary, bool approximate) {
+  // Both patterns need an ASCII letter, the second a capital.
+  const auto has_byte_in = [](std::string_view t, char low, char high) {
+    return std::any_of(t.begin(), t.end(), [=](char c) { return c >= low && c <= high; });
+  };
+  if (!has_byte_in(text, 'A', 'Z') && !has_byte_in(text, 'a', 'z')) return std::string(text);
   const std::string words = sub(text, LATIN_WORD(), [&](const Match& m) {
     return read_latin_word(m, vocabulary, approximate);
   });
+  if (!has_byte_in(words, 'A', 'Z')) return words;
   return sub(words, LATIN_CAPITALS(), [&](const Match& m) { return read_latin_capitals(m, vocabulary); });
 }
 
@@ -512,9 +575,21 @@ std::string read_mixed(const Match& m) {
   return out;
 }
 
+// Every pattern of the pass needs an ASCII letter right before or after an
+// ASCII digit (IPv6, 5G, 3D, x86, 21st), and a mixed code changes only where
+// its token holds both, so a letter stands next to a digit there too.
+bool has_letter_beside_digit(std::string_view text) {
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    const auto before = static_cast<unsigned char>(text[i - 1]), at = static_cast<unsigned char>(text[i]);
+    if ((is_ascii_digit(before) && is_ascii_letter(at)) || (is_ascii_letter(before) && is_ascii_digit(at))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string normalize_technical_alphanumeric(std::string_view text) {
+  if (!has_letter_beside_digit(text)) return std::string(text);
   std::string out = sub(text, INTERNET_PROTOCOL(), read_internet_protocol);
   out = sub(out, MOBILE_GENERATION(), read_mobile_generation);
   out = sub(out, DIMENSION(), read_dimension);
@@ -533,19 +608,6 @@ struct CodePoint {
   std::size_t offset;
   char32_t c;
 };
-
-// The characters of the text with their byte offsets, and one more entry at
-// the end (offset text.size(), character 0).
-std::vector<CodePoint> code_points(std::string_view text) {
-  std::vector<CodePoint> out;
-  out.reserve(text.size() + 1);
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t offset = i;
-    out.push_back({offset, next_cp(text, i)});
-  }
-  out.push_back({text.size(), 0});
-  return out;
-}
 
 bool is_digit_cp(char32_t c) { return c >= U'0' && c <= U'9'; }
 
@@ -645,30 +707,62 @@ void append_code_reading(std::string& out, std::string_view text, const std::vec
   }
 }
 
+// Where the code character (a Ukrainian letter, a digit or a separator) that
+// ends at `pos` starts; npos when the character there is another one. Each
+// of them is a lead or ASCII byte and its continuation bytes, and a lead or
+// ASCII byte always starts a character, so reading back finds the same
+// characters as reading forward.
+std::size_t code_character_start_before(std::string_view text, std::size_t pos) {
+  for (std::size_t length = 1; length <= 3 && length <= pos; ++length) {
+    const auto lead = static_cast<unsigned char>(text[pos - length]);
+    if (lead >= 0x80 && lead < 0xC0) continue;  // a continuation byte
+    std::size_t at = pos - length;
+    const char32_t c = next_cp(text, at);
+    return at == pos && is_code_character(c) ? pos - length : std::string_view::npos;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
+// Every code holds a digit, and a code is read from the first letter or
+// digit of a run of code characters to its last: only the runs around
+// digits are looked at.
 std::string normalize_cyrillic_alphanumeric(std::string_view text) {
-  const std::vector<CodePoint> cps = code_points(text);
-  const std::size_t n = cps.size() - 1;
   std::string out;
   std::size_t copied = 0;
-  for (std::size_t i = 0; i < n;) {
-    if (!is_ukrainian_letter(cps[i].c) && !is_digit_cp(cps[i].c)) {
-      ++i;
-      continue;
+  std::vector<CodePoint> cps;
+  for (std::size_t from = 0;;) {
+    std::size_t digit = from;
+    while (digit < text.size() && !is_ascii_digit(static_cast<unsigned char>(text[digit]))) ++digit;
+    if (digit == text.size()) break;
+    std::size_t run = digit;
+    for (;;) {
+      const std::size_t before = code_character_start_before(text, run);
+      if (before == std::string_view::npos) break;
+      run = before;
     }
-    std::size_t end = i;
-    while (end < n && is_code_character(cps[end].c)) ++end;
-    std::size_t proper_end = end;
+    // The run's characters, and the one after it (0 at the end of the text).
+    cps.clear();
+    std::size_t end = run;
+    while (end < text.size()) {
+      std::size_t next = end;
+      const char32_t c = next_cp(text, next);
+      cps.push_back({end, c});
+      if (!is_code_character(c)) break;
+      end = next;
+    }
+    if (end == text.size()) cps.push_back({end, 0});
+    from = end;
+    const std::size_t n = cps.size() - 1;
+    std::size_t i = 0;
+    while (!is_ukrainian_letter(cps[i].c) && !is_digit_cp(cps[i].c)) ++i;
+    std::size_t proper_end = n;
     while (is_code_separator(cps[proper_end - 1].c)) --proper_end;
     // A letter right after a degree sign names the scale (°С-2 in 10−4 °С-2):
     // the temperature readings take it, not a code.
-    const bool after_degree = i > 0 && cps[i - 1].c == U'°';
-    if (after_degree || !is_code(cps, i, proper_end) ||
-        is_unit_text(slice(text, cps, i, proper_end))) {
-      i = end;
-      continue;
-    }
+    const bool after_degree = text.substr(0, cps[i].offset).ends_with("°");
+    if (after_degree || !is_code(cps, i, proper_end) || is_unit_text(slice(text, cps, i, proper_end))) continue;
     if (out.empty()) out.reserve(text.size() * 2);
     out += text.substr(copied, cps[i].offset - copied);
     append_code_reading(out, text, cps, i, proper_end);
@@ -676,8 +770,8 @@ std::string normalize_cyrillic_alphanumeric(std::string_view text) {
     if (const char32_t next = cps[proper_end].c; next < 0x80 && (is_ascii_letter(next) || is_digit_cp(next)))
       out += ' ';
     copied = cps[proper_end].offset;
-    i = proper_end;
   }
+  if (copied == 0) return std::string(text);
   out += text.substr(copied);
   return out;
 }

@@ -13,9 +13,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "kestrin/agreement.hpp"
+#include "kestrin/candidates.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
@@ -481,30 +483,123 @@ void numeric_compound(const Match& m, std::string& out) {
   }
 }
 
+// ------------------------------------------------- what a text holds, for the gates
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A letter of [А-Яа-яЄєІіЇїҐґ], as the patterns spell it.
+bool is_pattern_cyrillic(char32_t c) {
+  return (c >= U'А' && c <= U'я') || c == U'Є' || c == U'є' || c == U'І' || c == U'і' || c == U'Ї' ||
+         c == U'ї' || c == U'Ґ' || c == U'ґ';
+}
+
+// The words of an alternation (all Cyrillic, so compile_i matches them as
+// written), found by their first two bytes.
+class WordsByLead {
+ public:
+  template <class Words>
+  explicit WordsByLead(const Words& words) {
+    for (std::string_view word : words) by_lead_[word.substr(0, 2)].push_back(word);
+  }
+  // Whether one of the words stands at `at` with no Ukrainian letter after
+  // it (NO_CYRILLIC_AFTER).
+  bool at(std::string_view text, std::size_t at) const {
+    const auto found = by_lead_.find(text.substr(at, 2));
+    if (found == by_lead_.end()) return false;
+    for (std::string_view word : found->second) {
+      if (!text.substr(at).starts_with(word)) continue;
+      std::size_t after = at + word.size();
+      if (after >= text.size() || !is_pattern_cyrillic(next_cp(text, after))) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::unordered_map<std::string_view, std::vector<std::string_view>> by_lead_;
+};
+
+// Whether a run of at most `longest` ASCII digits (not starting with 0 when
+// `no_leading_zero`) stands before white space and one of `words`: every
+// match of COUNTED_NOUNS_RE ([1-9]\d{0,5}, then \s+) and ORDINAL_TRIGGER
+// (\d{1,4}, then \s+) holds one, its number a whole run of digits (no digit
+// before the number's context, none before the white space).
+bool has_count_before(std::string_view text, std::size_t longest, bool no_leading_zero, const WordsByLead& words) {
+  return any_digit_run(text, [&](std::size_t start, std::size_t end) {
+    if (end - start > longest || (no_leading_zero && text[start] == '0')) return false;
+    const std::size_t word = skip_pattern_spaces(text, end);
+    return word > end && word < text.size() && words.at(text, word);
+  });
+}
+
+bool has_counted_noun(std::string_view text) {
+  static const WordsByLead nouns = [] {
+    std::vector<std::string_view> keys;
+    for (const CountedNoun& noun : lexicon::COUNTED_NOUNS()) keys.push_back(noun.key);
+    return WordsByLead(keys);
+  }();
+  return has_count_before(text, 6, true, nouns);
+}
+
+bool has_ordinal_trigger(std::string_view text) {
+  static const WordsByLead triggers = [] {
+    std::vector<std::string_view> keys;
+    for (const WordForm& row : TRIGGERS) keys.push_back(row.key);
+    return WordsByLead(keys);
+  }();
+  return has_count_before(text, 4, false, triggers);
+}
+
+// A digit, ',' and a digit: every DECIMAL match holds them.
+bool has_decimal_comma(std::string_view text) {
+  for (std::size_t at = text.find(','); at != std::string_view::npos; at = text.find(',', at + 1)) {
+    if (at > 0 && is_ascii_digit(text[at - 1]) && at + 1 < text.size() && is_ascii_digit(text[at + 1])) return true;
+  }
+  return false;
+}
+
+// A digit, '-' and a character of [^0-9A-Za-z\s,.;:!?()]: every
+// NUMERIC_COMPOUND match holds them.
+bool has_numeric_compound(std::string_view text) {
+  static constexpr std::string_view NOT_AFTER = "0123456789,.;:!?() \t\n\v\f\r";
+  for (std::size_t at = text.find('-'); at != std::string_view::npos; at = text.find('-', at + 1)) {
+    if (at == 0 || !is_ascii_digit(text[at - 1]) || at + 1 >= text.size()) continue;
+    const char next = text[at + 1];
+    const bool ascii_letter = (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z');
+    if (!ascii_letter && NOT_AFTER.find(next) == std::string_view::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string normalize_counted_noun_context(std::string_view text) {
+  if (!has_counted_noun(text)) return std::string(text);
   return sub(text, COUNTED_NOUNS_RE(),
              [&](const Match& m, std::string& out) { counted_after_governor(text, m, out); });
 }
 
 std::string normalize_case_context(std::string_view text) {
-  const std::string out = sub(text, DECIMAL(), [&](const Match& m, std::string& o) {
+  const std::string out = has_decimal_comma(text) ? sub(text, DECIMAL(), [&](const Match& m, std::string& o) {
     decimal_in_context(text, m, o);
-  });
+  })
+                                                  : std::string(text);
   return sub(out, COUNT(), [&](const Match& m, std::string& o) { count_in_context(out, m, o); });
 }
 
 std::string normalize_counted_nouns(std::string_view text) {
+  if (!has_counted_noun(text)) return std::string(text);
   return sub_ctx(text, COUNTED_NOUNS_RE(), counted_noun_phrase);
 }
 
 std::string normalize_ordinal_triggers(std::string_view text) {
-  const std::string out = sub(text, GENITIVE_CLASS(), genitive_class);
+  const std::string out =
+      find_text(text, "класу") != std::string_view::npos ? sub(text, GENITIVE_CLASS(), genitive_class) : std::string(text);
+  if (!has_ordinal_trigger(out)) return out;
   return sub(out, ORDINAL_TRIGGER(), ordinal_trigger);
 }
 
 std::string normalize_compounds(std::string_view text) {
+  if (!has_numeric_compound(text)) return std::string(text);
   return sub(text, NUMERIC_COMPOUND(), numeric_compound);
 }
 

@@ -10,10 +10,12 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
@@ -883,50 +885,116 @@ bool number_after(std::string_view t, std::size_t at) {
   return digit > at && digit < t.size() && t[digit] >= '0' && t[digit] <= '9';
 }
 
+bool is_ascii_word_char(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+// "P" or "p" after a word boundary, then a digit, "T", "t" or another word
+// boundary: every ISO_DURATION match opens so.
+bool has_duration_start(std::string_view t) {
+  for (std::size_t at = t.find_first_of("Pp"); at != std::string_view::npos; at = t.find_first_of("Pp", at + 1)) {
+    if (at > 0 && is_ascii_word_char(t[at - 1])) continue;
+    const char next = at + 1 < t.size() ? t[at + 1] : ' ';
+    if ((next >= '0' && next <= '9') || next == 'T' || next == 't' || !is_ascii_word_char(next)) return true;
+  }
+  return false;
+}
+
+// Whether `before` ends with white space (one character at least) after
+// one of `words`.
+bool word_before_gap(std::string_view t, std::size_t start, std::initializer_list<std::string_view> words) {
+  std::size_t gap = start;
+  while (gap > 0 && is_pattern_space(t[gap - 1])) --gap;
+  if (gap == start) return false;
+  for (std::string_view word : words) {
+    if (t.substr(0, gap).ends_with(word)) return true;
+  }
+  return false;
+}
+
 // Where the date patterns can match: each flag is a shape every match of
-// some steps holds, found in one pass over the runs of digits.
+// some steps holds, found in one pass over the runs of digits. A pattern's
+// number that starts after \b, a non-digit or white space and ends before
+// white space, a sign or a letter is a whole run of digits, so a run's length
+// tells which patterns it can serve.
 struct DateShapes {
-  bool duration = false;    // 'P' or 'p' (an ISO duration)
+  bool duration = false;    // 'P' or 'p' opening an ISO duration
   bool week = false;        // digits, "-W" or "-w"
   bool hyphen = false;      // digits, '-', a digit
   bool dot = false;         // digits, '.', a digit
   bool slash = false;       // digits, '/', a digit
   bool dash = false;        // digits, then '-', '–' or '—'
+  bool year_hyphen = false;   // four digits, '-', a digit (the ISO forms)
+  bool day_month = false;     // one or two digits, '.', '/' or '-', one or two digits, one of them, a digit
+  bool governed_day = false;  // the same after від, до, з, із, після or на and white space
+  bool year_suffix = false;   // three or four digits, a dash, then "го", "му", "й" or "м"
+  bool decade_suffix = false; // four digits, "-х"
   bool month_after = false;   // digits, white space, a month stem
-  bool month_before = false;  // a word holding a month stem, white space, digits
+  bool month_before = false;  // a word holding a month stem, white space, four digits
   bool span = false;        // digits, white space, "до" or "по", white space, a digit
   bool list = false;        // digits, white space, "і", "й", "та", "або" or "чи", white space, a digit;
                             // or digits, a comma, a digit
-  bool year_word = false;   // digits, maybe white space, 'р'
-  bool hour = false;        // "годин"
-  bool decade = false;      // "роках"
+  bool year_word = false;   // three or four digits, maybe white space, 'р'
+  bool year_after_preposition = false;  // the same after у, в, до, від or після and white space
+  bool elided_year = false; // four digits after white space, white space, 'р'; later four digits after white space
+  bool hour = false;        // one or two digits, white space, "годин"
+  bool decade = false;      // four digits, white space, "роках"
 
   explicit DateShapes(std::string_view t) {
-    duration = t.find('P') != std::string_view::npos || t.find('p') != std::string_view::npos;
-    hour = find_text(t, "годин") != std::string_view::npos;
-    decade = find_text(t, "роках") != std::string_view::npos;
+    duration = has_duration_start(t);
+    bool year_before_noun = false;  // four digits after white space, white space, 'р'
     any_digit_run(t, [&](std::size_t start, std::size_t end) {
+      const std::size_t length = end - start;
       const char next = end < t.size() ? t[end] : '\0';
-      const bool digit_after_next = end + 1 < t.size() && t[end + 1] >= '0' && t[end + 1] <= '9';
+      const auto digit_at = [&](std::size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+      const bool digit_after_next = digit_at(end + 1);
+      const bool space_before = start > 0 && is_pattern_space(t[start - 1]);
       week = week || (next == '-' && end + 1 < t.size() && (t[end + 1] == 'W' || t[end + 1] == 'w'));
       hyphen = hyphen || (next == '-' && digit_after_next);
       dot = dot || (next == '.' && digit_after_next);
       slash = slash || (next == '/' && digit_after_next);
-      dash = dash || starts_with_any(t, end, {"-", "–", "—"});
+      year_hyphen = year_hyphen || (length == 4 && next == '-' && digit_after_next);
+      if (length <= 2 && (next == '.' || next == '/' || next == '-') && digit_after_next) {
+        std::size_t second = end + 1;
+        while (digit_at(second)) ++second;
+        const char separator = second < t.size() ? t[second] : '\0';
+        if (second - end - 1 <= 2 && (separator == '.' || separator == '/' || separator == '-') &&
+            digit_at(second + 1)) {
+          day_month = true;
+          governed_day = governed_day || word_before_gap(t, start, {"від", "до", "з", "із", "після", "на"});
+        }
+      }
+      const bool dash_after = starts_with_any(t, end, {"-", "–", "—"});
+      dash = dash || dash_after;
+      if (dash_after && (length == 3 || length == 4)) {
+        const std::size_t suffix = end + (next == '-' ? 1 : 3);
+        year_suffix = year_suffix || starts_with_any(t, suffix, {"го", "му", "й", "м"});
+      }
+      decade_suffix = decade_suffix || (length == 4 && t.substr(end).starts_with("-х"));
       const std::size_t word = skip_pattern_spaces(t, end);
-      year_word = year_word || starts_with_any(t, word, {"р"});
+      if ((length == 3 || length == 4) && starts_with_any(t, word, {"р"})) {
+        year_word = true;
+        year_after_preposition = year_after_preposition ||
+                                 word_before_gap(t, start, {"У", "у", "В", "в", "До", "до", "Від", "від", "Після", "після"});
+      }
+      if (length == 4 && space_before) {
+        elided_year = elided_year || year_before_noun;
+        year_before_noun = year_before_noun || (word > end && starts_with_any(t, word, {"р"}));
+      }
       if (word < t.size() && t[word] == ',') {
         const std::size_t digit = skip_pattern_spaces(t, word + 1);
         list = list || (digit < t.size() && t[digit] >= '0' && t[digit] <= '9');
       }
       if (word > end) {
+        hour = hour || (length <= 2 && starts_with_any(t, word, {"годин"}));
+        decade = decade || (length == 4 && starts_with_any(t, word, {"роках"}));
         month_after = month_after || starts_with_any(t, word, MONTH_STEMS);
         span = span || (starts_with_any(t, word, {"до", "по"}) && number_after(t, word + std::string_view("до").size()));
         for (std::string_view conjunction : {"і", "й", "та", "або", "чи"}) {
           list = list || (t.substr(word).starts_with(conjunction) && number_after(t, word + conjunction.size()));
         }
       }
-      if (!month_before && start > 0 && is_pattern_space(t[start - 1])) {
+      if (!month_before && length == 4 && space_before) {
         std::size_t gap = start;
         while (gap > 0 && is_pattern_space(t[gap - 1])) --gap;
         std::size_t from = gap;
@@ -937,6 +1005,48 @@ struct DateShapes {
     });
   }
 };
+
+// The books of SCRIPTURE_BOOK_ALT.
+const std::vector<std::string_view>& SCRIPTURE_BOOKS() {
+  static const std::vector<std::string_view> books = [] {
+    std::string_view alt = SCRIPTURE_BOOK_ALT;
+    alt.remove_prefix(std::string_view("(?:").size());
+    alt.remove_suffix(1);
+    std::vector<std::string_view> out;
+    for (std::size_t bar = alt.find('|'); !alt.empty(); bar = alt.find('|')) {
+      out.push_back(alt.substr(0, bar));
+      alt = bar == std::string_view::npos ? std::string_view() : alt.substr(bar + 1);
+    }
+    return out;
+  }();
+  return books;
+}
+
+// '(' and a book: every REFERENCE_GROUP match opens so.
+bool has_reference_group(std::string_view t) {
+  for (std::size_t at = t.find('('); at != std::string_view::npos; at = t.find('(', at + 1)) {
+    if (starts_with_any(t, at + 1, SCRIPTURE_BOOKS())) return true;
+  }
+  return false;
+}
+
+// A book, white space, one to three digits, ':' and a digit: every
+// LABELLED_REFERENCE match holds them.
+bool has_labelled_reference(std::string_view t) {
+  for (std::size_t colon = t.find(':'); colon != std::string_view::npos; colon = t.find(':', colon + 1)) {
+    if (colon + 1 >= t.size() || t[colon + 1] < '0' || t[colon + 1] > '9') continue;
+    std::size_t start = colon;
+    while (start > 0 && colon - start < 3 && t[start - 1] >= '0' && t[start - 1] <= '9') --start;
+    if (start == colon) continue;
+    std::size_t gap = start;
+    while (gap > 0 && is_pattern_space(t[gap - 1])) --gap;
+    if (gap == start) continue;
+    for (std::string_view book : SCRIPTURE_BOOKS()) {
+      if (t.substr(0, gap).ends_with(book)) return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -956,29 +1066,29 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   ShapesOf<DateShapes> has(out);
   if (has().duration) out = sub(out, ISO_DURATION(), try_read(read_iso_duration));
   if (has().week) out = sub(out, ISO_WEEK(), try_read(read_iso_week));
-  if (has().hyphen) out = sub(out, ISO_ORDINAL_DATE(), try_read(read_iso_ordinal_date));
-  if (has().hyphen) out = sub(out, ISO_DATETIME(), with_dates(read_iso_datetime));
+  if (has().year_hyphen) out = sub(out, ISO_ORDINAL_DATE(), try_read(read_iso_ordinal_date));
+  if (has().year_hyphen) out = sub(out, ISO_DATETIME(), with_dates(read_iso_datetime));
   if (has().month_after) out = sub_ctx(out, CROSS_MONTH_RANGE(), with_dates_ctx(read_cross_month_range));
   if (has().month_after) out = sub_ctx(out, DATE_DAY_RANGE_RE(), keeping_full_stop(with_dates_ctx(read_day_range_with_year)));
   if (has().month_after) out = sub_ctx(out, DAY_RANGE_WITHOUT_YEAR(), with_dates_ctx(read_day_range_without_year));
-  if (has().dot) out = sub_ctx(out, NUMERIC_RANGE(), with_dates_ctx(read_numeric_range));
-  if (has().hyphen) out = sub_ctx(out, ISO_RANGE(), with_dates_ctx(read_iso_range));
+  if (has().day_month) out = sub_ctx(out, NUMERIC_RANGE(), with_dates_ctx(read_numeric_range));
+  if (has().year_hyphen) out = sub_ctx(out, ISO_RANGE(), with_dates_ctx(read_iso_range));
   if (has().dot) {
     out = sub_ctx(out, MONTH_YEAR_RANGE(), keeping_full_stop([&dates](const Match& m, std::string_view before) {
                     return read_month_year_range(dates, m, before);
                   }));
   }
   if (has().list) out = sub_ctx(out, YEAR_LIST(), keeping_full_stop(read_year_list));
-  if (has().hyphen || has().dot || has().slash) out = sub(out, GOVERNED_NUMERIC_DATE(), keeping_full_stop(with_dates(read_governed_numeric_date)));
-  if (has().hyphen) out = sub(out, DMY_DASH(), keeping_full_stop(with_dates(read_day_month_year)));
-  if (has().dot) out = sub(out, DMY_SHORT_DOT(), keeping_full_stop(with_dates(read_day_month_year)));
-  if (has().slash) out = sub(out, DMY_SHORT_SLASH(), keeping_full_stop(with_dates(read_slash_date)));
+  if (has().governed_day) out = sub(out, GOVERNED_NUMERIC_DATE(), keeping_full_stop(with_dates(read_governed_numeric_date)));
+  if (has().day_month) out = sub(out, DMY_DASH(), keeping_full_stop(with_dates(read_day_month_year)));
+  if (has().day_month) out = sub(out, DMY_SHORT_DOT(), keeping_full_stop(with_dates(read_day_month_year)));
+  if (has().day_month) out = sub(out, DMY_SHORT_SLASH(), keeping_full_stop(with_dates(read_slash_date)));
   if (has().slash) out = sub(out, YMD_SLASH(), keeping_full_stop(with_dates(read_year_month_day)));
-  if (has().dot) out = sub(out, DMY_DOT(), keeping_full_stop(with_dates(read_day_month_year)));
-  if (has().slash) out = sub(out, DMY_SLASH(), keeping_full_stop(with_dates(read_slash_date)));
-  if (has().hyphen) out = sub(out, ISO_DATE(), with_dates(read_year_month_day));
-  if (has().hyphen) out = sub(out, YEAR_MONTH(), read_year_month);
-  if (has().month_after) out = sub(out, DAY_SPAN(), keeping_full_stop(try_read(read_day_span)));
+  if (has().day_month) out = sub(out, DMY_DOT(), keeping_full_stop(with_dates(read_day_month_year)));
+  if (has().day_month) out = sub(out, DMY_SLASH(), keeping_full_stop(with_dates(read_slash_date)));
+  if (has().year_hyphen) out = sub(out, ISO_DATE(), with_dates(read_year_month_day));
+  if (has().year_hyphen) out = sub(out, YEAR_MONTH(), read_year_month);
+  if (has().month_after && has().span) out = sub(out, DAY_SPAN(), keeping_full_stop(try_read(read_day_span)));
   if (has().month_after) out = sub_ctx(out, DATE_SPELLED_RE(), keeping_full_stop(read_spelled_date));
   if (has().month_after) out = sub_ctx(out, NAMED_WITHOUT_YEAR(), try_read_ctx(read_named_without_year));
   if (has().month_before) out = sub(out, NAMED_MONTH_YEAR(), keeping_full_stop(read_named_month_year));
@@ -986,11 +1096,11 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   if (has().hour) out = sub(out, CLOCK_HOUR_NOUN(), try_read(read_clock_hour_noun));
   if (has().span) out = sub(out, YEAR_SPAN_WITH_NOUN(), keeping_full_stop(read_year_span_with_noun));
   if (has().slash) out = sub_ctx(out, SLASHED_YEAR(), keeping_full_stop(try_read_ctx(read_slashed_year)));
-  if (has().year_word) out = sub(out, ELIDED_YEAR_NOUN(), try_read(read_elided_year_noun));
-  if (has().year_word) out = sub(out, ABBREVIATED_YEAR_CONTEXT(), keeping_full_stop(read_abbreviated_year_context));
+  if (has().elided_year) out = sub(out, ELIDED_YEAR_NOUN(), try_read(read_elided_year_noun));
+  if (has().year_after_preposition) out = sub(out, ABBREVIATED_YEAR_CONTEXT(), keeping_full_stop(read_abbreviated_year_context));
   if (has().decade) out = sub(out, DECADE_WITHOUT_SUFFIX(), read_decade_without_suffix);
   if (has().year_word) out = sub(out, YEAR_WITH_WORD(), read_year_with_word);
-  if (has().dash) out = sub(out, ORDINAL_YEAR_SUFFIX(), read_ordinal_year_suffix);
+  if (has().year_suffix) out = sub(out, ORDINAL_YEAR_SUFFIX(), read_ordinal_year_suffix);
   if (has().year_word) out = sub_ctx(out, YEAR_ABBREVIATION(), keeping_full_stop(read_year_abbreviation));
   return out;
 }
@@ -998,16 +1108,18 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
 std::string normalize_discourse_dates(std::string_view text) {
   if (!has_ascii_digit(text)) return std::string(text);
   // a span of years, a season before a year, or a decade with its dash
-  const DateShapes has(text);
-  if (!has.span && !has.dash && !has_season(text)) return std::string(text);
-  std::string out = sub(text, EXPLICIT_YEAR_SPAN(), keeping_full_stop(read_explicit_year_span));
-  out = sub(out, SEASON_YEAR(), read_season_year);
-  return sub(out, EARLY_DECADE(), read_early_decade);
+  std::string out(text);
+  ShapesOf<DateShapes> has(out);
+  if (has().span) out = sub(out, EXPLICIT_YEAR_SPAN(), keeping_full_stop(read_explicit_year_span));
+  if (has_season(out)) out = sub(out, SEASON_YEAR(), read_season_year);
+  if (has().decade_suffix) out = sub(out, EARLY_DECADE(), read_early_decade);
+  return out;
 }
 
 std::string normalize_biblical_references(std::string_view text) {
   if (text.find(':') == std::string_view::npos) return std::string(text);
-  std::string out = sub(text, REFERENCE_GROUP(), read_reference_group);
+  std::string out = has_reference_group(text) ? sub(text, REFERENCE_GROUP(), read_reference_group) : std::string(text);
+  if (!has_labelled_reference(out)) return out;
   return sub(out, LABELLED_REFERENCE(), read_labelled_reference);
 }
 

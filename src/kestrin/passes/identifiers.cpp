@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kestrin/candidates.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/passes.hpp"
 #include "kestrin/re.hpp"
@@ -94,8 +95,21 @@ KESTRIN_REGEX(FULL_BANK_CARD,
               compile_i(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])((?:картка|картку|карта|карту)\s+)(\d{4})[\s-]+(\d{4})[\s-]+(\d{4})[\s-]+(\d{4})(?!\d))"))
 KESTRIN_REGEX(VARIABLE_BANK_CARD,
               compile_i(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])((?:номер\s+картки|картка|картку|картки|карта|карту)\s+)(\d(?:[ -]?\d){11,18})(?!\d))"))
-KESTRIN_REGEX(PLATE,
-              compile(R"((^|[\s,.;:!?()])((?:А|В|Е|І|К|М|Н|О|Р|С|Т|Х){2})\s*(\d{4})\s*((?:А|В|Е|І|К|М|Н|О|Р|С|Т|Х){2})(?![А-Яа-яЄєІіЇїҐґ]))"))
+// The capitals of a number plate: those Cyrillic letters that have a Latin twin.
+constexpr std::array<std::string_view, 12> PLATE_LETTERS = {"А", "В", "Е", "І", "К", "М",
+                                                            "Н", "О", "Р", "С", "Т", "Х"};
+
+std::string plate_pattern() {
+  std::string letter = "(?:";
+  for (std::string_view l : PLATE_LETTERS) {
+    if (letter.size() > 3) letter += '|';
+    letter += l;
+  }
+  letter += ')';
+  return R"((^|[\s,.;:!?()])()" + letter + R"({2})\s*(\d{4})\s*()" + letter + R"({2})(?![А-Яа-яЄєІіЇїҐґ]))";
+}
+
+KESTRIN_REGEX(PLATE, compile(plate_pattern()))
 
 // ---------------------------------------------------------- phone patterns
 
@@ -582,12 +596,12 @@ bool has_any(std::string_view text, std::initializer_list<std::string_view> lite
   return false;
 }
 
-
-
 // Does the text hold one of the lower-case ASCII words in any case? Each
 // word is looked for where its first letter stands, in either case.
-bool has_any_caseless(std::string_view text, std::initializer_list<std::string_view> words) {
+template <class Words = std::initializer_list<std::string_view>>
+bool has_any_caseless(std::string_view text, const Words& words) {
   for (std::string_view word : words) {
+    if (word.empty()) continue;
     const char lower = word.front();
     const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 'a' + 'A') : lower;
     for (const char first : {lower, upper}) {
@@ -599,46 +613,228 @@ bool has_any_caseless(std::string_view text, std::initializer_list<std::string_v
   return false;
 }
 
-// One step of the identifier pass: an optional cheap test for the literal
-// text its pattern cannot match without, the pattern and its reading.
+bool is_ascii_letter_at(std::string_view text, size_t pos) {
+  return pos < text.size() && is_ascii_letter(static_cast<unsigned char>(text[pos]));
+}
+
+bool is_hex_byte(char c) {
+  return is_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// A dashed UUID opens with eight hexadecimal digits and a hyphen.
+bool has_hex_before_hyphen(std::string_view text) {
+  constexpr size_t FIRST_GROUP = 8;
+  for (size_t at = text.find('-', FIRST_GROUP); at != std::string_view::npos; at = text.find('-', at + 1)) {
+    const std::string_view group = text.substr(at - FIRST_GROUP, FIRST_GROUP);
+    if (std::all_of(group.begin(), group.end(), is_hex_byte)) return true;
+  }
+  return false;
+}
+
+// FOREIGN_IBAN: two ASCII letters (either case: the pattern ignores case),
+// an optional space or hyphen, then the two check digits. Neither a letter
+// nor a space or hyphen is a digit, so the check digits open the run of
+// digits [start, end).
+bool letters_before_digits(std::string_view text, size_t start, size_t end) {
+  const auto letters_end_at = [text](size_t pos) {
+    return pos >= 2 && is_ascii_letter_at(text, pos - 2) && is_ascii_letter_at(text, pos - 1);
+  };
+  if (end - start < 2) return false;
+  if (letters_end_at(start)) return true;
+  return start > 0 && (text[start - 1] == ' ' || text[start - 1] == '-') && letters_end_at(start - 1);
+}
+
+// Whether one of the plate letters ends right at `pos`.
+bool plate_letter_ends_at(std::string_view text, size_t pos) {
+  return std::any_of(PLATE_LETTERS.begin(), PLATE_LETTERS.end(), [&](std::string_view letter) {
+    return pos >= letter.size() && text.substr(pos - letter.size(), letter.size()) == letter;
+  });
+}
+
+// PLATE: four digits with a plate letter on either side, white space
+// between them or not. A letter is no digit, so the four digits are the
+// whole run of digits [start, end).
+bool plate_number(std::string_view text, size_t start, size_t end) {
+  if (end - start != 4 || !starts_with_any(text, skip_pattern_spaces(text, end), PLATE_LETTERS)) return false;
+  size_t before = start;
+  while (before > 0 && is_pattern_space(text[before - 1])) --before;
+  return plate_letter_ends_at(text, before);
+}
+
+// What the gates of the identifier steps ask of a text, read in one pass
+// over its bytes.
+struct IdentifierShapes {
+  bool latin = false;                // an ASCII letter
+  bool plate = false;                // see plate_number
+  bool letters_then_digits = false;  // see letters_before_digits
+  uint64_t run_lengths = 0;          // bit n: a run of exactly n digits (the last bit: 63 or more)
+
+  explicit IdentifierShapes(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+      if (!is_digit(text[i])) {
+        latin = latin || is_ascii_letter(static_cast<unsigned char>(text[i]));
+        ++i;
+        continue;
+      }
+      const size_t start = i;
+      while (i < text.size() && is_digit(text[i])) ++i;
+      run_lengths |= uint64_t{1} << std::min<size_t>(i - start, 63);
+      plate = plate || plate_number(text, start, i);
+      letters_then_digits = letters_then_digits || letters_before_digits(text, start, i);
+    }
+  }
+
+  // A run of `least` to `most` digits (no more, no fewer).
+  bool run_of(size_t least, size_t most = 63) const {
+    const uint64_t up_to_most = most >= 63 ? ~uint64_t{0} : (uint64_t{1} << (most + 1)) - 1;
+    return (run_lengths & up_to_most & ~((uint64_t{1} << least) - 1)) != 0;
+  }
+  bool digit() const { return run_lengths != 0; }
+};
+
+using ShapeTest = bool (*)(std::string_view text, const IdentifierShapes& shapes);
+
+// One step of the identifier pass: its pattern and reading, and what the
+// pattern cannot match without: a shape that `shape` finds, and one of
+// `texts` (as written) or of `words` (lower-case ASCII, in any case). The
+// step runs only where its text holds what is given, for elsewhere the
+// pattern matches nowhere. Next to each number these patterns read stands
+// white space, a mark, a letter or \b, never another digit: the lengths
+// they allow are those of whole runs of digits.
 struct IdentifierStep {
-  bool (*gate)(std::string_view text);
+  ShapeTest shape;
+  std::array<std::string_view, 5> texts;
+  std::array<std::string_view, 3> words;
   const Regex& (*pattern)();
   std::string (*read)(const Match& m);
 };
+
+constexpr ShapeTest ANY_DIGIT = [](std::string_view, const IdentifierShapes& s) { return s.digit(); };
+constexpr ShapeTest FOUR_DIGITS = [](std::string_view, const IdentifierShapes& s) { return s.run_of(4, 4); };
 
 // The fixed order decides overlaps: a standard before a bare IEEE revision,
 // dashed UUIDs before labelled compact ones, the Ukrainian IBAN before any
 // other, the masked card before the full one and that before the variable one.
 const std::array<IdentifierStep, 22> IDENTIFIER_STEPS{{
-    {[](std::string_view t) {
-       return has_any(t, {"ДСТУ", "ТУ", "ДНАОП", "ГОСТ", "ДБН"}) || has_any_caseless(t, {"iso", "iec", "ieee"});
-     },
-     TECHNICAL_STANDARD, read_technical_standard},
-    {[](std::string_view t) { return has_any(t, {"802."}); }, BARE_IEEE_REVISION, read_ieee_revision},
-    {[](std::string_view t) { return has_any(t, {"-"}); }, UUID, read_hyphenated_uuid},
-    {[](std::string_view t) { return has_any_caseless(t, {"uuid"}); }, COMPACT_UUID, read_compact_uuid},
-    {[](std::string_view t) { return has_any_caseless(t, {"sha", "blake2", "md5"}); }, LABELLED_HASH,
-     read_labelled_hash},
-    {[](std::string_view t) { return has_any_caseless(t, {"isbn"}); }, ISBN, read_isbn},
-    {[](std::string_view t) { return has_any_caseless(t, {"issn"}); }, ISSN, read_issn},
-    {[](std::string_view t) { return has_any_caseless(t, {"vin"}); }, VIN, read_vin},
-    {[](std::string_view t) { return has_any_caseless(t, {"swift", "bic"}); }, SWIFT, read_swift},
-    {[](std::string_view t) { return has_any_caseless(t, {"ua"}); }, IBAN, read_ukrainian_iban},
-    {nullptr, FOREIGN_IBAN, read_foreign_iban},
-    {[](std::string_view t) { return has_any(t, {"ЄДР"}); }, EDRPOU, read_edrpou},
-    {[](std::string_view t) { return has_any(t, {"РНОКПП", "ІПН", "податковий"}); }, TAX_ID,
+    {ANY_DIGIT, {"ДСТУ", "ТУ", "ДНАОП", "ГОСТ", "ДБН"}, {"iso", "iec", "ieee"}, TECHNICAL_STANDARD,
+     read_technical_standard},
+    {nullptr, {"802."}, {}, BARE_IEEE_REVISION, read_ieee_revision},
+    {[](std::string_view t, const IdentifierShapes&) { return has_hex_before_hyphen(t); }, {}, {}, UUID,
+     read_hyphenated_uuid},
+    {nullptr, {}, {"uuid"}, COMPACT_UUID, read_compact_uuid},
+    {nullptr, {}, {"sha", "blake2", "md5"}, LABELLED_HASH, read_labelled_hash},
+    {nullptr, {}, {"isbn"}, ISBN, read_isbn},
+    {ANY_DIGIT, {}, {"issn"}, ISSN, read_issn},
+    {nullptr, {}, {"vin"}, VIN, read_vin},
+    {nullptr, {}, {"swift", "bic"}, SWIFT, read_swift},
+    {ANY_DIGIT, {}, {"ua"}, IBAN, read_ukrainian_iban},
+    {[](std::string_view, const IdentifierShapes& s) { return s.letters_then_digits; }, {}, {}, FOREIGN_IBAN,
+     read_foreign_iban},
+    {[](std::string_view, const IdentifierShapes& s) { return s.run_of(8, 8); }, {"ЄДР"}, {}, EDRPOU, read_edrpou},
+    {[](std::string_view, const IdentifierShapes& s) { return s.run_of(10, 10); }, {"РНОКПП", "ІПН", "податковий"},
+     {}, TAX_ID, read_labelled_register_code},
+    {[](std::string_view, const IdentifierShapes& s) { return s.run_of(5, 5); }, {"індекс"}, {}, POSTCODE,
      read_labelled_register_code},
-    {[](std::string_view t) { return has_any(t, {"індекс"}); }, POSTCODE, read_labelled_register_code},
-    {nullptr, LABELLED_CODE, read_labelled_code},
-    {[](std::string_view t) { return has_any(t, {"№"}); }, LEGAL_NUMBER, read_legal_number},
-    {[](std::string_view t) { return has_any(t, {"ЄРДР"}); }, ERDR, read_erdr},
-    {[](std::string_view t) { return has_any(t, {"паспорт"}); }, PASSPORT, read_passport},
-    {[](std::string_view t) { return has_any(t, {"карт"}); }, BANK_CARD, read_masked_card},
-    {[](std::string_view t) { return has_any(t, {"карт"}); }, FULL_BANK_CARD, read_full_card},
-    {[](std::string_view t) { return has_any(t, {"карт"}); }, VARIABLE_BANK_CARD, read_variable_card},
-    {nullptr, PLATE, read_plate},
+    {[](std::string_view, const IdentifierShapes& s) { return s.run_of(7); }, {}, {}, LABELLED_CODE,
+     read_labelled_code},
+    {nullptr, {"№"}, {}, LEGAL_NUMBER, read_legal_number},
+    {[](std::string_view, const IdentifierShapes& s) { return s.run_of(8, 20); }, {"ЄРДР"}, {}, ERDR, read_erdr},
+    {[](std::string_view, const IdentifierShapes& s) { return s.run_of(6, 9); }, {"паспорт"}, {}, PASSPORT,
+     read_passport},
+    {FOUR_DIGITS, {"карт"}, {}, BANK_CARD, read_masked_card},
+    {FOUR_DIGITS, {"карт"}, {}, FULL_BANK_CARD, read_full_card},
+    {ANY_DIGIT, {"карт"}, {}, VARIABLE_BANK_CARD, read_variable_card},
+    {[](std::string_view, const IdentifierShapes& s) { return s.plate; }, {}, {}, PLATE, read_plate},
 }};
+
+// Every word is ASCII letters and digits opening with a letter: a text
+// without an ASCII letter holds none.
+bool step_opens(const IdentifierStep& step, std::string_view text, const IdentifierShapes& shapes) {
+  if (step.shape != nullptr && !step.shape(text, shapes)) return false;
+  const auto given = [](std::string_view s) { return !s.empty(); };
+  if (std::none_of(step.texts.begin(), step.texts.end(), given) &&
+      std::none_of(step.words.begin(), step.words.end(), given))
+    return true;
+  for (std::string_view t : step.texts) {
+    if (!t.empty() && contains(text, t)) return true;
+  }
+  return shapes.latin && has_any_caseless(text, step.words);
+}
+
+// ------------------------------------------------------- phone candidates
+
+bool is_digit_at(std::string_view text, size_t pos) { return pos < text.size() && is_digit(text[pos]); }
+
+// The position after `count` digits at `pos`; npos when they are not there.
+size_t after_digits(std::string_view text, size_t pos, size_t count) {
+  for (size_t k = 0; k < count; ++k) {
+    if (!is_digit_at(text, pos + k)) return std::string_view::npos;
+  }
+  return pos + count;
+}
+
+// The position after `c` when it stands at `pos`, else `pos`.
+size_t after_optional(std::string_view text, size_t pos, char c) {
+  return pos < text.size() && text[pos] == c ? pos + 1 : pos;
+}
+
+size_t after_optional_dash_or_space(std::string_view text, size_t pos) {
+  return pos < text.size() && (text[pos] == '-' || is_pattern_space(text[pos])) ? pos + 1 : pos;
+}
+
+// Every prefix of UKRAINIAN_PHONE ends in the national "0"; after it come
+// \s*\(?\d{2}\)?[\-\s]?\d{3}[\-\s]?\d{2}[\-\s]?\d{2}. Each optional piece there
+// is taken exactly when its character stands next (no digit is one of them),
+// so reading them in order tells whether the rest follows the "0" at `zero`.
+bool phone_rest_follows(std::string_view text, size_t zero) {
+  size_t pos = after_optional(text, skip_pattern_spaces(text, zero + 1), '(');
+  pos = after_digits(text, pos, 2);
+  if (pos == std::string_view::npos) return false;
+  pos = after_digits(text, after_optional_dash_or_space(text, after_optional(text, pos, ')')), 3);
+  for (int pair = 0; pair < 2 && pos != std::string_view::npos; ++pair) {
+    pos = after_digits(text, after_optional_dash_or_space(text, pos), 2);
+  }
+  return pos != std::string_view::npos;
+}
+
+bool has_ukrainian_phone(std::string_view text) {
+  for (size_t zero = text.find('0'); zero != std::string_view::npos; zero = text.find('0', zero + 1)) {
+    if (phone_rest_follows(text, zero)) return true;
+  }
+  return false;
+}
+
+// INTERNATIONAL_PHONE opens with "+" or "00" and a digit, and no digit, '.'
+// or ',' stands before it.
+bool has_international_phone(std::string_view text) {
+  const auto opens_at = [text](size_t at) {
+    return at == 0 || !(is_digit(text[at - 1]) || text[at - 1] == '.' || text[at - 1] == ',');
+  };
+  for (size_t plus = text.find('+'); plus != std::string_view::npos; plus = text.find('+', plus + 1)) {
+    if (is_digit_at(text, plus + 1) && opens_at(plus)) return true;
+  }
+  for (size_t zeros = text.find("00"); zeros != std::string_view::npos; zeros = text.find("00", zeros + 1)) {
+    if (is_digit_at(text, zeros + 2) && opens_at(zeros)) return true;
+  }
+  return false;
+}
+
+// -------------------------------------------------- coordinate candidates
+
+bool has_label_mark(std::string_view text) {
+  return text.find(':') != std::string_view::npos || text.find('=') != std::string_view::npos;
+}
+
+// DECIMAL_DEGREES: the hemisphere letter (N, S, E or W in either case)
+// follows the digits of the degrees or of their fraction with only white
+// space and at most one degree sign between.
+bool has_hemisphere_after_digits(std::string_view text) {
+  return any_digit_run(text, [text](size_t, size_t end) {
+    size_t pos = skip_pattern_spaces(text, end);
+    if (text.substr(pos).starts_with("°")) pos = skip_pattern_spaces(text, pos + std::string_view("°").size());
+    return pos < text.size() && std::string_view("NSEWnsew").find(text[pos]) != std::string_view::npos;
+  });
+}
 
 }  // namespace
 
@@ -646,29 +842,37 @@ const std::array<IdentifierStep, 22> IDENTIFIER_STEPS{{
 
 std::string normalize_identifiers(std::string_view text) {
   std::string out(text);
+  IdentifierShapes shapes(out);
   for (const IdentifierStep& step : IDENTIFIER_STEPS) {
-    if (step.gate == nullptr || step.gate(out)) out = sub(out, step.pattern(), step.read);
+    if (!step_opens(step, out, shapes)) continue;
+    std::string next = sub(out, step.pattern(), step.read);
+    if (next == out) continue;
+    out = std::move(next);
+    shapes = IdentifierShapes(out);
   }
   return out;
 }
 
 std::string normalize_text_with_phone_numbers(std::string_view text, PhoneStyle phone_style) {
   const auto read = [phone_style](const Match& m) { return read_phone(m, phone_style); };
-  const std::string out = sub(text, UKRAINIAN_PHONE(), read);
-  return sub(out, INTERNATIONAL_PHONE(), read);
+  std::string out = has_ukrainian_phone(text) ? sub(text, UKRAINIAN_PHONE(), read) : std::string(text);
+  return has_international_phone(out) ? sub(out, INTERNATIONAL_PHONE(), read) : out;
 }
 
 std::string normalize_coordinates(std::string_view text) {
   std::string out(text);
-  if (has_any(out, {"координати"}) || has_any_caseless(out, {"geo"})) out = sub(out, GEO_URI(), read_geo_uri);
-  if (has_any(out, {"широта"}) || has_any_caseless(out, {"lat"})) out = sub(out, LABELLED_PAIR(), read_labelled_pair);
-  const bool degrees = has_any(out, {"°"});
+  // A labelled pair and a geo URI put ':' or '=' after their label.
+  if (has_label_mark(out) && (has_any(out, {"координати"}) || has_any_caseless(out, {"geo"})))
+    out = sub(out, GEO_URI(), read_geo_uri);
+  if (has_label_mark(out) && (has_any(out, {"широта"}) || has_any_caseless(out, {"lat"})))
+    out = sub(out, LABELLED_PAIR(), read_labelled_pair);
+  const bool degrees = out.find("°") != std::string::npos;
   if (degrees) {
     out = sub(out, GOVERNED_MARKER(), read_governed_marker);
     out = sub(out, GOVERNED_AXIS(), read_governed_axis);
     out = sub(out, DECIMAL_MINUTES(), read_decimal_minutes);
   }
-  out = sub(out, DECIMAL_DEGREES(), read_decimal_degrees);
+  if (has_hemisphere_after_digits(out)) out = sub(out, DECIMAL_DEGREES(), read_decimal_degrees);
   return degrees ? sub(out, DMS(), read_dms) : out;
 }
 

@@ -955,25 +955,40 @@ bool is_lower_letter(char32_t c) {  // [а-яєіїґ]
 // some steps holds.
 struct OrdinalShapes {
   bool century = false;     // a numeral letter, maybe white space, "ст.", "столі" or "сторіч"
-  bool start = false;       // "початку"
+  bool start = false;       // a numeral letter (not С or М) and "початку"
   bool suffix = false;      // digits, then '-', '–' or '—'
-  bool section = false;     // "розд"
+  bool section = false;     // a Latin numeral letter and "розд"
   bool after_word = false;  // a letter, white space, numeral letters and no letter after them
   bool before_word = false; // a numeral letter, white space, a lower-case letter
-  bool group = false;       // "груп"
+  bool group = false;       // a Latin numeral letter in either case and "груп"
   bool bare = false;        // two capital Latin numeral letters in a row
 
   explicit OrdinalShapes(std::string_view t) {
-    start = find_text(t, "початку") != std::string_view::npos;
-    section = find_text(t, "розд") != std::string_view::npos;
-    group = find_text(t, "груп") != std::string_view::npos;
     suffix = any_digit_run(t, [&](std::size_t, std::size_t end) {
       return starts_with_any(t, end, {"-", "–", "—"});
     });
+    bool numeral_letter = false, latin_letter = false, latin_letter_any_case = false;
     for (std::size_t i = 0; i < t.size(); ++i) {
+      // only X I V L C M D and the lead byte of Х, І, С and М can start a numeral letter
+      switch (t[i]) {
+        case 'x': case 'i': case 'v': case 'l': case 'c': case 'm': case 'd':
+          latin_letter_any_case = true;
+          continue;
+        case 'X': case 'I': case 'V': case 'L': case 'C': case 'M': case 'D':
+          break;
+        case '\xD0':
+          if (i + 1 < t.size() && (t[i + 1] == '\xA5' || t[i + 1] == '\x86' || t[i + 1] == '\xA1' || t[i + 1] == '\x9C'))
+            break;
+          if (i + 1 < t.size() && (static_cast<unsigned char>(t[i + 1]) & 0xC0) == 0x80) ++i;  // another letter
+          continue;
+        default:
+          continue;
+      }
       const std::size_t length = roman_letter_length(t, i, true);
       if (length == 0) continue;
       const bool roman = roman_letter_length(t, i, false) != 0;  // not С or М
+      numeral_letter = numeral_letter || roman;
+      latin_letter = latin_letter || length == 1;
       century = century || starts_with_any(t, skip_pattern_spaces(t, i + length), {"ст.", "столі", "сторіч"});
       bare = bare || (length == 1 && roman_letter_length(t, i + 1, false) == 1);
       if (roman && !after_word && i > 0 && is_pattern_space(t[i - 1])) after_word = after_a_word(t, i);
@@ -984,6 +999,10 @@ struct OrdinalShapes {
       }
       i += length - 1;
     }
+    latin_letter_any_case = latin_letter_any_case || latin_letter;
+    start = numeral_letter && find_text(t, "початку") != std::string_view::npos;
+    section = latin_letter && find_text(t, "розд") != std::string_view::npos;
+    group = latin_letter_any_case && find_text(t, "груп") != std::string_view::npos;
   }
 
   // Whether the numeral letters at `at`, after white space, follow a word
@@ -1000,25 +1019,76 @@ struct OrdinalShapes {
   }
 };
 
-// Every page pattern needs a '/' (a volume before its slash), a number before
-// "с." or "С.", or a number after "с.", "С.", "стор." or "p." (the letter
-// in any case): where none stands, normalize_page_ranges reads nothing.
-bool may_hold_pages(std::string_view t) {
-  if (t.find('/') != std::string_view::npos) return true;
-  for (std::size_t dot = t.find('.'); dot != std::string_view::npos; dot = t.find('.', dot + 1)) {
-    const std::string_view head = t.substr(0, dot);
-    const bool page = head.ends_with("с") || head.ends_with("С");
-    if (!page && !head.ends_with("р") && !head.ends_with("Р") && !head.ends_with("p") && !head.ends_with("P"))
-      continue;
-    const std::size_t after = skip_pattern_spaces(t, dot + 1);
-    if (after < t.size() && is_ascii_digit(static_cast<unsigned char>(t[after]))) return true;
-    if (!page) continue;
-    std::size_t before = dot - std::string_view("с").size();
-    while (before > 0 && is_pattern_space(t[before - 1])) --before;
-    if (before > 0 && is_ascii_digit(static_cast<unsigned char>(t[before - 1]))) return true;
+// The start of the run of white space that ends at `end`.
+std::size_t skip_back_spaces(std::string_view t, std::size_t end) {
+  while (end > 0 && is_pattern_space(t[end - 1])) --end;
+  return end;
+}
+
+// What the page patterns need: a '/' (a volume before its slash), a number
+// before "с." or "С." (a page count), or a number after "с.", "С.", "стор."
+// or "p." (the letter in any case: a page or a range of pages).
+struct PageShapes {
+  bool slash = false;
+  bool count = false;
+  bool page = false;
+
+  explicit PageShapes(std::string_view t) : slash(t.find('/') != std::string_view::npos) {
+    for (std::size_t dot = t.find('.'); dot != std::string_view::npos && !(count && page);
+         dot = t.find('.', dot + 1)) {
+      const std::string_view head = t.substr(0, dot);
+      const bool pages = head.ends_with("с") || head.ends_with("С");
+      if (!pages && !head.ends_with("р") && !head.ends_with("Р") && !head.ends_with("p") && !head.ends_with("P"))
+        continue;
+      const std::size_t after = skip_pattern_spaces(t, dot + 1);
+      page = page || (after < t.size() && is_ascii_digit(static_cast<unsigned char>(t[after])));
+      if (!pages) continue;
+      std::size_t before = dot - std::string_view("с").size();
+      while (before > 0 && is_pattern_space(t[before - 1])) --before;
+      count = count || (before > 0 && is_ascii_digit(static_cast<unsigned char>(t[before - 1])));
+    }
+  }
+};
+
+// Whether `words` (a list of abbreviations and words, matched as written)
+// end the text before `end`, then an optional '.' and white space: the head
+// of a section range ("ст. 5–7", "пп. 1.2–1.4").
+bool section_word_before(std::string_view t, std::size_t end, std::initializer_list<std::string_view> words) {
+  end = skip_back_spaces(t, end);
+  if (end > 0 && t[end - 1] == '.') --end;
+  for (std::string_view word : words) {
+    if (t.substr(0, end).ends_with(word)) return true;
   }
   return false;
 }
+
+// What the section-range patterns need before a dash and white space
+// followed by a digit: white space, a run of digits (with inner dots for
+// DOTTED_RANGE), white space, an optional '.' and one of their words.
+struct SectionShapes {
+  bool range = false;
+  bool dotted = false;
+
+  explicit SectionShapes(std::string_view t) {
+    for (std::size_t i = 0; i < t.size() && !(range && dotted); ++i) {
+      if (t[i] != '-' && t[i] != '\xE2') continue;
+      const std::size_t dash = range_dash_length(t, i);
+      if (dash == 0) continue;
+      const std::size_t digit = skip_pattern_spaces(t, i + dash);
+      if (digit >= t.size() || !is_ascii_digit(static_cast<unsigned char>(t[digit]))) continue;
+      const std::size_t end = skip_back_spaces(t, i);
+      std::size_t start = end;
+      while (start > 0 && is_ascii_digit(static_cast<unsigned char>(t[start - 1]))) --start;
+      if (start < end) {
+        range = range || section_word_before(t, start, {"ст", "статті", "ч", "частини", "пп", "підпункти", "п",
+                                                        "пункти", "абз", "розд", "гл", "табл", "рис"});
+      }
+      while (start > 0 && (is_ascii_digit(static_cast<unsigned char>(t[start - 1])) || t[start - 1] == '.')) --start;
+      if (start < end) dotted = dotted || section_word_before(t, start, {"пп", "підпункти"});
+    }
+  }
+};
+
 
 }  // namespace
 
@@ -1038,19 +1108,23 @@ std::string normalize_ordinals(std::string_view text) {
 }
 
 std::string normalize_quarters(std::string_view text) {
+  // every step reads "кв." or "квартал"
+  if (find_text(text, "кв.") == std::string_view::npos && find_text(text, "квартал") == std::string_view::npos)
+    return std::string(text);
   std::string out = sub(text, SQUARE_METRES(), square_metres);
   out = sub(out, ROMAN_QUARTER(), keeping_full_stop(roman_quarter));
   return sub(out, NUMERIC_QUARTER(), keeping_full_stop(numeric_quarter));
 }
 
 std::string normalize_page_ranges(std::string_view text, RangeStyle range_style) {
-  if (!may_hold_pages(text)) return std::string(text);
-  std::string out = sub(text, BIBLIOGRAPHIC_VOLUMES(), bibliographic_volumes);
-  out = sub_around(out, PAGE_COUNT(), page_count);
-  if (out.find("с.") != std::string::npos || out.find("С.") != std::string::npos) {
-    out = sub_around(out, RECORD_PAGE_COUNT(), page_count);
-  }
-  out = sub_around(out, PAGES_OF(), [](const Match& m, std::string_view before, std::string_view after,
+  std::string out(text);
+  ShapesOf<PageShapes> has(out);
+  if (!has().slash && !has().count && !has().page) return out;
+  if (has().slash) out = sub(out, BIBLIOGRAPHIC_VOLUMES(), bibliographic_volumes);
+  if (has().count) out = sub_around(out, PAGE_COUNT(), page_count);
+  if (has().count) out = sub_around(out, RECORD_PAGE_COUNT(), page_count);
+  if (!has().count && !has().page) return out;
+  if (has().count) out = sub_around(out, PAGES_OF(), [](const Match& m, std::string_view before, std::string_view after,
                                         std::string& o) {
     // A preposition after "с." ("60 с. після") makes it seconds.
     std::size_t end = 0;
@@ -1064,18 +1138,22 @@ std::string normalize_page_ranges(std::string_view text, RangeStyle range_style)
     }
     page_count(m, before, after, o);
   });
-  out = sub(out, PAGE_RANGE(),
-            [range_style](const Match& m, std::string& o) { page_range(m, range_style, o); });
-  return sub(out, SINGLE_PAGE(), single_page);
+  if (has().page)
+    out = sub(out, PAGE_RANGE(), [range_style](const Match& m, std::string& o) { page_range(m, range_style, o); });
+  if (has().page) out = sub(out, SINGLE_PAGE(), single_page);
+  return out;
 }
 
 std::string normalize_section_ranges(std::string_view text, RangeStyle range_style) {
   // both steps read a range: a dash, then a number
   if (!has_dash_before_number(text, false)) return std::string(text);
-  std::string out = sub(text, DOTTED_RANGE(),
-                        [range_style](const Match& m, std::string& o) { dotted_range(m, range_style, o); });
-  return sub(out, RANGE(),
-             [range_style](const Match& m, std::string& o) { section_range(m, range_style, o); });
+  std::string out(text);
+  ShapesOf<SectionShapes> has(out);
+  if (has().dotted)
+    out = sub(out, DOTTED_RANGE(), [range_style](const Match& m, std::string& o) { dotted_range(m, range_style, o); });
+  if (has().range)
+    out = sub(out, RANGE(), [range_style](const Match& m, std::string& o) { section_range(m, range_style, o); });
+  return out;
 }
 
 }  // namespace kestrin

@@ -20,6 +20,7 @@
 // After the distributive по each bound takes its own case (по одній–три
 // копійки).
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -852,32 +853,223 @@ void ponad_range(const Match& m, std::string& out) {
 
 // ------------------------------------------------- what a text holds, for the gates
 
-// Where the range patterns can match; each flag is a shape every match of
-// some steps holds.
-struct RangeShapes {
-  bool dash = false;     // a dash, white space, then a number (a currency token may lead it)
-  bool from = false;     // "від", white space, a number
-  bool year = false;     // a dash after three or four digits
-  bool clock = false, fraction = false, section_sign = false;  // a dash and ':', '/' or '§'
-  bool school = false;   // a dash and "клас"
-  bool ponad = false;    // a dash and "онад"
-  bool percent = false;  // a dash or "від", and '%'
+// A letter of NO_LETTER_AFTER: ASCII, or Ukrainian as the patterns spell it.
+bool is_pattern_letter(char32_t c) {
+  return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'А' && c <= U'я') || c == U'Є' ||
+         c == U'є' || c == U'І' || c == U'і' || c == U'Ї' || c == U'ї' || c == U'Ґ' || c == U'ґ';
+}
 
-  explicit RangeShapes(std::string_view t)
-      : dash(has_dash_before_number(t, true)), from(has_word_before_number(t, "від")) {
+// The end of the longest SIGNED_NUMBER at `at`, where number_starts holds.
+std::size_t number_end(std::string_view t, std::size_t at) {
+  const auto digit = [&](std::size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+  const auto digits_end = [&](std::size_t i) {
+    while (digit(i)) ++i;
+    return i;
+  };
+  if (!digit(at) && t[at] != '.' && t[at] != ',') at += t[at] == '+' || t[at] == '-' ? 1 : 3;  // the sign
+  if (!digit(at)) return digits_end(at + 1);  // [.,]\d+
+  at = digits_end(at);
+  if (at < t.size() && (t[at] == '.' || t[at] == ',') && digit(at + 1)) at = digits_end(at + 1);
+  return at;
+}
+
+// Texts by their first byte, for finding which of them stand at a place.
+using ByFirstByte = std::array<std::vector<std::string_view>, 256>;
+
+template <class Texts>
+void add_by_first_byte(ByFirstByte& table, const Texts& texts) {
+  for (std::string_view text : texts) {
+    if (!text.empty()) table[static_cast<unsigned char>(text.front())].push_back(text);
+  }
+}
+
+// The keys of UNIT_ALT.
+const ByFirstByte& UNITS_BY_FIRST_BYTE() {
+  static const ByFirstByte table = [] {
+    ByFirstByte out;
+    std::vector<std::string_view> keys;
+    for (const Unit& unit : lexicon::UNITS()) keys.push_back(unit.key);
+    add_by_first_byte(out, keys);
+    return out;
+  }();
+  return table;
+}
+
+// The tokens of CURRENCY_TOKEN_ALT: "грн", every code and symbol.
+const std::vector<std::string_view>& CURRENCY_TOKENS() {
+  static const std::vector<std::string_view> tokens = [] {
+    std::vector<std::string_view> out{"грн"};
+    for (const Currency& currency : lexicon::CURRENCIES()) {
+      out.push_back(currency.code);
+      if (!currency.symbol.empty()) out.push_back(currency.symbol);
+    }
+    return out;
+  }();
+  return tokens;
+}
+
+const ByFirstByte& CURRENCY_TOKENS_BY_FIRST_BYTE() {
+  static const ByFirstByte table = [] {
+    ByFirstByte out;
+    add_by_first_byte(out, CURRENCY_TOKENS());
+    return out;
+  }();
+  return table;
+}
+
+// The texts of `table` that stand at `at`, each given to `take` (the end
+// of the text) until it returns true; whether one did.
+template <class Take>
+bool any_at(const ByFirstByte& table, std::string_view t, std::size_t at, Take&& take) {
+  if (at >= t.size()) return false;
+  for (std::string_view text : table[static_cast<unsigned char>(t[at])]) {
+    if (t.substr(at).starts_with(text) && take(at + text.size())) return true;
+  }
+  return false;
+}
+
+// A key of UNIT_ALT at `at`, with no letter after it (NO_LETTER_AFTER).
+bool unit_at(std::string_view t, std::size_t at) {
+  return any_at(UNITS_BY_FIRST_BYTE(), t, at, [&](std::size_t after) {
+    return after >= t.size() || !is_pattern_letter(next_cp(t, after));
+  });
+}
+
+// A token of CURRENCY_TOKEN_ALT at `at`.
+bool currency_token_at(std::string_view t, std::size_t at) {
+  return any_at(CURRENCY_TOKENS_BY_FIRST_BYTE(), t, at, [](std::size_t) { return true; });
+}
+
+// The tokens of CURRENCY_TOKEN_ALT ("грн", every code and symbol) by their
+// last byte.
+const std::array<std::vector<std::string_view>, 256>& CURRENCY_TOKENS_BY_LAST_BYTE() {
+  static const std::array<std::vector<std::string_view>, 256> table = [] {
+    std::array<std::vector<std::string_view>, 256> out;
+    for (std::string_view token : CURRENCY_TOKENS()) out[static_cast<unsigned char>(token.back())].push_back(token);
+    return out;
+  }();
+  return table;
+}
+
+// Whether a currency token ends at `end`.
+bool currency_token_before(std::string_view t, std::size_t end) {
+  if (end == 0) return false;
+  for (std::string_view token : CURRENCY_TOKENS_BY_LAST_BYTE()[static_cast<unsigned char>(t[end - 1])]) {
+    if (t.substr(0, end).ends_with(token)) return true;
+  }
+  return false;
+}
+
+// Whether a currency token, white space and a number end at `end` (a
+// number ends with a digit; no token ends with a digit, '.' or ',', so the
+// number is the whole run of digits, '.' and ',' there, with its sign).
+bool token_and_number_before(std::string_view t, std::size_t end) {
+  if (end == 0 || t[end - 1] < '0' || t[end - 1] > '9') return false;
+  std::size_t start = end;
+  while (start > 0 && ((t[start - 1] >= '0' && t[start - 1] <= '9') || t[start - 1] == '.' || t[start - 1] == ','))
+    --start;
+  const auto spaces_before = [&](std::size_t at) {
+    while (at > 0 && is_pattern_space(t[at - 1])) --at;
+    return at;
+  };
+  if (currency_token_before(t, spaces_before(start))) return true;
+  for (std::string_view sign : {"+", "-", "−", "–", "—"}) {
+    if (t.substr(0, start).ends_with(sign) && currency_token_before(t, spaces_before(start - sign.size())))
+      return true;
+  }
+  return false;
+}
+
+// The first characters of the alternatives of TEMPERATURE_UNIT_PATTERN: a
+// degree sign or ℃ ℉, the Latin C c F f K, the Kelvin sign, the Cyrillic С,
+// К, к (кельвін) and Г, г (градус).
+bool temperature_unit_starts(std::string_view t, std::size_t at) {
+  if (at >= t.size()) return false;
+  switch (next_cp(t, at)) {
+    case U'°': case U'℃': case U'℉': case U'C': case U'c': case U'F': case U'f': case U'K': case U'\u212A':
+    case U'С': case U'К': case U'к': case U'Г': case U'г':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Where the range patterns can match; each flag is a shape every match of
+// some steps holds. A range's second bound stands after a dash and white
+// space; what the patterns read after that bound (white space, then a unit,
+// a temperature unit, a currency token, a multiplier or '%') cannot start
+// with a digit, '.' or ',', so it stands right after the longest number
+// there.
+struct RangeShapes {
+  bool dash = false;         // a dash, white space, then a number (a currency token may lead it)
+  bool from = false;         // "від", white space, a number
+  bool year = false;         // a dash after three or four digits
+  bool year_after_u = false; // the same after "у" or "в" and white space
+  bool clock = false, fraction = false, section_sign = false;  // a dash and ':', '/' or '§'
+  bool school = false;       // a dash and "клас"
+  bool ponad = false;        // a dash and "онад"
+  bool percent = false;      // "від" and '%'
+  // After the number that follows a dash and white space, and white space:
+  bool unit_after = false;         // a unit with no letter after it
+  bool temperature_after = false;  // the start of a temperature unit
+  bool token_after = false;        // a currency token
+  bool multiplier_after = false;   // тис, млн, млрд or трлн
+  bool percent_after = false;      // '%'
+  // Before a dash and white space: a currency token, white space, a number.
+  bool token_before = false;
+
+  explicit RangeShapes(std::string_view t) : from(has_word_before_number(t, "від")) {
+    read_dashes(t);
     clock = dash && t.find(':') != std::string_view::npos;
     fraction = dash && t.find('/') != std::string_view::npos;
     section_sign = dash && find_text(t, "§") != std::string_view::npos;
     school = dash && find_text(t, "клас") != std::string_view::npos;
     ponad = dash && find_text(t, "онад") != std::string_view::npos;
-    percent = (dash || from) && t.find('%') != std::string_view::npos;
-    year = dash && any_digit_run(t, [&](std::size_t start, std::size_t end) {
-      if (end - start < 3 || end - start > 4) return false;
-      const std::size_t at = skip_pattern_spaces(t, end);
-      if (!starts_with_any(t, at, {"-", "−", "–", "—"})) return false;
-      const std::size_t after = skip_pattern_spaces(t, at + (t[at] == '-' ? 1 : 3));
-      return after < t.size() && t[after] >= '0' && t[after] <= '9';
-    });
+    percent = from && t.find('%') != std::string_view::npos;
+    if (dash) {
+      any_digit_run(t, [&](std::size_t start, std::size_t end) {
+        if (end - start < 3 || end - start > 4) return false;
+        const std::size_t at = skip_pattern_spaces(t, end);
+        if (!starts_with_any(t, at, {"-", "−", "–", "—"})) return false;
+        const std::size_t after = skip_pattern_spaces(t, at + (t[at] == '-' ? 1 : 3));
+        if (after >= t.size() || t[after] < '0' || t[after] > '9') return false;
+        year = true;
+        std::size_t gap = start;
+        while (gap > 0 && is_pattern_space(t[gap - 1])) --gap;
+        year_after_u = gap < start && gap >= 2 && starts_with_any(t, gap - 2, {"У", "у", "В", "в"});
+        return year_after_u;
+      });
+    }
+  }
+
+  // The flags of every dash: whether a number follows it, maybe after a
+  // currency token (has_dash_before_number), what stands before it and what
+  // follows its second bound.
+  void read_dashes(std::string_view t) {
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      if (t[i] != '-' && t[i] != '\xE2') continue;
+      const std::size_t dash_length = range_dash_length(t, i);
+      if (dash_length == 0) continue;
+      std::size_t first_end = i;
+      while (first_end > 0 && is_pattern_space(t[first_end - 1])) --first_end;
+      token_before = token_before || token_and_number_before(t, first_end);
+      const std::size_t bound = skip_pattern_spaces(t, i + dash_length);
+      if (!number_starts(t, bound)) {
+        // every token is tried: a shorter one may be followed by the number
+        dash = dash || any_at(CURRENCY_TOKENS_BY_FIRST_BYTE(), t, bound, [&](std::size_t after) {
+          return number_starts(t, skip_pattern_spaces(t, after));
+        });
+        continue;
+      }
+      dash = true;
+      const std::size_t at = skip_pattern_spaces(t, number_end(t, bound));
+      if (at >= t.size()) continue;
+      percent_after = percent_after || t[at] == '%';
+      multiplier_after = multiplier_after || starts_with_any(t, at, {"тис", "млн", "млрд", "трлн"});
+      temperature_after = temperature_after || temperature_unit_starts(t, at);
+      token_after = token_after || currency_token_at(t, at);
+      unit_after = unit_after || unit_at(t, at);
+    }
   }
 };
 
@@ -887,7 +1079,9 @@ std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
   // Every range has a dash before its second bound (a currency token may
   // stand between them) or "від" before its first: where neither stands, no
   // step below can match.
-  if (!has_dash_before_number(text, true) && !has_word_before_number(text, "від")) return std::string(text);
+  std::string w(text);
+  ShapesOf<RangeShapes> has(w);
+  if (!has().dash && !has().from) return w;
   const Ranges r{range_style == RangeStyle::FromTo};
   // Bounds in groups 2 and 3, the unit or token in 4, or the bounds in
   // groups 2 and 4 with a noun after each (3 and 5); "від ... до" or not.
@@ -896,20 +1090,18 @@ std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
   constexpr Step BOTH_UNITS{2, 4, 5, 3, false}, FROM_TO_BOTH_UNITS{2, 4, 5, 3, true};
 
   // Temperatures (1-4).
-  std::string w(text);
-  ShapesOf<RangeShapes> has(w);
   if (has().from)
     w = sub_around(w, TEMPERATURE_FROM_TO_BOTH_UNITS(), read_as(r, temperature_both_units, FROM_TO_BOTH_UNITS));
-  if (has().dash) w = sub_around(w, TEMPERATURE_DASH_BOTH_UNITS(), read_as(r, temperature_both_units, BOTH_UNITS));
+  if (has().temperature_after) w = sub_around(w, TEMPERATURE_DASH_BOTH_UNITS(), read_as(r, temperature_both_units, BOTH_UNITS));
   if (has().from) w = sub_around(w, TEMPERATURE_FROM_TO(), read_as(r, same_scale, FROM_TO_UNIT));
-  if (has().dash) w = sub_around(w, TEMPERATURE_DASH(), read_as(r, same_scale, UNIT));
+  if (has().temperature_after) w = sub_around(w, TEMPERATURE_DASH(), read_as(r, same_scale, UNIT));
 
   // Years and decades (5-10).
   auto years = [&r](const Match& m, std::string& out) { prepositional_years(r, m, out); };
-  if (has().year) w = sub(w, PREPOSITIONAL_YEAR_RANGE(), years);
-  if (has().year) w = sub(w, BARE_PREPOSITIONAL_YEAR_RANGE(), years);
+  if (has().year_after_u) w = sub(w, PREPOSITIONAL_YEAR_RANGE(), years);
+  if (has().year_after_u) w = sub(w, BARE_PREPOSITIONAL_YEAR_RANGE(), years);
   if (has().year) w = sub(w, ABBREVIATED_DECADE_RANGE(), decade_range);
-  if (has().year) w = sub(w, ABBREVIATED_PREPOSITIONAL_YEAR_RANGE(),
+  if (has().year_after_u) w = sub(w, ABBREVIATED_PREPOSITIONAL_YEAR_RANGE(),
           [&r](const Match& m, std::string& out) { abbreviated_prepositional_years(r, m, out); });
   if (has().year) w = sub_around(w, ABBREVIATED_YEAR_RANGE(), read_as(r, abbreviated_years));
   if (has().year) w = sub_around(w, YEAR_RANGE(), read_as(r, year_range));
@@ -920,29 +1112,29 @@ std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
 
   // Multiplied bounds, before their unit or currency could be read alone.
   if (has().from) w = sub_around(w, MULTIPLIER_FROM_TO(), read_as(r, multiplier_range, FROM_TO));
-  if (has().dash) w = sub_around(w, MULTIPLIER_DASH(), read_as(r, multiplier_range, BARE));
+  if (has().multiplier_after) w = sub_around(w, MULTIPLIER_DASH(), read_as(r, multiplier_range, BARE));
 
   // Measurements (13-17).
-  if (has().dash) w = sub_around(w, MEASUREMENT_DASH_BOTH_UNITS(), read_as(r, measurement_range, BOTH_UNITS));
+  if (has().unit_after) w = sub_around(w, MEASUREMENT_DASH_BOTH_UNITS(), read_as(r, measurement_range, BOTH_UNITS));
   if (has().from) w = sub_around(w, MEASUREMENT_FROM_TO_BOTH_UNITS(), read_as(r, measurement_range, FROM_TO_BOTH_UNITS));
   if (has().from) w = sub_around(w, MEASUREMENT_FROM_TO(), read_as(r, measurement_range, FROM_TO_UNIT));
   if (has().from) w = sub_around(w, MEASUREMENT_FROM_DASH(), read_as(r, measurement_range, FROM_TO_UNIT));
-  if (has().dash) w = sub_around(w, MEASUREMENT_DASH(), read_as(r, measurement_range, UNIT));
+  if (has().unit_after) w = sub_around(w, MEASUREMENT_DASH(), read_as(r, measurement_range, UNIT));
 
   // Money (18-23); a token before the bounds is read after them.
-  if (has().dash) w = sub_around(w, CURRENCY_PREFIX_DASH_BOTH(), read_as(r, currency_range, {3, 5, 4, 2, false}));
-  if (has().dash) w = sub_around(w, CURRENCY_PREFIX_DASH(), read_as(r, currency_range, {3, 4, 2, 0, false}));
-  if (has().dash) w = sub_around(w, CURRENCY_DASH_BOTH_UNITS(), read_as(r, currency_range, BOTH_UNITS));
+  if (has().token_before) w = sub_around(w, CURRENCY_PREFIX_DASH_BOTH(), read_as(r, currency_range, {3, 5, 4, 2, false}));
+  if (has().token_before) w = sub_around(w, CURRENCY_PREFIX_DASH(), read_as(r, currency_range, {3, 4, 2, 0, false}));
+  if (has().token_after) w = sub_around(w, CURRENCY_DASH_BOTH_UNITS(), read_as(r, currency_range, BOTH_UNITS));
   if (has().from) w = sub_around(w, CURRENCY_FROM_TO_BOTH_UNITS(), read_as(r, currency_range, FROM_TO_BOTH_UNITS));
   if (has().from) w = sub_around(w, CURRENCY_FROM_TO(), read_as(r, currency_range, FROM_TO_UNIT));
-  if (has().dash) w = sub_around(w, CURRENCY_DASH(), read_as(r, currency_range, UNIT));
+  if (has().token_after) w = sub_around(w, CURRENCY_DASH(), read_as(r, currency_range, UNIT));
 
   // Percentages (24-28).
-  if (has().percent) w = sub_around(w, PERCENT_DASH_BOTH(), read_as(r, percent_range, BARE));
+  if (has().percent_after) w = sub_around(w, PERCENT_DASH_BOTH(), read_as(r, percent_range, BARE));
   if (has().percent) w = sub_around(w, PERCENT_FROM_TO_BOTH(), read_as(r, percent_range, FROM_TO));
   if (has().percent) w = sub_around(w, PERCENT_FROM_TO(), read_as(r, percent_range, FROM_TO));
   if (has().percent) w = sub_around(w, PERCENT_FROM_DASH(), read_as(r, percent_range, FROM_TO));
-  if (has().percent) w = sub_around(w, PERCENT_DASH(), read_as(r, percent_range, BARE));
+  if (has().percent_after) w = sub_around(w, PERCENT_DASH(), read_as(r, percent_range, BARE));
 
   // Paragraphs, school classes and bare numbers (29-34).
   if (has().section_sign) w = sub_around(w, SECTION_SIGN_RANGE(), read_as(r, paragraph_range));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,19 @@ std::optional<std::string_view> heading_text(std::string_view line) {
   std::size_t start = inner.find_first_not_of(" \t");
   if (start == std::string_view::npos) return std::nullopt;
   return inner.substr(start, inner.find_last_not_of(" \t") - start + 1);
+}
+
+// The first of ",.;:!?" at or after `pos` with a space or a tab right before
+// it; text.size() when there is none. The marks are looked for, far rarer
+// than the spaces (strcspn stops at a NUL byte too: the search goes on past it).
+std::size_t next_mark_after_space(const std::string& text, std::size_t pos) {
+  while (pos < text.size()) {
+    const std::size_t mark = pos + std::strcspn(text.c_str() + pos, ",.;:!?");
+    if (mark >= text.size()) break;
+    if (mark > 0 && text[mark] != '\0' && (text[mark - 1] == ' ' || text[mark - 1] == '\t')) return mark;
+    pos = mark + 1;
+  }
+  return text.size();
 }
 
 std::string resolution_words(std::string_view digits) {
@@ -92,24 +106,23 @@ std::string normalize_video_resolutions(std::string_view text) {
 }
 
 std::string normalize_output_spacing(std::string_view text) {
-  std::string trimmed = trim_spaces(text);
-  // The substitution of [ \t]+([,.;:!?]) by its group, by hand: every run
-  // of spaces and tabs right before one of ",.;:!?" goes. Like every
-  // substitution, it leaves text that is not valid UTF-8 as it is.
-  if (!is_valid_utf8(trimmed)) return trimmed;
-  std::string out;
-  out.reserve(trimmed.size());
-  const std::size_t size = trimmed.size();
-  for (std::size_t i = 0; i < size;) {
-    std::size_t run = i;
-    while (run < size && trimmed[run] != ' ' && trimmed[run] != '\t') ++run;
-    out.append(trimmed, i, run - i);
-    std::size_t end = run;
-    while (end < size && (trimmed[end] == ' ' || trimmed[end] == '\t')) ++end;
-    const bool before_mark = end < size && std::string_view(",.;:!?").find(trimmed[end]) != std::string_view::npos;
-    if (!before_mark) out.append(trimmed, run, end - run);
-    i = end;
+  std::string out = trim_spaces(text);
+  // The substitution of [ \t]+([,.;:!?]) by its group, by hand and in place:
+  // every run of spaces and tabs right before one of ",.;:!?" goes. Like
+  // every substitution, it leaves text that is not valid UTF-8 as it is.
+  std::size_t mark = next_mark_after_space(out, 0);
+  if (mark == out.size() || !is_valid_utf8(out)) return out;
+  std::size_t kept = 0, from = 0;  // out[0, kept) is final; out[from, ...) is still to move up
+  for (; mark < out.size(); mark = next_mark_after_space(out, mark + 1)) {
+    std::size_t run = mark - 1;
+    while (run > from && (out[run - 1] == ' ' || out[run - 1] == '\t')) --run;
+    std::copy(out.begin() + static_cast<std::ptrdiff_t>(from), out.begin() + static_cast<std::ptrdiff_t>(run),
+              out.begin() + static_cast<std::ptrdiff_t>(kept));
+    kept += run - from;
+    from = mark;
   }
+  std::copy(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), out.begin() + static_cast<std::ptrdiff_t>(kept));
+  out.resize(kept + out.size() - from);
   return out;
 }
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,8 +24,6 @@ namespace kestrin {
 namespace {
 
 // ---------------------------------------------------------------- patterns
-
-KESTRIN_REGEX(SPACE_BEFORE_PUNCTUATION, compile(R"([ \t]+(\.(?=\d|[.,;:!?]|$)|[,;:!?]))"))
 
 // The first "с" of the second group is Cyrillic, the second "c" Latin.
 KESTRIN_REGEX(SPACED_UNIT_SLASH,
@@ -188,8 +188,116 @@ std::string drop_backquotes_and_fold_apostrophe(std::string_view text) {
   return out;
 }
 
+// Both scans above in one: the same as map_spaces and then
+// drop_backquotes_and_fold_apostrophe, as no sequence one of them changes
+// overlaps one the other changes (each starts with a lead byte, C2 or E2,
+// or is a backquote), nor is made by the other's replacement.
+std::string map_spaces_and_quotes(std::string_view text) {
+  static constexpr std::string_view SPACES[] = {"\u00A0", "\u2009", "\u202F", "\u2060"};
+  static constexpr std::string_view RIGHT_QUOTE = "\u2019";
+  static constexpr std::array<bool, 256> MAY_CHANGE = [] {
+    std::array<bool, 256> bytes{};
+    for (unsigned char b : {0x60, 0xC2, 0xE2}) bytes[b] = true;
+    return bytes;
+  }();
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0, copied = 0;  // text[copied, i) waits to be copied as written
+  while (i < text.size()) {
+    if (!MAY_CHANGE[t[i]]) {
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    std::string_view by;
+    if (t[i] == '`') {
+      length = 1;
+    } else if (text.substr(i, RIGHT_QUOTE.size()) == RIGHT_QUOTE) {
+      length = RIGHT_QUOTE.size();
+      by = "'";
+    } else {
+      for (std::string_view space : SPACES) {
+        if (text.substr(i, space.size()) == space) {
+          length = space.size();
+          by = " ";
+          break;
+        }
+      }
+    }
+    if (length == 0) {
+      ++i;
+      continue;
+    }
+    out.append(text, copied, i - copied).append(by);
+    i = copied = i + length;
+  }
+  out.append(text, copied);
+  return out;
+}
+
+// An ASCII digit or ASCII white space (the \d and \s of the patterns).
+bool is_digit_or_space(char c) { return is_ascii_digit(static_cast<unsigned char>(c)) || c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Whether one of the characters `set` stands between two characters each an
+// ASCII digit or ASCII white space. A character of two bytes is looked for
+// by its second byte, far rarer than its lead byte.
+bool between_digits_or_spaces(std::string_view text, std::initializer_list<std::string_view> set) {
+  for (std::string_view c : set) {
+    const std::size_t last = c.size() - 1;
+    for (std::size_t at = text.find(c.back(), last + 1); at != std::string_view::npos && at + 1 < text.size();
+         at = text.find(c.back(), at + 1)) {
+      if (text.substr(at - last, c.size()) == c && is_digit_or_space(text[at - last - 1]) &&
+          is_digit_or_space(text[at + 1]))
+        return true;
+    }
+  }
+  return false;
+}
+
+// The next run of spaces and tabs from `pos` that stands right before one of
+// ",;:!?", or before a full stop that an ASCII digit, one of ".,;:!?" or the
+// end of the text follows: its start in `run`, and the mark's position;
+// text.size() when there is none. The marks are looked for, far rarer than
+// the spaces (strcspn stops at a NUL byte too: the search goes on past it).
+std::size_t next_space_before_punctuation(const std::string& text, std::size_t pos, std::size_t& run) {
+  static constexpr char MARKS[] = ",;:!?.";
+  while (pos < text.size()) {
+    const std::size_t mark = pos + std::strcspn(text.c_str() + pos, MARKS);
+    if (mark >= text.size()) break;
+    pos = mark + 1;
+    if (text[mark] == '\0' || mark == 0 || (text[mark - 1] != ' ' && text[mark - 1] != '\t')) continue;
+    if (text[mark] == '.' && mark + 1 < text.size() && !is_ascii_digit(static_cast<unsigned char>(text[mark + 1])) &&
+        std::string_view(".,;:!?").find(text[mark + 1]) == std::string_view::npos)
+      continue;
+    run = mark - 1;
+    while (run > 0 && (text[run - 1] == ' ' || text[run - 1] == '\t')) --run;
+    return mark;
+  }
+  return text.size();
+}
+
+// The substitution of [ \t]+(\.(?=\d|[.,;:!?]|$)|[,;:!?]) by its group, by
+// hand and in place: each such run of spaces and tabs goes. Like every
+// substitution, it leaves text that is not valid UTF-8 as it is.
+void close_space_before_punctuation(std::string& text) {
+  std::size_t run = 0;
+  std::size_t mark = next_space_before_punctuation(text, 0, run);
+  if (mark == text.size() || !is_valid_utf8(text)) return;
+  std::size_t kept = run;  // text[0, kept) is final
+  while (mark < text.size()) {
+    // the mark stays; the text up to the next run moves up
+    const std::size_t from = mark;
+    mark = next_space_before_punctuation(text, from + 1, run);
+    const std::size_t until = mark == text.size() ? text.size() : run;
+    std::copy(text.begin() + static_cast<std::ptrdiff_t>(from), text.begin() + static_cast<std::ptrdiff_t>(until),
+              text.begin() + static_cast<std::ptrdiff_t>(kept));
+    kept += until - from;
+  }
+  text.resize(kept);
+}
+
 // Replacements of the pattern steps.
-constexpr auto punctuation_mark = [](const Match& m) { return m[1]; };
 
 constexpr auto closed_unit_slash = [](const Match& m, std::string& out) {
   out += m[1];
@@ -259,12 +367,15 @@ constexpr std::array<bool, 256> UNICODE_FOLD_BYTES = [] {
 }();
 
 // The end of the run from `pos` that normalize_unicode copies as it is: up
-// to the first character it may change, or the letter before a combining mark.
-std::size_t quiet_run_end(std::string_view text, std::size_t pos) {
+// to the first character it may change, or the letter before a combining
+// mark, found reading back from the mark (then at `mark`; else npos).
+std::size_t quiet_run_end(std::string_view text, std::size_t pos, std::size_t& mark) {
   const auto* t = reinterpret_cast<const unsigned char*>(text.data());
   std::size_t k = pos;
   while (k < text.size() && !UNICODE_FOLD_BYTES[t[k]]) ++k;
+  mark = std::string_view::npos;
   if (k < text.size() && t[k] == 0xCC && k > pos) {
+    mark = k;
     do --k;
     while (k > pos && (t[k] & 0xC0) == 0x80);
   }
@@ -287,25 +398,40 @@ void window_before(std::string_view text, std::size_t end, Around& a) {
   a.back3 = before[2];
 }
 
-}  // namespace
+// Whether the character needs the window of the characters before it.
+bool reads_window(char32_t c, QuoteStyle quote_style) {
+  return c == U'′' || is_apostrophe_lookalike(c) || c == U'−' ||
+         (quote_style == QuoteStyle::Strip && is_quotation_mark(c));
+}
 
-std::string normalize_unicode(std::string_view text, QuoteStyle quote_style) {
-  std::string out;
-  out.reserve(text.size());
+// One scan of normalize_unicode into `out`. With `skip_quiet_runs`, runs of
+// characters it leaves alone are copied whole, and the window of the
+// characters before is read back from the text where a character needs it.
+// Reading back needs text in which every character reads the same backwards
+// and forwards: the text before is checked to be valid UTF-8 as far as it is
+// read back, and the scan gives up (false) where it is not.
+bool fold_unicode(std::string_view text, QuoteStyle quote_style, bool skip_quiet_runs, std::string& out) {
   Around a;
+  bool window_stale = false;    // `a` is to be read back from the text
+  std::size_t valid_until = 0;  // text[0, valid_until) is valid UTF-8
+  const auto valid_before = [&](std::size_t end) {
+    if (end > valid_until) {
+      if (!is_valid_utf8(text.substr(valid_until, end - valid_until))) return false;
+      valid_until = end;
+    }
+    return true;
+  };
   std::size_t pos = 0;
-  // Runs of characters it leaves alone are copied whole; the window of the
-  // characters before is then read back from the text, which needs text in
-  // which every character reads the same backwards and forwards.
-  const bool skip_quiet_runs = is_valid_utf8(text);
   while (pos < text.size()) {
     if (skip_quiet_runs) {
-      const std::size_t quiet = quiet_run_end(text, pos);
+      std::size_t mark = 0;
+      const std::size_t quiet = quiet_run_end(text, pos, mark);
+      if (mark != std::string_view::npos && !valid_before(mark)) return false;
       if (quiet > pos) {
         out += text.substr(pos, quiet - pos);
         pos = quiet;
         if (pos == text.size()) break;
-        window_before(text, pos, a);
+        window_stale = true;
       }
     }
     std::size_t after = pos;
@@ -313,6 +439,11 @@ std::string normalize_unicode(std::string_view text, QuoteStyle quote_style) {
     const std::string_view as_written = text.substr(pos, after - pos);
     std::size_t after_next = after;
     a.next = after < text.size() ? next_cp(text, after_next) : NONE;
+    if (window_stale && reads_window(c, quote_style)) {
+      if (!valid_before(pos)) return false;
+      window_before(text, pos, a);
+      window_stale = false;
+    }
 
     const char32_t letter = composed(c, a.next);
     if (letter != NONE) {
@@ -348,24 +479,45 @@ std::string normalize_unicode(std::string_view text, QuoteStyle quote_style) {
       pos = after_next;
     }
   }
+  return true;
+}
+
+}  // namespace
+
+std::string normalize_unicode(std::string_view text, QuoteStyle quote_style) {
+  std::string out;
+  out.reserve(text.size());
+  if (!fold_unicode(text, quote_style, true, out)) {
+    // text that is not valid UTF-8: character by character
+    out.clear();
+    fold_unicode(text, quote_style, false, out);
+  }
   return out;
 }
 
 std::string normalize_typography(std::string_view text) {
-  std::string out = map_spaces(text);
-  if (out.find('*') != std::string::npos) out = strip_exact_pair(out, '*');
-  if (out.find('_') != std::string::npos) out = strip_exact_pair(out, '_');
-  out = drop_backquotes_and_fold_apostrophe(out);
-  out = sub(out, SPACE_BEFORE_PUNCTUATION(), punctuation_mark);
+  std::string out;
+  if (text.find('*') == std::string_view::npos && text.find('_') == std::string_view::npos) {
+    out = map_spaces_and_quotes(text);
+  } else {
+    // the emphasis pairs go between the two scans
+    out = map_spaces(text);
+    if (out.find('*') != std::string::npos) out = strip_exact_pair(out, '*');
+    if (out.find('_') != std::string::npos) out = strip_exact_pair(out, '_');
+    out = drop_backquotes_and_fold_apostrophe(out);
+  }
+  close_space_before_punctuation(out);
   if (out.find('/') != std::string::npos) {
     out = sub(out, SPACED_UNIT_SLASH(), closed_unit_slash);
     out = sub(out, SPACED_ASCII_SLASH(), closed_ascii_slash);
   }
-  if (contains_any(out, "хХ")) {
+  // Each of the three patterns reads its sign (a Cyrillic х or Х, a Latin x
+  // or X) between white space or digits: "3 х 4", "3х4", "3 x4".
+  if (between_digits_or_spaces(out, {"х", "Х"})) {
     out = sub(out, SPACED_CYRILLIC_DIMENSION(), multiplication_sign);
     out = sub(out, GLUED_CYRILLIC_DIMENSION(), cyrillic_multiplication_signs);
   }
-  if (contains_any(out, "xX")) out = sub(out, LATIN_DIMENSION(), latin_multiplication_signs);
+  if (between_digits_or_spaces(out, {"x", "X"})) out = sub(out, LATIN_DIMENSION(), latin_multiplication_signs);
   return out;
 }
 

@@ -16,8 +16,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "kestrin/agreement.hpp"
+#include "kestrin/candidates.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
@@ -34,6 +36,29 @@
 namespace kestrin {
 
 namespace {
+
+// --- candidate scans ------------------------------------------------------------
+
+// Whether an ASCII digit, one of the ASCII `marks` and an ASCII digit stand
+// in a row somewhere.
+bool digit_mark_digit(std::string_view text, std::string_view marks) {
+  for (std::size_t at = text.find_first_of(marks, 1); at != std::string_view::npos;
+       at = text.find_first_of(marks, at + 1)) {
+    if (at + 1 < text.size() && is_ascii_digit(static_cast<unsigned char>(text[at - 1])) &&
+        is_ascii_digit(static_cast<unsigned char>(text[at + 1])))
+      return true;
+  }
+  return false;
+}
+
+// Whether a run of digits is followed, past optional white space, by one of
+// `words`.
+template <class Words>
+bool word_after_number(std::string_view text, const Words& words) {
+  return any_digit_run(text, [&](std::size_t, std::size_t end) {
+    return starts_with_any(text, skip_pattern_spaces(text, end), words);
+  });
+}
 
 // --- governing words ------------------------------------------------------------
 
@@ -403,6 +428,50 @@ std::string read_ratio(const Match& m, ColonStyle colon_style) {
          number_to_words_case(*second, CASE_GEN);
 }
 
+// What the clock patterns need, from one look at the text: a digit, a colon
+// and a digit (every pattern with a colon but VARIABLE_RATIO); a digit, white
+// space, a colon, white space and an ASCII letter (VARIABLE_RATIO); "о",
+// "О", "об" or "Об", one space and a digit (O_CLOCK); white space after a
+// Cyrillic word (every word of DOTTED_CLOCK is one), a run of one or two
+// digits, a full stop, 0 to 5 and a digit (DOTTED_CLOCK).
+struct ClockShapes {
+  bool colon_digits = false;
+  bool colon_letter = false;
+  bool hour_after_o = false;
+  bool dotted = false;
+
+  explicit ClockShapes(std::string_view text) {
+    const auto digit = [&](std::size_t i) {
+      return i < text.size() && is_ascii_digit(static_cast<unsigned char>(text[i]));
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c == ':') {
+        if (i > 0 && digit(i - 1) && digit(i + 1)) colon_digits = true;
+        std::size_t left = i;
+        while (left > 0 && is_pattern_space(text[left - 1])) --left;
+        const std::size_t right = skip_pattern_spaces(text, i + 1);
+        if (left > 0 && digit(left - 1) && right < text.size() &&
+            is_ascii_letter(static_cast<unsigned char>(text[right]))) {
+          colon_letter = true;
+        }
+      } else if (c == ' ' && digit(i + 1)) {
+        std::string_view head = text.substr(0, i);
+        if (head.ends_with("б")) head.remove_suffix(std::string_view("б").size());
+        if (head.ends_with("о") || head.ends_with("О")) hour_after_o = true;
+      } else if (c == '.' && i > 0 && digit(i - 1) && i + 2 < text.size() && text[i + 1] >= '0' &&
+                 text[i + 1] <= '5' && digit(i + 2)) {
+        std::size_t start = i - 1;
+        if (start > 0 && digit(start - 1)) --start;
+        if (start == 0 || digit(start - 1) || !is_pattern_space(text[start - 1])) continue;
+        std::size_t space = start;
+        while (space > 0 && is_pattern_space(text[space - 1])) --space;
+        if (space > 0 && static_cast<unsigned char>(text[space - 1]) >= 0x80) dotted = true;
+      }
+    }
+  }
+};
+
 }  // namespace clock_time
 
 // --- medical notation -------------------------------------------------------------
@@ -538,6 +607,47 @@ std::string read_number_sign(const Match& m) {
   if (!m[4].empty()) out.append(" ").append(m[4]);
   return out;
 }
+
+// What the medical patterns need after a run of digits and optional white
+// space (their numbers end in a digit): "мг", "мл" or "г", white space and a
+// slash (CONCENTRATION); a slash, white space, digits, white space and "мм"
+// (the pressures); "р." or "раз" (FREQUENCY); the first characters of every
+// alternative of TEMPERATURE_UNIT_PATTERN (the temperatures). NUMBER_SIGN
+// needs "№".
+struct MedicalShapes {
+  bool concentration = false;
+  bool pressure = false;
+  bool frequency = false;
+  bool temperature = false;
+
+  explicit MedicalShapes(std::string_view text) {
+    const auto digit = [&](std::size_t i) {
+      return i < text.size() && is_ascii_digit(static_cast<unsigned char>(text[i]));
+    };
+    any_digit_run(text, [&](std::size_t, std::size_t end) {
+      const std::size_t at = skip_pattern_spaces(text, end);
+      for (std::string_view amount : {"мг", "мл", "г"}) {
+        if (starts_with_any(text, at, {amount}) &&
+            starts_with_any(text, skip_pattern_spaces(text, at + amount.size()), {"/"})) {
+          concentration = true;
+        }
+      }
+      if (at < text.size() && text[at] == '/') {
+        std::size_t lower = skip_pattern_spaces(text, at + 1);
+        if (digit(lower)) {
+          while (digit(lower)) ++lower;
+          if (starts_with_any(text, skip_pattern_spaces(text, lower), {"мм"})) pressure = true;
+        }
+      }
+      if (starts_with_any(text, at, {"р.", "раз"})) frequency = true;
+      if (starts_with_any(text, at, {"°", "℃", "℉", "C", "c", "С", "F", "f", "K", "К", "K", "кельвін",
+                                     "Кельвін", "КЕЛЬВІН", "град", "Град", "ГРАД"})) {
+        temperature = true;
+      }
+      return false;
+    });
+  }
+};
 
 }  // namespace medical
 
@@ -709,6 +819,37 @@ std::string read_percent(const Match& m) {
   return std::string(m[1]) + *words + " " + std::string(share_noun(m[3], without_sign(m[2])));
 }
 
+// What the share patterns need: a run of digits, white space and % or ‰
+// (SHARE, whose number ends in a digit); the same with + or - right before
+// the number, a run of digits or two runs joined by one mark
+// (ADJACENT_SIGNED); a run of digits, white space, ')', white space and the
+// sign (BRACKETED).
+struct ShareShapes {
+  bool share = false;
+  bool signed_share = false;
+  bool bracketed = false;
+
+  explicit ShareShapes(std::string_view text) {
+    const auto digit = [&](std::size_t i) { return is_ascii_digit(static_cast<unsigned char>(text[i])); };
+    const auto sign_at = [&](std::size_t at) { return starts_with_any(text, at, {"%", "‰"}); };
+    any_digit_run(text, [&](std::size_t start, std::size_t end) {
+      const std::size_t after = skip_pattern_spaces(text, end);
+      if (sign_at(after)) {
+        share = true;
+        std::size_t number = start;
+        if (number >= 2 && (text[number - 1] == '.' || text[number - 1] == ',') && digit(number - 2)) {
+          number -= 1;
+          while (number > 0 && digit(number - 1)) --number;
+        }
+        if (number > 0 && (text[number - 1] == '+' || text[number - 1] == '-')) signed_share = true;
+      } else if (after < text.size() && text[after] == ')' && sign_at(skip_pattern_spaces(text, after + 1))) {
+        bracketed = true;
+      }
+      return false;
+    });
+  }
+};
+
 }  // namespace percent
 
 // --- version numbers ------------------------------------------------------------------
@@ -728,6 +869,58 @@ KESTRIN_REGEX(V_PREFIX, compile(R"(\b([vV])(\d+(?:\.\d+)+)\b)"))
 KESTRIN_REGEX(LETTER_DOT_NUMBER, compile(R"(\b([A-Za-z])\.(\d{1,6})\b)"))
 KESTRIN_REGEX(NUMBER_DOT_SUFFIX, compile(R"(\b(\d+)\.(\d+)([A-Za-z]{1,6})\b)"))
 KESTRIN_REGEX(DOTTED, compile(R"(\b\d+(?:\.\d+){2,}\b)"))
+
+// What the version patterns need, from one look at every full stop with a
+// digit after it. Each pattern's number opens with a run of digits followed
+// by a full stop and a digit (its \d+ takes the whole run, as a full stop
+// must follow it): NAMED after white space ending a Cyrillic word, AFTER_WORD
+// after white space ending a run of [A-Za-z0-9_-], V_PREFIX right after v or
+// V; NUMBER_DOT_SUFFIX has an ASCII letter right after the digits past the
+// stop, DOTTED a second stop and a digit there; LETTER_DOT_NUMBER an ASCII
+// letter right before the stop.
+struct VersionShapes {
+  bool after_cyrillic_space = false;  // NAMED
+  bool after_word_space = false;      // AFTER_WORD
+  bool after_v = false;               // V_PREFIX
+  bool letter_dot_digit = false;      // LETTER_DOT_NUMBER
+  bool letter_suffix = false;         // NUMBER_DOT_SUFFIX
+  bool two_stops = false;             // DOTTED
+
+  explicit VersionShapes(std::string_view text) {
+    const auto digit = [&](std::size_t i) {
+      return i < text.size() && is_ascii_digit(static_cast<unsigned char>(text[i]));
+    };
+    for (std::size_t dot = text.find('.', 1); dot != std::string_view::npos; dot = text.find('.', dot + 1)) {
+      if (!digit(dot + 1)) continue;
+      const unsigned char before = static_cast<unsigned char>(text[dot - 1]);
+      if (is_ascii_letter(before)) {
+        letter_dot_digit = true;
+        continue;
+      }
+      if (!is_ascii_digit(before)) continue;
+      std::size_t end = dot + 1;
+      while (digit(end)) ++end;
+      if (end < text.size() && is_ascii_letter(static_cast<unsigned char>(text[end]))) letter_suffix = true;
+      if (end < text.size() && text[end] == '.' && digit(end + 1)) two_stops = true;
+      std::size_t start = dot - 1;
+      while (start > 0 && digit(start - 1)) --start;
+      if (start == 0) continue;
+      if (text[start - 1] == 'v' || text[start - 1] == 'V') after_v = true;
+      std::size_t space = start;
+      while (space > 0 && is_pattern_space(text[space - 1])) --space;
+      if (space == start || space == 0) continue;
+      const unsigned char word_end = static_cast<unsigned char>(text[space - 1]);
+      if (word_end >= 0x80) after_cyrillic_space = true;
+      if (is_ascii_letter(word_end) || is_ascii_digit(word_end) || word_end == '_' || word_end == '-')
+        after_word_space = true;
+    }
+  }
+
+  bool any() const {
+    return after_cyrillic_space || after_word_space || after_v || letter_dot_digit || letter_suffix ||
+           two_stops;
+  }
+};
 
 std::string read_named_version(const Match& m) {
   return std::string(m[1]) + std::string(m[2]) + read_dotted(m[3]);
@@ -763,9 +956,24 @@ KESTRIN_REGEX(MATH_PLUS, compile(R"((\d)\s*\+\s*(?=\d))"))
 // such as ",000,000" that is no decimal).
 KESTRIN_REGEX(DECIMAL, compile(R"((?:(^|[\s(\[])(-|−|–|—))?\b(\d+)((?:[,.]\d+)+)\b)"))
 KESTRIN_REGEX(NEGATIVE, compile(R"((^|[\s(\[])(?:-|−|–|—)(\d))"))
-KESTRIN_REGEX(DIGIT_RUN, compile(R"(\b\d+\b)"))
 KESTRIN_REGEX(OVERPRECISE_CURRENCY_DECIMAL,
               compile_i(R"(\b(\d+),(\d{3,})(?=\s*(?:грн|UAH|USD|EUR|GBP|[$€£₴]|долар|євро|фунт)))"))
+
+// Whether a dash of NEGATIVE (- − – —) stands right before a digit and
+// right after the start, white space, '(' or '['.
+bool dash_before_digit(std::string_view text) {
+  return any_digit_run(text, [&](std::size_t start, std::size_t) {
+    std::size_t dash = start;
+    if (dash >= 1 && text[dash - 1] == '-') {
+      dash -= 1;
+    } else if (dash >= 3 && starts_with_any(text, dash - 3, {"−", "–", "—"})) {
+      dash -= 3;
+    } else {
+      return false;
+    }
+    return dash == 0 || is_pattern_space(text[dash - 1]) || text[dash - 1] == '(' || text[dash - 1] == '[';
+  });
+}
 
 // A section number opening a line: "10.1 Поза конкурсом", "12.3. У списку"
 // (a full stop, a space and a capital after it). Its parts are read with
@@ -967,16 +1175,7 @@ void read_plain(const Match& match, std::string_view, std::string_view, std::str
   if (!match[3].empty()) out.append(scale_full_stop(match));
 }
 
-bool has_digit(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool has_abbreviation(std::string_view text) {
-  for (const Multiplier& m : MULTIPLIERS) {
-    if (text.find(m.abbreviation) != std::string_view::npos) return true;
-  }
-  return false;
-}
+constexpr std::array<std::string_view, 4> SCALE_ABBREVIATIONS = {"тис", "млн", "млрд", "трлн"};
 
 }  // namespace multipliers
 
@@ -1006,6 +1205,69 @@ std::string_view sign_word(std::string_view sign) {
 }
 
 const Unit* find_unit(std::string_view key) { return readers::MEASUREMENTS().find(key); }
+
+// The keys of UNIT_ALT, for the candidate scan below: the keys of one byte by
+// that byte, the longer ones sorted by their first two bytes.
+struct UnitKeys {
+  std::array<std::vector<std::string_view>, 256> one_byte;
+  std::vector<std::pair<std::uint16_t, std::string_view>> longer;
+  bool empty = false;  // an empty key would follow every number
+};
+
+std::uint16_t first_two_bytes(std::string_view text) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(text[0]) << 8 |
+                                    static_cast<unsigned char>(text[1]));
+}
+
+const UnitKeys& UNIT_KEYS() {
+  static const UnitKeys keys = [] {
+    UnitKeys out;
+    for (const Unit& unit : lexicon::UNITS()) {
+      if (unit.key.empty()) out.empty = true;
+      else if (unit.key.size() == 1) out.one_byte[static_cast<unsigned char>(unit.key[0])].push_back(unit.key);
+      else out.longer.emplace_back(first_two_bytes(unit.key), unit.key);
+    }
+    std::sort(out.longer.begin(), out.longer.end());
+    return out;
+  }();
+  return keys;
+}
+
+// Whether a unit key starts at `at` with no letter of NO_LETTER_AFTER right
+// after it.
+bool unit_key_at(std::string_view text, std::size_t at) {
+  const UnitKeys& keys = UNIT_KEYS();
+  if (keys.empty) return true;
+  if (at >= text.size()) return false;
+  const std::string_view rest = text.substr(at);
+  const auto no_letter_after = [&](std::string_view key) {
+    std::size_t end = key.size();
+    if (end == rest.size()) return true;
+    const char32_t next = next_cp(rest, end);
+    return !is_ascii_letter(next) && !is_ukrainian_letter(next);
+  };
+  for (std::string_view key : keys.one_byte[static_cast<unsigned char>(rest[0])]) {
+    if (no_letter_after(key)) return true;
+  }
+  if (rest.size() < 2) return false;
+  const std::uint16_t two = first_two_bytes(rest);
+  for (auto it = std::lower_bound(keys.longer.begin(), keys.longer.end(),
+                                  std::pair<std::uint16_t, std::string_view>(two, {}));
+       it != keys.longer.end() && it->first == two; ++it) {
+    if (rest.starts_with(it->second) && no_letter_after(it->second)) return true;
+  }
+  return false;
+}
+
+// Whether a number is followed, past optional white space, by a unit key
+// and no letter: what MEASUREMENTS_RE and SLASH_FRACTION_UNIT need. Their
+// number ends in a digit and no key starts with a digit, so the digit is the
+// last of its run.
+bool unit_after_number(std::string_view text) {
+  return any_digit_run(text, [&](std::size_t, std::size_t end) {
+    return unit_key_at(text, skip_pattern_spaces(text, end));
+  });
+}
 
 // ====================================================================== fractions
 
@@ -1214,7 +1476,6 @@ constexpr std::array<Superscript, 12> SUPERSCRIPTS = {{
     {U'⁶', '6'}, {U'⁷', '7'}, {U'⁸', '8'}, {U'⁹', '9'}, {U'⁻', '-'}, {U'⁺', '+'},
 }};
 
-constexpr std::string_view SUPERSCRIPT_CHARACTERS = "⁰¹²³⁴⁵⁶⁷⁸⁹⁻⁺";
 
 // The ASCII character of a superscript, or 0.
 char superscript_ascii(char32_t c) {
@@ -1225,10 +1486,21 @@ char superscript_ascii(char32_t c) {
 }
 
 
+// Whether a superscript stands right after an ASCII digit: only such a
+// superscript is rewritten below, so without one the text stays as it is.
+bool superscript_after_digit(std::string_view text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (!is_ascii_digit(static_cast<unsigned char>(text[i]))) continue;
+    std::size_t next = i + 1;
+    if (superscript_ascii(next_cp(text, next)) != 0) return true;
+  }
+  return false;
+}
+
 // A run of superscripts right after an ASCII digit becomes "^" and the plain
 // characters (10⁻³ -> 10^-3, 2²³ -> 2^23); any other superscript stays (м², x²).
 std::string superscripts_to_caret(std::string_view text) {
-  if (!contains_any(text, SUPERSCRIPT_CHARACTERS)) return std::string(text);
+  if (!superscript_after_digit(text)) return std::string(text);
   std::string out;
   out.reserve(text.size() + 8);
   bool exponent = false;
@@ -1298,6 +1570,57 @@ KESTRIN_REGEX(NEGATIVE_POWER_OF_TEN, compile(joined({R"((^|[^\d])10−(\d+)(?!\d
 
 // Groups: 1 the character before; 2 base; 3 exponent.
 KESTRIN_REGEX(POWER, compile(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ\d.,])([+-]?\d+(?:[.,]\d+)?)\s*\^\s*([+-]?\d+)(?!\d))"))
+
+// What the steps of normalize_scientific need, from one look at every "10"
+// and every "e": a caret (CARET_POWER_OF_TEN, POWER); "10", optional white
+// space, a sign (+ - − –) and a digit (SIGNED_POWER_OF_TEN); "10−" or "10–"
+// (INVERSE_CELSIUS_POWER with a degree sign, POWER_OF_TEN_RANGE), "10−"
+// alone (NEGATIVE_POWER_OF_TEN); "10–" or "10-" and a digit, after a word of
+// magnitude (GOVERNED_POWER_OF_TEN); a digit, "e" or "E", an optional ASCII
+// sign and a digit (E_NOTATION).
+struct ScientificShapes {
+  bool caret = false;
+  bool signed_exponent = false;
+  bool minus = false;       // "10−"
+  bool en_dash = false;     // "10–"
+  bool dash_digit = false;  // "10–" or "10-", then a digit
+  bool e_notation = false;
+  std::string_view text;
+
+  explicit ScientificShapes(std::string_view t) : text(t) {
+    caret = text.find('^') != npos;
+    const auto digit = [&](std::size_t i) {
+      return i < text.size() && is_ascii_digit(static_cast<unsigned char>(text[i]));
+    };
+    constexpr std::size_t dash = std::string_view("−").size();  // and "–"
+    for (std::size_t at = text.find("10"); at != npos; at = text.find("10", at + 1)) {
+      const std::size_t after = at + 2;
+      const bool hyphen = after < text.size() && text[after] == '-';
+      const bool minus_here = starts_with_any(text, after, {"−"});
+      const bool en_dash_here = starts_with_any(text, after, {"–"});
+      minus = minus || minus_here;
+      en_dash = en_dash || en_dash_here;
+      dash_digit = dash_digit || (hyphen && digit(after + 1)) || (en_dash_here && digit(after + dash));
+      std::size_t sign = skip_pattern_spaces(text, after);
+      if (sign < text.size() && (text[sign] == '+' || text[sign] == '-')) {
+        signed_exponent = signed_exponent || digit(sign + 1);
+      } else if (starts_with_any(text, sign, {"−", "–"})) {
+        signed_exponent = signed_exponent || digit(sign + dash);
+      }
+    }
+    for (std::size_t at = 1; at + 1 < text.size() && !e_notation; ++at) {
+      if ((text[at] != 'e' && text[at] != 'E') || !digit(at - 1)) continue;
+      const std::size_t exponent = text[at + 1] == '+' || text[at + 1] == '-' ? at + 2 : at + 1;
+      e_notation = digit(exponent);
+    }
+  }
+
+  // The words GOVERNED_POWER_OF_TEN needs before its "10", looked for only
+  // where its "10" is there.
+  bool governed() const {
+    return dash_digit && (find_text(text, "очністю") != npos || find_text(text, "орядк") != npos);
+  }
+};
 
 // "мінус три", "плюс десять", "сім" (for 007); nothing unless an optional
 // ASCII sign and a run of digits that fits in 64 bits.
@@ -1718,6 +2041,41 @@ void read_bare_unit(const Match& m, std::string& out) {
   if (m[2].ends_with('.')) out += kept_full_stop(m.text(), m.start(), m.end());
 }
 
+// The unit keys written with symbols only by a final 2 or 3 ("м2", "cm3").
+const std::vector<std::string_view>& KEYS_WITH_POWER_DIGIT() {
+  static const std::vector<std::string_view> keys = [] {
+    std::vector<std::string_view> out;
+    for (const Unit& unit : lexicon::UNITS()) {
+      const std::string_view key = unit.key;
+      if (written_with_symbols(key) && key.find('/') == npos && key.find("·") == npos &&
+          !key.ends_with("²") && !key.ends_with("³")) {
+        out.push_back(key);
+      }
+    }
+    return out;
+  }();
+  return keys;
+}
+
+// Whether read_bare_unit can change a match: it keeps every one as written
+// but a unit after a slash (the text has '/'), a unit written with symbols
+// (a key with '/' or '·', or one ending in ², ³, 2 or 3, stands in the text)
+// and a unit after a multiplier word (a stem of one stands in the text, in
+// any case: the word is compared lower-cased).
+bool bare_unit_may_change(std::string_view text) {
+  if (text.find('/') != npos || text.find("·") != npos || text.find("²") != npos || text.find("³") != npos)
+    return true;
+  for (std::size_t at = text.find_first_of("23"); at != npos; at = text.find_first_of("23", at + 1)) {
+    const std::string_view head = text.substr(0, at + 1);
+    for (std::string_view key : KEYS_WITH_POWER_DIGIT()) {
+      if (head.ends_with(key)) return true;
+    }
+  }
+  const std::string lower = lower_text(text);
+  return std::any_of(MULTIPLIER_STEMS.begin(), MULTIPLIER_STEMS.end(),
+                     [&](std::string_view stem) { return find_text(lower, stem) != npos; });
+}
+
 // "3×3×3 см" -> "три на три на 3 см": a side before another is said by itself
 // and × between sides is "на"; the last side is read with its unit.
 void read_dimensions(const Match& m, std::string& out) {
@@ -1776,40 +2134,58 @@ void read_measurement(const Match& m, std::string& out) {
 
 std::string normalize_time(std::string_view text, ColonStyle colon_style) {
   using namespace clock_time;
-  std::string out = sub(text, VARIABLE_RATIO(), read_variable_ratio);
-  out = sub_ctx(out, AM_PM(), read_am_pm);
-  out = sub_ctx(out, ZONED(), read_utc);
-  out = sub_ctx(out, OFFSET_ZONED(), read_offset_zoned);
-  out = sub_ctx(out, IANA_ZONED(), read_iana_zoned);
-  out = sub_ctx(out, DOTTED_CLOCK(), read_dotted_clock);
-  out = sub_ctx(out, HMS(), read_hms);
-  out = sub(out, O_CLOCK(), read_o_clock);
-  out = sub_ctx(out, DAY_PERIOD(), read_day_period);
-  out = sub_ctx(out, HM(), [colon_style](const Match& m, std::string_view before) {
-    return read_hm(m, before, colon_style);
-  });
+  std::string out(text);
+  ShapesOf<ClockShapes> shapes(out);
+  if (shapes().colon_letter) out = sub(out, VARIABLE_RATIO(), read_variable_ratio);
+  if (shapes().colon_digits) {
+    out = sub_ctx(out, AM_PM(), read_am_pm);
+    out = sub_ctx(out, ZONED(), read_utc);
+    out = sub_ctx(out, OFFSET_ZONED(), read_offset_zoned);
+    out = sub_ctx(out, IANA_ZONED(), read_iana_zoned);
+  }
+  if (shapes().dotted) out = sub_ctx(out, DOTTED_CLOCK(), read_dotted_clock);
+  if (shapes().colon_digits) out = sub_ctx(out, HMS(), read_hms);
+  if (shapes().hour_after_o) out = sub(out, O_CLOCK(), read_o_clock);
+  if (shapes().colon_digits) {
+    out = sub_ctx(out, DAY_PERIOD(), read_day_period);
+    out = sub_ctx(out, HM(), [colon_style](const Match& m, std::string_view before) {
+      return read_hm(m, before, colon_style);
+    });
+  }
+  if (!shapes().colon_digits) return out;
   return sub(out, RATIO(), [colon_style](const Match& m) { return read_ratio(m, colon_style); });
 }
 
 std::string normalize_medical(std::string_view text) {
   using namespace medical;
-  std::string out = sub(text, CONCENTRATION(), read_concentration);
-  out = sub(out, LABELLED_PRESSURE(), read_labelled_pressure);
-  out = sub(out, PRESSURE(), read_pressure);
-  out = sub(out, TEMPERATURE_TOLERANCE(), read_temperature_tolerance);
-  out = sub(out, PLAIN_TEMPERATURE(), [&out](const Match& m, std::string& o) {
-    read_governed_temperature(out, m, o);
-  });
-  out = sub(out, PLAIN_TEMPERATURE(), read_plain_temperature);
-  out = sub(out, FREQUENCY(), [&](const Match& m) { return read_frequency(out, m); });
+  std::string out(text);
+  ShapesOf<MedicalShapes> shapes(out);
+  if (shapes().concentration) out = sub(out, CONCENTRATION(), read_concentration);
+  if (shapes().pressure) {
+    out = sub(out, LABELLED_PRESSURE(), read_labelled_pressure);
+    out = sub(out, PRESSURE(), read_pressure);
+  }
+  if (shapes().temperature) {
+    if (out.find("±") != std::string::npos) out = sub(out, TEMPERATURE_TOLERANCE(), read_temperature_tolerance);
+    out = sub(out, PLAIN_TEMPERATURE(), [&out](const Match& m, std::string& o) {
+      read_governed_temperature(out, m, o);
+    });
+    out = sub(out, PLAIN_TEMPERATURE(), read_plain_temperature);
+  }
+  if (shapes().frequency) out = sub(out, FREQUENCY(), [&](const Match& m) { return read_frequency(out, m); });
+  if (out.find("№") == std::string::npos) return out;
   return sub(out, NUMBER_SIGN(), read_number_sign);
 }
 
 std::string normalize_percent(std::string_view text) {
   using namespace percent;
-  std::string out = sub(text, SHARE(), [&](const Match& m, std::string& o) { read_governed_share(text, m, o); });
-  out = sub(out, ADJACENT_SIGNED(), read_adjacent_signed_percent);
-  out = sub(out, SHARE(), [&out](const Match& m, std::string& o) {
+  std::string out(text);
+  ShapesOf<ShareShapes> shapes(out);
+  if (shapes().share) {
+    out = sub(out, SHARE(), [&](const Match& m, std::string& o) { read_governed_share(text, m, o); });
+  }
+  if (shapes().signed_share) out = sub(out, ADJACENT_SIGNED(), read_adjacent_signed_percent);
+  if (shapes().share) out = sub(out, SHARE(), [&out](const Match& m, std::string& o) {
     if (const auto adjective = percent_adjective(std::string_view(out).substr(0, m.start(2)), m,
                                                  std::string_view(out).substr(m.end(0)))) {
       o += m[1];
@@ -1818,19 +2194,23 @@ std::string normalize_percent(std::string_view text) {
       o += read_percent(m);
     }
   });
-  if (out.find(')') != std::string::npos) out = sub(out, BRACKETED(), read_bracketed_share);
+  if (shapes().bracketed) out = sub(out, BRACKETED(), read_bracketed_share);
   if (out.find('/') == std::string::npos) return out;
   return sub(out, SHARE_PER(), [](const Match& m) { return std::string(m[1]) + " на "; });
 }
 
 std::string normalize_versions(std::string_view text) {
   using namespace versions;
-  std::string out = sub(text, NAMED(), read_named_version);
-  out = sub(out, AFTER_WORD(), read_version_after_word);
-  out = sub(out, V_PREFIX(), read_v_prefix);
-  out = sub(out, LETTER_DOT_NUMBER(), read_letter_dot_number);
-  out = sub(out, NUMBER_DOT_SUFFIX(), read_number_dot_suffix);
-  return sub(out, DOTTED(), read_dotted_number);
+  std::string out(text);
+  ShapesOf<VersionShapes> shapes(out);
+  if (!shapes().any()) return out;
+  if (shapes().after_cyrillic_space) out = sub(out, NAMED(), read_named_version);
+  if (shapes().after_word_space) out = sub(out, AFTER_WORD(), read_version_after_word);
+  if (shapes().after_v) out = sub(out, V_PREFIX(), read_v_prefix);
+  if (shapes().letter_dot_digit) out = sub(out, LETTER_DOT_NUMBER(), read_letter_dot_number);
+  if (shapes().letter_suffix) out = sub(out, NUMBER_DOT_SUFFIX(), read_number_dot_suffix);
+  if (shapes().two_stops) out = sub(out, DOTTED(), read_dotted_number);
+  return out;
 }
 
 std::string normalize_math(std::string_view text) {
@@ -1838,6 +2218,8 @@ std::string normalize_math(std::string_view text) {
 }
 
 std::string normalize_decimals(std::string_view text) {
+  // A digit, a mark and a digit: the least a DECIMAL holds.
+  if (!digit_mark_digit(text, ",.")) return std::string(text);
   return sub(text, DECIMAL(), [](const Match& m, std::string& out) {
     const std::string_view marked = m[4];
     const std::size_t marks = static_cast<std::size_t>(std::count_if(
@@ -1868,6 +2250,7 @@ std::string normalize_decimals(std::string_view text) {
 }
 
 std::string normalize_negatives(std::string_view text) {
+  if (!dash_before_digit(text)) return std::string(text);
   return sub(text, NEGATIVE(),
              [](const Match& m) { return std::string(m[1]) + "мінус " + std::string(m[2]); });
 }
@@ -1891,16 +2274,34 @@ bool letter_starts(std::string_view after) {
 
 // A Cyrillic letter touching the digits ("5а", "км2") stays a word of its
 // own beside the number's words: "п'ять а", "км два".
+// The runs read are those \b\d+\b matches: whole runs of digits with no
+// ASCII word character (letter, digit, '_') on either side, found here in
+// one pass; like every pattern, nothing is read in malformed UTF-8.
 std::string normalize_text_with_numbers(std::string_view text) {
-  return sub_around(text, DIGIT_RUN(), [](const Match& m, std::string_view before, std::string_view after,
-                                          std::string& out) {
+  const auto word_byte = [](char c) { return is_ascii_letter(static_cast<unsigned char>(c)) || c == '_'; };
+  std::string out;
+  std::size_t copied = 0;  // the end of the last run read
+  any_digit_run(text, [&](std::size_t start, std::size_t end) {
+    if ((start > 0 && word_byte(text[start - 1])) || (end < text.size() && word_byte(text[end]))) return false;
+    if (out.empty() && copied == 0) {
+      if (!is_valid_utf8(text)) return true;
+      out.reserve(text.size() + text.size() / 2);
+    }
+    const std::string_view before = text.substr(copied, start - copied);
+    out += before;
     if (letter_ends(before)) out += ' ';
-    out += read_digit_run(m.str());
-    if (letter_starts(after)) out += ' ';
+    out += read_digit_run(text.substr(start, end - start));
+    if (letter_starts(text.substr(end))) out += ' ';
+    copied = end;
+    return false;
   });
+  if (copied == 0) return std::string(text);
+  out += text.substr(copied);
+  return out;
 }
 
 std::string normalize_overprecise_currency_decimals(std::string_view text) {
+  if (!digit_mark_digit(text, ",")) return std::string(text);
   return sub(text, OVERPRECISE_CURRENCY_DECIMAL(), [](const Match& m) {
     return number_digits_or_words(m[1]) + " кома " + number_to_words_digit_by_digit(m[2]);
   });
@@ -1908,9 +2309,11 @@ std::string normalize_overprecise_currency_decimals(std::string_view text) {
 
 std::string normalize_multipliers(std::string_view text, bool governed_only) {
   using namespace multipliers;
-  if (!has_digit(text) || !has_abbreviation(text)) return std::string(text);  // nothing to read
+  // Both patterns need a run of digits, optional white space and a scale
+  // abbreviation (their numbers end in a digit).
+  if (!word_after_number(text, SCALE_ABBREVIATIONS)) return std::string(text);  // nothing to read
   std::string governed = sub_around(text, GOVERNED(), read_governed);
-  if (governed_only) return governed;
+  if (governed_only || !word_after_number(governed, SCALE_ABBREVIATIONS)) return governed;
   return sub_around(governed, PLAIN(), read_plain);
 }
 
@@ -1923,8 +2326,9 @@ std::string normalize_fractions(std::string_view input) {
     if (text.find(VULGAR_FRACTIONS[row].character) == npos) continue;
     text = read_vulgar_fraction(text, VULGAR_FRACTIONS[row], VULGAR_PATTERNS[row]());
   }
-  if (text.find('/') == npos) return text;
-  text = sub(text, SLASH_FRACTION_UNIT(), read_slash_fraction_unit);
+  // Each pattern below has a digit, a slash and a digit in a row.
+  if (!digit_mark_digit(text, "/")) return text;
+  if (unit_after_number(text)) text = sub(text, SLASH_FRACTION_UNIT(), read_slash_fraction_unit);
   text = sub(text, MIXED_NUMBER(), read_mixed_number);
   return sub_around(text, PLAIN_FRACTION(), read_plain_fraction);
 }
@@ -1932,23 +2336,21 @@ std::string normalize_fractions(std::string_view input) {
 std::string normalize_scientific(std::string_view input, RangeStyle range_style) {
   using namespace quantities;
   std::string text = superscripts_to_caret(input);
-  if ((text.find("10−") != npos || text.find("10–") != npos) && text.find("°") != npos) {
+  ShapesOf<ScientificShapes> shapes(text);
+  if ((shapes().minus || shapes().en_dash) && text.find("°") != npos) {
     text = sub(text, INVERSE_CELSIUS_POWER(), read_inverse_celsius_power);
   }
-  const bool caret = text.find('^') != npos;
-  if (caret) text = sub(text, CARET_POWER_OF_TEN(), read_power_of_ten);
-  if (text.find("10") != npos) text = sub(text, SIGNED_POWER_OF_TEN(), read_power_of_ten);
-  if (text.find_first_of("eE") != npos) text = sub(text, E_NOTATION(), read_e_notation);
-  if (text.find("10−") != npos || text.find("10–") != npos) {
+  if (shapes().caret) text = sub(text, CARET_POWER_OF_TEN(), read_power_of_ten);
+  if (shapes().signed_exponent) text = sub(text, SIGNED_POWER_OF_TEN(), read_power_of_ten);
+  if (shapes().e_notation) text = sub(text, E_NOTATION(), read_e_notation);
+  if (shapes().minus || shapes().en_dash) {
     text = sub(text, POWER_OF_TEN_RANGE(), [range_style](const Match& m, std::string& out) {
       read_power_of_ten_range(m, range_style, out);
     });
   }
-  if (text.find("очністю") != npos || text.find("орядк") != npos) {
-    text = sub_around(text, GOVERNED_POWER_OF_TEN(), read_governed_power_of_ten);
-  }
-  if (text.find("10−") != npos) text = sub(text, NEGATIVE_POWER_OF_TEN(), read_negative_power_of_ten);
-  if (caret) text = sub(text, POWER(), read_power);
+  if (shapes().governed()) text = sub_around(text, GOVERNED_POWER_OF_TEN(), read_governed_power_of_ten);
+  if (shapes().minus) text = sub(text, NEGATIVE_POWER_OF_TEN(), read_negative_power_of_ten);
+  if (shapes().caret) text = sub(text, POWER(), read_power);
   return text;
 }
 
@@ -1959,7 +2361,8 @@ std::string normalize_measurements(std::string_view input) {
   if (text.find('(') != npos) text = sub(text, PER_PRODUCT(), read_per_product);
   if (contains_any(text, "·*/")) text = sub(text, COMPOUND_UNIT(), keeping_full_stop(read_compound_unit));
   if (text.find("×") != npos) text = sub(text, DIMENSIONS(), read_dimensions);
-  text = sub(text, MEASUREMENTS_RE(), keeping_full_stop(read_measurement));
+  if (unit_after_number(text)) text = sub(text, MEASUREMENTS_RE(), keeping_full_stop(read_measurement));
+  if (!bare_unit_may_change(text)) return text;
   return sub(text, BARE_UNIT(), read_bare_unit);
 }
 

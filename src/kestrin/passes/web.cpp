@@ -453,24 +453,134 @@ std::string read_ipv6(const Match& m, std::string_view, std::string_view after) 
   return apart_from_words(m[1], *address, after);
 }
 
+// ================================================================ candidates
+//
+// Cheap tests of what each step cannot match without; where one says no, the
+// step would leave the text as it is, and is not run.
+
+bool has_byte(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
+
+bool is_digit_byte(char c) { return c >= '0' && c <= '9'; }
+
+// Whether `count` bytes from `pos` (all inside the text) pass `accept`.
+template <class Accept>
+bool all_at(std::string_view text, std::size_t pos, std::size_t count, Accept accept) {
+  if (pos > text.size() || text.size() - pos < count) return false;
+  const std::string_view part = text.substr(pos, count);
+  return std::all_of(part.begin(), part.end(), accept);
+}
+
+// DOI: "10." after the label and its colon.
+bool may_hold_doi(std::string_view text) {
+  return has_byte(text, ':') && text.find("10.") != std::string_view::npos;
+}
+
+// A top-level label starts right after a dot: an ASCII letter, or "укр".
+// A URL without a scheme ends in one; one with a scheme holds "://" or "www."
+// (in any case).
+bool may_hold_url(std::string_view text) {
+  if (text.find("://") != std::string_view::npos) return true;
+  for (std::size_t dot = text.find('.'); dot != std::string_view::npos; dot = text.find('.', dot + 1)) {
+    const std::string_view after = text.substr(dot + 1);
+    if (!after.empty() && is_ascii_letter(static_cast<unsigned char>(after.front()))) return true;
+    if (after.starts_with("укр")) return true;
+    if (dot >= 3 && starts_with_caseless(text, dot - 3, "www")) return true;
+  }
+  return false;
+}
+
+// STANDALONE_DOMAIN: ".ua" in any case, or ".укр".
+bool may_hold_standalone_domain(std::string_view text) {
+  for (std::size_t dot = text.find('.'); dot != std::string_view::npos; dot = text.find('.', dot + 1)) {
+    if (starts_with_caseless(text, dot + 1, "ua") || text.substr(dot + 1).starts_with("укр")) return true;
+  }
+  return false;
+}
+
+// CISCO_MAC: four hexadecimal digits on either side of a dot, and a dot
+// after the second four.
+bool has_cisco_mac(std::string_view text) {
+  for (std::size_t dot = text.find('.', 4); dot != std::string_view::npos; dot = text.find('.', dot + 1)) {
+    if (all_at(text, dot - 4, 4, is_hex_digit) && all_at(text, dot + 1, 4, is_hex_digit) &&
+        dot + 5 < text.size() && text[dot + 5] == '.')
+      return true;
+  }
+  return false;
+}
+
+bool is_mac_separator(char c) { return c == ':' || c == '-'; }
+
+// MAC: two hexadecimal digits on either side of a ':' or '-', and another
+// one after the second two.
+bool has_mac(std::string_view text) {
+  for (const char separator : {':', '-'}) {
+    for (std::size_t at = text.find(separator, 2); at != std::string_view::npos; at = text.find(separator, at + 1)) {
+      if (all_at(text, at - 2, 2, is_hex_digit) && all_at(text, at + 1, 2, is_hex_digit) && at + 3 < text.size() &&
+          is_mac_separator(text[at + 3]))
+        return true;
+    }
+  }
+  return false;
+}
+
+// IPV4: four runs of digits, one dot between each two.
+bool has_dotted_quad(std::string_view text) {
+  constexpr int OCTETS = 4;
+  for (std::size_t dot = text.find('.', 1); dot != std::string_view::npos; dot = text.find('.', dot + 1)) {
+    if (!is_digit_byte(text[dot - 1])) continue;
+    int runs = 1;
+    for (std::size_t at = dot; at + 1 < text.size() && text[at] == '.' && is_digit_byte(text[at + 1]);) {
+      if (++runs == OCTETS) return true;
+      ++at;
+      while (at < text.size() && is_digit_byte(text[at])) ++at;
+    }
+  }
+  return false;
+}
+
+// BRACKETED_IPV6 and BRACKETED_IPV6_PORT: hexadecimal digits and colons,
+// at least one, in square brackets.
+bool has_bracketed_hex(std::string_view text) {
+  for (std::size_t open = text.find('['); open != std::string_view::npos; open = text.find('[', open + 1)) {
+    std::size_t at = open + 1;
+    while (at < text.size() && (is_hex_digit(text[at]) || text[at] == ':')) ++at;
+    if (at > open + 1 && at < text.size() && text[at] == ']') return true;
+  }
+  return false;
+}
+
+// IPV6: two colons with at most four hexadecimal digits between them.
+bool has_close_colons(std::string_view text) {
+  constexpr std::size_t GROUP = 4;
+  for (std::size_t colon = text.find(':'); colon != std::string_view::npos; colon = text.find(':', colon + 1)) {
+    std::size_t at = colon + 1;
+    while (at < text.size() && at - colon <= GROUP && is_hex_digit(text[at])) ++at;
+    if (at < text.size() && text[at] == ':') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string normalize_web(std::string_view text) {
-  std::string out = sub(text, DOI(), read_doi);
-  out = sub(out, EMAIL(), read_email);
-  out = read_urls(out);
-  out = sub(out, STANDALONE_DOMAIN(), read_standalone_domain);
-  out = sub(out, HASHTAG(), read_hashtag);
-  return sub(out, HANDLE(), read_handle);
+  std::string out = may_hold_doi(text) ? sub(text, DOI(), read_doi) : std::string(text);
+  const bool at_sign = has_byte(out, '@');  // the steps before HANDLE add none
+  if (at_sign) out = sub(out, EMAIL(), read_email);
+  if (may_hold_url(out)) out = read_urls(out);
+  if (may_hold_standalone_domain(out)) out = sub(out, STANDALONE_DOMAIN(), read_standalone_domain);
+  if (has_byte(out, '#')) out = sub(out, HASHTAG(), read_hashtag);
+  return at_sign ? sub(out, HANDLE(), read_handle) : out;
 }
 
 std::string normalize_ip_addresses(std::string_view text) {
-  std::string out = sub_around(text, CISCO_MAC(), read_mac);
-  out = sub_around(out, MAC(), read_mac);
-  out = sub_around(out, IPV4(), read_ipv4);
-  out = sub_around(out, BRACKETED_IPV6_PORT(), read_bracketed_ipv6_port);
-  out = sub_around(out, BRACKETED_IPV6(), read_bracketed_ipv6);
-  return sub_around(out, IPV6(), read_ipv6);
+  std::string out = has_cisco_mac(text) ? sub_around(text, CISCO_MAC(), read_mac) : std::string(text);
+  if (has_mac(out)) out = sub_around(out, MAC(), read_mac);
+  if (has_dotted_quad(out)) out = sub_around(out, IPV4(), read_ipv4);
+  if (has_bracketed_hex(out)) {
+    out = sub_around(out, BRACKETED_IPV6_PORT(), read_bracketed_ipv6_port);
+    out = sub_around(out, BRACKETED_IPV6(), read_bracketed_ipv6);
+  }
+  return has_close_colons(out) ? sub_around(out, IPV6(), read_ipv6) : out;
 }
 
 }  // namespace kestrin
