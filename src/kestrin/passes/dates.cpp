@@ -8,6 +8,7 @@
 // the steps decides which reading wins where patterns overlap. A match that
 // cannot be read is left exactly as written.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -856,7 +857,9 @@ std::string read_labelled_reference(const Match& m) {
   return std::string(m[1]) + std::string(m[2]) + " " + chapter_verse_words(m[3], m[4]);
 }
 
-bool has_ascii_digit(std::string_view text) { return text.find_first_of("0123456789") != std::string_view::npos; }
+bool has_ascii_digit(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 // --- what a text holds, for the gates of the steps ------------------------------
 
@@ -892,12 +895,42 @@ bool is_ascii_word_char(char c) {
 // "P" or "p" after a word boundary, then a digit, "T", "t" or another word
 // boundary: every ISO_DURATION match opens so.
 bool has_duration_start(std::string_view t) {
-  for (std::size_t at = t.find_first_of("Pp"); at != std::string_view::npos; at = t.find_first_of("Pp", at + 1)) {
-    if (at > 0 && is_ascii_word_char(t[at - 1])) continue;
-    const char next = at + 1 < t.size() ? t[at + 1] : ' ';
-    if ((next >= '0' && next <= '9') || next == 'T' || next == 't' || !is_ascii_word_char(next)) return true;
+  for (char letter : {'P', 'p'}) {
+    for (std::size_t at = t.find(letter); at != std::string_view::npos; at = t.find(letter, at + 1)) {
+      if (at > 0 && is_ascii_word_char(t[at - 1])) continue;
+      const char next = at + 1 < t.size() ? t[at + 1] : ' ';
+      if ((next >= '0' && next <= '9') || next == 'T' || next == 't' || !is_ascii_word_char(next)) return true;
+    }
   }
   return false;
+}
+
+// Whether one to six letters of [а-яєіїґ] and white space end at `end`: the
+// preposition before the second year of ELIDED_YEAR_NOUN.
+bool short_word_before(std::string_view t, std::size_t end) {
+  std::size_t at = end;
+  while (at > 0 && is_pattern_space(t[at - 1])) --at;
+  if (at == end) return false;
+  std::size_t letters = 0;
+  while (at >= 2) {
+    const unsigned char lead = static_cast<unsigned char>(t[at - 2]), next = static_cast<unsigned char>(t[at - 1]);
+    const bool lower = (lead == 0xD0 && next >= 0xB0 && next <= 0xBF) ||
+                       (lead == 0xD1 && ((next >= 0x80 && next <= 0x8F) || next == 0x94 || next == 0x96 || next == 0x97)) ||
+                       (lead == 0xD2 && next == 0x91);
+    if (!lower) break;
+    at -= 2;
+    ++letters;
+  }
+  return letters >= 1 && letters <= 6;
+}
+
+// The characters '.', '!', '?' and ';' in t[from, to). Between the two years
+// of ELIDED_YEAR_NOUN only the year noun's full stop and the character before
+// the second preposition may be one of them, or a digit.
+std::size_t stops_between(std::string_view t, std::size_t from, std::size_t to) {
+  std::size_t count = 0;
+  for (std::size_t i = from; i < to; ++i) count += t[i] == '.' || t[i] == '!' || t[i] == '?' || t[i] == ';';
+  return count;
 }
 
 // Whether `before` ends with white space (one character at least) after
@@ -936,13 +969,17 @@ struct DateShapes {
                             // or digits, a comma, a digit
   bool year_word = false;   // three or four digits, maybe white space, 'р'
   bool year_after_preposition = false;  // the same after у, в, до, від or після and white space
-  bool elided_year = false; // four digits after white space, white space, 'р'; later four digits after white space
+  bool elided_year = false; // four digits after white space, white space, 'р'; later four digits after
+                            // white space, with at most one other digit and two of . ! ? ; between
   bool hour = false;        // one or two digits, white space, "годин"
   bool decade = false;      // four digits, white space, "роках"
 
   explicit DateShapes(std::string_view t) {
     duration = has_duration_start(t);
-    bool year_before_noun = false;  // four digits after white space, white space, 'р'
+    // The end of the last four digits after white space before white space
+    // and 'р', and the digits seen since.
+    std::size_t year_before_noun = std::string_view::npos;
+    std::size_t digits_since = 0;
     any_digit_run(t, [&](std::size_t start, std::size_t end) {
       const std::size_t length = end - start;
       const char next = end < t.size() ? t[end] : '\0';
@@ -978,8 +1015,16 @@ struct DateShapes {
                                  word_before_gap(t, start, {"У", "у", "В", "в", "До", "до", "Від", "від", "Після", "після"});
       }
       if (length == 4 && space_before) {
-        elided_year = elided_year || year_before_noun;
-        year_before_noun = year_before_noun || (word > end && starts_with_any(t, word, {"р"}));
+        elided_year = elided_year || (year_before_noun != std::string_view::npos && digits_since <= 1 &&
+                                      short_word_before(t, start) && stops_between(t, year_before_noun, start) <= 2);
+        if (word > end && starts_with_any(t, word, {"р"})) {
+          year_before_noun = end;
+          digits_since = 0;
+        } else {
+          digits_since += length;
+        }
+      } else {
+        digits_since += length;
       }
       if (word < t.size() && t[word] == ',') {
         const std::size_t digit = skip_pattern_spaces(t, word + 1);

@@ -951,11 +951,39 @@ bool is_lower_letter(char32_t c) {  // [а-яєіїґ]
   return (c >= U'а' && c <= U'я') || c == U'є' || c == U'і' || c == U'ї' || c == U'ґ';
 }
 
+// What a byte tells of a numeral letter: none can start there, a small
+// Latin one (x i v l c m d, read by the caseless ROMAN_GROUP), a capital
+// Latin one, or the lead byte of a Cyrillic one (Х, І, С, М).
+enum class NumeralByte : std::uint8_t { none, small_latin, latin, cyrillic_lead };
+
+constexpr std::array<NumeralByte, 256> NUMERAL_BYTES = [] {
+  std::array<NumeralByte, 256> out{};
+  for (unsigned char c : std::string_view("xivlcmd")) out[c] = NumeralByte::small_latin;
+  for (unsigned char c : std::string_view("XIVLCMD")) out[c] = NumeralByte::latin;
+  out[0xD0] = NumeralByte::cyrillic_lead;
+  return out;
+}();
+
+// Whether a text holds a Latin numeral letter in either case or the second
+// byte of Х, І, С or М (A5, 86, A1, 9C): a test of every byte alike, which
+// the compiler turns into vector code.
+bool may_hold_numeral_letter(std::string_view t) {
+  unsigned found = 0;
+  for (char b : t) {
+    const unsigned char c = static_cast<unsigned char>(b);
+    const unsigned char folded = c & 0xDF;  // a small ASCII letter as its capital
+    found |= static_cast<unsigned>(folded == 'X') | (folded == 'I') | (folded == 'V') | (folded == 'L') |
+             (folded == 'C') | (folded == 'M') | (folded == 'D') | (c == 0xA5) | (c == 0x86) | (c == 0xA1) |
+             (c == 0x9C);
+  }
+  return found != 0;
+}
+
 // Where the ordinal patterns can match; each flag is a shape every match of
 // some steps holds.
 struct OrdinalShapes {
   bool century = false;     // a numeral letter, maybe white space, "ст.", "столі" or "сторіч"
-  bool start = false;       // a numeral letter (not С or М) and "початку"
+  bool start = false;       // a numeral letter (not С or М), "початку" and (П|п)ротягом, (В|в|У|у)продовж
   bool suffix = false;      // digits, then '-', '–' or '—'
   bool section = false;     // a Latin numeral letter and "розд"
   bool after_word = false;  // a letter, white space, numeral letters and no letter after them
@@ -968,39 +996,49 @@ struct OrdinalShapes {
       return starts_with_any(t, end, {"-", "–", "—"});
     });
     bool numeral_letter = false, latin_letter = false, latin_letter_any_case = false;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      // only X I V L C M D and the lead byte of Х, І, С and М can start a numeral letter
-      switch (t[i]) {
-        case 'x': case 'i': case 'v': case 'l': case 'c': case 'm': case 'd':
-          latin_letter_any_case = true;
-          continue;
-        case 'X': case 'I': case 'V': case 'L': case 'C': case 'M': case 'D':
-          break;
-        case '\xD0':
-          if (i + 1 < t.size() && (t[i + 1] == '\xA5' || t[i + 1] == '\x86' || t[i + 1] == '\xA1' || t[i + 1] == '\x9C'))
+    for (std::size_t i = 0; i < t.size();) {
+      // Blocks of text that hold no byte of a numeral letter are passed over
+      // whole (a letter that starts at a block's last byte ends past it).
+      const std::size_t block_end = std::min(t.size(), i + 64);
+      if (!may_hold_numeral_letter(t.substr(i, block_end + 1 - i))) {
+        i = block_end;
+        continue;
+      }
+      for (; i < block_end; ++i) {
+        // only X I V L C M D and the lead byte of Х, І, С and М can start a numeral letter
+        switch (NUMERAL_BYTES[static_cast<unsigned char>(t[i])]) {
+          case NumeralByte::none:
+            continue;
+          case NumeralByte::small_latin:
+            latin_letter_any_case = true;
+            continue;
+          case NumeralByte::latin:
             break;
-          if (i + 1 < t.size() && (static_cast<unsigned char>(t[i + 1]) & 0xC0) == 0x80) ++i;  // another letter
-          continue;
-        default:
-          continue;
+          case NumeralByte::cyrillic_lead:
+            if (i + 1 < t.size() && (t[i + 1] == '\xA5' || t[i + 1] == '\x86' || t[i + 1] == '\xA1' || t[i + 1] == '\x9C'))
+              break;
+            if (i + 1 < t.size() && (static_cast<unsigned char>(t[i + 1]) & 0xC0) == 0x80) ++i;  // another letter
+            continue;
+        }
+        const std::size_t length = roman_letter_length(t, i, true);
+        if (length == 0) continue;
+        const bool roman = roman_letter_length(t, i, false) != 0;  // not С or М
+        numeral_letter = numeral_letter || roman;
+        latin_letter = latin_letter || length == 1;
+        century = century || starts_with_any(t, skip_pattern_spaces(t, i + length), {"ст.", "столі", "сторіч"});
+        bare = bare || (length == 1 && roman_letter_length(t, i + 1, false) == 1);
+        if (roman && !after_word && i > 0 && is_pattern_space(t[i - 1])) after_word = after_a_word(t, i);
+        if (roman && !before_word) {
+          const std::size_t word = skip_pattern_spaces(t, i + length);
+          std::size_t at = word;
+          before_word = word > i + length && word < t.size() && is_lower_letter(next_cp(t, at));
+        }
+        i += length - 1;
       }
-      const std::size_t length = roman_letter_length(t, i, true);
-      if (length == 0) continue;
-      const bool roman = roman_letter_length(t, i, false) != 0;  // not С or М
-      numeral_letter = numeral_letter || roman;
-      latin_letter = latin_letter || length == 1;
-      century = century || starts_with_any(t, skip_pattern_spaces(t, i + length), {"ст.", "столі", "сторіч"});
-      bare = bare || (length == 1 && roman_letter_length(t, i + 1, false) == 1);
-      if (roman && !after_word && i > 0 && is_pattern_space(t[i - 1])) after_word = after_a_word(t, i);
-      if (roman && !before_word) {
-        const std::size_t word = skip_pattern_spaces(t, i + length);
-        std::size_t at = word;
-        before_word = word > i + length && word < t.size() && is_lower_letter(next_cp(t, at));
-      }
-      i += length - 1;
     }
     latin_letter_any_case = latin_letter_any_case || latin_letter;
-    start = numeral_letter && find_text(t, "початку") != std::string_view::npos;
+    start = numeral_letter && find_text(t, "початку") != std::string_view::npos &&
+            (find_text(t, "ротягом") != std::string_view::npos || find_text(t, "продовж") != std::string_view::npos);
     section = latin_letter && find_text(t, "розд") != std::string_view::npos;
     group = latin_letter_any_case && find_text(t, "груп") != std::string_view::npos;
   }
@@ -1032,9 +1070,10 @@ struct PageShapes {
   bool slash = false;
   bool count = false;
   bool page = false;
+  bool record = false;  // a count after '.', white space, a dash and white space (RECORD_PAGE_COUNT)
 
   explicit PageShapes(std::string_view t) : slash(t.find('/') != std::string_view::npos) {
-    for (std::size_t dot = t.find('.'); dot != std::string_view::npos && !(count && page);
+    for (std::size_t dot = t.find('.'); dot != std::string_view::npos && !(count && page && record);
          dot = t.find('.', dot + 1)) {
       const std::string_view head = t.substr(0, dot);
       const bool pages = head.ends_with("с") || head.ends_with("С");
@@ -1046,7 +1085,31 @@ struct PageShapes {
       std::size_t before = dot - std::string_view("с").size();
       while (before > 0 && is_pattern_space(t[before - 1])) --before;
       count = count || (before > 0 && is_ascii_digit(static_cast<unsigned char>(t[before - 1])));
+      record = record || record_count_before(t, dot - std::string_view("с").size());
     }
+  }
+
+  // Whether "[.][ \t]*[-—–][ \t]+\d+[ \t]+" ends at `end`.
+  static bool record_count_before(std::string_view t, std::size_t end) {
+    const auto tabs_before = [&](std::size_t at) {
+      while (at > 0 && (t[at - 1] == ' ' || t[at - 1] == '\t')) --at;
+      return at;
+    };
+    std::size_t at = tabs_before(end);
+    if (at == end) return false;
+    const std::size_t digits_end = at;
+    while (at > 0 && is_ascii_digit(static_cast<unsigned char>(t[at - 1]))) --at;
+    if (at == digits_end) return false;
+    const std::size_t dash_end = tabs_before(at);
+    if (dash_end == at) return false;
+    const std::string_view head = t.substr(0, dash_end);
+    std::size_t dash_start = std::string_view::npos;
+    for (std::string_view dash : {"-", "—", "–"}) {
+      if (head.ends_with(dash)) dash_start = dash_end - dash.size();
+    }
+    if (dash_start == std::string_view::npos) return false;
+    const std::size_t stop = tabs_before(dash_start);
+    return stop > 0 && t[stop - 1] == '.';
   }
 };
 
@@ -1122,7 +1185,7 @@ std::string normalize_page_ranges(std::string_view text, RangeStyle range_style)
   if (!has().slash && !has().count && !has().page) return out;
   if (has().slash) out = sub(out, BIBLIOGRAPHIC_VOLUMES(), bibliographic_volumes);
   if (has().count) out = sub_around(out, PAGE_COUNT(), page_count);
-  if (has().count) out = sub_around(out, RECORD_PAGE_COUNT(), page_count);
+  if (has().record) out = sub_around(out, RECORD_PAGE_COUNT(), page_count);
   if (!has().count && !has().page) return out;
   if (has().count) out = sub_around(out, PAGES_OF(), [](const Match& m, std::string_view before, std::string_view after,
                                         std::string& o) {
