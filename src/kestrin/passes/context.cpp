@@ -297,7 +297,7 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
       return;
     }
   }
-  const std::optional<Agreement> agreement = count_agreement(before, *n, after);
+  const std::optional<Agreement> agreement = count_agreement(before, *n, after, phrase);
   if (!agreement) {
     out += m.str();
     return;
