@@ -951,32 +951,19 @@ bool is_lower_letter(char32_t c) {  // [а-яєіїґ]
   return (c >= U'а' && c <= U'я') || c == U'є' || c == U'і' || c == U'ї' || c == U'ґ';
 }
 
-// What a byte tells of a numeral letter: none can start there, a small
-// Latin one (x i v l c m d, read by the caseless ROMAN_GROUP), a capital
-// Latin one, or the lead byte of a Cyrillic one (Х, І, С, М).
-enum class NumeralByte : std::uint8_t { none, small_latin, latin, cyrillic_lead };
-
-constexpr std::array<NumeralByte, 256> NUMERAL_BYTES = [] {
-  std::array<NumeralByte, 256> out{};
-  for (unsigned char c : std::string_view("xivlcmd")) out[c] = NumeralByte::small_latin;
-  for (unsigned char c : std::string_view("XIVLCMD")) out[c] = NumeralByte::latin;
-  out[0xD0] = NumeralByte::cyrillic_lead;
-  return out;
-}();
-
-// Whether a text holds a Latin numeral letter in either case or the second
-// byte of Х, І, С or М (A5, 86, A1, 9C): a test of every byte alike, which
-// the compiler turns into vector code.
-bool may_hold_numeral_letter(std::string_view t) {
-  unsigned found = 0;
-  for (char b : t) {
-    const unsigned char c = static_cast<unsigned char>(b);
-    const unsigned char folded = c & 0xDF;  // a small ASCII letter as its capital
-    found |= static_cast<unsigned>(folded == 'X') | (folded == 'I') | (folded == 'V') | (folded == 'L') |
-             (folded == 'C') | (folded == 'M') | (folded == 'D') | (c == 0xA5) | (c == 0x86) | (c == 0xA1) |
-             (c == 0x9C);
+// Calls visit(at, length) for every numeral letter of roman_letter_length
+// with `century` (X I V L C M D, and Х, І, С, М, found by their second
+// byte), letter by letter with one byte search each.
+template <class Visit>
+void each_numeral_letter(std::string_view t, Visit&& visit) {
+  for (char letter : {'X', 'I', 'V', 'L', 'C', 'M', 'D'}) {
+    for (std::size_t at = t.find(letter); at != std::string_view::npos; at = t.find(letter, at + 1)) visit(at, 1);
   }
-  return found != 0;
+  for (char second : {'\xA5', '\x86', '\xA1', '\x9C'}) {  // Х, І, С, М after D0
+    for (std::size_t at = t.find(second, 1); at != std::string_view::npos; at = t.find(second, at + 1)) {
+      if (t[at - 1] == '\xD0') visit(at - 1, 2);
+    }
+  }
 }
 
 // Where the ordinal patterns can match; each flag is a shape every match of
@@ -995,52 +982,25 @@ struct OrdinalShapes {
     suffix = any_digit_run(t, [&](std::size_t, std::size_t end) {
       return starts_with_any(t, end, {"-", "–", "—"});
     });
-    bool numeral_letter = false, latin_letter = false, latin_letter_any_case = false;
-    for (std::size_t i = 0; i < t.size();) {
-      // Blocks of text that hold no byte of a numeral letter are passed over
-      // whole (a letter that starts at a block's last byte ends past it).
-      const std::size_t block_end = std::min(t.size(), i + 64);
-      if (!may_hold_numeral_letter(t.substr(i, block_end + 1 - i))) {
-        i = block_end;
-        continue;
+    bool numeral_letter = false, latin_letter = false;
+    each_numeral_letter(t, [&](std::size_t i, std::size_t length) {
+      const bool roman = roman_letter_length(t, i, false) != 0;  // not С or М
+      numeral_letter = numeral_letter || roman;
+      latin_letter = latin_letter || length == 1;
+      century = century || starts_with_any(t, skip_pattern_spaces(t, i + length), {"ст.", "столі", "сторіч"});
+      bare = bare || (length == 1 && roman_letter_length(t, i + 1, false) == 1);
+      if (roman && !after_word && i > 0 && is_pattern_space(t[i - 1])) after_word = after_a_word(t, i);
+      if (roman && !before_word) {
+        const std::size_t word = skip_pattern_spaces(t, i + length);
+        std::size_t at = word;
+        before_word = word > i + length && word < t.size() && is_lower_letter(next_cp(t, at));
       }
-      for (; i < block_end; ++i) {
-        // only X I V L C M D and the lead byte of Х, І, С and М can start a numeral letter
-        switch (NUMERAL_BYTES[static_cast<unsigned char>(t[i])]) {
-          case NumeralByte::none:
-            continue;
-          case NumeralByte::small_latin:
-            latin_letter_any_case = true;
-            continue;
-          case NumeralByte::latin:
-            break;
-          case NumeralByte::cyrillic_lead:
-            if (i + 1 < t.size() && (t[i + 1] == '\xA5' || t[i + 1] == '\x86' || t[i + 1] == '\xA1' || t[i + 1] == '\x9C'))
-              break;
-            if (i + 1 < t.size() && (static_cast<unsigned char>(t[i + 1]) & 0xC0) == 0x80) ++i;  // another letter
-            continue;
-        }
-        const std::size_t length = roman_letter_length(t, i, true);
-        if (length == 0) continue;
-        const bool roman = roman_letter_length(t, i, false) != 0;  // not С or М
-        numeral_letter = numeral_letter || roman;
-        latin_letter = latin_letter || length == 1;
-        century = century || starts_with_any(t, skip_pattern_spaces(t, i + length), {"ст.", "столі", "сторіч"});
-        bare = bare || (length == 1 && roman_letter_length(t, i + 1, false) == 1);
-        if (roman && !after_word && i > 0 && is_pattern_space(t[i - 1])) after_word = after_a_word(t, i);
-        if (roman && !before_word) {
-          const std::size_t word = skip_pattern_spaces(t, i + length);
-          std::size_t at = word;
-          before_word = word > i + length && word < t.size() && is_lower_letter(next_cp(t, at));
-        }
-        i += length - 1;
-      }
-    }
-    latin_letter_any_case = latin_letter_any_case || latin_letter;
+    });
     start = numeral_letter && find_text(t, "початку") != std::string_view::npos &&
             (find_text(t, "ротягом") != std::string_view::npos || find_text(t, "продовж") != std::string_view::npos);
     section = latin_letter && find_text(t, "розд") != std::string_view::npos;
-    group = latin_letter_any_case && find_text(t, "груп") != std::string_view::npos;
+    group = find_text(t, "груп") != std::string_view::npos &&
+            (latin_letter || t.find_first_of("xivlcmd") != std::string_view::npos);
   }
 
   // Whether the numeral letters at `at`, after white space, follow a word
