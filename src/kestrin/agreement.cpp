@@ -313,19 +313,22 @@ std::optional<Gender> lemma_gender(std::string_view lower, const NounGuess& gues
   static constexpr std::string_view LEMMA_ENDINGS[] = {"", "а", "я", "о", "е", "ь", "й"};
   static constexpr std::pair<std::string_view, std::string_view> ALTERNATIONS[] = {
       {"ц", "к"}, {"з", "г"}, {"с", "х"}};
+  std::string lemma;  // one buffer for every lemma tried
+  const auto lemma_of = [&](std::string_view stem, std::string_view alternation) -> std::optional<Gender> {
+    for (std::string_view lemma_ending : LEMMA_ENDINGS) {
+      lemma.assign(stem).append(alternation).append(lemma_ending);
+      const CountedNoun* noun = readers::COUNTED_NOUNS().find(lemma);
+      if (noun != nullptr && noun->one == lemma) return noun->gender;
+    }
+    return std::nullopt;
+  };
   for (std::string_view ending : ENDINGS) {
     if (lower.size() <= ending.size() + 2 || !lower.ends_with(ending)) continue;
     const std::string_view stem = lower.substr(0, lower.size() - ending.size());
-    std::vector<std::string> stems = {std::string(stem)};
+    if (const std::optional<Gender> gender = lemma_of(stem, "")) return gender;
     for (const auto& [from, to] : ALTERNATIONS) {
-      if (stem.ends_with(from)) stems.push_back(std::string(stem.substr(0, stem.size() - from.size())) + std::string(to));
-    }
-    for (const std::string& candidate_stem : stems) {
-      for (std::string_view lemma_ending : LEMMA_ENDINGS) {
-        const std::string lemma = candidate_stem + std::string(lemma_ending);
-        const CountedNoun* noun = readers::COUNTED_NOUNS().find(lemma);
-        if (noun != nullptr && noun->one == lemma) return noun->gender;
-      }
+      if (!stem.ends_with(from)) continue;
+      if (const std::optional<Gender> gender = lemma_of(stem.substr(0, stem.size() - from.size()), to)) return gender;
     }
   }
   return std::nullopt;
@@ -424,12 +427,14 @@ bool starts_span(std::string_view after) {
   return word == "до" || word == "по";
 }
 
-NounGuess guess_noun(std::string_view word) {
+namespace {
+
+// guess_noun with the lower case of `word` made already.
+NounGuess guess_noun(std::string_view word, const std::string& lower) {
   if (word.empty()) return {};
   for (std::size_t i = 0; i < word.size();) {
     if (!is_word_char(next_cp(word, i)) && word[i - 1] != '-') return {};
   }
-  const std::string lower = lower_text(word);
   const NounForms& forms = noun_forms();
   if (auto it = forms.words.find(lower); it != forms.words.end()) {
     NounGuess listed = it->second;
@@ -472,6 +477,10 @@ NounGuess guess_noun(std::string_view word) {
   }
   return guess;
 }
+
+}  // namespace
+
+NounGuess guess_noun(std::string_view word) { return guess_noun(word, lower_text(word)); }
 
 NounPhrase noun_after(std::string_view after) {
   NounPhrase phrase;
@@ -561,7 +570,7 @@ NounPhrase noun_after(std::string_view after) {
         continue;
       }
     }
-    phrase.guess = narrowed(guess_noun(word), adjectives);
+    phrase.guess = narrowed(guess_noun(word, lower), adjectives);
     phrase.noun_start = at;
     phrase.noun_end = at + word.size();
     for (const NounReading& reading : phrase.guess) {
@@ -638,21 +647,30 @@ LookBefore look_before(std::string_view before) {
       return {governor, Preceding::word};
     }
   }
-  while (words.size() < 6) {
-    const std::size_t space_start = skip_back_while(before, end, is_white_space);
-    if (space_start == end || space_start == 0) break;
-    const std::size_t start =
-        skip_back_while(before, space_start, [](char32_t c) { return is_word_char(c) || c == U'-'; });
-    if (start == space_start) break;
-    words.push_back({start, lower_text(before.substr(start, space_start - start))});
-    end = start;
-  }
+  // Up to six words, read as far back as the lookup needs them: most texts
+  // are decided by the last word.
+  bool all_read = false;
+  const auto read_words = [&](std::size_t count) {
+    while (!all_read && words.size() < std::min<std::size_t>(count, 6)) {
+      const std::size_t space_start = skip_back_while(before, end, is_white_space);
+      std::size_t start = space_start;
+      if (space_start != end && space_start != 0)
+        start = skip_back_while(before, space_start, [](char32_t c) { return is_word_char(c) || c == U'-'; });
+      if (start == space_start) {
+        all_read = true;
+        break;
+      }
+      words.push_back({start, lower_text(before.substr(start, space_start - start))});
+      end = start;
+    }
+  };
   std::size_t first = 0;  // words[first] is the last word not yet looked through
-  while (first < words.size()) {
+  std::string phrase;
+  for (read_words(3); first < words.size(); read_words(first + 3)) {
     const GoverningRow* found = nullptr;
     std::size_t length = 0;
     for (std::size_t n = std::min<std::size_t>(3, words.size() - first); n > 0 && !found; --n) {
-      std::string phrase;
+      phrase.clear();
       for (std::size_t k = first + n; k-- > first;) {
         if (!phrase.empty()) phrase += ' ';
         phrase += words[k].lower;

@@ -42,6 +42,29 @@ bool has_word_before_number(std::string_view text, std::string_view word);
 // its second byte, far rarer in Ukrainian text than the lead bytes.
 std::size_t find_text(std::string_view text, std::string_view needle, std::size_t from = 0);
 
+// The next byte of a small set (at most 8 bytes) at or after a position,
+// for positions that never go back: one search per byte of the set, each
+// searched again only once it is passed, so a scan over the whole text costs
+// one pass per byte of the set however often it is asked.
+class NextByteOf {
+ public:
+  NextByteOf(std::string_view text, std::string_view set) : text_(text), set_(set.substr(0, 8)) {
+    for (std::size_t i = 0; i < set_.size(); ++i) next_[i] = text_.find(set_[i]);
+  }
+  std::size_t operator()(std::size_t from) {
+    std::size_t first = std::string_view::npos;
+    for (std::size_t i = 0; i < set_.size(); ++i) {
+      if (next_[i] != std::string_view::npos && next_[i] < from) next_[i] = text_.find(set_[i], from);
+      if (next_[i] < first) first = next_[i];
+    }
+    return first;
+  }
+
+ private:
+  std::string_view text_, set_;
+  std::size_t next_[8] = {};
+};
+
 // Whether one of `words` (a list of views) stands at `pos`.
 template <class Words = std::initializer_list<std::string_view>>
 bool starts_with_any(std::string_view text, std::size_t pos, const Words& words) {

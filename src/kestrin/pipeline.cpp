@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kestrin/candidates.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
@@ -194,39 +195,57 @@ bool may_hold_section(Holdings& h) {  // step 58: an abbreviation, or a section 
 
 // --- currency and finance pre-checks ------------------------------------------
 
-// The currency symbols as written.
-const AnyOf& CURRENCY_SYMBOLS() {
-  static const AnyOf symbols = [] {
+// Every way of writing `lower` that lower_text turns into it: each letter
+// that has a capital also as that capital. lower_text changes each character
+// on its own into one of the same length, and a lead byte never stands
+// inside another character, so a text holds one of these where its
+// lower-cased form holds `lower`, and nowhere else.
+std::vector<std::string> case_spellings(std::string_view lower) {
+  std::vector<std::string> out{""};
+  for (std::size_t i = 0; i < lower.size();) {
+    const std::size_t start = i;
+    const char32_t upper = upper_letter(next_cp(lower, i));
+    const std::size_t count = out.size();
+    for (std::size_t k = 0; k < count; ++k) {
+      if (upper != 0) {
+        out.push_back(out[k]);
+        append_cp(out.back(), upper);
+      }
+      out[k].append(lower.substr(start, i - start));
+    }
+  }
+  return out;
+}
+
+// What a currency reading needs: a currency symbol as written, or a currency
+// stem (the start of every currency word the passes read), a currency code
+// or a sign with letters ("Zł") in any letter case.
+const AnyOf& CURRENCY_MARKS() {
+  static const AnyOf marks = [] {
     std::vector<std::string> out;
+    const auto add_spellings = [&](std::string_view lower) {
+      for (std::string& spelling : case_spellings(lower)) out.push_back(std::move(spelling));
+    };
+    for (std::string_view stem : {"грн", "грив", "долар", "євро", "фунт", "злот", "франк", "єн", "юан",
+                                  "крон", "лір", "руп", "рубл", "вон", "реал", "ранд"}) {
+      add_spellings(stem);
+    }
     for (const Currency& c : lexicon::CURRENCIES()) {
       if (!c.symbol.empty()) out.emplace_back(c.symbol);
+      add_spellings(lower_text(c.code));
+      if (has_latin(c.symbol)) add_spellings(lower_text(c.symbol));
     }
     return AnyOf(std::move(out));
   }();
-  return symbols;
+  return marks;
 }
 
-// The currency stems (the start of every currency word the passes read) and
-// every currency code, lower-cased.
-const AnyOf& LOWER_CURRENCY_WORDS() {
-  static const AnyOf words = [] {
-    std::vector<std::string> out{"грн", "грив", "долар", "євро", "фунт", "злот", "франк", "єн", "юан",
-                                 "крон", "лір", "руп", "рубл", "вон", "реал", "ранд"};
-    for (const Currency& c : lexicon::CURRENCIES()) {
-      out.push_back(lower_text(c.code));
-      // a sign with letters is read in any letter case ("Zł")
-      if (has_latin(c.symbol)) out.push_back(lower_text(c.symbol));
-    }
-    return AnyOf(std::move(out));
-  }();
-  return words;
-}
-
-// The finance-unit codes, lower-cased once, in table order.
+// The finance-unit codes, lower-cased, sorted.
 const std::vector<std::string>& LOWER_FINANCE_CODES() {
   static const std::vector<std::string> codes = [] {
     std::vector<std::string> out;
     for (const FinanceUnit& f : lexicon::FINANCE_UNITS()) out.push_back(lower_text(f.code));
+    std::sort(out.begin(), out.end());
     return out;
   }();
   return codes;
@@ -296,27 +315,6 @@ std::size_t line_end(std::string_view w, std::size_t pos) {
   return end == npos ? w.size() : end;
 }
 
-// The next byte of a small set at or after a position, for positions that
-// only grow: one search per byte of the set, searched again only once passed.
-class NextOf {
- public:
-  NextOf(std::string_view w, std::string_view set) : w_(w), set_(set) {
-    for (std::size_t i = 0; i < set_.size(); ++i) next_[i] = w_.find(set_[i]);
-  }
-  std::size_t operator()(std::size_t from) {
-    std::size_t first = npos;
-    for (std::size_t i = 0; i < set_.size(); ++i) {
-      if (next_[i] != npos && next_[i] < from) next_[i] = w_.find(set_[i], from);
-      first = std::min(first, next_[i]);
-    }
-    return first;
-  }
-
- private:
-  std::string_view w_, set_;
-  std::array<std::size_t, 8> next_{};
-};
-
 // Where a step's matches lie on the lines of a text.
 struct LineShape {
   // Every match holds a key: one of the bytes `keys` (at most 8), at a
@@ -347,7 +345,7 @@ struct LineShape {
 // a match may hold and back over at least `shape.lookback` bytes before its
 // first key's line; stretches that meet become one.
 std::vector<Stretch> stretches_of(std::string_view w, const LineShape& shape) {
-  NextOf next(w, shape.keys);
+  NextByteOf next(w, shape.keys);
   const auto next_key = [&](std::size_t from) {
     for (std::size_t at = next(from); at != npos; at = next(at + 1)) {
       if (shape.fits(w, at)) return at;
@@ -464,21 +462,35 @@ constexpr LineShape ISO_YEARS{
 
 // The symbols, the stems and the codes of the currency table; which of them
 // is found first does not change the answer.
-bool has_currency_candidate(std::string_view text) {
-  return CURRENCY_SYMBOLS().in(text) || LOWER_CURRENCY_WORDS().in(lower_text(text));
-}
+bool has_currency_candidate(std::string_view text) { return CURRENCY_MARKS().in(text); }
 
+// A finance code with no ASCII letter, digit or '_' right before or after it,
+// in any letter case. Every code is such characters only, so an occurrence
+// is a whole run of them: each run is looked up, lower-cased.
 bool has_finance_code(std::string_view text) {
   if (has(text, "₿")) return true;
-  // Lower-casing keeps ASCII bytes ASCII and makes no others: when every
-  // code holds an ASCII letter, a text without one holds no code.
-  static const bool codes_hold_letters = std::all_of(
-      LOWER_FINANCE_CODES().begin(), LOWER_FINANCE_CODES().end(), [](const std::string& code) { return has_latin(code); });
-  if (codes_hold_letters && !has_latin(text)) return false;
-  const std::string lower = lower_text(text);
-  const auto& codes = LOWER_FINANCE_CODES();
-  return std::any_of(codes.begin(), codes.end(),
-                     [&](const std::string& code) { return has_bounded(lower, code); });
+  const std::vector<std::string>& codes = LOWER_FINANCE_CODES();
+  static const bool codes_are_words = std::all_of(codes.begin(), codes.end(), [](const std::string& code) {
+    return !code.empty() && code.size() <= 16 && std::all_of(code.begin(), code.end(), is_word_byte) && has_latin(code);
+  });
+  if (!codes_are_words) {
+    const std::string lower_all = lower_text(text);
+    return std::any_of(codes.begin(), codes.end(), [&](const std::string& code) { return has_bounded(lower_all, code); });
+  }
+  std::array<char, 16> lower{};
+  for (std::size_t i = 0; i < text.size();) {
+    if (!is_word_byte(text[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    bool letter = false;
+    for (; i < text.size() && is_word_byte(text[i]); ++i) letter = letter || is_ascii_letter(static_cast<unsigned char>(text[i]));
+    if (!letter || i - start > lower.size()) continue;
+    for (std::size_t k = start; k < i; ++k) lower[k - start] = ascii_lower(text[k]);
+    if (std::binary_search(codes.begin(), codes.end(), std::string_view(lower.data(), i - start))) return true;
+  }
+  return false;
 }
 
 bool has_grouped_currency(std::string_view text) {
@@ -502,82 +514,89 @@ std::string normalize_with(std::string_view text, const NormalizeOptions& o, con
   // stretches around their keys (see stretches_of). With every gate open
   // they run on the whole text, as every step does on a single line.
   const bool by_stretches = !p.open_every_gate && w.find('\n') != npos && is_valid_utf8(w);
-  const auto on_lines = [&](const LineShape& shape, auto&& run) {
-    if (!by_stretches) return step(run(std::string_view(w)));
+  // `open` is the step's gate. On stretches the keys stand in for it: with
+  // no key there is no stretch and no call, and a stretch where the gate
+  // would have stayed shut holds no match, so the step leaves it as it is.
+  const auto on_lines = [&](const LineShape& shape, auto&& open, auto&& run) {
+    if (!by_stretches) {
+      if (gate(open())) step(run(std::string_view(w)));
+      return;
+    }
     const std::string_view whole(w);
     std::string out;
     std::size_t copied = 0;
+    bool changed = false;
     for (const Stretch& s : stretches_of(whole, shape)) {
       const std::string_view piece = whole.substr(s.start, s.end - s.start);
       std::string next = run(piece);
-      if (copied == 0 && out.empty()) {
-        if (next == piece) continue;  // nothing changed so far: nothing copied yet
+      if (!changed) {
+        if (next == piece) continue;  // the text up to here stays as it is
+        changed = true;
         out.reserve(w.size() + 64);
       }
       out.append(whole, copied, s.start - copied);
       out += next;
       copied = s.end;
     }
-    if (copied == 0 && out.empty()) return;
+    if (!changed) return;
     out.append(whole, copied);
     step(std::move(out));
   };
 
   // protection phase
   using V = std::string_view;
-  if (gate(h.has(".:")))                                                             // 1
-    on_lines(CITATIONS, [&](V s) { return p.strip_wikipedia_page_citations(s); });
+  on_lines(CITATIONS, [&] { return h.has(".:"); },                                   // 1
+           [&](V s) { return p.strip_wikipedia_page_citations(s); });
   if (gate(h.has("{"))) step(p.protect_tex_formulas(w, hidden));                     // 2
   if (gate(h.has("["))) step(p.protect_ipa_transcriptions(w, hidden));               // 3
   if (gate(h.any_byte("<`~&"))) step(p.protect_opaque(w, hidden));                   // 4
   if (gate(h.has("]("))) step(p.protect_link_targets(w, hidden));                    // 5
-  if (gate(h.has("]:")))                                                             // 6
-    on_lines(REFERENCES, [&](V s) { return p.protect_markdown_references(s, hidden); });
+  on_lines(REFERENCES, [&] { return h.has("]:"); },                                  // 6
+           [&](V s) { return p.protect_markdown_references(s, hidden); });
   const auto dig = [&] { return h.digit(); };
-  if (gate(dig() && h.any_byte("eE")))                                               // 7
-    on_lines(EXPONENTS, [&](V s) { return p.protect_malformed_scientific(s, hidden); });
-  if (gate(dig() && h.letters("isbn")))                                              // 8
-    on_lines(ISBNS, [&](V s) { return p.protect_invalid_isbns(s, hidden); });
-  if (gate(h.letters("sha") || h.letters("blake") || h.letters("md")))               // 9
-    on_lines(HASHES, [&](V s) { return p.protect_invalid_labelled_hashes(s, hidden); });
-  if (gate(dig() && h.letters("p")))                                                 // 10
-    on_lines(DURATIONS, [&](V s) { return p.protect_invalid_iso_durations(s, hidden); });
+  on_lines(EXPONENTS, [&] { return dig() && h.any_byte("eE"); },                     // 7
+           [&](V s) { return p.protect_malformed_scientific(s, hidden); });
+  on_lines(ISBNS, [&] { return dig() && h.letters("isbn"); },                        // 8
+           [&](V s) { return p.protect_invalid_isbns(s, hidden); });
+  on_lines(HASHES, [&] { return h.letters("sha") || h.letters("blake") || h.letters("md"); },  // 9
+           [&](V s) { return p.protect_invalid_labelled_hashes(s, hidden); });
+  on_lines(DURATIONS, [&] { return dig() && h.letters("p"); },                       // 10
+           [&](V s) { return p.protect_invalid_iso_durations(s, hidden); });
   if (gate(h.has(":"))) step(p.normalize_biblical_references(w));                    // 11
   const auto clock = [&] { return dig() && h.has(":"); };
   const auto zone_label = [&] { return h.letters("utc") || h.letters("gmt"); };
-  if (gate(clock()))                                                                 // 12
-    on_lines(CLOCKS, [&](V s) { return p.protect_invalid_clocks(s, hidden); });
-  if (gate(clock() && zone_label()))                                                 // 13
-    on_lines(ZONED_CLOCKS, [&](V s) { return p.protect_invalid_zoned_clocks(s, hidden); });
-  if (gate(dig() && zone_label()))                                                   // 14
-    on_lines(ZONE_LABELS, [&](V s) { return p.protect_invalid_standalone_timezones(s, hidden); });
-  if (gate(clock() && h.any_byte("+-")))                                             // 15
-    on_lines(ZONED_CLOCKS, [&](V s) { return p.protect_invalid_bare_zoned_clocks(s, hidden); });
-  if (gate(dig() && h.has(".")))                                                     // 16
-    on_lines(QUADS, [&](V s) { return p.protect_invalid_ipv4(s, hidden); });
-  if (gate(clock() && h.has("[") && h.has("]")))                                     // 17
-    on_lines(PORTS, [&](V s) { return p.protect_invalid_bracketed_ipv6_ports(s, hidden); });
-  if (gate(clock() && h.has("/")))                                                   // 18
-    on_lines(PREFIXES, [&](V s) { return p.protect_invalid_ipv6_prefixes(s, hidden); });
-  if (gate(clock() && h.letters("geo")))                                             // 19
-    on_lines(GEO, [&](V s) { return p.protect_invalid_geo(s, hidden); });
-  if (gate(dig() && h.any_byte(":=")))                                               // 20
-    on_lines(LATITUDES, [&](V s) { return p.protect_invalid_labelled_coordinates(s, hidden); });
-  if (gate(dig() && h.latin() && h.has("°")))                                        // 21
-    on_lines(DEGREES, [&](V s) { return p.protect_invalid_dms_coordinates(s, hidden); });
+  on_lines(CLOCKS, [&] { return clock(); },                                          // 12
+           [&](V s) { return p.protect_invalid_clocks(s, hidden); });
+  on_lines(ZONED_CLOCKS, [&] { return clock() && zone_label(); },                    // 13
+           [&](V s) { return p.protect_invalid_zoned_clocks(s, hidden); });
+  on_lines(ZONE_LABELS, [&] { return dig() && zone_label(); },                       // 14
+           [&](V s) { return p.protect_invalid_standalone_timezones(s, hidden); });
+  on_lines(ZONED_CLOCKS, [&] { return clock() && h.any_byte("+-"); },                // 15
+           [&](V s) { return p.protect_invalid_bare_zoned_clocks(s, hidden); });
+  on_lines(QUADS, [&] { return dig() && h.has("."); },                               // 16
+           [&](V s) { return p.protect_invalid_ipv4(s, hidden); });
+  on_lines(PORTS, [&] { return clock() && h.has("[") && h.has("]"); },               // 17
+           [&](V s) { return p.protect_invalid_bracketed_ipv6_ports(s, hidden); });
+  on_lines(PREFIXES, [&] { return clock() && h.has("/"); },                          // 18
+           [&](V s) { return p.protect_invalid_ipv6_prefixes(s, hidden); });
+  on_lines(GEO, [&] { return clock() && h.letters("geo"); },                         // 19
+           [&](V s) { return p.protect_invalid_geo(s, hidden); });
+  on_lines(LATITUDES, [&] { return dig() && h.any_byte(":="); },                     // 20
+           [&](V s) { return p.protect_invalid_labelled_coordinates(s, hidden); });
+  on_lines(DEGREES, [&] { return dig() && h.latin() && h.has("°"); },                // 21
+           [&](V s) { return p.protect_invalid_dms_coordinates(s, hidden); });
   if (o.validate_dates) {                                                            // 22
-    if (gate(dig() && h.any_byte("./-"))) {
-      on_lines(LOCAL_DATES, [&](V s) { return p.protect_invalid_local_dates(s, o.numeric_date_order, hidden); });
-    }
-    if (gate(dig() && h.has("-")))
-      on_lines(ISO_YEARS, [&](V s) { return p.protect_invalid_iso_dates(s, hidden); });
-    if (gate(dig() && h.has("-") && h.letters("w")))
-      on_lines(ISO_YEARS, [&](V s) { return p.protect_invalid_iso_weeks(s, hidden); });
-    if (gate(dig() && h.has("-")))
-      on_lines(ISO_YEARS, [&](V s) { return p.protect_invalid_iso_ordinals(s, hidden); });
+    on_lines(LOCAL_DATES, [&] { return dig() && h.any_byte("./-"); },
+             [&](V s) { return p.protect_invalid_local_dates(s, o.numeric_date_order, hidden); });
+    on_lines(ISO_YEARS, [&] { return dig() && h.has("-"); },
+             [&](V s) { return p.protect_invalid_iso_dates(s, hidden); });
+    on_lines(ISO_YEARS, [&] { return dig() && h.has("-") && h.letters("w"); },
+             [&](V s) { return p.protect_invalid_iso_weeks(s, hidden); });
+    on_lines(ISO_YEARS, [&] { return dig() && h.has("-"); },
+             [&](V s) { return p.protect_invalid_iso_ordinals(s, hidden); });
   }
-  if (gate(clock() && h.has("/")))                                                   // 23
-    on_lines(ZONED_CLOCKS, [&](V s) { return p.protect_unknown_iana_zones(s, hidden); });
+  on_lines(ZONED_CLOCKS, [&] { return clock() && h.has("/"); },                      // 23
+           [&](V s) { return p.protect_unknown_iana_zones(s, hidden); });
   if (o.currency_symbol_policy == CurrencySymbolPolicy::PreserveAmbiguous)
     step(p.protect_currency_symbols(w, hidden));                                     // 24
   if (o.numeric_date_order == NumericDateOrder::PreserveAmbiguous && gate(dig() && h.any_byte("./-")))

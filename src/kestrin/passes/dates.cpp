@@ -885,6 +885,21 @@ bool number_after(std::string_view t, std::size_t at) {
   return digit > at && digit < t.size() && t[digit] >= '0' && t[digit] <= '9';
 }
 
+bool is_ascii_word_char(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+// "P" or "p" after a word boundary, then a digit, "T", "t" or another word
+// boundary: every ISO_DURATION match opens so.
+bool has_duration_start(std::string_view t) {
+  for (std::size_t at = t.find_first_of("Pp"); at != std::string_view::npos; at = t.find_first_of("Pp", at + 1)) {
+    if (at > 0 && is_ascii_word_char(t[at - 1])) continue;
+    const char next = at + 1 < t.size() ? t[at + 1] : ' ';
+    if ((next >= '0' && next <= '9') || next == 'T' || next == 't' || !is_ascii_word_char(next)) return true;
+  }
+  return false;
+}
+
 // Whether `before` ends with white space (one character at least) after
 // one of `words`.
 bool word_before_gap(std::string_view t, std::size_t start, std::initializer_list<std::string_view> words) {
@@ -903,7 +918,7 @@ bool word_before_gap(std::string_view t, std::size_t start, std::initializer_lis
 // white space, a sign or a letter is a whole run of digits, so a run's length
 // tells which patterns it can serve.
 struct DateShapes {
-  bool duration = false;    // 'P' or 'p' (an ISO duration)
+  bool duration = false;    // 'P' or 'p' opening an ISO duration
   bool week = false;        // digits, "-W" or "-w"
   bool hyphen = false;      // digits, '-', a digit
   bool dot = false;         // digits, '.', a digit
@@ -922,13 +937,11 @@ struct DateShapes {
   bool year_word = false;   // three or four digits, maybe white space, 'р'
   bool year_after_preposition = false;  // the same after у, в, до, від or після and white space
   bool elided_year = false; // four digits after white space, white space, 'р'; later four digits after white space
-  bool hour = false;        // "годин"
-  bool decade = false;      // "роках"
+  bool hour = false;        // one or two digits, white space, "годин"
+  bool decade = false;      // four digits, white space, "роках"
 
   explicit DateShapes(std::string_view t) {
-    duration = t.find('P') != std::string_view::npos || t.find('p') != std::string_view::npos;
-    hour = find_text(t, "годин") != std::string_view::npos;
-    decade = find_text(t, "роках") != std::string_view::npos;
+    duration = has_duration_start(t);
     bool year_before_noun = false;  // four digits after white space, white space, 'р'
     any_digit_run(t, [&](std::size_t start, std::size_t end) {
       const std::size_t length = end - start;
@@ -973,6 +986,8 @@ struct DateShapes {
         list = list || (digit < t.size() && t[digit] >= '0' && t[digit] <= '9');
       }
       if (word > end) {
+        hour = hour || (length <= 2 && starts_with_any(t, word, {"годин"}));
+        decade = decade || (length == 4 && starts_with_any(t, word, {"роках"}));
         month_after = month_after || starts_with_any(t, word, MONTH_STEMS);
         span = span || (starts_with_any(t, word, {"до", "по"}) && number_after(t, word + std::string_view("до").size()));
         for (std::string_view conjunction : {"і", "й", "та", "або", "чи"}) {

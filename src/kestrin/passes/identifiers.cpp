@@ -807,11 +807,14 @@ bool has_ukrainian_phone(std::string_view text) {
 // INTERNATIONAL_PHONE opens with "+" or "00" and a digit, and no digit, '.'
 // or ',' stands before it.
 bool has_international_phone(std::string_view text) {
-  for (size_t at = 0; at < text.size(); ++at) {
-    const char c = text[at];
-    if (c != '+' && c != '0') continue;
-    if (at > 0 && (is_digit(text[at - 1]) || text[at - 1] == '.' || text[at - 1] == ',')) continue;
-    if (c == '+' ? is_digit_at(text, at + 1) : text.substr(at, 2) == "00" && is_digit_at(text, at + 2)) return true;
+  const auto opens_at = [text](size_t at) {
+    return at == 0 || !(is_digit(text[at - 1]) || text[at - 1] == '.' || text[at - 1] == ',');
+  };
+  for (size_t plus = text.find('+'); plus != std::string_view::npos; plus = text.find('+', plus + 1)) {
+    if (is_digit_at(text, plus + 1) && opens_at(plus)) return true;
+  }
+  for (size_t zeros = text.find("00"); zeros != std::string_view::npos; zeros = text.find("00", zeros + 1)) {
+    if (is_digit_at(text, zeros + 2) && opens_at(zeros)) return true;
   }
   return false;
 }

@@ -955,25 +955,40 @@ bool is_lower_letter(char32_t c) {  // [а-яєіїґ]
 // some steps holds.
 struct OrdinalShapes {
   bool century = false;     // a numeral letter, maybe white space, "ст.", "столі" or "сторіч"
-  bool start = false;       // "початку"
+  bool start = false;       // a numeral letter (not С or М) and "початку"
   bool suffix = false;      // digits, then '-', '–' or '—'
-  bool section = false;     // "розд"
+  bool section = false;     // a Latin numeral letter and "розд"
   bool after_word = false;  // a letter, white space, numeral letters and no letter after them
   bool before_word = false; // a numeral letter, white space, a lower-case letter
-  bool group = false;       // "груп"
+  bool group = false;       // a Latin numeral letter in either case and "груп"
   bool bare = false;        // two capital Latin numeral letters in a row
 
   explicit OrdinalShapes(std::string_view t) {
-    start = find_text(t, "початку") != std::string_view::npos;
-    section = find_text(t, "розд") != std::string_view::npos;
-    group = find_text(t, "груп") != std::string_view::npos;
     suffix = any_digit_run(t, [&](std::size_t, std::size_t end) {
       return starts_with_any(t, end, {"-", "–", "—"});
     });
+    bool numeral_letter = false, latin_letter = false, latin_letter_any_case = false;
     for (std::size_t i = 0; i < t.size(); ++i) {
+      // only X I V L C M D and the lead byte of Х, І, С and М can start a numeral letter
+      switch (t[i]) {
+        case 'x': case 'i': case 'v': case 'l': case 'c': case 'm': case 'd':
+          latin_letter_any_case = true;
+          continue;
+        case 'X': case 'I': case 'V': case 'L': case 'C': case 'M': case 'D':
+          break;
+        case '\xD0':
+          if (i + 1 < t.size() && (t[i + 1] == '\xA5' || t[i + 1] == '\x86' || t[i + 1] == '\xA1' || t[i + 1] == '\x9C'))
+            break;
+          if (i + 1 < t.size() && (static_cast<unsigned char>(t[i + 1]) & 0xC0) == 0x80) ++i;  // another letter
+          continue;
+        default:
+          continue;
+      }
       const std::size_t length = roman_letter_length(t, i, true);
       if (length == 0) continue;
       const bool roman = roman_letter_length(t, i, false) != 0;  // not С or М
+      numeral_letter = numeral_letter || roman;
+      latin_letter = latin_letter || length == 1;
       century = century || starts_with_any(t, skip_pattern_spaces(t, i + length), {"ст.", "столі", "сторіч"});
       bare = bare || (length == 1 && roman_letter_length(t, i + 1, false) == 1);
       if (roman && !after_word && i > 0 && is_pattern_space(t[i - 1])) after_word = after_a_word(t, i);
@@ -984,6 +999,10 @@ struct OrdinalShapes {
       }
       i += length - 1;
     }
+    latin_letter_any_case = latin_letter_any_case || latin_letter;
+    start = numeral_letter && find_text(t, "початку") != std::string_view::npos;
+    section = latin_letter && find_text(t, "розд") != std::string_view::npos;
+    group = latin_letter_any_case && find_text(t, "груп") != std::string_view::npos;
   }
 
   // Whether the numeral letters at `at`, after white space, follow a word

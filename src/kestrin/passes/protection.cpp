@@ -14,6 +14,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "kestrin/candidates.hpp"
 #include "kestrin/passes.hpp"
 #include "kestrin/re.hpp"
 #include "kestrin/text.hpp"
@@ -545,13 +546,14 @@ std::string protect_ipa_transcriptions(std::string_view text, Protected& hidden)
 std::string protect_opaque(std::string_view text, Protected& hidden) {
   Rebuild out(text, hidden);
   OpaqueScan scan(text);
-  for (std::size_t pos = text.find_first_of("<`~&"); pos != npos;) {
-    std::size_t end = scan.piece_end(pos);
+  NextByteOf opener(text, "<`~&");
+  for (std::size_t pos = opener(0); pos != npos;) {
+    const std::size_t end = scan.piece_end(pos);
     if (end == npos) {
-      pos = text.find_first_of("<`~&", pos + 1);
+      pos = opener(pos + 1);
     } else {
       out.hide(pos, end);
-      pos = text.find_first_of("<`~&", end);
+      pos = opener(end);
     }
   }
   return out.finish();

@@ -20,6 +20,7 @@
 // After the distributive по each bound takes its own case (по одній–три
 // копійки).
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -872,23 +873,108 @@ std::size_t number_end(std::string_view t, std::size_t at) {
   return at;
 }
 
-// A key of UNIT_ALT at `at`, with no letter after it (NO_LETTER_AFTER).
-bool unit_at(std::string_view t, std::size_t at) {
-  const std::string_view rest = t.substr(at);
-  for (const Unit& unit : lexicon::UNITS()) {
-    if (!rest.starts_with(unit.key)) continue;
-    std::size_t after = at + unit.key.size();
-    if (after >= t.size() || !is_pattern_letter(next_cp(t, after))) return true;
+// Texts by their first byte, for finding which of them stand at a place.
+using ByFirstByte = std::array<std::vector<std::string_view>, 256>;
+
+template <class Texts>
+void add_by_first_byte(ByFirstByte& table, const Texts& texts) {
+  for (std::string_view text : texts) {
+    if (!text.empty()) table[static_cast<unsigned char>(text.front())].push_back(text);
+  }
+}
+
+// The keys of UNIT_ALT.
+const ByFirstByte& UNITS_BY_FIRST_BYTE() {
+  static const ByFirstByte table = [] {
+    ByFirstByte out;
+    std::vector<std::string_view> keys;
+    for (const Unit& unit : lexicon::UNITS()) keys.push_back(unit.key);
+    add_by_first_byte(out, keys);
+    return out;
+  }();
+  return table;
+}
+
+// The tokens of CURRENCY_TOKEN_ALT: "грн", every code and symbol.
+const std::vector<std::string_view>& CURRENCY_TOKENS() {
+  static const std::vector<std::string_view> tokens = [] {
+    std::vector<std::string_view> out{"грн"};
+    for (const Currency& currency : lexicon::CURRENCIES()) {
+      out.push_back(currency.code);
+      if (!currency.symbol.empty()) out.push_back(currency.symbol);
+    }
+    return out;
+  }();
+  return tokens;
+}
+
+const ByFirstByte& CURRENCY_TOKENS_BY_FIRST_BYTE() {
+  static const ByFirstByte table = [] {
+    ByFirstByte out;
+    add_by_first_byte(out, CURRENCY_TOKENS());
+    return out;
+  }();
+  return table;
+}
+
+// The texts of `table` that stand at `at`, each given to `take` (the end
+// of the text) until it returns true; whether one did.
+template <class Take>
+bool any_at(const ByFirstByte& table, std::string_view t, std::size_t at, Take&& take) {
+  if (at >= t.size()) return false;
+  for (std::string_view text : table[static_cast<unsigned char>(t[at])]) {
+    if (t.substr(at).starts_with(text) && take(at + text.size())) return true;
   }
   return false;
 }
 
-// A token of CURRENCY_TOKEN_ALT at `at`: "грн", a code or a symbol.
+// A key of UNIT_ALT at `at`, with no letter after it (NO_LETTER_AFTER).
+bool unit_at(std::string_view t, std::size_t at) {
+  return any_at(UNITS_BY_FIRST_BYTE(), t, at, [&](std::size_t after) {
+    return after >= t.size() || !is_pattern_letter(next_cp(t, after));
+  });
+}
+
+// A token of CURRENCY_TOKEN_ALT at `at`.
 bool currency_token_at(std::string_view t, std::size_t at) {
-  const std::string_view rest = t.substr(at);
-  if (rest.starts_with("грн")) return true;
-  for (const Currency& currency : lexicon::CURRENCIES()) {
-    if (rest.starts_with(currency.code) || (!currency.symbol.empty() && rest.starts_with(currency.symbol)))
+  return any_at(CURRENCY_TOKENS_BY_FIRST_BYTE(), t, at, [](std::size_t) { return true; });
+}
+
+// The tokens of CURRENCY_TOKEN_ALT ("грн", every code and symbol) by their
+// last byte.
+const std::array<std::vector<std::string_view>, 256>& CURRENCY_TOKENS_BY_LAST_BYTE() {
+  static const std::array<std::vector<std::string_view>, 256> table = [] {
+    std::array<std::vector<std::string_view>, 256> out;
+    for (std::string_view token : CURRENCY_TOKENS()) out[static_cast<unsigned char>(token.back())].push_back(token);
+    return out;
+  }();
+  return table;
+}
+
+// Whether a currency token ends at `end`.
+bool currency_token_before(std::string_view t, std::size_t end) {
+  if (end == 0) return false;
+  for (std::string_view token : CURRENCY_TOKENS_BY_LAST_BYTE()[static_cast<unsigned char>(t[end - 1])]) {
+    if (t.substr(0, end).ends_with(token)) return true;
+  }
+  return false;
+}
+
+// Whether a currency token, white space and a number end at `end` (a
+// number ends with a digit; no token ends with a digit, '.' or ',', so the
+// number is the whole run of digits, '.' and ',' there, with its sign).
+bool token_and_number_before(std::string_view t, std::size_t end) {
+  if (end == 0 || t[end - 1] < '0' || t[end - 1] > '9') return false;
+  std::size_t start = end;
+  while (start > 0 && ((t[start - 1] >= '0' && t[start - 1] <= '9') || t[start - 1] == '.' || t[start - 1] == ','))
+    --start;
+  const auto spaces_before = [&](std::size_t at) {
+    while (at > 0 && is_pattern_space(t[at - 1])) --at;
+    return at;
+  };
+  if (currency_token_before(t, spaces_before(start))) return true;
+  for (std::string_view sign : {"+", "-", "−", "–", "—"}) {
+    if (t.substr(0, start).ends_with(sign) && currency_token_before(t, spaces_before(start - sign.size())))
       return true;
   }
   return false;
@@ -929,16 +1015,17 @@ struct RangeShapes {
   bool token_after = false;        // a currency token
   bool multiplier_after = false;   // тис, млн, млрд or трлн
   bool percent_after = false;      // '%'
+  // Before a dash and white space: a currency token, white space, a number.
+  bool token_before = false;
 
-  explicit RangeShapes(std::string_view t)
-      : dash(has_dash_before_number(t, true)), from(has_word_before_number(t, "від")) {
+  explicit RangeShapes(std::string_view t) : from(has_word_before_number(t, "від")) {
+    read_dashes(t);
     clock = dash && t.find(':') != std::string_view::npos;
     fraction = dash && t.find('/') != std::string_view::npos;
     section_sign = dash && find_text(t, "§") != std::string_view::npos;
     school = dash && find_text(t, "клас") != std::string_view::npos;
     ponad = dash && find_text(t, "онад") != std::string_view::npos;
     percent = from && t.find('%') != std::string_view::npos;
-    if (dash) read_second_bounds(t);
     if (dash) {
       any_digit_run(t, [&](std::size_t start, std::size_t end) {
         if (end - start < 3 || end - start > 4) return false;
@@ -955,14 +1042,26 @@ struct RangeShapes {
     }
   }
 
-  // The flags of what follows the second bound of every dash.
-  void read_second_bounds(std::string_view t) {
+  // The flags of every dash: whether a number follows it, maybe after a
+  // currency token (has_dash_before_number), what stands before it and what
+  // follows its second bound.
+  void read_dashes(std::string_view t) {
     for (std::size_t i = 0; i < t.size(); ++i) {
       if (t[i] != '-' && t[i] != '\xE2') continue;
       const std::size_t dash_length = range_dash_length(t, i);
       if (dash_length == 0) continue;
+      std::size_t first_end = i;
+      while (first_end > 0 && is_pattern_space(t[first_end - 1])) --first_end;
+      token_before = token_before || token_and_number_before(t, first_end);
       const std::size_t bound = skip_pattern_spaces(t, i + dash_length);
-      if (!number_starts(t, bound)) continue;
+      if (!number_starts(t, bound)) {
+        // every token is tried: a shorter one may be followed by the number
+        dash = dash || any_at(CURRENCY_TOKENS_BY_FIRST_BYTE(), t, bound, [&](std::size_t after) {
+          return number_starts(t, skip_pattern_spaces(t, after));
+        });
+        continue;
+      }
+      dash = true;
       const std::size_t at = skip_pattern_spaces(t, number_end(t, bound));
       if (at >= t.size()) continue;
       percent_after = percent_after || t[at] == '%';
@@ -1023,8 +1122,8 @@ std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
   if (has().unit_after) w = sub_around(w, MEASUREMENT_DASH(), read_as(r, measurement_range, UNIT));
 
   // Money (18-23); a token before the bounds is read after them.
-  if (has().dash) w = sub_around(w, CURRENCY_PREFIX_DASH_BOTH(), read_as(r, currency_range, {3, 5, 4, 2, false}));
-  if (has().dash) w = sub_around(w, CURRENCY_PREFIX_DASH(), read_as(r, currency_range, {3, 4, 2, 0, false}));
+  if (has().token_before) w = sub_around(w, CURRENCY_PREFIX_DASH_BOTH(), read_as(r, currency_range, {3, 5, 4, 2, false}));
+  if (has().token_before) w = sub_around(w, CURRENCY_PREFIX_DASH(), read_as(r, currency_range, {3, 4, 2, 0, false}));
   if (has().token_after) w = sub_around(w, CURRENCY_DASH_BOTH_UNITS(), read_as(r, currency_range, BOTH_UNITS));
   if (has().from) w = sub_around(w, CURRENCY_FROM_TO_BOTH_UNITS(), read_as(r, currency_range, FROM_TO_BOTH_UNITS));
   if (has().from) w = sub_around(w, CURRENCY_FROM_TO(), read_as(r, currency_range, FROM_TO_UNIT));

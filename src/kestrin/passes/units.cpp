@@ -819,6 +819,37 @@ std::string read_percent(const Match& m) {
   return std::string(m[1]) + *words + " " + std::string(share_noun(m[3], without_sign(m[2])));
 }
 
+// What the share patterns need: a run of digits, white space and % or ‰
+// (SHARE, whose number ends in a digit); the same with + or - right before
+// the number, a run of digits or two runs joined by one mark
+// (ADJACENT_SIGNED); a run of digits, white space, ')', white space and the
+// sign (BRACKETED).
+struct ShareShapes {
+  bool share = false;
+  bool signed_share = false;
+  bool bracketed = false;
+
+  explicit ShareShapes(std::string_view text) {
+    const auto digit = [&](std::size_t i) { return is_ascii_digit(static_cast<unsigned char>(text[i])); };
+    const auto sign_at = [&](std::size_t at) { return starts_with_any(text, at, {"%", "‰"}); };
+    any_digit_run(text, [&](std::size_t start, std::size_t end) {
+      const std::size_t after = skip_pattern_spaces(text, end);
+      if (sign_at(after)) {
+        share = true;
+        std::size_t number = start;
+        if (number >= 2 && (text[number - 1] == '.' || text[number - 1] == ',') && digit(number - 2)) {
+          number -= 1;
+          while (number > 0 && digit(number - 1)) --number;
+        }
+        if (number > 0 && (text[number - 1] == '+' || text[number - 1] == '-')) signed_share = true;
+      } else if (after < text.size() && text[after] == ')' && sign_at(skip_pattern_spaces(text, after + 1))) {
+        bracketed = true;
+      }
+      return false;
+    });
+  }
+};
+
 }  // namespace percent
 
 // --- version numbers ------------------------------------------------------------------
@@ -925,7 +956,6 @@ KESTRIN_REGEX(MATH_PLUS, compile(R"((\d)\s*\+\s*(?=\d))"))
 // such as ",000,000" that is no decimal).
 KESTRIN_REGEX(DECIMAL, compile(R"((?:(^|[\s(\[])(-|−|–|—))?\b(\d+)((?:[,.]\d+)+)\b)"))
 KESTRIN_REGEX(NEGATIVE, compile(R"((^|[\s(\[])(?:-|−|–|—)(\d))"))
-KESTRIN_REGEX(DIGIT_RUN, compile(R"(\b\d+\b)"))
 KESTRIN_REGEX(OVERPRECISE_CURRENCY_DECIMAL,
               compile_i(R"(\b(\d+),(\d{3,})(?=\s*(?:грн|UAH|USD|EUR|GBP|[$€£₴]|долар|євро|фунт)))"))
 
@@ -2011,6 +2041,41 @@ void read_bare_unit(const Match& m, std::string& out) {
   if (m[2].ends_with('.')) out += kept_full_stop(m.text(), m.start(), m.end());
 }
 
+// The unit keys written with symbols only by a final 2 or 3 ("м2", "cm3").
+const std::vector<std::string_view>& KEYS_WITH_POWER_DIGIT() {
+  static const std::vector<std::string_view> keys = [] {
+    std::vector<std::string_view> out;
+    for (const Unit& unit : lexicon::UNITS()) {
+      const std::string_view key = unit.key;
+      if (written_with_symbols(key) && key.find('/') == npos && key.find("·") == npos &&
+          !key.ends_with("²") && !key.ends_with("³")) {
+        out.push_back(key);
+      }
+    }
+    return out;
+  }();
+  return keys;
+}
+
+// Whether read_bare_unit can change a match: it keeps every one as written
+// but a unit after a slash (the text has '/'), a unit written with symbols
+// (a key with '/' or '·', or one ending in ², ³, 2 or 3, stands in the text)
+// and a unit after a multiplier word (a stem of one stands in the text, in
+// any case: the word is compared lower-cased).
+bool bare_unit_may_change(std::string_view text) {
+  if (text.find('/') != npos || text.find("·") != npos || text.find("²") != npos || text.find("³") != npos)
+    return true;
+  for (std::size_t at = text.find_first_of("23"); at != npos; at = text.find_first_of("23", at + 1)) {
+    const std::string_view head = text.substr(0, at + 1);
+    for (std::string_view key : KEYS_WITH_POWER_DIGIT()) {
+      if (head.ends_with(key)) return true;
+    }
+  }
+  const std::string lower = lower_text(text);
+  return std::any_of(MULTIPLIER_STEMS.begin(), MULTIPLIER_STEMS.end(),
+                     [&](std::string_view stem) { return find_text(lower, stem) != npos; });
+}
+
 // "3×3×3 см" -> "три на три на 3 см": a side before another is said by itself
 // and × between sides is "на"; the last side is read with its unit.
 void read_dimensions(const Match& m, std::string& out) {
@@ -2114,9 +2179,13 @@ std::string normalize_medical(std::string_view text) {
 
 std::string normalize_percent(std::string_view text) {
   using namespace percent;
-  std::string out = sub(text, SHARE(), [&](const Match& m, std::string& o) { read_governed_share(text, m, o); });
-  out = sub(out, ADJACENT_SIGNED(), read_adjacent_signed_percent);
-  out = sub(out, SHARE(), [&out](const Match& m, std::string& o) {
+  std::string out(text);
+  ShapesOf<ShareShapes> shapes(out);
+  if (shapes().share) {
+    out = sub(out, SHARE(), [&](const Match& m, std::string& o) { read_governed_share(text, m, o); });
+  }
+  if (shapes().signed_share) out = sub(out, ADJACENT_SIGNED(), read_adjacent_signed_percent);
+  if (shapes().share) out = sub(out, SHARE(), [&out](const Match& m, std::string& o) {
     if (const auto adjective = percent_adjective(std::string_view(out).substr(0, m.start(2)), m,
                                                  std::string_view(out).substr(m.end(0)))) {
       o += m[1];
@@ -2125,7 +2194,7 @@ std::string normalize_percent(std::string_view text) {
       o += read_percent(m);
     }
   });
-  if (out.find(')') != std::string::npos) out = sub(out, BRACKETED(), read_bracketed_share);
+  if (shapes().bracketed) out = sub(out, BRACKETED(), read_bracketed_share);
   if (out.find('/') == std::string::npos) return out;
   return sub(out, SHARE_PER(), [](const Match& m) { return std::string(m[1]) + " на "; });
 }
@@ -2205,13 +2274,30 @@ bool letter_starts(std::string_view after) {
 
 // A Cyrillic letter touching the digits ("5а", "км2") stays a word of its
 // own beside the number's words: "п'ять а", "км два".
+// The runs read are those \b\d+\b matches: whole runs of digits with no
+// ASCII word character (letter, digit, '_') on either side, found here in
+// one pass; like every pattern, nothing is read in malformed UTF-8.
 std::string normalize_text_with_numbers(std::string_view text) {
-  return sub_around(text, DIGIT_RUN(), [](const Match& m, std::string_view before, std::string_view after,
-                                          std::string& out) {
+  const auto word_byte = [](char c) { return is_ascii_letter(static_cast<unsigned char>(c)) || c == '_'; };
+  std::string out;
+  std::size_t copied = 0;  // the end of the last run read
+  any_digit_run(text, [&](std::size_t start, std::size_t end) {
+    if ((start > 0 && word_byte(text[start - 1])) || (end < text.size() && word_byte(text[end]))) return false;
+    if (out.empty() && copied == 0) {
+      if (!is_valid_utf8(text)) return true;
+      out.reserve(text.size() + text.size() / 2);
+    }
+    const std::string_view before = text.substr(copied, start - copied);
+    out += before;
     if (letter_ends(before)) out += ' ';
-    out += read_digit_run(m.str());
-    if (letter_starts(after)) out += ' ';
+    out += read_digit_run(text.substr(start, end - start));
+    if (letter_starts(text.substr(end))) out += ' ';
+    copied = end;
+    return false;
   });
+  if (copied == 0) return std::string(text);
+  out += text.substr(copied);
+  return out;
 }
 
 std::string normalize_overprecise_currency_decimals(std::string_view text) {
@@ -2276,6 +2362,7 @@ std::string normalize_measurements(std::string_view input) {
   if (contains_any(text, "·*/")) text = sub(text, COMPOUND_UNIT(), keeping_full_stop(read_compound_unit));
   if (text.find("×") != npos) text = sub(text, DIMENSIONS(), read_dimensions);
   if (unit_after_number(text)) text = sub(text, MEASUREMENTS_RE(), keeping_full_stop(read_measurement));
+  if (!bare_unit_may_change(text)) return text;
   return sub(text, BARE_UNIT(), read_bare_unit);
 }
 
