@@ -1031,11 +1031,13 @@ Retried retry_each_start(const Regex& regex, std::string_view text, size_t from,
 // the ordinary search would.
 int search_at_leading_words(const Regex& regex, std::string_view text, size_t pos, pcre2_match_data* data) {
   const AnyOf& words = *regex.leading_words();
+  const ContextCharacters* context = regex.context_characters();
   size_t untried = pos;  // every start before it has been tried, or cannot match
-  for (size_t word = words.find(text, pos); word != std::string_view::npos; word = words.find(text, word + 1)) {
-    if (word > 0 && regex.context_characters() != nullptr &&
-        !regex.context_characters()->may_end_before(text, word, regex.after_context_spaces()))
-      continue;
+  // The search at a word at `word`: a match, no match (PCRE2_ERROR_NOMATCH),
+  // or, after an engine error, the ordinary search's result.
+  const auto try_word = [&](size_t word) {
+    if (word > 0 && context != nullptr && !context->may_end_before(text, word, regex.after_context_spaces()))
+      return PCRE2_ERROR_NOMATCH;
     size_t first = word;
     if (!regex.leading_words_start_match() && word > 0) {
       size_t before = word;
@@ -1053,6 +1055,26 @@ int search_at_leading_words(const Regex& regex, std::string_view text, size_t po
       return rc;
     }
     untried = std::max(untried, next_boundary(text, word + 1));
+    return PCRE2_ERROR_NOMATCH;
+  };
+  if (context == nullptr) {
+    for (size_t word = words.find(text, pos); word != std::string_view::npos; word = words.find(text, word + 1)) {
+      if (const int rc = try_word(word); rc != PCRE2_ERROR_NOMATCH) return rc;
+    }
+    return PCRE2_ERROR_NOMATCH;
+  }
+  // A word can stand only after a character the context may take (or at the
+  // very start): the walk looks for words only there, so it passes over the
+  // inside of every word when the context takes no letter.
+  size_t i = pos;
+  bool after_context = i == 0 || context->may_end_before(text, i, regex.after_context_spaces());
+  while (i < text.size()) {
+    if (after_context && words.starts_at(text, i)) {
+      if (const int rc = try_word(i); rc != PCRE2_ERROR_NOMATCH) return rc;
+    }
+    size_t next = i;
+    after_context = context->may_take(next_cp(text, next), regex.after_context_spaces());
+    i = next;
   }
   return PCRE2_ERROR_NOMATCH;
 }
@@ -1096,10 +1118,7 @@ void Regex::Free::operator()(pcre2_real_code_8* code) const { pcre2_code_free(co
 
 bool ContextCharacters::may_end_before(std::string_view text, size_t at, bool spaces) const {
   size_t end = previous_boundary(text, at);
-  const char32_t c = next_cp(text, end);
-  if (spaces && (c == ' ' || (c >= '\t' && c <= '\r'))) return true;
-  if (c < LOW_END || (c >= PUNCTUATION_START && c < PUNCTUATION_END)) return known_context[c];
-  return true;
+  return may_take(next_cp(text, end), spaces);
 }
 
 Regex::~Regex() = default;

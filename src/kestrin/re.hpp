@@ -49,9 +49,15 @@ struct ContextCharacters {
   static constexpr char32_t PUNCTUATION_START = 0x2000, PUNCTUATION_END = 0x2070;
   std::bitset<PUNCTUATION_END> known_context;
 
-  // Whether the context may end right before `at` (> 0): the character
-  // there is one the group takes, one whose answer is not known, or (when
-  // the group may end in white space) white space.
+  // Whether the group may take `c`: a character it takes, one whose answer
+  // is not known, or (when the group may end in white space) white space.
+  bool may_take(char32_t c, bool spaces) const {
+    if (spaces && (c == ' ' || (c >= '\t' && c <= '\r'))) return true;
+    if (c < LOW_END || (c >= PUNCTUATION_START && c < PUNCTUATION_END)) return known_context[c];
+    return true;
+  }
+
+  // Whether the group may take the character right before `at` (> 0).
   bool may_end_before(std::string_view text, size_t at, bool spaces) const;
 };
 

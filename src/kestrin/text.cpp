@@ -276,36 +276,35 @@ uint32_t AnyOf::prefix_hash(uint32_t word, size_t length) {
   return (((word & mask) ^ static_cast<uint32_t>(length) << 30) * 2654435761u) >> 16;
 }
 
-size_t AnyOf::find(std::string_view text, size_t from) const {
+bool AnyOf::longer_starts_at(std::string_view text, size_t i) const {
   const auto* t = reinterpret_cast<const unsigned char*>(text.data());
   const size_t size = text.size();
   // the first four bytes at i (zeros past the end), as the constructor reads a needle's
-  const auto word_at = [&](size_t i) {
-    uint32_t word = 0;
-    if (i + 4 <= size) {
-      word = t[i] | t[i + 1] << 8 | t[i + 2] << 16 | static_cast<uint32_t>(t[i + 3]) << 24;
-    } else {
-      for (size_t k = 0; i + k < size; ++k) word |= static_cast<uint32_t>(t[i + k]) << (8 * k);
-    }
-    return word;
-  };
-  for (size_t i = from; i < size; ++i) {
-    if (!first_[t[i]]) continue;
-    if (single_[t[i]]) return i;
-    if (i + 1 == size || !pair_[t[i] << 8 | t[i + 1]]) continue;
-    const uint32_t word = word_at(i);
-    bool may_match = false;
-    for (size_t length = 2; length <= 4 && !may_match; ++length) {
-      may_match = prefix_lengths_[length] && i + length <= size && prefix_[prefix_hash(word, length)];
-    }
-    if (!may_match) continue;
-    const std::vector<size_t>& list = by_first_[t[i]];
-    auto n = std::lower_bound(list.begin(), list.end(), t[i + 1], [&](size_t k, unsigned char second) {
-      return static_cast<unsigned char>(needles_[k][1]) < second;
-    });
-    for (; n != list.end() && static_cast<unsigned char>(needles_[*n][1]) == t[i + 1]; ++n) {
-      if (text.substr(i, needles_[*n].size()) == needles_[*n]) return i;
-    }
+  uint32_t word = 0;
+  if (i + 4 <= size) {
+    word = t[i] | t[i + 1] << 8 | t[i + 2] << 16 | static_cast<uint32_t>(t[i + 3]) << 24;
+  } else {
+    for (size_t k = 0; i + k < size; ++k) word |= static_cast<uint32_t>(t[i + k]) << (8 * k);
+  }
+  bool may_match = false;
+  for (size_t length = 2; length <= 4 && !may_match; ++length) {
+    may_match = prefix_lengths_[length] && i + length <= size && prefix_[prefix_hash(word, length)];
+  }
+  if (!may_match) return false;
+  const std::vector<size_t>& list = by_first_[t[i]];
+  auto n = std::lower_bound(list.begin(), list.end(), t[i + 1], [&](size_t k, unsigned char second) {
+    return static_cast<unsigned char>(needles_[k][1]) < second;
+  });
+  for (; n != list.end() && static_cast<unsigned char>(needles_[*n][1]) == t[i + 1]; ++n) {
+    if (text.substr(i, needles_[*n].size()) == needles_[*n]) return true;
+  }
+  return false;
+}
+
+size_t AnyOf::find(std::string_view text, size_t from) const {
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  for (size_t i = from; i < text.size(); ++i) {
+    if (starts_at(text, i)) return i;
   }
   return std::string_view::npos;
 }

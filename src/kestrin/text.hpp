@@ -87,11 +87,20 @@ class AnyOf {
   bool in(std::string_view text) const { return find(text) != std::string_view::npos; }
   // Where the first needle found at or after `from` begins; npos when none is.
   size_t find(std::string_view text, size_t from = 0) const;
+  // Whether a needle begins at `at` (< text.size()).
+  bool starts_at(std::string_view text, size_t at) const {
+    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+    if (!first_[t[at]]) return false;
+    if (single_[t[at]]) return true;
+    return at + 1 < text.size() && pair_[t[at] << 8 | t[at + 1]] && longer_starts_at(text, at);
+  }
 
  private:
   // A hash of the first `length` bytes (2 to 4) of `word` (the bytes in
   // order from the lowest).
   static uint32_t prefix_hash(uint32_t word, size_t length);
+  // starts_at() where the first two bytes of some needle stand.
+  bool longer_starts_at(std::string_view text, size_t at) const;
 
   std::vector<std::string> needles_;
   std::array<bool, 256> first_{};  // bytes some needle begins with

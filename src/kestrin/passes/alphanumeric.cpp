@@ -502,9 +502,15 @@ std::string read_latin_capitals(const Match& m, const VocabularyMap& vocabulary)
 }  // namespace
 
 std::string normalize_english(std::string_view text, const VocabularyMap& vocabulary, bool approximate) {
+  // Both patterns need an ASCII letter, the second a capital.
+  const auto has_byte_in = [](std::string_view t, char low, char high) {
+    return std::any_of(t.begin(), t.end(), [=](char c) { return c >= low && c <= high; });
+  };
+  if (!has_byte_in(text, 'A', 'Z') && !has_byte_in(text, 'a', 'z')) return std::string(text);
   const std::string words = sub(text, LATIN_WORD(), [&](const Match& m) {
     return read_latin_word(m, vocabulary, approximate);
   });
+  if (!has_byte_in(words, 'A', 'Z')) return words;
   return sub(words, LATIN_CAPITALS(), [&](const Match& m) { return read_latin_capitals(m, vocabulary); });
 }
 
@@ -569,9 +575,21 @@ std::string read_mixed(const Match& m) {
   return out;
 }
 
+// Every pattern of the pass needs an ASCII letter right before or after an
+// ASCII digit (IPv6, 5G, 3D, x86, 21st), and a mixed code changes only where
+// its token holds both, so a letter stands next to a digit there too.
+bool has_letter_beside_digit(std::string_view text) {
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    const auto before = static_cast<unsigned char>(text[i - 1]), at = static_cast<unsigned char>(text[i]);
+    if ((is_ascii_digit(before) && is_ascii_letter(at)) || (is_ascii_letter(before) && is_ascii_digit(at))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string normalize_technical_alphanumeric(std::string_view text) {
+  if (!has_letter_beside_digit(text)) return std::string(text);
   std::string out = sub(text, INTERNET_PROTOCOL(), read_internet_protocol);
   out = sub(out, MOBILE_GENERATION(), read_mobile_generation);
   out = sub(out, DIMENSION(), read_dimension);

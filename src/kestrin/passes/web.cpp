@@ -513,10 +513,12 @@ bool is_mac_separator(char c) { return c == ':' || c == '-'; }
 // MAC: two hexadecimal digits on either side of a ':' or '-', and another
 // one after the second two.
 bool has_mac(std::string_view text) {
-  for (std::size_t at = 2; at + 3 < text.size(); ++at) {
-    if (is_mac_separator(text[at]) && all_at(text, at - 2, 2, is_hex_digit) && all_at(text, at + 1, 2, is_hex_digit) &&
-        is_mac_separator(text[at + 3]))
-      return true;
+  for (const char separator : {':', '-'}) {
+    for (std::size_t at = text.find(separator, 2); at != std::string_view::npos; at = text.find(separator, at + 1)) {
+      if (all_at(text, at - 2, 2, is_hex_digit) && all_at(text, at + 1, 2, is_hex_digit) && at + 3 < text.size() &&
+          is_mac_separator(text[at + 3]))
+        return true;
+    }
   }
   return false;
 }
