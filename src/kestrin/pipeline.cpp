@@ -55,13 +55,23 @@ class Holdings {
     read();
     return std::any_of(bytes.begin(), bytes.end(), [&](char b) { return bytes_[static_cast<unsigned char>(b)]; });
   }
-  // has x: the text contains the string x.
+  // has x: the text contains the string x. It is looked for by its byte
+  // that occurs least often in the text.
   bool has(std::string_view x) {
     read();
-    for (char b : x) {
-      if (!bytes_[static_cast<unsigned char>(b)]) return false;
+    std::size_t rarest = 0;
+    for (std::size_t k = 0; k < x.size(); ++k) {
+      const std::size_t count = counts_[static_cast<unsigned char>(x[k])];
+      if (count == 0) return false;
+      if (count < counts_[static_cast<unsigned char>(x[rarest])]) rarest = k;
     }
-    return x.size() == 1 || contains(text_, x);
+    if (x.size() == 1) return true;
+    const std::string_view text(text_);
+    for (std::size_t at = text.find(x[rarest], rarest); at != std::string_view::npos;
+         at = text.find(x[rarest], at + 1)) {
+      if (text.compare(at - rarest, x.size(), x) == 0) return true;
+    }
+    return false;
   }
   // any S: some character of the set S occurs.
   bool any(std::string_view set) {
@@ -89,8 +99,9 @@ class Holdings {
 
   Holdings& read() {
     if (read_) return *this;
-    bytes_.fill(false);
-    for (char c : text_) bytes_[static_cast<unsigned char>(c)] = true;
+    counts_.fill(0);
+    for (char c : text_) ++counts_[static_cast<unsigned char>(c)];
+    for (std::size_t b = 0; b < 256; ++b) bytes_[b] = counts_[b] != 0;
     digit_ = std::any_of(&bytes_['0'], &bytes_['9'] + 1, [](bool b) { return b; });
     latin_ = std::any_of(&bytes_['A'], &bytes_['Z'] + 1, [](bool b) { return b; }) ||
              std::any_of(&bytes_['a'], &bytes_['z'] + 1, [](bool b) { return b; });
@@ -106,6 +117,7 @@ class Holdings {
   const std::string& text_;
   bool read_ = false;
   std::array<bool, 256> bytes_{};
+  std::array<std::size_t, 256> counts_{};  // how often each byte occurs
   bool digit_ = false, latin_ = false;
   Answer currency_ = Unknown, finance_ = Unknown;
 };
@@ -514,82 +526,89 @@ std::string normalize_with(std::string_view text, const NormalizeOptions& o, con
   // stretches around their keys (see stretches_of). With every gate open
   // they run on the whole text, as every step does on a single line.
   const bool by_stretches = !p.open_every_gate && w.find('\n') != npos && is_valid_utf8(w);
-  const auto on_lines = [&](const LineShape& shape, auto&& run) {
-    if (!by_stretches) return step(run(std::string_view(w)));
+  // `open` is the step's gate. On stretches the keys stand in for it: with
+  // no key there is no stretch and no call, and a stretch where the gate
+  // would have stayed shut holds no match, so the step leaves it as it is.
+  const auto on_lines = [&](const LineShape& shape, auto&& open, auto&& run) {
+    if (!by_stretches) {
+      if (gate(open())) step(run(std::string_view(w)));
+      return;
+    }
     const std::string_view whole(w);
     std::string out;
     std::size_t copied = 0;
+    bool changed = false;
     for (const Stretch& s : stretches_of(whole, shape)) {
       const std::string_view piece = whole.substr(s.start, s.end - s.start);
       std::string next = run(piece);
-      if (copied == 0 && out.empty()) {
-        if (next == piece) continue;  // nothing changed so far: nothing copied yet
+      if (!changed) {
+        if (next == piece) continue;  // the text up to here stays as it is
+        changed = true;
         out.reserve(w.size() + 64);
       }
       out.append(whole, copied, s.start - copied);
       out += next;
       copied = s.end;
     }
-    if (copied == 0 && out.empty()) return;
+    if (!changed) return;
     out.append(whole, copied);
     step(std::move(out));
   };
 
   // protection phase
   using V = std::string_view;
-  if (gate(h.has(".:")))                                                             // 1
-    on_lines(CITATIONS, [&](V s) { return p.strip_wikipedia_page_citations(s); });
+  on_lines(CITATIONS, [&] { return h.has(".:"); },                                   // 1
+           [&](V s) { return p.strip_wikipedia_page_citations(s); });
   if (gate(h.has("{"))) step(p.protect_tex_formulas(w, hidden));                     // 2
   if (gate(h.has("["))) step(p.protect_ipa_transcriptions(w, hidden));               // 3
   if (gate(h.any_byte("<`~&"))) step(p.protect_opaque(w, hidden));                   // 4
   if (gate(h.has("]("))) step(p.protect_link_targets(w, hidden));                    // 5
-  if (gate(h.has("]:")))                                                             // 6
-    on_lines(REFERENCES, [&](V s) { return p.protect_markdown_references(s, hidden); });
+  on_lines(REFERENCES, [&] { return h.has("]:"); },                                  // 6
+           [&](V s) { return p.protect_markdown_references(s, hidden); });
   const auto dig = [&] { return h.digit(); };
-  if (gate(dig() && h.any_byte("eE")))                                               // 7
-    on_lines(EXPONENTS, [&](V s) { return p.protect_malformed_scientific(s, hidden); });
-  if (gate(dig() && h.letters("isbn")))                                              // 8
-    on_lines(ISBNS, [&](V s) { return p.protect_invalid_isbns(s, hidden); });
-  if (gate(h.letters("sha") || h.letters("blake") || h.letters("md")))               // 9
-    on_lines(HASHES, [&](V s) { return p.protect_invalid_labelled_hashes(s, hidden); });
-  if (gate(dig() && h.letters("p")))                                                 // 10
-    on_lines(DURATIONS, [&](V s) { return p.protect_invalid_iso_durations(s, hidden); });
+  on_lines(EXPONENTS, [&] { return dig() && h.any_byte("eE"); },                     // 7
+           [&](V s) { return p.protect_malformed_scientific(s, hidden); });
+  on_lines(ISBNS, [&] { return dig() && h.letters("isbn"); },                        // 8
+           [&](V s) { return p.protect_invalid_isbns(s, hidden); });
+  on_lines(HASHES, [&] { return h.letters("sha") || h.letters("blake") || h.letters("md"); },  // 9
+           [&](V s) { return p.protect_invalid_labelled_hashes(s, hidden); });
+  on_lines(DURATIONS, [&] { return dig() && h.letters("p"); },                       // 10
+           [&](V s) { return p.protect_invalid_iso_durations(s, hidden); });
   if (gate(h.has(":"))) step(p.normalize_biblical_references(w));                    // 11
   const auto clock = [&] { return dig() && h.has(":"); };
   const auto zone_label = [&] { return h.letters("utc") || h.letters("gmt"); };
-  if (gate(clock()))                                                                 // 12
-    on_lines(CLOCKS, [&](V s) { return p.protect_invalid_clocks(s, hidden); });
-  if (gate(clock() && zone_label()))                                                 // 13
-    on_lines(ZONED_CLOCKS, [&](V s) { return p.protect_invalid_zoned_clocks(s, hidden); });
-  if (gate(dig() && zone_label()))                                                   // 14
-    on_lines(ZONE_LABELS, [&](V s) { return p.protect_invalid_standalone_timezones(s, hidden); });
-  if (gate(clock() && h.any_byte("+-")))                                             // 15
-    on_lines(ZONED_CLOCKS, [&](V s) { return p.protect_invalid_bare_zoned_clocks(s, hidden); });
-  if (gate(dig() && h.has(".")))                                                     // 16
-    on_lines(QUADS, [&](V s) { return p.protect_invalid_ipv4(s, hidden); });
-  if (gate(clock() && h.has("[") && h.has("]")))                                     // 17
-    on_lines(PORTS, [&](V s) { return p.protect_invalid_bracketed_ipv6_ports(s, hidden); });
-  if (gate(clock() && h.has("/")))                                                   // 18
-    on_lines(PREFIXES, [&](V s) { return p.protect_invalid_ipv6_prefixes(s, hidden); });
-  if (gate(clock() && h.letters("geo")))                                             // 19
-    on_lines(GEO, [&](V s) { return p.protect_invalid_geo(s, hidden); });
-  if (gate(dig() && h.any_byte(":=")))                                               // 20
-    on_lines(LATITUDES, [&](V s) { return p.protect_invalid_labelled_coordinates(s, hidden); });
-  if (gate(dig() && h.latin() && h.has("°")))                                        // 21
-    on_lines(DEGREES, [&](V s) { return p.protect_invalid_dms_coordinates(s, hidden); });
+  on_lines(CLOCKS, [&] { return clock(); },                                          // 12
+           [&](V s) { return p.protect_invalid_clocks(s, hidden); });
+  on_lines(ZONED_CLOCKS, [&] { return clock() && zone_label(); },                    // 13
+           [&](V s) { return p.protect_invalid_zoned_clocks(s, hidden); });
+  on_lines(ZONE_LABELS, [&] { return dig() && zone_label(); },                       // 14
+           [&](V s) { return p.protect_invalid_standalone_timezones(s, hidden); });
+  on_lines(ZONED_CLOCKS, [&] { return clock() && h.any_byte("+-"); },                // 15
+           [&](V s) { return p.protect_invalid_bare_zoned_clocks(s, hidden); });
+  on_lines(QUADS, [&] { return dig() && h.has("."); },                               // 16
+           [&](V s) { return p.protect_invalid_ipv4(s, hidden); });
+  on_lines(PORTS, [&] { return clock() && h.has("[") && h.has("]"); },               // 17
+           [&](V s) { return p.protect_invalid_bracketed_ipv6_ports(s, hidden); });
+  on_lines(PREFIXES, [&] { return clock() && h.has("/"); },                          // 18
+           [&](V s) { return p.protect_invalid_ipv6_prefixes(s, hidden); });
+  on_lines(GEO, [&] { return clock() && h.letters("geo"); },                         // 19
+           [&](V s) { return p.protect_invalid_geo(s, hidden); });
+  on_lines(LATITUDES, [&] { return dig() && h.any_byte(":="); },                     // 20
+           [&](V s) { return p.protect_invalid_labelled_coordinates(s, hidden); });
+  on_lines(DEGREES, [&] { return dig() && h.latin() && h.has("°"); },                // 21
+           [&](V s) { return p.protect_invalid_dms_coordinates(s, hidden); });
   if (o.validate_dates) {                                                            // 22
-    if (gate(dig() && h.any_byte("./-"))) {
-      on_lines(LOCAL_DATES, [&](V s) { return p.protect_invalid_local_dates(s, o.numeric_date_order, hidden); });
-    }
-    if (gate(dig() && h.has("-")))
-      on_lines(ISO_YEARS, [&](V s) { return p.protect_invalid_iso_dates(s, hidden); });
-    if (gate(dig() && h.has("-") && h.letters("w")))
-      on_lines(ISO_YEARS, [&](V s) { return p.protect_invalid_iso_weeks(s, hidden); });
-    if (gate(dig() && h.has("-")))
-      on_lines(ISO_YEARS, [&](V s) { return p.protect_invalid_iso_ordinals(s, hidden); });
+    on_lines(LOCAL_DATES, [&] { return dig() && h.any_byte("./-"); },
+             [&](V s) { return p.protect_invalid_local_dates(s, o.numeric_date_order, hidden); });
+    on_lines(ISO_YEARS, [&] { return dig() && h.has("-"); },
+             [&](V s) { return p.protect_invalid_iso_dates(s, hidden); });
+    on_lines(ISO_YEARS, [&] { return dig() && h.has("-") && h.letters("w"); },
+             [&](V s) { return p.protect_invalid_iso_weeks(s, hidden); });
+    on_lines(ISO_YEARS, [&] { return dig() && h.has("-"); },
+             [&](V s) { return p.protect_invalid_iso_ordinals(s, hidden); });
   }
-  if (gate(clock() && h.has("/")))                                                   // 23
-    on_lines(ZONED_CLOCKS, [&](V s) { return p.protect_unknown_iana_zones(s, hidden); });
+  on_lines(ZONED_CLOCKS, [&] { return clock() && h.has("/"); },                      // 23
+           [&](V s) { return p.protect_unknown_iana_zones(s, hidden); });
   if (o.currency_symbol_policy == CurrencySymbolPolicy::PreserveAmbiguous)
     step(p.protect_currency_symbols(w, hidden));                                     // 24
   if (o.numeric_date_order == NumericDateOrder::PreserveAmbiguous && gate(dig() && h.any_byte("./-")))
@@ -608,9 +627,12 @@ std::string normalize_with(std::string_view text, const NormalizeOptions& o, con
       if (end == std::string::npos) break;
       lines += '\n';
     }
+    if (hidden.size() == 0) return lines;
     return restore_protected(lines, hidden);
   }
-  return restore_protected(normalize_line(w, o, p), hidden);                         // 79
+  std::string line = normalize_line(w, o, p);
+  if (hidden.size() == 0) return line;  // nothing to put back
+  return restore_protected(line, hidden);                                            // 79
 }
 
 namespace {

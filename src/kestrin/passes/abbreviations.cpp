@@ -494,18 +494,27 @@ std::string normalize_abbreviations(std::string_view input) {
 
 namespace {
 
+// The two-byte sequences of the upper-case Ukrainian letters (D0 84, 86, 87
+// for Є, І, Ї, D0 90-AF for А-Я, D2 90 for Ґ), by their two bytes.
+const std::bitset<65536>& CAPITAL_PAIRS() {
+  static const std::bitset<65536> pairs = [] {
+    std::bitset<65536> out;
+    for (char32_t c = 0x80; c < 0x800; ++c) {
+      if (is_upper_cyrillic(c)) out[(0xC0 | c >> 6) << 8 | (0x80 | (c & 0x3F))] = true;
+    }
+    return out;
+  }();
+  return pairs;
+}
+
 // The first byte at or after `pos` that starts an upper-case Ukrainian
-// letter (D0 84, 86, 87 for Є, І, Ї, D0 90-AF for А-Я, D2 90 for Ґ); the end
-// of the text when none does. A lead byte always starts a character.
+// letter; the end of the text when none does. A lead byte always starts a
+// character. One table look-up a byte, no branch but at a capital.
 std::size_t next_capital(std::string_view text, std::size_t pos) {
+  const std::bitset<65536>& pairs = CAPITAL_PAIRS();
   const auto* t = reinterpret_cast<const unsigned char*>(text.data());
   for (; pos + 1 < text.size(); ++pos) {
-    if (t[pos] == 0xD0) {
-      const unsigned char second = t[pos + 1];
-      if ((second >= 0x90 && second <= 0xAF) || second == 0x84 || second == 0x86 || second == 0x87) return pos;
-    } else if (t[pos] == 0xD2 && t[pos + 1] == 0x90) {
-      return pos;
-    }
+    if (pairs[t[pos] << 8 | t[pos + 1]]) return pos;
   }
   return text.size();
 }

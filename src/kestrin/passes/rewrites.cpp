@@ -75,7 +75,8 @@ std::string replace_greek_phrases(std::string_view text) {
     return phrase.first.find_first_of("\xCE\xCF") != std::string_view::npos &&
            phrase.second.find_first_of("\xCE\xCF") == std::string_view::npos;
   });
-  if (greek_only && text.find_first_of("\xCE\xCF") == std::string_view::npos) return std::string(text);
+  if (greek_only && text.find('\xCE') == std::string_view::npos && text.find('\xCF') == std::string_view::npos)
+    return std::string(text);
   std::string out(text);
   for (const auto& [from, to] : GREEK_PHRASES) {
     if (contains(out, from)) out = replace_substring(out, from, to);

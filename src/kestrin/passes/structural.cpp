@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "kestrin/candidates.hpp"
 #include "kestrin/passes.hpp"
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
@@ -565,6 +566,44 @@ constexpr std::array<Expansion, 37> SYMBOL_READINGS{{
 }};
 
 
+// What the number-group patterns need, found in one scan over the digits.
+struct GroupShapes {
+  bool leading_decimal = false;  // '.' or ',' and a digit, at the start, after white space or one of
+                                 // "([{=:;", an optional sign between
+  bool space_groups = false;     // a digit, a space, three digits
+  bool comma_groups = false;     // a digit, then twice a comma and three digits
+  bool dot_groups = false;       // a digit, then twice a full stop and three digits
+
+  explicit GroupShapes(std::string_view t) {
+    const auto digits = [&](std::size_t at, std::size_t count) {
+      if (at + count > t.size()) return false;
+      for (std::size_t k = at; k < at + count; ++k)
+        if (!is_ascii_digit(static_cast<unsigned char>(t[k]))) return false;
+      return true;
+    };
+    const auto opens_number = [&](std::size_t at) {  // the start, or a character of the context group
+      return at == 0 || is_pattern_space(t[at - 1]) || std::string_view("([{=:;").find(t[at - 1]) != std::string_view::npos;
+    };
+    const auto two_groups = [&](std::size_t at, char separator) {
+      return t[at] == separator && digits(at + 1, 3) && at + 4 < t.size() && t[at + 4] == separator &&
+             digits(at + 5, 3);
+    };
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      if (!is_ascii_digit(static_cast<unsigned char>(t[i]))) continue;
+      if (i > 0 && (t[i - 1] == '.' || t[i - 1] == ',')) {
+        const std::size_t mark = i - 1;
+        leading_decimal = leading_decimal || opens_number(mark) ||
+                          (mark > 0 && (t[mark - 1] == '+' || t[mark - 1] == '-') && opens_number(mark - 1));
+      }
+      if (i + 1 < t.size()) {
+        space_groups = space_groups || (t[i + 1] == ' ' && digits(i + 2, 3));
+        comma_groups = comma_groups || two_groups(i + 1, ',');
+        dot_groups = dot_groups || two_groups(i + 1, '.');
+      }
+    }
+  }
+};
+
 // --------------------------------------------------------------- helpers
 
 std::string normalize_leading_decimal(const Match& m) {
@@ -599,11 +638,13 @@ std::string join_dot_groups(const Match& m) {
 // --------------------------------------------------------- number groups
 
 std::string normalize_number_groups(std::string_view text, bool parse_thousand_separators) {
-  std::string out = sub(text, LEADING_DECIMAL(), normalize_leading_decimal);
-  out = sub(out, SPACE_GROUPED(), join_space_groups);
+  std::string out(text);
+  ShapesOf<GroupShapes> has(out);
+  if (has().leading_decimal) out = sub(out, LEADING_DECIMAL(), normalize_leading_decimal);
+  if (has().space_groups) out = sub(out, SPACE_GROUPED(), join_space_groups);
   if (parse_thousand_separators) {
-    out = sub(out, COMMA_GROUPED(), join_comma_groups);
-    out = sub(out, DOT_GROUPED(), join_dot_groups);
+    if (has().comma_groups) out = sub(out, COMMA_GROUPED(), join_comma_groups);
+    if (has().dot_groups) out = sub(out, DOT_GROUPED(), join_dot_groups);
   }
   return out;
 }

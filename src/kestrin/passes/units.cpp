@@ -2041,6 +2041,58 @@ void read_bare_unit(const Match& m, std::string& out) {
   if (m[2].ends_with('.')) out += kept_full_stop(m.text(), m.start(), m.end());
 }
 
+// The unit keys written with symbols only by a final 2 or 3 ("м2", "cm3").
+const std::vector<std::string_view>& KEYS_WITH_POWER_DIGIT() {
+  static const std::vector<std::string_view> keys = [] {
+    std::vector<std::string_view> out;
+    for (const Unit& unit : lexicon::UNITS()) {
+      const std::string_view key = unit.key;
+      if (written_with_symbols(key) && key.find('/') == npos && key.find("·") == npos &&
+          !key.ends_with("²") && !key.ends_with("³")) {
+        out.push_back(key);
+      }
+    }
+    return out;
+  }();
+  return keys;
+}
+
+// Whether a unit key follows a multiplier word as read_bare_unit looks for
+// one: the last word before the key (from a space, a tab or the start of the
+// text), lower-cased, starts with a stem; the key is glued to that word or
+// follows it past spaces and tabs.
+bool unit_after_multiplier_word(std::string_view text) {
+  const std::string lower = lower_text(text);  // the same length, letter by letter
+  for (std::string_view stem : MULTIPLIER_STEMS) {
+    for (std::size_t at = find_text(lower, stem); at != npos; at = find_text(lower, stem, at + 1)) {
+      if (at > 0 && text[at - 1] != ' ' && text[at - 1] != '\t') continue;
+      std::size_t end = at + stem.size();
+      for (; end < text.size() && text[end] != ' ' && text[end] != '\t'; ++end) {
+        if (unit_key_at(text, end)) return true;
+      }
+      while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
+      if (unit_key_at(text, end)) return true;
+    }
+  }
+  return false;
+}
+
+// Whether read_bare_unit can change a match: it keeps every one as written
+// but a unit after a slash (the text has '/'), a unit written with symbols
+// (a key with '/' or '·', or one ending in ², ³, 2 or 3, stands in the text)
+// and a unit after a multiplier word.
+bool bare_unit_may_change(std::string_view text) {
+  if (text.find('/') != npos || text.find("·") != npos || text.find("²") != npos || text.find("³") != npos)
+    return true;
+  for (std::size_t at = text.find_first_of("23"); at != npos; at = text.find_first_of("23", at + 1)) {
+    const std::string_view head = text.substr(0, at + 1);
+    for (std::string_view key : KEYS_WITH_POWER_DIGIT()) {
+      if (head.ends_with(key)) return true;
+    }
+  }
+  return unit_after_multiplier_word(text);
+}
+
 // "3×3×3 см" -> "три на три на 3 см": a side before another is said by itself
 // and × between sides is "на"; the last side is read with its unit.
 void read_dimensions(const Match& m, std::string& out) {
@@ -2327,6 +2379,7 @@ std::string normalize_measurements(std::string_view input) {
   if (contains_any(text, "·*/")) text = sub(text, COMPOUND_UNIT(), keeping_full_stop(read_compound_unit));
   if (text.find("×") != npos) text = sub(text, DIMENSIONS(), read_dimensions);
   if (unit_after_number(text)) text = sub(text, MEASUREMENTS_RE(), keeping_full_stop(read_measurement));
+  if (!bare_unit_may_change(text)) return text;
   return sub(text, BARE_UNIT(), read_bare_unit);
 }
 
