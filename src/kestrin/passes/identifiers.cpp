@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -661,24 +662,61 @@ bool plate_number(std::string_view text, size_t start, size_t end) {
   return plate_letter_ends_at(text, before);
 }
 
-// What the gates of the identifier steps ask of a text, read in one pass
-// over its bytes.
+// Eight bytes at a time: whether one of the eight bytes of `word` lies in
+// [low, high] (1 <= low <= high <= 127). A byte with its high bit set never
+// does.
+constexpr bool has_byte_between(uint64_t word, unsigned char low, unsigned char high) {
+  constexpr uint64_t ONES = ~uint64_t{0} / 255;
+  const uint64_t ascii = word & (ONES * 127);
+  return ((ONES * (127 + high + 1) - ascii) & ~word & (ascii + ONES * (127 - (low - 1))) & (ONES * 128)) != 0;
+}
+
+uint64_t eight_bytes_at(std::string_view text, size_t pos) {
+  uint64_t word = 0;
+  std::memcpy(&word, text.data() + pos, sizeof word);
+  return word;
+}
+
+// The position of the first ASCII digit at or after `from`; the size of the
+// text when there is none.
+size_t find_digit(std::string_view text, size_t from) {
+  while (from + 8 <= text.size() && !has_byte_between(eight_bytes_at(text, from), '0', '9')) from += 8;
+  while (from < text.size() && !is_digit(text[from])) ++from;
+  return from;
+}
+
+bool has_ascii_letter(std::string_view text) {
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    const uint64_t word = eight_bytes_at(text, i);
+    if (has_byte_between(word, 'A', 'Z') || has_byte_between(word, 'a', 'z')) return true;
+  }
+  for (; i < text.size(); ++i) {
+    if (is_ascii_letter(static_cast<unsigned char>(text[i]))) return true;
+  }
+  return false;
+}
+
+// What the gates of the identifier steps ask of a text.
 struct IdentifierShapes {
   bool latin = false;                // an ASCII letter
   bool plate = false;                // see plate_number
   bool letters_then_digits = false;  // see letters_before_digits
   uint64_t run_lengths = 0;          // bit n: a run of exactly n digits (the last bit: 63 or more)
+  // The most digits in a chain of runs with one space or hyphen between each
+  // two, as VARIABLE_BANK_CARD reads them.
+  size_t chain_digits = 0;
 
-  explicit IdentifierShapes(std::string_view text) {
-    for (size_t i = 0; i < text.size();) {
-      if (!is_digit(text[i])) {
-        latin = latin || is_ascii_letter(static_cast<unsigned char>(text[i]));
-        ++i;
-        continue;
-      }
+  explicit IdentifierShapes(std::string_view text) : latin(has_ascii_letter(text)) {
+    size_t chain = 0, chain_end = 0;
+    for (size_t i = find_digit(text, 0); i < text.size(); i = find_digit(text, i)) {
       const size_t start = i;
       while (i < text.size() && is_digit(text[i])) ++i;
       run_lengths |= uint64_t{1} << std::min<size_t>(i - start, 63);
+      const bool joined = chain > 0 && chain_end + 1 == start && (text[chain_end] == ' ' || text[chain_end] == '-');
+      chain = (joined ? chain : 0) + (i - start);
+      chain_end = i;
+      chain_digits = std::max(chain_digits, chain);
       plate = plate || plate_number(text, start, i);
       letters_then_digits = letters_then_digits || letters_before_digits(text, start, i);
     }
@@ -710,13 +748,24 @@ struct IdentifierStep {
 };
 
 constexpr ShapeTest ANY_DIGIT = [](std::string_view, const IdentifierShapes& s) { return s.digit(); };
+
+// TECHNICAL_STANDARD: a number, and a label that is Latin or holds a capital
+// Т or Н (ДСТУ, ТУ, ГОСТ; ДНАОП, ДБН), letters found far faster than the
+// labels themselves.
+bool may_hold_standard(std::string_view text, const IdentifierShapes& s) {
+  return s.digit() && (s.latin || contains(text, "Т") || contains(text, "Н"));
+}
+
+// VARIABLE_BANK_CARD: twelve digits or more, at most a space or a hyphen
+// between each two.
+constexpr size_t CARD_DIGITS = 12;
 constexpr ShapeTest FOUR_DIGITS = [](std::string_view, const IdentifierShapes& s) { return s.run_of(4, 4); };
 
 // The fixed order decides overlaps: a standard before a bare IEEE revision,
 // dashed UUIDs before labelled compact ones, the Ukrainian IBAN before any
 // other, the masked card before the full one and that before the variable one.
 const std::array<IdentifierStep, 22> IDENTIFIER_STEPS{{
-    {ANY_DIGIT, {"ДСТУ", "ТУ", "ДНАОП", "ГОСТ", "ДБН"}, {"iso", "iec", "ieee"}, TECHNICAL_STANDARD,
+    {may_hold_standard, {"ДСТУ", "ТУ", "ДНАОП", "ГОСТ", "ДБН"}, {"iso", "iec", "ieee"}, TECHNICAL_STANDARD,
      read_technical_standard},
     {nullptr, {"802."}, {}, BARE_IEEE_REVISION, read_ieee_revision},
     {[](std::string_view t, const IdentifierShapes&) { return has_hex_before_hyphen(t); }, {}, {}, UUID,
@@ -743,7 +792,8 @@ const std::array<IdentifierStep, 22> IDENTIFIER_STEPS{{
      read_passport},
     {FOUR_DIGITS, {"карт"}, {}, BANK_CARD, read_masked_card},
     {FOUR_DIGITS, {"карт"}, {}, FULL_BANK_CARD, read_full_card},
-    {ANY_DIGIT, {"карт"}, {}, VARIABLE_BANK_CARD, read_variable_card},
+    {[](std::string_view, const IdentifierShapes& s) { return s.chain_digits >= CARD_DIGITS; }, {"карт"}, {},
+     VARIABLE_BANK_CARD, read_variable_card},
     {[](std::string_view, const IdentifierShapes& s) { return s.plate; }, {}, {}, PLATE, read_plate},
 }};
 
@@ -829,11 +879,13 @@ bool has_label_mark(std::string_view text) {
 // follows the digits of the degrees or of their fraction with only white
 // space and at most one degree sign between.
 bool has_hemisphere_after_digits(std::string_view text) {
-  return any_digit_run(text, [text](size_t, size_t end) {
-    size_t pos = skip_pattern_spaces(text, end);
+  for (size_t i = find_digit(text, 0); i < text.size(); i = find_digit(text, i)) {
+    while (i < text.size() && is_digit(text[i])) ++i;
+    size_t pos = skip_pattern_spaces(text, i);
     if (text.substr(pos).starts_with("°")) pos = skip_pattern_spaces(text, pos + std::string_view("°").size());
-    return pos < text.size() && std::string_view("NSEWnsew").find(text[pos]) != std::string_view::npos;
-  });
+    if (pos < text.size() && std::string_view("NSEWnsew").find(text[pos]) != std::string_view::npos) return true;
+  }
+  return false;
 }
 
 }  // namespace
