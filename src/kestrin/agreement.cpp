@@ -814,7 +814,11 @@ std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std
 
 std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n,
                                          std::string_view after) {
-  const NounPhrase phrase = noun_after(after);
+  return count_agreement(before, n, after, noun_after(after));
+}
+
+std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n, std::string_view after,
+                                         const NounPhrase& phrase) {
   if (phrase.abbreviation || phrase.foreign) return std::nullopt;
   const LookBefore look = look_before(before);
   // "1 Розігрійте духовку": a number that opens a line before a capital

@@ -124,6 +124,9 @@ std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std
 // noun after does not agree with n in any case the context allows.
 std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n,
                                          std::string_view after);
+// The same with noun_after(after) read already.
+std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n, std::string_view after,
+                                         const NounPhrase& phrase);
 
 // The forms of the bounds of a range "A–B" between `before` and `after`: the
 // noun agrees with the last bound, so B decides the case and the gender, and

@@ -55,13 +55,23 @@ class Holdings {
     read();
     return std::any_of(bytes.begin(), bytes.end(), [&](char b) { return bytes_[static_cast<unsigned char>(b)]; });
   }
-  // has x: the text contains the string x.
+  // has x: the text contains the string x. It is looked for by its byte
+  // that occurs least often in the text.
   bool has(std::string_view x) {
     read();
-    for (char b : x) {
-      if (!bytes_[static_cast<unsigned char>(b)]) return false;
+    std::size_t rarest = 0;
+    for (std::size_t k = 0; k < x.size(); ++k) {
+      const std::size_t count = counts_[static_cast<unsigned char>(x[k])];
+      if (count == 0) return false;
+      if (count < counts_[static_cast<unsigned char>(x[rarest])]) rarest = k;
     }
-    return x.size() == 1 || contains(text_, x);
+    if (x.size() == 1) return true;
+    const std::string_view text(text_);
+    for (std::size_t at = text.find(x[rarest], rarest); at != std::string_view::npos;
+         at = text.find(x[rarest], at + 1)) {
+      if (text.compare(at - rarest, x.size(), x) == 0) return true;
+    }
+    return false;
   }
   // any S: some character of the set S occurs.
   bool any(std::string_view set) {
@@ -89,8 +99,9 @@ class Holdings {
 
   Holdings& read() {
     if (read_) return *this;
-    bytes_.fill(false);
-    for (char c : text_) bytes_[static_cast<unsigned char>(c)] = true;
+    counts_.fill(0);
+    for (char c : text_) ++counts_[static_cast<unsigned char>(c)];
+    for (std::size_t b = 0; b < 256; ++b) bytes_[b] = counts_[b] != 0;
     digit_ = std::any_of(&bytes_['0'], &bytes_['9'] + 1, [](bool b) { return b; });
     latin_ = std::any_of(&bytes_['A'], &bytes_['Z'] + 1, [](bool b) { return b; }) ||
              std::any_of(&bytes_['a'], &bytes_['z'] + 1, [](bool b) { return b; });
@@ -106,6 +117,7 @@ class Holdings {
   const std::string& text_;
   bool read_ = false;
   std::array<bool, 256> bytes_{};
+  std::array<std::size_t, 256> counts_{};  // how often each byte occurs
   bool digit_ = false, latin_ = false;
   Answer currency_ = Unknown, finance_ = Unknown;
 };
@@ -615,9 +627,12 @@ std::string normalize_with(std::string_view text, const NormalizeOptions& o, con
       if (end == std::string::npos) break;
       lines += '\n';
     }
+    if (hidden.size() == 0) return lines;
     return restore_protected(lines, hidden);
   }
-  return restore_protected(normalize_line(w, o, p), hidden);                         // 79
+  std::string line = normalize_line(w, o, p);
+  if (hidden.size() == 0) return line;  // nothing to put back
+  return restore_protected(line, hidden);                                            // 79
 }
 
 namespace {

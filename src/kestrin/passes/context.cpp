@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "kestrin/agreement.hpp"
@@ -189,12 +191,17 @@ void counted_noun_phrase(const Match& m, std::string_view before, std::string& o
 // reads the amount with it.
 bool is_currency_sign(std::string_view word) {
   if (word.empty()) return false;
-  const std::string lower = lower_text(word);
-  if (lower == "грн" || lower == "коп") return true;
-  for (const Currency& currency : lexicon::CURRENCIES()) {
-    if (lower == lower_text(currency.code) || word == currency.symbol) return true;
-  }
-  return false;
+  // "грн", "коп" and every code in lower case; every symbol as written
+  static const std::pair<std::unordered_set<std::string>, std::unordered_set<std::string_view>> signs = [] {
+    std::pair<std::unordered_set<std::string>, std::unordered_set<std::string_view>> out;
+    out.first = {"грн", "коп"};
+    for (const Currency& currency : lexicon::CURRENCIES()) {
+      out.first.insert(lower_text(currency.code));
+      if (!currency.symbol.empty()) out.second.insert(currency.symbol);
+    }
+    return out;
+  }();
+  return signs.first.contains(lower_text(word)) || signs.second.contains(word);
 }
 
 // A currency sign or the name of a currency in any of its forms.
@@ -247,12 +254,12 @@ bool is_numbered_locative(std::string_view lower) {
 // feminine open reads as masculine unless its lemma is known.
 std::optional<std::string> locative_ordinal(std::string_view before, std::uint64_t n,
                                             std::string_view after, const NounPhrase& phrase) {
-  const std::optional<Governor> governor = governor_before(before);
-  if (!governor || governor->cue == Cue::distributive || governor->cue == Cue::verb ||
-      phrase.guess.empty() || phrase.guess.unit || phrase.abbreviation || phrase.foreign ||
-      phrase.name || phrase.remark || n == 0 || n >= 1000) {
+  if (phrase.guess.empty() || phrase.guess.unit || phrase.abbreviation || phrase.foreign || phrase.name ||
+      phrase.remark || n == 0 || n >= 1000) {
     return std::nullopt;  // a number of four digits after у is a year whose рік is left out
   }
+  const std::optional<Governor> governor = governor_before(before);
+  if (!governor || governor->cue == Cue::distributive || governor->cue == Cue::verb) return std::nullopt;
   bool locative = false;
   for (std::size_t i = 0; i < governor->size; ++i) locative |= governor->cases[i] == Case::loc;
   if (!locative) return std::nullopt;
@@ -297,7 +304,7 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
       return;
     }
   }
-  const std::optional<Agreement> agreement = count_agreement(before, *n, after);
+  const std::optional<Agreement> agreement = count_agreement(before, *n, after, phrase);
   if (!agreement) {
     out += m.str();
     return;

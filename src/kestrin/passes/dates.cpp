@@ -8,6 +8,7 @@
 // the steps decides which reading wins where patterns overlap. A match that
 // cannot be read is left exactly as written.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -856,7 +857,9 @@ std::string read_labelled_reference(const Match& m) {
   return std::string(m[1]) + std::string(m[2]) + " " + chapter_verse_words(m[3], m[4]);
 }
 
-bool has_ascii_digit(std::string_view text) { return text.find_first_of("0123456789") != std::string_view::npos; }
+bool has_ascii_digit(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 // --- what a text holds, for the gates of the steps ------------------------------
 
@@ -865,11 +868,23 @@ constexpr std::array<std::string_view, 24> MONTH_STEMS = {
     "січ", "лют", "бер", "квіт", "трав", "черв", "лип", "серп", "вер", "жовт", "лист", "груд",
     "Січ", "Лют", "Бер", "Квіт", "Трав", "Черв", "Лип", "Серп", "Вер", "Жовт", "Лист", "Груд"};
 
-bool holds_month_stem(std::string_view word) {
-  for (std::string_view stem : MONTH_STEMS) {
-    if (word.find(stem) != std::string_view::npos) return true;
-  }
-  return false;
+// The lower-case stems NAMED_MONTH_YEAR reads (its month forms are lower
+// case only, after a character that is no Ukrainian letter).
+constexpr std::array<std::string_view, 12> LOWER_MONTH_STEMS = {
+    "січ", "лют", "бер", "квіт", "трав", "черв", "лип", "серп", "вер", "жовт", "лист", "груд"};
+
+bool is_lower_letter_at(std::string_view t, std::size_t at) {  // [а-яєіїґ], two bytes at `at`
+  if (at + 1 >= t.size()) return false;
+  const unsigned char lead = static_cast<unsigned char>(t[at]), next = static_cast<unsigned char>(t[at + 1]);
+  return (lead == 0xD0 && next >= 0xB0 && next <= 0xBF) ||
+         (lead == 0xD1 && ((next >= 0x80 && next <= 0x8F) || next == 0x94 || next == 0x96 || next == 0x97)) ||
+         (lead == 0xD2 && next == 0x91);
+}
+
+// The start of the run of letters of [а-яєіїґ] that ends at `end`.
+std::size_t lower_letters_before(std::string_view t, std::size_t end) {
+  while (end >= 2 && is_lower_letter_at(t, end - 2)) end -= 2;
+  return end;
 }
 
 bool has_season(std::string_view t) {
@@ -892,12 +907,68 @@ bool is_ascii_word_char(char c) {
 // "P" or "p" after a word boundary, then a digit, "T", "t" or another word
 // boundary: every ISO_DURATION match opens so.
 bool has_duration_start(std::string_view t) {
-  for (std::size_t at = t.find_first_of("Pp"); at != std::string_view::npos; at = t.find_first_of("Pp", at + 1)) {
-    if (at > 0 && is_ascii_word_char(t[at - 1])) continue;
-    const char next = at + 1 < t.size() ? t[at + 1] : ' ';
-    if ((next >= '0' && next <= '9') || next == 'T' || next == 't' || !is_ascii_word_char(next)) return true;
+  for (char letter : {'P', 'p'}) {
+    for (std::size_t at = t.find(letter); at != std::string_view::npos; at = t.find(letter, at + 1)) {
+      if (at > 0 && is_ascii_word_char(t[at - 1])) continue;
+      const char next = at + 1 < t.size() ? t[at + 1] : ' ';
+      if ((next >= '0' && next <= '9') || next == 'T' || next == 't' || !is_ascii_word_char(next)) return true;
+    }
   }
   return false;
+}
+
+// Whether one to six letters of [а-яєіїґ] and white space end at `end`: the
+// preposition before the second year of ELIDED_YEAR_NOUN.
+bool short_word_before(std::string_view t, std::size_t end) {
+  std::size_t at = end;
+  while (at > 0 && is_pattern_space(t[at - 1])) --at;
+  if (at == end) return false;
+  const std::size_t letters = (at - lower_letters_before(t, at)) / 2;
+  return letters >= 1 && letters <= 6;
+}
+
+// Whether white space, a dash (- − – —), white space, one or two digits,
+// white space (one character at least) and a month stem follow `end`, the
+// end of a day: DATE_DAY_RANGE_RE and DAY_RANGE_WITHOUT_YEAR read them.
+bool day_range_at(std::string_view t, std::size_t end) {
+  std::size_t at = skip_pattern_spaces(t, end);
+  std::size_t dash = 0;
+  for (std::string_view d : {"-", "−", "–", "—"}) {
+    if (t.substr(at).starts_with(d)) dash = d.size();
+  }
+  if (dash == 0) return false;
+  const std::size_t digits = skip_pattern_spaces(t, at + dash);
+  at = digits;
+  while (at < t.size() && t[at] >= '0' && t[at] <= '9') ++at;
+  if (at == digits || at - digits > 2) return false;
+  const std::size_t word = skip_pattern_spaces(t, at);
+  return word > at && starts_with_any(t, word, MONTH_STEMS);
+}
+
+// Whether the month word at `word` (its letters and full stop), white space
+// and a dash (- − – —) follow: CROSS_MONTH_RANGE reads them.
+bool dash_after_month_word(std::string_view t, std::size_t word) {
+  std::size_t at = word;
+  while (at < t.size()) {
+    const unsigned char lead = static_cast<unsigned char>(t[at]);
+    if (t[at] == '.') {
+      ++at;
+    } else if (lead >= 0xD0 && lead <= 0xD2 && at + 1 < t.size()) {
+      at += 2;  // a Cyrillic letter
+    } else {
+      break;
+    }
+  }
+  return starts_with_any(t, skip_pattern_spaces(t, at), {"-", "−", "–", "—"});
+}
+
+// The characters '.', '!', '?' and ';' in t[from, to). Between the two years
+// of ELIDED_YEAR_NOUN only the year noun's full stop and the character before
+// the second preposition may be one of them, or a digit.
+std::size_t stops_between(std::string_view t, std::size_t from, std::size_t to) {
+  std::size_t count = 0;
+  for (std::size_t i = from; i < to; ++i) count += t[i] == '.' || t[i] == '!' || t[i] == '?' || t[i] == ';';
+  return count;
 }
 
 // Whether `before` ends with white space (one character at least) after
@@ -930,19 +1001,25 @@ struct DateShapes {
   bool year_suffix = false;   // three or four digits, a dash, then "го", "му", "й" or "м"
   bool decade_suffix = false; // four digits, "-х"
   bool month_after = false;   // digits, white space, a month stem
-  bool month_before = false;  // a word holding a month stem, white space, four digits
+  bool day_range = false;     // one or two digits, a dash, one or two digits, white space, a month stem
+  bool cross_month = false;   // one or two digits, white space, a month stem, its word, a dash
+  bool month_before = false;  // lower-case letters from a month stem on, white space, four digits
   bool span = false;        // digits, white space, "до" or "по", white space, a digit
-  bool list = false;        // digits, white space, "і", "й", "та", "або" or "чи", white space, a digit;
-                            // or digits, a comma, a digit
+  bool list = false;        // four digits, white space, "і", "й", "та", "або" or "чи", white space, a
+                            // digit; or four digits, a comma, a digit
   bool year_word = false;   // three or four digits, maybe white space, 'р'
   bool year_after_preposition = false;  // the same after у, в, до, від or після and white space
-  bool elided_year = false; // four digits after white space, white space, 'р'; later four digits after white space
+  bool elided_year = false; // four digits after white space, white space, 'р'; later four digits after
+                            // white space, with at most one other digit and two of . ! ? ; between
   bool hour = false;        // one or two digits, white space, "годин"
   bool decade = false;      // four digits, white space, "роках"
 
   explicit DateShapes(std::string_view t) {
     duration = has_duration_start(t);
-    bool year_before_noun = false;  // four digits after white space, white space, 'р'
+    // The end of the last four digits after white space before white space
+    // and 'р', and the digits seen since.
+    std::size_t year_before_noun = std::string_view::npos;
+    std::size_t digits_since = 0;
     any_digit_run(t, [&](std::size_t start, std::size_t end) {
       const std::size_t length = end - start;
       const char next = end < t.size() ? t[end] : '\0';
@@ -964,6 +1041,7 @@ struct DateShapes {
           governed_day = governed_day || word_before_gap(t, start, {"від", "до", "з", "із", "після", "на"});
         }
       }
+      day_range = day_range || (length <= 2 && day_range_at(t, end));
       const bool dash_after = starts_with_any(t, end, {"-", "–", "—"});
       dash = dash || dash_after;
       if (dash_after && (length == 3 || length == 4)) {
@@ -978,28 +1056,38 @@ struct DateShapes {
                                  word_before_gap(t, start, {"У", "у", "В", "в", "До", "до", "Від", "від", "Після", "після"});
       }
       if (length == 4 && space_before) {
-        elided_year = elided_year || year_before_noun;
-        year_before_noun = year_before_noun || (word > end && starts_with_any(t, word, {"р"}));
+        elided_year = elided_year || (year_before_noun != std::string_view::npos && digits_since <= 1 &&
+                                      short_word_before(t, start) && stops_between(t, year_before_noun, start) <= 2);
+        if (word > end && starts_with_any(t, word, {"р"})) {
+          year_before_noun = end;
+          digits_since = 0;
+        } else {
+          digits_since += length;
+        }
+      } else {
+        digits_since += length;
       }
-      if (word < t.size() && t[word] == ',') {
+      if (length == 4 && word < t.size() && t[word] == ',') {
         const std::size_t digit = skip_pattern_spaces(t, word + 1);
         list = list || (digit < t.size() && t[digit] >= '0' && t[digit] <= '9');
       }
       if (word > end) {
         hour = hour || (length <= 2 && starts_with_any(t, word, {"годин"}));
         decade = decade || (length == 4 && starts_with_any(t, word, {"роках"}));
-        month_after = month_after || starts_with_any(t, word, MONTH_STEMS);
+        if (starts_with_any(t, word, MONTH_STEMS)) {
+          month_after = true;
+          cross_month = cross_month || (length <= 2 && dash_after_month_word(t, word));
+        }
         span = span || (starts_with_any(t, word, {"до", "по"}) && number_after(t, word + std::string_view("до").size()));
         for (std::string_view conjunction : {"і", "й", "та", "або", "чи"}) {
-          list = list || (t.substr(word).starts_with(conjunction) && number_after(t, word + conjunction.size()));
+          list = list || (length == 4 && t.substr(word).starts_with(conjunction) &&
+                          number_after(t, word + conjunction.size()));
         }
       }
       if (!month_before && length == 4 && space_before) {
         std::size_t gap = start;
         while (gap > 0 && is_pattern_space(t[gap - 1])) --gap;
-        std::size_t from = gap;
-        while (from > 0 && !is_pattern_space(t[from - 1])) --from;
-        month_before = holds_month_stem(t.substr(from, gap - from));
+        month_before = starts_with_any(t, lower_letters_before(t, gap), LOWER_MONTH_STEMS);
       }
       return false;
     });
@@ -1068,9 +1156,9 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   if (has().week) out = sub(out, ISO_WEEK(), try_read(read_iso_week));
   if (has().year_hyphen) out = sub(out, ISO_ORDINAL_DATE(), try_read(read_iso_ordinal_date));
   if (has().year_hyphen) out = sub(out, ISO_DATETIME(), with_dates(read_iso_datetime));
-  if (has().month_after) out = sub_ctx(out, CROSS_MONTH_RANGE(), with_dates_ctx(read_cross_month_range));
-  if (has().month_after) out = sub_ctx(out, DATE_DAY_RANGE_RE(), keeping_full_stop(with_dates_ctx(read_day_range_with_year)));
-  if (has().month_after) out = sub_ctx(out, DAY_RANGE_WITHOUT_YEAR(), with_dates_ctx(read_day_range_without_year));
+  if (has().cross_month) out = sub_ctx(out, CROSS_MONTH_RANGE(), with_dates_ctx(read_cross_month_range));
+  if (has().day_range) out = sub_ctx(out, DATE_DAY_RANGE_RE(), keeping_full_stop(with_dates_ctx(read_day_range_with_year)));
+  if (has().day_range) out = sub_ctx(out, DAY_RANGE_WITHOUT_YEAR(), with_dates_ctx(read_day_range_without_year));
   if (has().day_month) out = sub_ctx(out, NUMERIC_RANGE(), with_dates_ctx(read_numeric_range));
   if (has().year_hyphen) out = sub_ctx(out, ISO_RANGE(), with_dates_ctx(read_iso_range));
   if (has().dot) {

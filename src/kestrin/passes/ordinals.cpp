@@ -951,11 +951,26 @@ bool is_lower_letter(char32_t c) {  // [а-яєіїґ]
   return (c >= U'а' && c <= U'я') || c == U'є' || c == U'і' || c == U'ї' || c == U'ґ';
 }
 
+// Calls visit(at, length) for every numeral letter of roman_letter_length
+// with `century` (X I V L C M D, and Х, І, С, М, found by their second
+// byte), letter by letter with one byte search each.
+template <class Visit>
+void each_numeral_letter(std::string_view t, Visit&& visit) {
+  for (char letter : {'X', 'I', 'V', 'L', 'C', 'M', 'D'}) {
+    for (std::size_t at = t.find(letter); at != std::string_view::npos; at = t.find(letter, at + 1)) visit(at, 1);
+  }
+  for (char second : {'\xA5', '\x86', '\xA1', '\x9C'}) {  // Х, І, С, М after D0
+    for (std::size_t at = t.find(second, 1); at != std::string_view::npos; at = t.find(second, at + 1)) {
+      if (t[at - 1] == '\xD0') visit(at - 1, 2);
+    }
+  }
+}
+
 // Where the ordinal patterns can match; each flag is a shape every match of
 // some steps holds.
 struct OrdinalShapes {
   bool century = false;     // a numeral letter, maybe white space, "ст.", "столі" or "сторіч"
-  bool start = false;       // a numeral letter (not С or М) and "початку"
+  bool start = false;       // a numeral letter (not С or М), "початку" and (П|п)ротягом, (В|в|У|у)продовж
   bool suffix = false;      // digits, then '-', '–' or '—'
   bool section = false;     // a Latin numeral letter and "розд"
   bool after_word = false;  // a letter, white space, numeral letters and no letter after them
@@ -967,25 +982,8 @@ struct OrdinalShapes {
     suffix = any_digit_run(t, [&](std::size_t, std::size_t end) {
       return starts_with_any(t, end, {"-", "–", "—"});
     });
-    bool numeral_letter = false, latin_letter = false, latin_letter_any_case = false;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      // only X I V L C M D and the lead byte of Х, І, С and М can start a numeral letter
-      switch (t[i]) {
-        case 'x': case 'i': case 'v': case 'l': case 'c': case 'm': case 'd':
-          latin_letter_any_case = true;
-          continue;
-        case 'X': case 'I': case 'V': case 'L': case 'C': case 'M': case 'D':
-          break;
-        case '\xD0':
-          if (i + 1 < t.size() && (t[i + 1] == '\xA5' || t[i + 1] == '\x86' || t[i + 1] == '\xA1' || t[i + 1] == '\x9C'))
-            break;
-          if (i + 1 < t.size() && (static_cast<unsigned char>(t[i + 1]) & 0xC0) == 0x80) ++i;  // another letter
-          continue;
-        default:
-          continue;
-      }
-      const std::size_t length = roman_letter_length(t, i, true);
-      if (length == 0) continue;
+    bool numeral_letter = false, latin_letter = false;
+    each_numeral_letter(t, [&](std::size_t i, std::size_t length) {
       const bool roman = roman_letter_length(t, i, false) != 0;  // not С or М
       numeral_letter = numeral_letter || roman;
       latin_letter = latin_letter || length == 1;
@@ -997,12 +995,12 @@ struct OrdinalShapes {
         std::size_t at = word;
         before_word = word > i + length && word < t.size() && is_lower_letter(next_cp(t, at));
       }
-      i += length - 1;
-    }
-    latin_letter_any_case = latin_letter_any_case || latin_letter;
-    start = numeral_letter && find_text(t, "початку") != std::string_view::npos;
+    });
+    start = numeral_letter && find_text(t, "початку") != std::string_view::npos &&
+            (find_text(t, "ротягом") != std::string_view::npos || find_text(t, "продовж") != std::string_view::npos);
     section = latin_letter && find_text(t, "розд") != std::string_view::npos;
-    group = latin_letter_any_case && find_text(t, "груп") != std::string_view::npos;
+    group = find_text(t, "груп") != std::string_view::npos &&
+            (latin_letter || t.find_first_of("xivlcmd") != std::string_view::npos);
   }
 
   // Whether the numeral letters at `at`, after white space, follow a word
@@ -1032,9 +1030,10 @@ struct PageShapes {
   bool slash = false;
   bool count = false;
   bool page = false;
+  bool record = false;  // a count after '.', white space, a dash and white space (RECORD_PAGE_COUNT)
 
   explicit PageShapes(std::string_view t) : slash(t.find('/') != std::string_view::npos) {
-    for (std::size_t dot = t.find('.'); dot != std::string_view::npos && !(count && page);
+    for (std::size_t dot = t.find('.'); dot != std::string_view::npos && !(count && page && record);
          dot = t.find('.', dot + 1)) {
       const std::string_view head = t.substr(0, dot);
       const bool pages = head.ends_with("с") || head.ends_with("С");
@@ -1046,7 +1045,31 @@ struct PageShapes {
       std::size_t before = dot - std::string_view("с").size();
       while (before > 0 && is_pattern_space(t[before - 1])) --before;
       count = count || (before > 0 && is_ascii_digit(static_cast<unsigned char>(t[before - 1])));
+      record = record || record_count_before(t, dot - std::string_view("с").size());
     }
+  }
+
+  // Whether "[.][ \t]*[-—–][ \t]+\d+[ \t]+" ends at `end`.
+  static bool record_count_before(std::string_view t, std::size_t end) {
+    const auto tabs_before = [&](std::size_t at) {
+      while (at > 0 && (t[at - 1] == ' ' || t[at - 1] == '\t')) --at;
+      return at;
+    };
+    std::size_t at = tabs_before(end);
+    if (at == end) return false;
+    const std::size_t digits_end = at;
+    while (at > 0 && is_ascii_digit(static_cast<unsigned char>(t[at - 1]))) --at;
+    if (at == digits_end) return false;
+    const std::size_t dash_end = tabs_before(at);
+    if (dash_end == at) return false;
+    const std::string_view head = t.substr(0, dash_end);
+    std::size_t dash_start = std::string_view::npos;
+    for (std::string_view dash : {"-", "—", "–"}) {
+      if (head.ends_with(dash)) dash_start = dash_end - dash.size();
+    }
+    if (dash_start == std::string_view::npos) return false;
+    const std::size_t stop = tabs_before(dash_start);
+    return stop > 0 && t[stop - 1] == '.';
   }
 };
 
@@ -1122,7 +1145,7 @@ std::string normalize_page_ranges(std::string_view text, RangeStyle range_style)
   if (!has().slash && !has().count && !has().page) return out;
   if (has().slash) out = sub(out, BIBLIOGRAPHIC_VOLUMES(), bibliographic_volumes);
   if (has().count) out = sub_around(out, PAGE_COUNT(), page_count);
-  if (has().count) out = sub_around(out, RECORD_PAGE_COUNT(), page_count);
+  if (has().record) out = sub_around(out, RECORD_PAGE_COUNT(), page_count);
   if (!has().count && !has().page) return out;
   if (has().count) out = sub_around(out, PAGES_OF(), [](const Match& m, std::string_view before, std::string_view after,
                                         std::string& o) {
