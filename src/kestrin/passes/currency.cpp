@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kestrin/agreement.hpp"
+#include "kestrin/candidates.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/passes.hpp"
@@ -483,20 +484,12 @@ constexpr std::string_view WORD_CHAR = R"([\wА-Яа-яЄєІіЇїҐґ])";
 constexpr std::string_view TICKER_PATTERN = R"((?![0-9]{2,10}\b)[A-Z0-9]{2,10})";
 
 // Starts where an amount of grouped digits never begins, because one that
-// begins earlier reads every way it could; refusing them reads a run of
-// groups once rather than once from each group or digit, and changes no match.
-// AFTER_GROUP: a three-digit group right after a digit and a group separator
-// (the run's first group reads it). INSIDE_DIGITS: a digit after a digit with
-// four or more digits from it on; INSIDE_GROUP: a digit inside a run of at most
-// three digits (the run's first digit reads them).
-constexpr std::string_view AFTER_GROUP = "(?!(?<=\\d[ ,.\u00A0])\\d{3}(?!\\d))";
-constexpr std::string_view INSIDE_DIGITS = "(?!(?<=\\d)\\d{4})";
-constexpr std::string_view INSIDE_GROUP = R"((?!(?<=(?<!\d)\d)\d{1,2}(?!\d))(?!(?<=(?<!\d)\d\d)\d(?!\d)))";
-
-// AFTER_GROUP for an amount that must not follow a word character: only where
-// the run's digits before the group follow no letter or '_' (after "a1." the
-// amount can begin at the group) and where no word character follows the
-// group (a ticker may begin inside a group glued to it: "5 121INCH").
+// begins earlier reads every way it could: a three-digit group right after a
+// digit and a group separator (the run's first group reads it). Refusing them
+// reads a run of groups once rather than once from each group, and changes no
+// match. Only where the run's digits before the group follow no letter or '_'
+// (after "a1." the amount can begin at the group) and where no word character
+// follows the group (a ticker may begin inside a group glued to it: "5 121INCH").
 std::string after_open_group() {
   const std::string letter = "[A-Za-z_" + std::string(UKRAINIAN_LETTERS) + "]";
   constexpr std::string_view SEPARATOR = "[ ,.\u00A0]";
@@ -521,9 +514,6 @@ std::string ticker_amount_pattern(std::string_view tickers) {
 }
 
 KESTRIN_REGEX(BITCOIN_PREFIX, compile("₿\\s*([+-]?)(" + std::string(GROUPED_AMOUNT) + ")"))
-KESTRIN_REGEX(BITCOIN_SUFFIX, compile(std::string(AFTER_GROUP) + std::string(INSIDE_DIGITS) +
-                                      std::string(INSIDE_GROUP) + "([+-]?)(" + std::string(GROUPED_AMOUNT) +
-                                      ")\\s*₿"))
 std::string pair_pattern(std::string_view tickers) {
   return R"(\b()" + std::string(tickers) + ")/(" + std::string(tickers) + R"()\b)";
 }
@@ -642,6 +632,87 @@ void bitcoin_to_code(const Match& m, std::string& out) {
   out.append(m[1]).append(m[2]).append(" BTC");
 }
 
+// "5 ₿" -> "5 BTC": an amount of GROUPED_AMOUNT's shape with an optional
+// sign, white space, then the bitcoin sign. It is found from the sign back,
+// not searched for from each digit: only white space stands between the
+// amount and the sign, so the amount ends at the last digit before that white
+// space and only its start is open. A search from the left would read a long
+// run of groups that ends in no sign again for each group it gives back.
+constexpr std::string_view BITCOIN_SIGN = "₿";
+
+// The length of the group separator (space, comma, full stop or no-break
+// space) that ends at `end` and starts at `from` or after; 0 when none does.
+size_t separator_before(std::string_view text, size_t from, size_t end) {
+  if (end > from && (text[end - 1] == ' ' || text[end - 1] == ',' || text[end - 1] == '.')) return 1;
+  if (end >= from + 2 && text.substr(end - 2, 2) == "\u00A0") return 2;
+  return 0;
+}
+
+// Where the amount that ends at `end` (right after a digit) starts, with its
+// sign; npos when none ends there. None starts before `from`.
+//
+// The digits before `end` form blocks split by single separators, B0 s1 B1 ...
+// sk Bk. From inside block Bj, an amount reads either as digits with at most
+// one decimal part (j = k, or j = k - 1 with sk a comma or full stop), or as one
+// to three digits, groups of three after any separator and an optional decimal
+// part (at most three digits of Bj, three digits in each block between Bj and
+// Bk, and Bk of three digits or after a comma or full stop). The earliest start
+// that reads wins, as in a search from the left: the first digit of the
+// earliest block that reads, or its third digit from the end where only the
+// groups read it; a sign right before the run's first digit goes with it.
+size_t bitcoin_amount_start(std::string_view text, size_t from, size_t end) {
+  size_t found = std::string_view::npos;
+  size_t last_size = 0;         // digits in Bk
+  bool last_decimal = false;    // sk is a comma or a full stop
+  bool threes_between = true;   // every block between this one and Bk holds three digits
+  size_t block_end = end;
+  for (size_t blocks_after = 0;; ++blocks_after) {
+    size_t block_start = block_end;
+    while (block_start > from && is_digit(text[block_start - 1])) --block_start;
+    const size_t size = block_end - block_start;
+    if (size == 0) return found;  // two separators in a row, or one first: no amount holds them
+    if (blocks_after == 0) last_size = size;
+    const bool whole = blocks_after == 0 || (blocks_after == 1 && last_decimal);
+    const bool groups = blocks_after > 0 && threes_between && (last_size == 3 || last_decimal);
+    if (whole || groups) found = whole || size <= 3 ? block_start : block_end - 3;
+    const size_t separator = separator_before(text, from, block_start);
+    if (separator == 0) {
+      const bool signed_run =
+          found == block_start && block_start > from && (text[block_start - 1] == '+' || text[block_start - 1] == '-');
+      return signed_run ? block_start - 1 : found;
+    }
+    if (blocks_after == 0) {
+      last_decimal = text[block_start - 1] == ',' || text[block_start - 1] == '.';
+    } else {
+      threes_between = threes_between && size == 3;
+    }
+    block_end = block_start - separator;
+  }
+}
+
+// Every amount before a bitcoin sign with the sign as the code: "5 ₿" -> "5 BTC".
+std::string amounts_before_bitcoin_sign(std::string_view text) {
+  if (!is_valid_utf8(text)) return std::string(text);  // as the patterns, which never match such text
+  std::string out;
+  size_t copied = 0;  // the text before it is in `out`
+  size_t from = 0;    // no amount reaches back past an earlier sign
+  for (size_t sign = text.find(BITCOIN_SIGN); sign != std::string_view::npos;
+       sign = text.find(BITCOIN_SIGN, from)) {
+    size_t end = sign;
+    while (end > from && is_pattern_space(text[end - 1])) --end;
+    const size_t start =
+        end > from && is_digit(text[end - 1]) ? bitcoin_amount_start(text, from, end) : std::string_view::npos;
+    from = sign + BITCOIN_SIGN.size();
+    if (start == std::string_view::npos) continue;
+    if (copied == 0) out.reserve(text.size() + 8);
+    out.append(text.substr(copied, start - copied)).append(text.substr(start, end - start)).append(" BTC");
+    copied = from;
+  }
+  if (copied == 0) return std::string(text);
+  out.append(text.substr(copied));
+  return out;
+}
+
 void read_known_pair(const Match& m, std::string& out) {
   out.append(ticker_words(m[1])).append(" до ").append(ticker_words(m[2]));
 }
@@ -748,7 +819,7 @@ std::string normalize_finance(std::string_view text, bool generic) {
   std::string out(text);
   if (out.find("₿") != std::string::npos) {
     out = sub(out, BITCOIN_PREFIX(), bitcoin_to_code);
-    out = sub(out, BITCOIN_SUFFIX(), bitcoin_to_code);
+    out = amounts_before_bitcoin_sign(out);
   }
   const bool slash = out.find('/') != std::string::npos;
   if (slash) out = sub(out, KNOWN_PAIR(), read_known_pair);

@@ -1260,9 +1260,9 @@ bool unit_key_at(std::string_view text, std::size_t at) {
 }
 
 // Whether a number is followed, past optional white space, by a unit key
-// and no letter: what MEASUREMENTS_RE and SLASH_FRACTION_UNIT need. Their
-// number ends in a digit and no key starts with a digit, so the digit is the
-// last of its run.
+// and no letter: what MEASUREMENTS_RE, SLASH_FRACTION_UNIT and the steps of
+// normalize_measurements before it need. Their number ends in a digit and no
+// key starts with a digit, so the digit is the last of its run.
 bool unit_after_number(std::string_view text) {
   return any_digit_run(text, [&](std::size_t, std::size_t end) {
     return unit_key_at(text, skip_pattern_spaces(text, end));
@@ -2057,11 +2057,30 @@ const std::vector<std::string_view>& KEYS_WITH_POWER_DIGIT() {
   return keys;
 }
 
+// Whether a unit key follows a multiplier word as read_bare_unit looks for
+// one: the last word before the key (from a space, a tab or the start of the
+// text), lower-cased, starts with a stem; the key is glued to that word or
+// follows it past spaces and tabs.
+bool unit_after_multiplier_word(std::string_view text) {
+  const std::string lower = lower_text(text);  // the same length, letter by letter
+  for (std::string_view stem : MULTIPLIER_STEMS) {
+    for (std::size_t at = find_text(lower, stem); at != npos; at = find_text(lower, stem, at + 1)) {
+      if (at > 0 && text[at - 1] != ' ' && text[at - 1] != '\t') continue;
+      std::size_t end = at + stem.size();
+      for (; end < text.size() && text[end] != ' ' && text[end] != '\t'; ++end) {
+        if (unit_key_at(text, end)) return true;
+      }
+      while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
+      if (unit_key_at(text, end)) return true;
+    }
+  }
+  return false;
+}
+
 // Whether read_bare_unit can change a match: it keeps every one as written
 // but a unit after a slash (the text has '/'), a unit written with symbols
 // (a key with '/' or '·', or one ending in ², ³, 2 or 3, stands in the text)
-// and a unit after a multiplier word (a stem of one stands in the text, in
-// any case: the word is compared lower-cased).
+// and a unit after a multiplier word.
 bool bare_unit_may_change(std::string_view text) {
   if (text.find('/') != npos || text.find("·") != npos || text.find("²") != npos || text.find("³") != npos)
     return true;
@@ -2071,9 +2090,7 @@ bool bare_unit_may_change(std::string_view text) {
       if (head.ends_with(key)) return true;
     }
   }
-  const std::string lower = lower_text(text);
-  return std::any_of(MULTIPLIER_STEMS.begin(), MULTIPLIER_STEMS.end(),
-                     [&](std::string_view stem) { return find_text(lower, stem) != npos; });
+  return unit_after_multiplier_word(text);
 }
 
 // "3×3×3 см" -> "три на три на 3 см": a side before another is said by itself
@@ -2357,11 +2374,17 @@ std::string normalize_scientific(std::string_view input, RangeStyle range_style)
 std::string normalize_measurements(std::string_view input) {
   using namespace quantities;
   std::string text(input);
-  if (text.find("±") != npos) text = sub(text, TOLERANCE(), read_tolerance);
-  if (text.find('(') != npos) text = sub(text, PER_PRODUCT(), read_per_product);
-  if (contains_any(text, "·*/")) text = sub(text, COMPOUND_UNIT(), keeping_full_stop(read_compound_unit));
-  if (text.find("×") != npos) text = sub(text, DIMENSIONS(), read_dimensions);
-  if (unit_after_number(text)) text = sub(text, MEASUREMENTS_RE(), keeping_full_stop(read_measurement));
+  // Every step up to the plain measurements reads a number ending in a digit,
+  // optional white space and a unit key (an atomic one, which is a key too)
+  // with no letter after it: without one none of them can match, and the
+  // text stays as it is.
+  if (unit_after_number(text)) {
+    if (text.find("±") != npos) text = sub(text, TOLERANCE(), read_tolerance);
+    if (text.find('(') != npos) text = sub(text, PER_PRODUCT(), read_per_product);
+    if (contains_any(text, "·*/")) text = sub(text, COMPOUND_UNIT(), keeping_full_stop(read_compound_unit));
+    if (text.find("×") != npos) text = sub(text, DIMENSIONS(), read_dimensions);
+    if (unit_after_number(text)) text = sub(text, MEASUREMENTS_RE(), keeping_full_stop(read_measurement));
+  }
   if (!bare_unit_may_change(text)) return text;
   return sub(text, BARE_UNIT(), read_bare_unit);
 }
