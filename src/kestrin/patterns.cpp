@@ -1,6 +1,7 @@
 #include "kestrin/patterns.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <initializer_list>
 
@@ -38,13 +39,46 @@ bool is_atomic_unit(std::string_view key) {
 std::string regex_alternation(std::vector<std::string_view> items) {
   std::stable_sort(items.begin(), items.end(),
                    [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
+  // Keys that open with different characters never match at the same place,
+  // so the keys that share their first character are written once behind it,
+  // in their order: the engine tries one branch per character instead of
+  // every key in turn. Keys that open with an ASCII letter stay apart, in
+  // their order, for a caseless pattern takes "k" and "K" for one character.
+  std::vector<std::string_view> firsts;  // in the order of their first key
+  std::vector<std::vector<std::string_view>> rests;
   std::string out;
-  std::size_t bytes = 0;
-  for (std::string_view item : items) bytes += item.size() * 2 + 1;
-  out.reserve(bytes);
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) out += '|';
-    out += escape_alternation(items[i]);
+  const auto add = [&](std::string_view alternative) {
+    if (!out.empty()) out += '|';
+    out += alternative;
+  };
+  for (std::string_view item : items) {
+    size_t end = 0;
+    const char32_t first = next_cp(item, end);
+    if (item.empty() || (first < 0x80 && std::isalpha(static_cast<unsigned char>(first)))) {
+      add(escape_alternation(item));
+      continue;
+    }
+    const auto at = std::find(firsts.begin(), firsts.end(), item.substr(0, end));
+    if (at == firsts.end()) {
+      firsts.push_back(item.substr(0, end));
+      rests.push_back({item.substr(end)});
+    } else {
+      rests[at - firsts.begin()].push_back(item.substr(end));
+    }
+  }
+  for (size_t i = 0; i < firsts.size(); ++i) {
+    std::string alternative = escape_alternation(firsts[i]);
+    if (rests[i].size() == 1) {
+      alternative += escape_alternation(rests[i][0]);
+    } else {
+      alternative += "(?:";
+      for (size_t k = 0; k < rests[i].size(); ++k) {
+        if (k > 0) alternative += '|';
+        alternative += escape_alternation(rests[i][k]);
+      }
+      alternative += ')';
+    }
+    add(alternative);
   }
   return out;
 }

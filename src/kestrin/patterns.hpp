@@ -45,9 +45,11 @@ inline constexpr std::string_view SCRIPTURE_BOOK_ALT =
 
 // --- alternations of lexicon keys ------------------------------------------------
 
-// The items, longest (in bytes) first, equal lengths in the given order, each
-// escaped with escape_alternation, joined by '|'; no enclosing group. An empty
-// sequence gives "".
+// An alternation of the items, longest (in bytes) first, equal lengths in the
+// given order, each escaped with escape_alternation; no enclosing group. Items
+// that open with the same character other than an ASCII letter are written
+// behind it once ("к(?:Вт|м|г)"), which matches exactly as the flat list. An
+// empty sequence gives "".
 std::string regex_alternation(std::vector<std::string_view> items);
 
 // Every unit key.

@@ -484,88 +484,6 @@ std::vector<std::string> required_texts(std::string_view p) {
   return runs;
 }
 
-// The words of a group that alternates plain words only, such as
-// ((?:грн|USD|\$)), a group around one such group included; nothing
-// otherwise.
-std::optional<std::vector<std::string>> plain_words(std::string_view group) {
-  size_t open;
-  if (group.substr(0, 3) == "(?:") {
-    open = 3;
-  } else if (group.substr(0, 1) == "(" && group.substr(1, 1) != "?" && group.substr(1, 1) != "*") {
-    open = 1;
-  } else {
-    return std::nullopt;
-  }
-  const std::string_view inner = group.substr(open, group.size() - open - 1);
-  if (!inner.empty() && inner.front() == '(' && group_end(inner, 0) == inner.size())
-    return plain_words(inner);
-  constexpr std::string_view META = "\\^$.[]|()?*+{}";
-  std::vector<std::string> words(1);
-  for (size_t i = 0; i < inner.size();) {
-    const char c = inner[i];
-    if (c == '|') {
-      words.emplace_back();
-      ++i;
-    } else if (c == '\\' && i + 1 < inner.size() && static_cast<unsigned char>(inner[i + 1]) < 0x80 &&
-               !std::isalnum(static_cast<unsigned char>(inner[i + 1]))) {
-      words.back() += inner[i + 1];  // escaped punctuation stands for itself
-      i += 2;
-    } else if (META.find(c) != std::string_view::npos) {
-      return std::nullopt;
-    } else {
-      const size_t start = i;
-      next_cp(inner, i);
-      words.back() += inner.substr(start, i - start);
-    }
-  }
-  return words;
-}
-
-// A word that would open the gate in nearly every text: empty, or one
-// Cyrillic letter, lower-case ASCII letter or digit.
-bool too_common(std::string_view word) {
-  if (word.empty()) return true;
-  size_t end = 0;
-  const char32_t c = next_cp(word, end);
-  return end == word.size() && ((c >= 0x0400 && c <= 0x04FF) || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
-}
-
-// The words of the first group at the top level of the pattern, outside
-// quantifiers, that alternates plain words only: every match holds one of
-// them. Nothing when the pattern has no such group, when its letters may
-// match in either case, or when a word is too common to tell texts apart.
-std::vector<std::string> required_alternatives(std::string_view p) {
-  for (std::string_view bad : {"(?i", "(?m", "(?n", "(?s", "(?x", "(?J", "(?U", "(?^", "(?-", "(*", "\\Q", "\\K"}) {
-    if (p.find(bad) != std::string_view::npos) return {};
-  }
-  std::vector<std::string> found;
-  size_t i = 0;
-  while (i < p.size()) {
-    const char c = p[i];
-    if (c == '|') return {};  // the group is not in every match
-    if (c == '\\') {
-      i = escape_end(p, i);
-    } else if (c == '[') {
-      const size_t close = class_end(p, i, Escapes::engine);
-      if (close == std::string_view::npos) return {};
-      i = close + 1;
-    } else if (c == '(') {
-      const size_t end = group_end(p, i);
-      if (end == std::string_view::npos) return {};
-      const bool optional = end < p.size() && std::string_view("?*{").find(p[end]) != std::string_view::npos;
-      if (!optional && found.empty()) {
-        if (auto words = plain_words(p.substr(i, end - i))) {
-          if (std::none_of(words->begin(), words->end(), too_common)) found = std::move(*words);
-        }
-      }
-      i = end;
-    } else {
-      ++i;
-    }
-  }
-  return found;
-}
-
 // --- the leading words ----------------------------------------------------
 //
 // Many patterns open (after their context group, if any) with an alternation
@@ -732,6 +650,68 @@ std::optional<Leading> leading_texts(std::string_view p) {
     }
   }
   return out;
+}
+
+// The words of a group that matches plain words only, such as
+// ((?:грн|USD|\$)) or (к(?:м|г)|[Мм]), a group around one such group
+// included; nothing otherwise.
+std::optional<std::vector<std::string>> plain_words(std::string_view group) {
+  size_t open;
+  if (group.substr(0, 3) == "(?:") {
+    open = 3;
+  } else if (group.substr(0, 1) == "(" && group.substr(1, 1) != "?" && group.substr(1, 1) != "*") {
+    open = 1;
+  } else {
+    return std::nullopt;
+  }
+  std::optional<Leading> words = leading_texts(group.substr(open, group.size() - open - 1));
+  if (!words || !words->whole) return std::nullopt;
+  return std::move(words->texts);
+}
+
+// A word that would open the gate in nearly every text: empty, or one
+// Cyrillic letter, lower-case ASCII letter or digit.
+bool too_common(std::string_view word) {
+  if (word.empty()) return true;
+  size_t end = 0;
+  const char32_t c = next_cp(word, end);
+  return end == word.size() && ((c >= 0x0400 && c <= 0x04FF) || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
+}
+
+// The words of the first group at the top level of the pattern, outside
+// quantifiers, that alternates plain words only: every match holds one of
+// them. Nothing when the pattern has no such group, when its letters may
+// match in either case, or when a word is too common to tell texts apart.
+std::vector<std::string> required_alternatives(std::string_view p) {
+  for (std::string_view bad : {"(?i", "(?m", "(?n", "(?s", "(?x", "(?J", "(?U", "(?^", "(?-", "(*", "\\Q", "\\K"}) {
+    if (p.find(bad) != std::string_view::npos) return {};
+  }
+  std::vector<std::string> found;
+  size_t i = 0;
+  while (i < p.size()) {
+    const char c = p[i];
+    if (c == '|') return {};  // the group is not in every match
+    if (c == '\\') {
+      i = escape_end(p, i);
+    } else if (c == '[') {
+      const size_t close = class_end(p, i, Escapes::engine);
+      if (close == std::string_view::npos) return {};
+      i = close + 1;
+    } else if (c == '(') {
+      const size_t end = group_end(p, i);
+      if (end == std::string_view::npos) return {};
+      const bool optional = end < p.size() && std::string_view("?*{").find(p[end]) != std::string_view::npos;
+      if (!optional && found.empty()) {
+        if (auto words = plain_words(p.substr(i, end - i))) {
+          if (std::none_of(words->begin(), words->end(), too_common)) found = std::move(*words);
+        }
+      }
+      i = end;
+    } else {
+      ++i;
+    }
+  }
+  return found;
 }
 
 // The words one of which begins every match of `p` (as the engine compiles

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "cases.hpp"
 #include "kestrin/internal_error.hpp"
 #include "kestrin/re.hpp"
+#include "kestrin/text.hpp"
 
 namespace {
 
@@ -225,6 +227,40 @@ TEST(Helpers, LeaveInvalidUtf8Unchanged) {
   EXPECT_TRUE(kestrin::is_match(valid, kestrin::compile(R"(\d)")));
   EXPECT_FALSE(kestrin::is_match(long_broken, kestrin::compile(R"(\d)")));
   EXPECT_TRUE(kestrin::is_match(valid, kestrin::compile(R"(\d)")));
+  // a text checked right after a valid one that it differs from a little
+  const std::string words = std::string(80, 'a') + " їжак 1 ґанок 2 є";  // ends in "є" (D1 94)
+  const std::vector<std::string> broken_edits = {
+      words.substr(0, words.size() - 1),                       // ends inside its last character
+      words + "\xD1",                                          // goes on with half a character
+      words.substr(0, 83) + "\x97" + words.substr(83),         // a stray continuation byte
+      words.substr(0, 84) + "a" + words.substr(85),            // a character cut in two
+      words.substr(0, 84) + "\xC0\xAF" + words.substr(86),     // an overlong form
+      words.substr(0, 82) + "\xED\xA0\x80" + words.substr(82),  // a surrogate
+  };
+  for (const std::string& edited : broken_edits) {
+    EXPECT_TRUE(kestrin::is_match(words, kestrin::compile(R"(\d)")));
+    EXPECT_FALSE(kestrin::is_match(edited, kestrin::compile(R"(\d)"))) << edited;
+  }
+}
+
+TEST(Helpers, TellValidTextAfterEveryEdit) {
+  // Texts checked one after another, each a random edit of the last valid
+  // one: a pattern that takes any character matches exactly the valid ones.
+  const Regex any = kestrin::compile(R"([\s\S])");
+  const std::vector<std::string> pieces = {"a", " ", "ї", "є", "\xE2\x80\x94", "\xF0\x9F\x98\x80",
+                                           "\xD1", "\x97", "\xE2\x80", "\xC0\xAF", "\xED\xA0\x80"};
+  std::mt19937 random(1214);
+  std::string text = std::string(70, 'a') + "їжак — ґанок";
+  for (int step = 0; step < 5000; ++step) {
+    const size_t at = random() % (text.size() + 1);
+    const size_t cut = std::min<size_t>(random() % 3, text.size() - at);
+    const std::string& piece = pieces[random() % pieces.size()];
+    std::string edited = text.substr(0, at) + (random() % 2 ? piece : "") + text.substr(at + cut);
+    if (edited.size() < 64) edited += std::string(64, 'b');
+    const bool valid = kestrin::is_valid_utf8(edited);
+    ASSERT_EQ(kestrin::is_match(edited, any), valid) << step;
+    if (valid) text = edited;
+  }
 }
 
 TEST(Helpers, GiveUpOnTheStretchThatHitsTheStepLimit) {

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -40,6 +42,57 @@ bool is_upper_cyrillic(char32_t c) {
 }
 
 
+
+// The two-byte sequences of the upper-case Ukrainian letters (D0 84, 86, 87
+// for Є, І, Ї, D0 90-AF for А-Я, D2 90 for Ґ), by their two bytes.
+const std::bitset<65536>& CAPITAL_PAIRS() {
+  static const std::bitset<65536> pairs = [] {
+    std::bitset<65536> out;
+    for (char32_t c = 0x80; c < 0x800; ++c) {
+      if (is_upper_cyrillic(c)) out[(0xC0 | c >> 6) << 8 | (0x80 | (c & 0x3F))] = true;
+    }
+    return out;
+  }();
+  return pairs;
+}
+
+// 0x80 in each byte of `x` that is zero, 0 in the others.
+constexpr std::uint64_t zero_bytes(std::uint64_t x) {
+  constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Fu;
+  return ~(((x & LOW7) + LOW7) | x | LOW7);
+}
+
+constexpr std::uint64_t EACH_BYTE = 0x0101010101010101u;
+
+// The first byte at or after `pos` that starts an upper-case Ukrainian
+// letter; the end of the text when none does. A lead byte always starts a
+// character. Eight bytes at a time: a byte is a candidate when it is D2 and
+// the next 90, or it is D0 and the next is below B0 in its last six bits
+// (every capital; the small letters а-п are D0 B0-BF); each candidate is
+// then looked up in CAPITAL_PAIRS.
+std::size_t next_capital(std::string_view text, std::size_t pos) {
+  const std::bitset<65536>& pairs = CAPITAL_PAIRS();
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  for (; pos + 9 <= text.size(); pos += 8) {
+    std::uint64_t leads, seconds;  // the bytes from pos, and from pos + 1
+    std::memcpy(&leads, t + pos, 8);
+    std::memcpy(&seconds, t + pos + 1, 8);
+    std::uint64_t candidates = (zero_bytes(leads ^ (0xD0 * EACH_BYTE)) &
+                                ~zero_bytes((seconds & (0x30 * EACH_BYTE)) ^ (0x30 * EACH_BYTE))) |
+                               (zero_bytes(leads ^ (0xD2 * EACH_BYTE)) & zero_bytes(seconds ^ (0x90 * EACH_BYTE)));
+    while (candidates != 0) {  // the first in the text first
+      constexpr bool LITTLE = std::endian::native == std::endian::little;
+      const int bit = LITTLE ? std::countr_zero(candidates) : 63 - std::countl_zero(candidates);
+      const std::size_t at = pos + static_cast<std::size_t>(LITTLE ? bit / 8 : 7 - bit / 8);
+      if (pairs[t[at] << 8 | t[at + 1]]) return at;
+      candidates &= ~(std::uint64_t{0x80} << (bit & ~7));
+    }
+  }
+  for (; pos + 1 < text.size(); ++pos) {
+    if (pairs[t[pos] << 8 | t[pos + 1]]) return pos;
+  }
+  return text.size();
+}
 
 // The code point that starts at byte `pos` (pos < text.size()).
 char32_t cp_at(std::string_view text, std::size_t pos) { return next_cp(text, pos); }
@@ -493,31 +546,6 @@ std::string normalize_abbreviations(std::string_view input) {
 }
 
 namespace {
-
-// The two-byte sequences of the upper-case Ukrainian letters (D0 84, 86, 87
-// for Є, І, Ї, D0 90-AF for А-Я, D2 90 for Ґ), by their two bytes.
-const std::bitset<65536>& CAPITAL_PAIRS() {
-  static const std::bitset<65536> pairs = [] {
-    std::bitset<65536> out;
-    for (char32_t c = 0x80; c < 0x800; ++c) {
-      if (is_upper_cyrillic(c)) out[(0xC0 | c >> 6) << 8 | (0x80 | (c & 0x3F))] = true;
-    }
-    return out;
-  }();
-  return pairs;
-}
-
-// The first byte at or after `pos` that starts an upper-case Ukrainian
-// letter; the end of the text when none does. A lead byte always starts a
-// character. One table look-up a byte, no branch but at a capital.
-std::size_t next_capital(std::string_view text, std::size_t pos) {
-  const std::bitset<65536>& pairs = CAPITAL_PAIRS();
-  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
-  for (; pos + 1 < text.size(); ++pos) {
-    if (pairs[t[pos] << 8 | t[pos + 1]]) return pos;
-  }
-  return text.size();
-}
 
 // The first byte at or after `pos` that transliterate_to_cyrillic may
 // change: an ASCII letter, or the lead byte of a character from U+00C0 to
@@ -1244,9 +1272,37 @@ void expand_acronym(const Match& m, std::string& out) {
 
 }  // namespace
 
+namespace {
+
+// Whether two upper-case Ukrainian letters stand in a row in the text.
+bool has_two_capitals(std::string_view text) {
+  const std::bitset<65536>& pairs = CAPITAL_PAIRS();
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t at = next_capital(text, 0); at + 3 < text.size(); at = next_capital(text, at + 2)) {
+    if (pairs[t[at + 2] << 8 | t[at + 3]]) return true;
+  }
+  return false;
+}
+
+// Whether every acronym of the table opens with two upper-case Ukrainian
+// letters.
+bool acronyms_open_with_two_capitals() {
+  for (const auto& [acronym, expansion] : lexicon::ACRONYMS()) {
+    std::size_t at = 0;
+    if (acronym.size() < 4 || !is_upper_cyrillic(next_cp(acronym, at)) || !is_upper_cyrillic(next_cp(acronym, at)))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string normalize_known_acronyms(std::string_view text) {
   // Every match holds one of the acronyms as written: a text without any is
-  // left as it is, for the price of one quick scan.
+  // left as it is, for the price of one quick scan; before it, a scan for
+  // the two capitals in a row that every acronym opens with.
+  static const bool two_capitals = acronyms_open_with_two_capitals();
+  if (two_capitals && !has_two_capitals(text)) return std::string(text);
   static const AnyOf acronyms = [] {
     std::vector<std::string> keys;
     for (const auto& [acronym, expansion] : lexicon::ACRONYMS()) keys.emplace_back(acronym);
