@@ -460,8 +460,8 @@ constexpr LineShape DEGREES{
     .keys = "\xC2", .fits = [](std::string_view w, std::size_t at) { return at + 1 < w.size() && w[at + 1] == '\xB0'; },
     .crosses = true, .alnum = true, .bytes = "\xB0\xB2\xB3'\""};
 // A digit on either side of '.', '/' or '-' (step 22). The step reads up to
-// 96 bytes before a date for the label of a classification code, across line
-// breaks too: its stretches reach back further than that.
+// LABEL_WINDOW (96) bytes before a date for the label of a classification
+// code, across line breaks too: its stretches reach back further than that.
 constexpr LineShape LOCAL_DATES{.keys = "./-", .fits = digit_on_both_sides, .lookback = 128};
 // Four digits before '-': every ISO date, week and ordinal date (step 22).
 constexpr LineShape ISO_YEARS{

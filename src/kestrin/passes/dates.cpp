@@ -868,11 +868,23 @@ constexpr std::array<std::string_view, 24> MONTH_STEMS = {
     "січ", "лют", "бер", "квіт", "трав", "черв", "лип", "серп", "вер", "жовт", "лист", "груд",
     "Січ", "Лют", "Бер", "Квіт", "Трав", "Черв", "Лип", "Серп", "Вер", "Жовт", "Лист", "Груд"};
 
-bool holds_month_stem(std::string_view word) {
-  for (std::string_view stem : MONTH_STEMS) {
-    if (word.find(stem) != std::string_view::npos) return true;
-  }
-  return false;
+// The lower-case stems NAMED_MONTH_YEAR reads (its month forms are lower
+// case only, after a character that is no Ukrainian letter).
+constexpr std::array<std::string_view, 12> LOWER_MONTH_STEMS = {
+    "січ", "лют", "бер", "квіт", "трав", "черв", "лип", "серп", "вер", "жовт", "лист", "груд"};
+
+bool is_lower_letter_at(std::string_view t, std::size_t at) {  // [а-яєіїґ], two bytes at `at`
+  if (at + 1 >= t.size()) return false;
+  const unsigned char lead = static_cast<unsigned char>(t[at]), next = static_cast<unsigned char>(t[at + 1]);
+  return (lead == 0xD0 && next >= 0xB0 && next <= 0xBF) ||
+         (lead == 0xD1 && ((next >= 0x80 && next <= 0x8F) || next == 0x94 || next == 0x96 || next == 0x97)) ||
+         (lead == 0xD2 && next == 0x91);
+}
+
+// The start of the run of letters of [а-яєіїґ] that ends at `end`.
+std::size_t lower_letters_before(std::string_view t, std::size_t end) {
+  while (end >= 2 && is_lower_letter_at(t, end - 2)) end -= 2;
+  return end;
 }
 
 bool has_season(std::string_view t) {
@@ -911,16 +923,7 @@ bool short_word_before(std::string_view t, std::size_t end) {
   std::size_t at = end;
   while (at > 0 && is_pattern_space(t[at - 1])) --at;
   if (at == end) return false;
-  std::size_t letters = 0;
-  while (at >= 2) {
-    const unsigned char lead = static_cast<unsigned char>(t[at - 2]), next = static_cast<unsigned char>(t[at - 1]);
-    const bool lower = (lead == 0xD0 && next >= 0xB0 && next <= 0xBF) ||
-                       (lead == 0xD1 && ((next >= 0x80 && next <= 0x8F) || next == 0x94 || next == 0x96 || next == 0x97)) ||
-                       (lead == 0xD2 && next == 0x91);
-    if (!lower) break;
-    at -= 2;
-    ++letters;
-  }
+  const std::size_t letters = (at - lower_letters_before(t, at)) / 2;
   return letters >= 1 && letters <= 6;
 }
 
@@ -1000,7 +1003,7 @@ struct DateShapes {
   bool month_after = false;   // digits, white space, a month stem
   bool day_range = false;     // one or two digits, a dash, one or two digits, white space, a month stem
   bool cross_month = false;   // one or two digits, white space, a month stem, its word, a dash
-  bool month_before = false;  // a word holding a month stem, white space, four digits
+  bool month_before = false;  // lower-case letters from a month stem on, white space, four digits
   bool span = false;        // digits, white space, "до" or "по", white space, a digit
   bool list = false;        // four digits, white space, "і", "й", "та", "або" or "чи", white space, a
                             // digit; or four digits, a comma, a digit
@@ -1084,9 +1087,7 @@ struct DateShapes {
       if (!month_before && length == 4 && space_before) {
         std::size_t gap = start;
         while (gap > 0 && is_pattern_space(t[gap - 1])) --gap;
-        std::size_t from = gap;
-        while (from > 0 && !is_pattern_space(t[from - 1])) --from;
-        month_before = holds_month_stem(t.substr(from, gap - from));
+        month_before = starts_with_any(t, lower_letters_before(t, gap), LOWER_MONTH_STEMS);
       }
       return false;
     });

@@ -83,10 +83,28 @@ KESTRIN_REGEX(FOREIGN_IBAN, compile_i(R"(\b([A-Z]{2})[ -]?(\d{2})((?:[ -]?[A-Z0-
 KESTRIN_REGEX(EDRPOU, compile_i(R"((ЄДРПОУ|ЄДР|код\s+ЄДРПОУ)\s*[:№#]?\s*(\d{8})\b)"))
 KESTRIN_REGEX(TAX_ID, compile_i(R"((РНОКПП|ІПН|податковий\s+номер)\s*[:№#]?\s*(\d{10})\b)"))
 KESTRIN_REGEX(POSTCODE, compile_i(R"((індекс|поштовий\s+індекс)\s*[:№#]?\s*(\d{5})\b)"))
-// The number stops before a closing quotation mark or bracket and before a
-// protected token.
-KESTRIN_REGEX(LEGAL_NUMBER,
-              compile(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])((?:справа|Справа|справі|Справі|справу|Справу|провадження|Провадження|закон|Закон|закону|Закону|наказ|Наказ|постанова|Постанова|розпорядження|Розпорядження|рішення|Рішення|ухвала|Ухвала|договір|Договір|контракт|Контракт|рахунок|Рахунок|замовлення|Замовлення|акт|Акт|лист|Лист)(?:\s+[^№\s]+)?\s*)№\s*([^\s,.;:!?()»«“”„"\[\]{}‹›)" PRIVATE_USE R"(]+))"))
+// The words that label a document's number, as written.
+constexpr std::array<std::string_view, 34> LEGAL_LABELS = {
+    "справа",   "Справа",   "справі",    "Справі",      "справу",       "Справу",
+    "провадження", "Провадження", "закон", "Закон",     "закону",       "Закону",
+    "наказ",    "Наказ",    "постанова", "Постанова",   "розпорядження", "Розпорядження",
+    "рішення",  "Рішення",  "ухвала",    "Ухвала",      "договір",      "Договір",
+    "контракт", "Контракт", "рахунок",   "Рахунок",     "замовлення",   "Замовлення",
+    "акт",      "Акт",      "лист",      "Лист"};
+
+// A label, at most one word, then "№" and the number, which stops before a
+// closing quotation mark or bracket and before a protected token.
+std::string legal_number_pattern() {
+  std::string labels;
+  for (std::string_view label : LEGAL_LABELS) {
+    if (!labels.empty()) labels += '|';
+    labels += label;
+  }
+  return R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])((?:)" + labels +
+         R"()(?:\s+[^№\s]+)?\s*)№\s*([^\s,.;:!?()»«“”„"\[\]{}‹›)" PRIVATE_USE R"(]+))";
+}
+
+KESTRIN_REGEX(LEGAL_NUMBER, compile(legal_number_pattern()))
 KESTRIN_REGEX(ERDR, compile_i(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])(ЄРДР\.?\s*)№?\s*(\d{8,20})(?!\d))"))
 KESTRIN_REGEX(PASSPORT,
               compile_i(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])(паспорт\s+)([^\s\d)" PRIVATE_USE R"(]+)\s*(\d{6,9})(?!\d))"))
@@ -732,6 +750,32 @@ struct IdentifierShapes {
 
 using ShapeTest = bool (*)(std::string_view text, const IdentifierShapes& shapes);
 
+constexpr std::string_view NUMBER_SIGN = "№";
+
+bool legal_label_ends_at(std::string_view text, size_t pos) {
+  return std::any_of(LEGAL_LABELS.begin(), LEGAL_LABELS.end(), [&](std::string_view label) {
+    return pos >= label.size() && text.substr(pos - label.size(), label.size()) == label;
+  });
+}
+
+// LEGAL_NUMBER: a "№" with a label before it, and between them white space,
+// or white space, one word without a "№" and white space again.
+bool has_labelled_number_sign(std::string_view text) {
+  const auto spaces_back = [text](size_t pos) {
+    while (pos > 0 && is_pattern_space(text[pos - 1])) --pos;
+    return pos;
+  };
+  for (size_t sign = text.find(NUMBER_SIGN); sign != std::string_view::npos; sign = text.find(NUMBER_SIGN, sign + 1)) {
+    const size_t word_end = spaces_back(sign);
+    if (legal_label_ends_at(text, word_end)) return true;
+    size_t word = word_end;
+    while (word > 0 && !is_pattern_space(text[word - 1]) && !text.substr(0, word).ends_with(NUMBER_SIGN)) --word;
+    if (word < word_end && word > 0 && is_pattern_space(text[word - 1]) && legal_label_ends_at(text, spaces_back(word)))
+      return true;
+  }
+  return false;
+}
+
 // One step of the identifier pass: its pattern and reading, and what the
 // pattern cannot match without: a shape that `shape` finds, and one of
 // `texts` (as written) or of `words` (lower-case ASCII, in any case). The
@@ -786,7 +830,8 @@ const std::array<IdentifierStep, 22> IDENTIFIER_STEPS{{
      read_labelled_register_code},
     {[](std::string_view, const IdentifierShapes& s) { return s.run_of(7); }, {}, {}, LABELLED_CODE,
      read_labelled_code},
-    {nullptr, {"№"}, {}, LEGAL_NUMBER, read_legal_number},
+    {[](std::string_view t, const IdentifierShapes&) { return has_labelled_number_sign(t); }, {}, {}, LEGAL_NUMBER,
+     read_legal_number},
     {[](std::string_view, const IdentifierShapes& s) { return s.run_of(8, 20); }, {"ЄРДР"}, {}, ERDR, read_erdr},
     {[](std::string_view, const IdentifierShapes& s) { return s.run_of(6, 9); }, {"паспорт"}, {}, PASSPORT,
      read_passport},

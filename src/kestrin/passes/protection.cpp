@@ -89,7 +89,10 @@ constexpr std::array<std::string_view, 6> KNOWN_ZONES = {
 constexpr std::array<std::string_view, 8> CLASSIFICATION_LABELS = {
     "код",           "шифр",          "напряму",        "спеціальність",
     "спеціальності", "спеціальністю", "спеціальностей", "спеціальностями"};
-constexpr std::size_t LABEL_WINDOW = 96;  // bytes looked at before a date
+// Bytes looked at before a date. On a text of many lines the chain runs this
+// step on stretches of lines that reach 128 bytes back (LOCAL_DATES in
+// pipeline.cpp): the window must stay within that.
+constexpr std::size_t LABEL_WINDOW = 96;
 
 // --- tokens ----------------------------------------------------------------------
 

@@ -1260,9 +1260,9 @@ bool unit_key_at(std::string_view text, std::size_t at) {
 }
 
 // Whether a number is followed, past optional white space, by a unit key
-// and no letter: what MEASUREMENTS_RE and SLASH_FRACTION_UNIT need. Their
-// number ends in a digit and no key starts with a digit, so the digit is the
-// last of its run.
+// and no letter: what MEASUREMENTS_RE, SLASH_FRACTION_UNIT and the steps of
+// normalize_measurements before it need. Their number ends in a digit and no
+// key starts with a digit, so the digit is the last of its run.
 bool unit_after_number(std::string_view text) {
   return any_digit_run(text, [&](std::size_t, std::size_t end) {
     return unit_key_at(text, skip_pattern_spaces(text, end));
@@ -2374,11 +2374,17 @@ std::string normalize_scientific(std::string_view input, RangeStyle range_style)
 std::string normalize_measurements(std::string_view input) {
   using namespace quantities;
   std::string text(input);
-  if (text.find("±") != npos) text = sub(text, TOLERANCE(), read_tolerance);
-  if (text.find('(') != npos) text = sub(text, PER_PRODUCT(), read_per_product);
-  if (contains_any(text, "·*/")) text = sub(text, COMPOUND_UNIT(), keeping_full_stop(read_compound_unit));
-  if (text.find("×") != npos) text = sub(text, DIMENSIONS(), read_dimensions);
-  if (unit_after_number(text)) text = sub(text, MEASUREMENTS_RE(), keeping_full_stop(read_measurement));
+  // Every step up to the plain measurements reads a number ending in a digit,
+  // optional white space and a unit key (an atomic one, which is a key too)
+  // with no letter after it: without one none of them can match, and the
+  // text stays as it is.
+  if (unit_after_number(text)) {
+    if (text.find("±") != npos) text = sub(text, TOLERANCE(), read_tolerance);
+    if (text.find('(') != npos) text = sub(text, PER_PRODUCT(), read_per_product);
+    if (contains_any(text, "·*/")) text = sub(text, COMPOUND_UNIT(), keeping_full_stop(read_compound_unit));
+    if (text.find("×") != npos) text = sub(text, DIMENSIONS(), read_dimensions);
+    if (unit_after_number(text)) text = sub(text, MEASUREMENTS_RE(), keeping_full_stop(read_measurement));
+  }
   if (!bare_unit_may_change(text)) return text;
   return sub(text, BARE_UNIT(), read_bare_unit);
 }
