@@ -892,10 +892,12 @@ KESTRIN_REGEX(BARE_SQUARE_METRES,
               compile(R"((?<![A-Za-zА-Яа-яЄєІіЇїҐґ0-9])кв\.\s*м(?:\.(?=\s+[а-яєіїґ]))?(?![A-Za-zА-Яа-яЄєІіЇїҐґ0-9²³]))"))
 
 std::string normalize_addresses(std::string_view text) {
+  // Both square-metre patterns hold "кв.".
+  if (!has_before_full_stop(text, "кв")) return sub(text, NORMALIZE_ADDRESSES_RE(), expand_address_abbreviation);
   std::string out = sub(text, SQUARE_METRES(), [](const Match& m) {
     return std::string(m[1]) + std::string(m[2]) + "м²";
   });
-  if (out.find("кв.") != std::string::npos) {
+  if (has_before_full_stop(out, "кв")) {
     out = sub(out, BARE_SQUARE_METRES(), [](const Match&) { return std::string_view("м²"); });
   }
   return sub(out, NORMALIZE_ADDRESSES_RE(), expand_address_abbreviation);
