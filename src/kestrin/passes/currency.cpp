@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -52,7 +53,27 @@ bool ends_with_letter(std::string_view text) {
 }
 
 bool has_ascii_digit(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), is_digit);
+  return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool is_ascii_alnum(char c) { return is_digit(c) || is_ascii_letter(c); }
+
+// Whether the text holds an ASCII letter, looked for eight bytes at a time:
+// a byte with its letter-case bit set that lies between 'a' and 'z' (the
+// test for a byte between two values below 128, which leaves out every byte
+// from 128 up).
+bool has_ascii_letter(std::string_view text) {
+  constexpr std::uint64_t ONES = 0x0101010101010101, HIGH = ONES * 0x80, LOW = ONES * 0x7F;
+  constexpr std::uint64_t ABOVE = 'a' - 1, BELOW = 'z' + 1;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t x = 0;
+    std::memcpy(&x, text.data() + i, 8);
+    x |= ONES * 0x20;
+    const std::uint64_t low = x & LOW;
+    if ((((ONES * (127 + BELOW)) - low) & ~x & (low + ONES * (127 - ABOVE)) & HIGH) != 0) return true;
+  }
+  return std::any_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), is_ascii_letter);
 }
 
 std::string ascii_upper(std::string_view text) {
@@ -70,6 +91,76 @@ const Currency* currency_with_code(std::string_view code) {
   }
   return nullptr;
 }
+
+// Whether every currency code and finance ticker is ASCII letters and digits
+// with a letter among them, as LatinAndNumbers takes them to be.
+bool codes_are_latin() {
+  static const bool latin = [] {
+    const auto latin_code = [](std::string_view code) {
+      return std::all_of(code.begin(), code.end(), is_ascii_alnum) &&
+             std::any_of(code.begin(), code.end(), is_ascii_letter);
+    };
+    for (const Currency& c : lexicon::CURRENCIES()) {
+      if (!latin_code(c.code)) return false;
+    }
+    for (const FinanceUnit& f : lexicon::FINANCE_UNITS()) {
+      if (!latin_code(f.code)) return false;
+    }
+    return true;
+  }();
+  return latin;
+}
+
+// Where ASCII letters meet numbers, for the gates of the steps that read a
+// code or ticker beside an amount. An amount ends and starts with a digit
+// (after its sign, or a decimal mark that opens it); a code or ticker is
+// ASCII letters and digits with a letter among them; white space is what the
+// patterns read as \s.
+struct LatinAndNumbers {
+  // A digit, white space, digits, then an ASCII letter ("5 USD", "5BTC",
+  // "5 1INCH"): every amount followed by a code or ticker.
+  bool number_then_latin = false;
+  // An ASCII letter, letters and digits, white space, a sign, a comma or full
+  // stop, then a digit ("USD 5", "BTC -0.5", "USD .5"): every code or ticker
+  // followed by an amount.
+  bool latin_then_number = false;
+
+  explicit LatinAndNumbers(std::string_view text) {
+    if (!codes_are_latin()) {  // no gate then
+      number_then_latin = latin_then_number = has_ascii_digit(text);
+      return;
+    }
+    if (!has_ascii_letter(text)) return;
+    for (size_t i = 0; i < text.size() && !(number_then_latin && latin_then_number);) {
+      if (!is_ascii_alnum(text[i])) {
+        ++i;
+        continue;
+      }
+      bool letters = false, digits = false;  // in this run of letters and digits
+      for (; i < text.size() && is_ascii_alnum(text[i]); ++i) {
+        if (is_digit(text[i])) {
+          latin_then_number = latin_then_number || letters;
+          digits = true;
+        } else {
+          number_then_latin = number_then_latin || digits;
+          letters = true;
+        }
+      }
+      const size_t after = skip_pattern_spaces(text, i);
+      if (is_digit(text[i - 1])) {
+        size_t at = after;
+        while (at < text.size() && is_digit(text[at])) ++at;
+        number_then_latin = number_then_latin || (at < text.size() && is_ascii_letter(text[at]));
+      }
+      if (letters) {
+        size_t at = after;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+        if (at < text.size() && (text[at] == ',' || text[at] == '.')) ++at;
+        latin_then_number = latin_then_number || (at < text.size() && is_digit(text[at]));
+      }
+    }
+  }
+};
 
 // ---------------------------------------------------------------------------
 // Currency amounts: patterns and tables
@@ -105,6 +196,43 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 9> REGIONAL_
 
 // "-$5" -> "$-5": the sign moves behind the token.
 KESTRIN_REGEX(SIGNED_PREFIX, compile_i(R"(([+-])\s*()" + CURRENCY_TOKEN_ALT() + R"()\s*(?=\d))"))
+
+// The bytes of the longest currency token (as CURRENCY_TOKEN_ALT lists them),
+// or nothing when a token holds white space or a digit.
+std::optional<size_t> longest_plain_token() {
+  static const std::optional<size_t> longest = []() -> std::optional<size_t> {
+    size_t out = std::string_view("грн").size();
+    const auto plain = [](std::string_view token) {
+      return std::none_of(token.begin(), token.end(), [](char c) { return is_digit(c) || is_pattern_space(c); });
+    };
+    for (const Currency& c : lexicon::CURRENCIES()) {
+      for (std::string_view token : {std::string_view(c.code), std::string_view(c.symbol)}) {
+        if (!plain(token)) return std::nullopt;
+        out = std::max(out, token.size());
+      }
+    }
+    return out;
+  }();
+  return longest;
+}
+
+// Whether a sign, white space, a run of bytes no longer than the longest
+// token with no white space or digit in it, white space, then a digit stand
+// in the text: where a token holds neither, every match of SIGNED_PREFIX.
+bool has_sign_before_token(std::string_view text) {
+  const std::optional<size_t> longest = longest_plain_token();
+  if (!longest) return true;
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != '+' && text[at] != '-') continue;
+    const size_t start = skip_pattern_spaces(text, at + 1);
+    size_t end = start;
+    while (end < text.size() && end - start <= *longest && !is_digit(text[end]) && !is_pattern_space(text[end])) ++end;
+    if (end == start || end - start > *longest) continue;
+    const size_t next = skip_pattern_spaces(text, end);
+    if (next < text.size() && is_digit(text[next])) return true;
+  }
+  return false;
+}
 // A parenthesis right after a word, a number or a closing quote or bracket
 // (one space between at most) opens an aside: "у 2017 році (5317 грн)" gives
 // the amount, it is no negative one.
@@ -140,15 +268,45 @@ std::string_view word_pattern(const Currency& c) {
 }
 
 // One pattern of a currency; group 1 is always the amount. The pattern can
-// match only where one of `needs` occurs; an empty list is no test.
+// match only where one of the needles `needs` names (by their place in the
+// table's list) occurs; an empty list is no test.
 struct AmountPattern {
   Regex regex;
-  std::vector<std::string_view> needs;
+  std::vector<size_t> needs;
 };
 
 struct CurrencyPatterns {
   const Currency* currency;
   std::vector<AmountPattern> patterns;
+};
+
+// Where a needle stands in every match: anywhere; right after the amount's
+// last digit, white space between at most; or right before the amount, white
+// space, a sign and an opening decimal mark between at most.
+enum class Beside { anything, number_before, number_after };
+
+// A text a pattern needs, and where it stands in every match.
+struct Needle {
+  std::string_view text;
+  Beside beside = Beside::anything;
+  bool operator==(const Needle&) const = default;
+};
+
+// Every currency's patterns, and the needles they name, each once.
+struct CurrencyPatternTable {
+  std::vector<CurrencyPatterns> currencies;
+  std::vector<Needle> needles;
+
+  // The places of these needles in `needles`, added where new.
+  std::vector<size_t> places_of(const std::vector<Needle>& wanted) {
+    std::vector<size_t> out;
+    for (const Needle& needle : wanted) {
+      const auto found = std::find(needles.begin(), needles.end(), needle);
+      out.push_back(static_cast<size_t>(found - needles.begin()));
+      if (found == needles.end()) needles.push_back(needle);
+    }
+    return out;
+  }
 };
 
 // The literal start of a word pattern, up to its first special character.
@@ -163,20 +321,24 @@ std::string_view case_exact_tail(std::string_view literal) {
   return last == std::string_view::npos ? literal : literal.substr(last + 1);
 }
 
-// Texts one of which a pattern needs: nothing (no test) when one of them is
-// empty.
-std::vector<std::string_view> needles(std::initializer_list<std::string_view> literals) {
-  std::vector<std::string_view> out;
+// Texts one of which a pattern needs, each literal's case-exact tail:
+// nothing (no test) when one of them is empty. A literal that follows the
+// amount (`beside` number_before) is told by where its tail stands only when
+// the tail opens it, that is when it holds no ASCII letter; one before the
+// amount always, its tail closing it.
+std::vector<Needle> needles(std::initializer_list<std::string_view> literals, Beside beside) {
+  std::vector<Needle> out;
   for (std::string_view literal : literals) {
     const std::string_view tail = case_exact_tail(literal);
     if (tail.empty()) return {};
-    out.push_back(tail);
+    const bool opens = tail.size() == literal.size();
+    out.push_back({tail, beside == Beside::number_before && !opens ? Beside::anything : beside});
   }
   return out;
 }
 
 // Amount then word or sign; sign then amount; digits then a trailing sign.
-std::vector<AmountPattern> patterns_of(const Currency& c) {
+std::vector<AmountPattern> patterns_of(const Currency& c, CurrencyPatternTable& table) {
   const std::string amount = amount_group();
   const std::string_view word = word_pattern(c);
   const std::string symbol = escape_alternation(c.symbol);
@@ -185,33 +347,86 @@ std::vector<AmountPattern> patterns_of(const Currency& c) {
   const std::string_view word_start = literal_start(word);
   if (!word.empty() && !symbol.empty()) {
     out.push_back({compile_i(amount + R"(\s*()" + word_alt + "|" + symbol + ")"),
-                   needles({word_start, c.symbol})});
+                   table.places_of(needles({word_start, c.symbol}, Beside::number_before))});
   } else if (!word.empty()) {
-    out.push_back({compile_i(amount + R"(\s*()" + word_alt + ")"), needles({word_start})});
+    out.push_back({compile_i(amount + R"(\s*()" + word_alt + ")"),
+                   table.places_of(needles({word_start}, Beside::number_before))});
   } else if (!symbol.empty()) {
-    out.push_back({compile(amount + R"(\s*(?:)" + symbol + ")"), needles({c.symbol})});
+    out.push_back({compile(amount + R"(\s*(?:)" + symbol + ")"),
+                   table.places_of(needles({c.symbol}, Beside::number_before))});
   }
   if (!symbol.empty()) {
-    out.push_back({compile(symbol + R"(\s*)" + amount), needles({c.symbol})});
+    out.push_back({compile(symbol + R"(\s*)" + amount), table.places_of(needles({c.symbol}, Beside::number_after))});
   }
   if (!symbol.empty() && c.trailing_symbol) {
-    out.push_back({compile(R"(\b(\d+)\s*)" + symbol), needles({c.symbol})});
+    out.push_back({compile(R"(\b(\d+)\s*)" + symbol),
+                   table.places_of(needles({c.symbol}, Beside::number_before))});
   }
   return out;
 }
 
 // Every currency with a word or a sign, in table order: earlier rows win.
-const std::vector<CurrencyPatterns>& CURRENCY_PATTERNS() {
-  static const std::vector<CurrencyPatterns> table = [] {
-    std::vector<CurrencyPatterns> out;
+const CurrencyPatternTable& CURRENCY_PATTERNS() {
+  static const CurrencyPatternTable table = [] {
+    CurrencyPatternTable out;
     for (const Currency& c : lexicon::CURRENCIES()) {
-      std::vector<AmountPattern> patterns = patterns_of(c);
-      if (!patterns.empty()) out.push_back({&c, std::move(patterns)});
+      std::vector<AmountPattern> patterns = patterns_of(c, out);
+      if (!patterns.empty()) out.currencies.push_back({&c, std::move(patterns)});
     }
     return out;
   }();
   return table;
 }
+
+// Which needles a text holds where their patterns need them: each looked for
+// once, when a pattern first names it, until the text changes.
+class NeedlesFound {
+ public:
+  explicit NeedlesFound(const std::vector<Needle>& needles)
+      : needles_(needles), found_(needles.size(), UNKNOWN) {}
+
+  // Whether the text holds one of the needles at these places; true for none.
+  bool any(std::string_view text, const std::vector<size_t>& places) {
+    if (places.empty()) return true;
+    return std::any_of(places.begin(), places.end(), [&](size_t place) {
+      if (found_[place] == UNKNOWN) found_[place] = holds(text, needles_[place]) ? YES : NO;
+      return found_[place] == YES;
+    });
+  }
+
+  void text_changed() { std::fill(found_.begin(), found_.end(), UNKNOWN); }
+
+ private:
+  enum Found : unsigned char { UNKNOWN, YES, NO };
+
+  // A Cyrillic needle is looked for by its second byte: its first (0xD0 or
+  // 0xD1) opens nearly every letter of Ukrainian text.
+  static size_t find(std::string_view text, std::string_view needle, size_t from) {
+    const auto lead = static_cast<unsigned char>(needle.empty() ? 0 : needle[0]);
+    return lead == 0xD0 || lead == 0xD1 ? find_text(text, needle, from) : text.find(needle, from);
+  }
+
+  static bool holds(std::string_view text, const Needle& needle) {
+    for (size_t at = find(text, needle.text, 0); at != std::string_view::npos;
+         at = find(text, needle.text, at + 1)) {
+      if (needle.beside == Beside::anything) return true;
+      if (needle.beside == Beside::number_before) {
+        size_t end = at;
+        while (end > 0 && is_pattern_space(text[end - 1])) --end;
+        if (end > 0 && is_digit(text[end - 1])) return true;
+      } else {
+        size_t next = skip_pattern_spaces(text, at + needle.text.size());
+        if (next < text.size() && (text[next] == '+' || text[next] == '-')) ++next;
+        if (next < text.size() && (text[next] == ',' || text[next] == '.')) ++next;
+        if (next < text.size() && is_digit(text[next])) return true;
+      }
+    }
+    return false;
+  }
+
+  const std::vector<Needle>& needles_;
+  std::vector<Found> found_;
+};
 
 // Lower-cased code -> currency; the first row with a code wins.
 const readers::LookupMap<std::string, const Currency*>& CURRENCY_BY_CODE() {
@@ -369,25 +584,22 @@ void keep_apart(std::string& out, bool read, std::string_view after) {
   if (read && starts_with_letter(after)) out += ' ';
 }
 
-// Whether one of the needles occurs in the text; true when there are none.
-bool may_match(std::string_view text, const std::vector<std::string_view>& needles) {
-  if (needles.empty()) return true;
-  return std::any_of(needles.begin(), needles.end(), [text](std::string_view needle) {
-    return text.find(needle) != std::string_view::npos;
-  });
-}
-
 std::string apply_currency_patterns(std::string text) {
-  for (const CurrencyPatterns& entry : CURRENCY_PATTERNS()) {
+  const CurrencyPatternTable& table = CURRENCY_PATTERNS();
+  NeedlesFound found(table.needles);
+  for (const CurrencyPatterns& entry : table.currencies) {
     for (const AmountPattern& pattern : entry.patterns) {
-      if (!may_match(text, pattern.needs)) continue;
+      if (!found.any(text, pattern.needs)) continue;
       const Currency* currency = entry.currency;
+      bool matched = false;
       text = sub_around(text, pattern.regex,
-                        [currency](const Match& m, std::string_view before, std::string_view after,
-                                   std::string& out) {
+                        [currency, &matched](const Match& m, std::string_view before, std::string_view after,
+                                             std::string& out) {
+                          matched = true;
                           const Currency* read_as = continues_number(before) ? nullptr : currency;
                           keep_apart(out, append_amount(out, m, m[1], read_as, before), after);
                         });
+      if (matched) found.text_changed();
     }
   }
   return text;
@@ -775,9 +987,15 @@ void read_token_last(const Match& m, std::string_view, std::string_view after, s
   keep_apart(out, append_scaled(out, m, m[1], m[2], token), after);
 }
 
-bool has_multiplier_word(std::string_view text) {
+// Whether a scale word follows a digit, white space between at most ("5 млн",
+// "5тис."): both patterns of the scale step read one so.
+bool has_scale_after_number(std::string_view text) {
   for (std::string_view word : {"тис", "млн", "млрд", "трлн", "мільйон", "мільярд", "трильйон"}) {
-    if (text.find(word) != std::string_view::npos) return true;
+    for (size_t at = find_text(text, word); at != std::string_view::npos; at = find_text(text, word, at + 1)) {
+      size_t end = at;
+      while (end > 0 && is_pattern_space(text[end - 1])) --end;
+      if (end > 0 && is_digit(text[end - 1])) return true;
+    }
   }
   return false;
 }
@@ -793,6 +1011,10 @@ std::optional<std::string> amount_words(std::string_view amount, const Currency&
 }
 
 std::string normalize_regional_currency_aliases(std::string_view text) {
+  // every alias ends in "$" or "¥"
+  if (text.find('$') == std::string_view::npos && text.find("¥") == std::string_view::npos) {
+    return std::string(text);
+  }
   return sub(text, REGIONAL_ALIAS(), [](const Match& m) -> std::string_view {
     const std::string alias = lower_text(m.str());
     for (const auto& [key, code] : REGIONAL_ALIASES) {
@@ -805,17 +1027,21 @@ std::string normalize_regional_currency_aliases(std::string_view text) {
 std::string normalize_currency(std::string_view text) {
   std::string out = normalize_regional_currency_aliases(text);
   if (!has_ascii_digit(out)) return out;  // every amount holds a digit
-  out = sub(out, SIGNED_PREFIX(), sign_behind_token);
-  out = sub(out, ACCOUNTING_PREFIX(), accounting_token_first);
-  out = sub(out, ACCOUNTING(), accounting_amount_first);
+  if (has_sign_before_token(out)) out = sub(out, SIGNED_PREFIX(), sign_behind_token);
+  if (out.find('(') != std::string::npos) {  // both accounting forms open with one
+    out = sub(out, ACCOUNTING_PREFIX(), accounting_token_first);
+    out = sub(out, ACCOUNTING(), accounting_amount_first);
+  }
   out = apply_currency_patterns(std::move(out));
-  out = sub_ctx(out, SUFFIX_CODE(), read_suffix_code);
-  return sub(out, PREFIX_CODE(), read_prefix_code);
+  ShapesOf<LatinAndNumbers> latin(out);
+  if (latin().number_then_latin) out = sub_ctx(out, SUFFIX_CODE(), read_suffix_code);
+  if (latin().latin_then_number) out = sub(out, PREFIX_CODE(), read_prefix_code);
+  return out;
 }
 
 std::string normalize_finance(std::string_view text, bool generic) {
   // Each step runs only where it can match: the bitcoin sign, a slash of a
-  // pair, a digit of an amount.
+  // pair, an amount beside a ticker.
   std::string out(text);
   if (out.find("₿") != std::string::npos) {
     out = sub(out, BITCOIN_PREFIX(), bitcoin_to_code);
@@ -823,18 +1049,17 @@ std::string normalize_finance(std::string_view text, bool generic) {
   }
   const bool slash = out.find('/') != std::string::npos;
   if (slash) out = sub(out, KNOWN_PAIR(), read_known_pair);
-  if (has_ascii_digit(out)) {
-    out = sub(out, AMOUNT_KNOWN_TICKER(), read_amount_ticker);
-    out = sub(out, KNOWN_TICKER_AMOUNT(), read_ticker_amount);
-  }
+  ShapesOf<LatinAndNumbers> latin(out);
+  if (latin().number_then_latin) out = sub(out, AMOUNT_KNOWN_TICKER(), read_amount_ticker);
+  if (latin().latin_then_number) out = sub(out, KNOWN_TICKER_AMOUNT(), read_ticker_amount);
   if (!generic) return out;
   if (slash) out = sub(out, PAIR(), read_pair);
-  if (has_ascii_digit(out)) out = sub(out, AMOUNT_ANY_TICKER(), read_amount_ticker);
+  if (latin().number_then_latin) out = sub(out, AMOUNT_ANY_TICKER(), read_amount_ticker);
   return out;
 }
 
 std::string normalize_symbol_currency(std::string_view text) {
-  if (!has_ascii_digit(text) || !has_multiplier_word(text)) return std::string(text);
+  if (!has_scale_after_number(text)) return std::string(text);
   const std::string out = sub_around(text, SYMBOL_CURRENCY_PREFIX_RE(), read_token_first);
   return sub_around(out, SYMBOL_CURRENCY_SUFFIX_RE(), read_token_last);
 }
