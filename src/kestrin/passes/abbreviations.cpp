@@ -290,6 +290,58 @@ const KeyStarts& ABBREVIATION_KEY_STARTS() {
   return starts;
 }
 
+// Every key holds a mark that the text must hold as written ('.', '-',
+// '/', '('): an ASCII byte that is neither a space nor a word character. A
+// key matched at `p` has its first mark at some q >= p, and text[p, q) holds
+// its bytes before that mark (letters match only letters of as many bytes)
+// and spaces. So a key can start only where at most `before` bytes other
+// than spaces stand up to the next mark of the text.
+class KeyAnchors {
+ public:
+  explicit KeyAnchors(const std::vector<AbbreviationKey>& keys) {
+    for (const AbbreviationKey& key : keys) {
+      std::size_t bytes = 0, at = 0;
+      for (; at < key.key.size(); ++at) {
+        const auto b = static_cast<unsigned char>(key.key[at]);
+        if (b < 0x80 && b != ' ' && !is_abbreviation_word_char(b)) break;
+        if (b != ' ') ++bytes;
+      }
+      if (at == key.key.size()) {
+        usable_ = false;  // a key without a mark
+        return;
+      }
+      marks_[static_cast<unsigned char>(key.key[at])] = true;
+      before_ = std::max(before_, bytes);
+    }
+  }
+  // The first position from `pos` where a key may start; text.size() when
+  // none may. The next mark from `pos` is kept in `mark` (text.size() when
+  // there is none) for the caller to ask again once past it.
+  std::size_t first_start(std::string_view text, std::size_t pos, std::size_t& mark) const {
+    if (!usable_) {
+      mark = text.size();
+      return pos;
+    }
+    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+    mark = pos;
+    while (mark < text.size() && !marks_[t[mark]]) ++mark;
+    if (mark == text.size()) return text.size();
+    std::size_t start = mark, bytes = 0;
+    while (start > pos && (t[start - 1] == ' ' || bytes++ < before_)) --start;
+    return start;
+  }
+
+ private:
+  bool usable_ = true;
+  std::array<bool, 256> marks_{};
+  std::size_t before_ = 0;
+};
+
+const KeyAnchors& ABBREVIATION_KEY_ANCHORS() {
+  static const KeyAnchors anchors(ABBREVIATION_KEYS());
+  return anchors;
+}
+
 // is_abbreviation_word_char of every character of one or two bytes (below
 // U+0800): the scan tells those in line.
 const std::bitset<0x800>& SHORT_WORD_CHARS() {
@@ -513,8 +565,20 @@ std::string normalize_abbreviations(std::string_view input) {
   out.reserve(text.size());
   const KeyStarts& starts = ABBREVIATION_KEY_STARTS();
   const std::bitset<0x800>& short_word_chars = SHORT_WORD_CHARS();
+  const KeyAnchors& anchors = ABBREVIATION_KEY_ANCHORS();
   std::size_t pos = 0, copied = 0;  // text[copied, pos) waits to be copied as written
+  std::size_t mark = 0;             // the next mark of a key from pos, once known
+  bool mark_known = false;
   while (pos < text.size()) {
+    if (!mark_known || pos > mark) {
+      // Go on from the last space before the first position where a key may
+      // start: the scan stops at every space, and no key starts before it.
+      const std::size_t start = anchors.first_start(text, pos, mark);
+      mark_known = true;
+      if (start == text.size()) break;
+      const std::size_t space = text.substr(pos, start - pos).rfind(' ');
+      if (space != std::string_view::npos) pos += space + 1;
+    }
     std::optional<Expansion> found;
     if (starts.may_start(text, pos)) found = abbreviation_at(text, pos);
     if (!found) {
@@ -828,10 +892,12 @@ KESTRIN_REGEX(BARE_SQUARE_METRES,
               compile(R"((?<![A-Za-zА-Яа-яЄєІіЇїҐґ0-9])кв\.\s*м(?:\.(?=\s+[а-яєіїґ]))?(?![A-Za-zА-Яа-яЄєІіЇїҐґ0-9²³]))"))
 
 std::string normalize_addresses(std::string_view text) {
+  // Both square-metre patterns hold "кв.".
+  if (!has_before_full_stop(text, "кв")) return sub(text, NORMALIZE_ADDRESSES_RE(), expand_address_abbreviation);
   std::string out = sub(text, SQUARE_METRES(), [](const Match& m) {
     return std::string(m[1]) + std::string(m[2]) + "м²";
   });
-  if (out.find("кв.") != std::string::npos) {
+  if (has_before_full_stop(out, "кв")) {
     out = sub(out, BARE_SQUARE_METRES(), [](const Match&) { return std::string_view("м²"); });
   }
   return sub(out, NORMALIZE_ADDRESSES_RE(), expand_address_abbreviation);
