@@ -56,12 +56,6 @@ bool is_word_separator(char c) {
 
 }  // namespace
 
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
-}
-
 char32_t upper_letter(char32_t c) {
   if (c >= 'a' && c <= 'z') return c - 32;
   if (c >= 0x0430 && c <= 0x044F) return c - 32;
@@ -171,18 +165,6 @@ void append_cp(std::string& out, char32_t c) {
   }
 }
 
-char32_t lower_cp(char32_t c) {
-  if (c >= 'A' && c <= 'Z') return c + 32;
-  if (c >= 0x0410 && c <= 0x042F) return c + 32;
-  switch (c) {
-    case 0x0404: return 0x0454;  // Є
-    case 0x0406: return 0x0456;  // І
-    case 0x0407: return 0x0457;  // Ї
-    case 0x0490: return 0x0491;  // Ґ
-    default: return c;
-  }
-}
-
 std::string lower_text(std::string_view text) {
   // lower_cp changes only ASCII capitals and the two-byte capitals U+0404 to
   // U+042F and U+0490, each into a letter of the same length: the copy is
@@ -217,11 +199,6 @@ std::string lower_text(std::string_view text) {
     }
   }
   return out;
-}
-
-bool is_ukrainian_letter(char32_t c) {
-  return (c >= 0x0410 && c <= 0x044F) || c == 0x0404 || c == 0x0406 || c == 0x0407 ||
-         c == 0x0454 || c == 0x0456 || c == 0x0457 || c == 0x0490 || c == 0x0491;
 }
 
 std::string trim_spaces(std::string_view text) {

@@ -52,13 +52,26 @@ bool is_valid_utf8(std::string_view text);
 
 // A..Z -> a..z, А..Я -> а..я, Є -> є, І -> і, Ї -> ї, Ґ -> ґ; every other
 // character unchanged (Ё, Ѕ, Greek, accented Latin, the Kelvin sign...).
-char32_t lower_cp(char32_t c);
+inline char32_t lower_cp(char32_t c) {
+  if (c >= 'A' && c <= 'Z') return c + 32;
+  if (c >= 0x0410 && c <= 0x042F) return c + 32;
+  switch (c) {
+    case 0x0404: return 0x0454;  // Є
+    case 0x0406: return 0x0456;  // І
+    case 0x0407: return 0x0457;  // Ї
+    case 0x0490: return 0x0491;  // Ґ
+    default: return c;
+  }
+}
 
 // The text with each character mapped through lower_cp.
 std::string lower_text(std::string_view text);
 
 // А..Я, а..я, Є, є, І, і, Ї, ї, Ґ, ґ (not Ё, ё, Ѕ).
-bool is_ukrainian_letter(char32_t c);
+inline bool is_ukrainian_letter(char32_t c) {
+  return (c >= 0x0410 && c <= 0x044F) || c == 0x0404 || c == 0x0406 || c == 0x0407 ||
+         c == 0x0454 || c == 0x0456 || c == 0x0457 || c == 0x0490 || c == 0x0491;
+}
 
 // The capital of a lower-case ASCII or Ukrainian letter (a..z, а..я, є, і,
 // ї, ґ); 0 for anything else.
@@ -67,7 +80,11 @@ char32_t upper_letter(char32_t c);
 // --- spaces and pre-checks -------------------------------------------------
 
 // Characters with the Unicode White_Space property (the no-break space too).
-bool is_white_space(char32_t c);
+inline bool is_white_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
 
 // Each run of U+0020 becomes one space, then spaces at both ends go. Other
 // white space (TAB, LF, no-break space) is left alone.

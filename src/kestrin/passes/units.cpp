@@ -640,7 +640,7 @@ struct MedicalShapes {
         }
       }
       if (starts_with_any(text, at, {"р.", "раз"})) frequency = true;
-      if (starts_with_any(text, at, {"°", "℃", "℉", "C", "c", "С", "F", "f", "K", "К", "K", "кельвін",
+      if (starts_with_any(text, at, {"°", "℃", "℉", "C", "c", "С", "F", "f", "K", "К", "\u212A", "кельвін",
                                      "Кельвін", "КЕЛЬВІН", "град", "Град", "ГРАД"})) {
         temperature = true;
       }
