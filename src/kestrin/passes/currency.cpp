@@ -987,14 +987,78 @@ void read_token_last(const Match& m, std::string_view, std::string_view after, s
   keep_apart(out, append_scaled(out, m, m[1], m[2], token), after);
 }
 
-// Whether a scale word follows a digit, white space between at most ("5 млн",
-// "5тис."): both patterns of the scale step read one so.
-bool has_scale_after_number(std::string_view text) {
+// The first and the last characters of the currency tokens (as
+// CURRENCY_TOKEN_ALT lists them), each once.
+struct TokenEnds {
+  std::vector<std::string_view> first, last;
+};
+
+const TokenEnds& TOKEN_ENDS() {
+  static const TokenEnds ends = [] {
+    TokenEnds out;
+    const auto add = [&out](std::string_view token) {
+      if (token.empty()) return;
+      size_t after_first = 0;
+      next_cp(token, after_first);
+      size_t last = token.size() - 1;
+      while (last > 0 && (static_cast<unsigned char>(token[last]) & 0xC0) == 0x80) --last;
+      for (auto [list, end] : {std::pair{&out.first, token.substr(0, after_first)}, std::pair{&out.last, token.substr(last)}}) {
+        if (std::find(list->begin(), list->end(), end) == list->end()) list->push_back(end);
+      }
+    };
+    add("грн");
+    for (const Currency& c : lexicon::CURRENCIES()) {
+      add(c.code);
+      add(c.symbol);
+    }
+    return out;
+  }();
+  return ends;
+}
+
+// Whether the text before `end`, its white space left out, closes with the
+// last character of a token.
+bool token_closes_before(std::string_view text, size_t end) {
+  while (end > 0 && is_pattern_space(text[end - 1])) --end;
+  const std::vector<std::string_view>& last = TOKEN_ENDS().last;
+  return std::any_of(last.begin(), last.end(), [&](std::string_view c) { return text.substr(0, end).ends_with(c); });
+}
+
+// Whether the text from `start`, its white space left out, opens with the
+// first character of a token.
+bool token_opens_at(std::string_view text, size_t start) {
+  const std::string_view rest = text.substr(skip_pattern_spaces(text, start));
+  const std::vector<std::string_view>& first = TOKEN_ENDS().first;
+  return std::any_of(first.begin(), first.end(), [&](std::string_view c) { return rest.starts_with(c); });
+}
+
+// Whether a currency token stands beside a number and a scale word, white
+// space between them at most: before the number ("$5 млн", "$1,5 тисячі") or
+// after the scale abbreviation ("5 млн $", "5 тис. грн"), the two shapes the
+// scale step reads. Where a token holds a digit or white space, whether a
+// scale word follows a digit.
+bool has_scaled_token(std::string_view text) {
+  const bool plain_tokens = longest_plain_token().has_value();
   for (std::string_view word : {"тис", "млн", "млрд", "трлн", "мільйон", "мільярд", "трильйон"}) {
+    const bool abbreviation = word.size() <= std::string_view("млрд").size();
     for (size_t at = find_text(text, word); at != std::string_view::npos; at = find_text(text, word, at + 1)) {
       size_t end = at;
       while (end > 0 && is_pattern_space(text[end - 1])) --end;
-      if (end > 0 && is_digit(text[end - 1])) return true;
+      if (end == 0 || !is_digit(text[end - 1])) continue;
+      if (!plain_tokens) return true;
+      // the number: its last digits, or those with the digits before a decimal mark
+      size_t start = end;
+      while (start > 0 && is_digit(text[start - 1])) --start;
+      if (token_closes_before(text, start)) return true;
+      if (start >= 2 && (text[start - 1] == ',' || text[start - 1] == '.') && is_digit(text[start - 2])) {
+        size_t whole = start - 1;
+        while (whole > 0 && is_digit(text[whole - 1])) --whole;
+        if (token_closes_before(text, whole)) return true;
+      }
+      if (!abbreviation) continue;
+      const size_t after = at + word.size();
+      if (token_opens_at(text, after)) return true;
+      if (after < text.size() && text[after] == '.' && token_opens_at(text, after + 1)) return true;
     }
   }
   return false;
@@ -1059,7 +1123,7 @@ std::string normalize_finance(std::string_view text, bool generic) {
 }
 
 std::string normalize_symbol_currency(std::string_view text) {
-  if (!has_scale_after_number(text)) return std::string(text);
+  if (!has_scaled_token(text)) return std::string(text);
   const std::string out = sub_around(text, SYMBOL_CURRENCY_PREFIX_RE(), read_token_first);
   return sub_around(out, SYMBOL_CURRENCY_SUFFIX_RE(), read_token_last);
 }
