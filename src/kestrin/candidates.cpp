@@ -24,6 +24,8 @@ std::size_t sign_length(std::string_view text, std::size_t pos) {
   return 0;
 }
 
+}  // namespace
+
 // "грн", then every currency code and symbol.
 const std::vector<std::string_view>& CURRENCY_TOKENS() {
   static const std::vector<std::string_view> tokens = [] {
@@ -36,8 +38,6 @@ const std::vector<std::string_view>& CURRENCY_TOKENS() {
   }();
   return tokens;
 }
-
-}  // namespace
 
 std::size_t skip_pattern_spaces(std::string_view text, std::size_t pos) {
   while (pos < text.size() && is_pattern_space(text[pos])) ++pos;

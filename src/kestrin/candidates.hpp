@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrin {
 
@@ -29,6 +30,9 @@ std::size_t range_dash_length(std::string_view text, std::size_t pos);
 // Whether a number can start at `pos`: an optional sign (+ - − – —), an
 // optional '.' or ',', then an ASCII digit.
 bool number_starts(std::string_view text, std::size_t pos);
+
+// The tokens of CURRENCY_TOKEN_ALT: "грн", then every currency code and symbol.
+const std::vector<std::string_view>& CURRENCY_TOKENS();
 
 // A range's second bound: a dash of a range, white space, then a number, or
 // (when `tokens`) a currency token, white space and a number.

@@ -895,19 +895,6 @@ const ByFirstByte& UNITS_BY_FIRST_BYTE() {
   return table;
 }
 
-// The tokens of CURRENCY_TOKEN_ALT: "грн", every code and symbol.
-const std::vector<std::string_view>& CURRENCY_TOKENS() {
-  static const std::vector<std::string_view> tokens = [] {
-    std::vector<std::string_view> out{"грн"};
-    for (const Currency& currency : lexicon::CURRENCIES()) {
-      out.push_back(currency.code);
-      if (!currency.symbol.empty()) out.push_back(currency.symbol);
-    }
-    return out;
-  }();
-  return tokens;
-}
-
 const ByFirstByte& CURRENCY_TOKENS_BY_FIRST_BYTE() {
   static const ByFirstByte table = [] {
     ByFirstByte out;

@@ -298,6 +298,16 @@ void close_space_before_punctuation(std::string& text) {
   text.resize(kept);
 }
 
+// Whether a slash has a space or a tab beside it, or a Latin c right after
+// it: the slash patterns give back every other match as it was written.
+bool may_close_slash(std::string_view text) {
+  for (std::size_t at = text.find('/'); at != std::string_view::npos; at = text.find('/', at + 1)) {
+    if (at > 0 && (text[at - 1] == ' ' || text[at - 1] == '\t')) return true;
+    if (at + 1 < text.size() && (text[at + 1] == ' ' || text[at + 1] == '\t' || text[at + 1] == 'c')) return true;
+  }
+  return false;
+}
+
 // Replacements of the pattern steps.
 
 constexpr auto closed_unit_slash = [](const Match& m, std::string& out) {
@@ -508,7 +518,7 @@ std::string normalize_typography(std::string_view text) {
     out = drop_backquotes_and_fold_apostrophe(out);
   }
   close_space_before_punctuation(out);
-  if (out.find('/') != std::string::npos) {
+  if (may_close_slash(out)) {
     out = sub(out, SPACED_UNIT_SLASH(), closed_unit_slash);
     out = sub(out, SPACED_ASCII_SLASH(), closed_ascii_slash);
   }
