@@ -1,9 +1,12 @@
 #include "kestrin/candidates.hpp"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "kestrin/lexicon.hpp"
+#include "kestrin/text.hpp"
 
 namespace kestrin {
 
@@ -24,6 +27,21 @@ std::size_t sign_length(std::string_view text, std::size_t pos) {
   return 0;
 }
 
+// Eight bytes at a time: whether one of the eight bytes of `word` lies in
+// [low, high] (1 <= low <= high <= 127). A byte with its high bit set never
+// does.
+constexpr bool has_byte_between(uint64_t word, unsigned char low, unsigned char high) {
+  constexpr uint64_t ONES = ~uint64_t{0} / 255;
+  const uint64_t ascii = word & (ONES * 127);
+  return ((ONES * (127 + high + 1) - ascii) & ~word & (ascii + ONES * (127 - (low - 1))) & (ONES * 128)) != 0;
+}
+
+uint64_t eight_bytes_at(std::string_view text, std::size_t pos) {
+  uint64_t word = 0;
+  std::memcpy(&word, text.data() + pos, sizeof word);
+  return word;
+}
+
 }  // namespace
 
 // "грн", then every currency code and symbol.
@@ -37,6 +55,26 @@ const std::vector<std::string_view>& CURRENCY_TOKENS() {
     return out;
   }();
   return tokens;
+}
+
+std::size_t find_ascii_digit(std::string_view text, std::size_t from) {
+  while (from + 8 <= text.size() && !has_byte_between(eight_bytes_at(text, from), '0', '9')) from += 8;
+  while (from < text.size() && (text[from] < '0' || text[from] > '9')) ++from;
+  return from;
+}
+
+bool has_ascii_digit(std::string_view text) { return find_ascii_digit(text, 0) < text.size(); }
+
+bool has_ascii_letter(std::string_view text) {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    const uint64_t word = eight_bytes_at(text, i);
+    if (has_byte_between(word, 'A', 'Z') || has_byte_between(word, 'a', 'z')) return true;
+  }
+  for (; i < text.size(); ++i) {
+    if (is_ascii_letter(static_cast<unsigned char>(text[i]))) return true;
+  }
+  return false;
 }
 
 std::size_t skip_pattern_spaces(std::string_view text, std::size_t pos) {

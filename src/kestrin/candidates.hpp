@@ -20,6 +20,14 @@ constexpr bool is_pattern_space(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// The position of the first ASCII digit at or after `from` (eight bytes at a
+// time); the size of the text when there is none.
+std::size_t find_ascii_digit(std::string_view text, std::size_t from);
+
+// Whether the text holds an ASCII digit; an ASCII letter.
+bool has_ascii_digit(std::string_view text);
+bool has_ascii_letter(std::string_view text);
+
 // The position after the run of white space that starts at `pos`.
 std::size_t skip_pattern_spaces(std::string_view text, std::size_t pos);
 

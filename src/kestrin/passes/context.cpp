@@ -492,8 +492,6 @@ void numeric_compound(const Match& m, std::string& out) {
 
 // ------------------------------------------------- what a text holds, for the gates
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
 // A letter of [А-Яа-яЄєІіЇїҐґ], as the patterns spell it.
 bool is_pattern_cyrillic(char32_t c) {
   return (c >= U'А' && c <= U'я') || c == U'Є' || c == U'є' || c == U'І' || c == U'і' || c == U'Ї' ||

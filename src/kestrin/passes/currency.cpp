@@ -52,29 +52,7 @@ bool ends_with_letter(std::string_view text) {
   return start > 0 && starts_with_letter(text.substr(start - 1));
 }
 
-bool has_ascii_digit(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 bool is_ascii_alnum(char c) { return is_digit(c) || is_ascii_letter(c); }
-
-// Whether the text holds an ASCII letter, looked for eight bytes at a time:
-// a byte with its letter-case bit set that lies between 'a' and 'z' (the
-// test for a byte between two values below 128, which leaves out every byte
-// from 128 up).
-bool has_ascii_letter(std::string_view text) {
-  constexpr std::uint64_t ONES = 0x0101010101010101, HIGH = ONES * 0x80, LOW = ONES * 0x7F;
-  constexpr std::uint64_t ABOVE = 'a' - 1, BELOW = 'z' + 1;
-  size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t x = 0;
-    std::memcpy(&x, text.data() + i, 8);
-    x |= ONES * 0x20;
-    const std::uint64_t low = x & LOW;
-    if ((((ONES * (127 + BELOW)) - low) & ~x & (low + ONES * (127 - ABOVE)) & HIGH) != 0) return true;
-  }
-  return std::any_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), is_ascii_letter);
-}
 
 std::string ascii_upper(std::string_view text) {
   std::string out(text);

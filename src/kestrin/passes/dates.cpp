@@ -857,10 +857,6 @@ std::string read_labelled_reference(const Match& m) {
   return std::string(m[1]) + std::string(m[2]) + " " + chapter_verse_words(m[3], m[4]);
 }
 
-bool has_ascii_digit(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // --- what a text holds, for the gates of the steps ------------------------------
 
 // The month stems every month pattern starts with, lower case and capitalised.

@@ -680,41 +680,6 @@ bool plate_number(std::string_view text, size_t start, size_t end) {
   return plate_letter_ends_at(text, before);
 }
 
-// Eight bytes at a time: whether one of the eight bytes of `word` lies in
-// [low, high] (1 <= low <= high <= 127). A byte with its high bit set never
-// does.
-constexpr bool has_byte_between(uint64_t word, unsigned char low, unsigned char high) {
-  constexpr uint64_t ONES = ~uint64_t{0} / 255;
-  const uint64_t ascii = word & (ONES * 127);
-  return ((ONES * (127 + high + 1) - ascii) & ~word & (ascii + ONES * (127 - (low - 1))) & (ONES * 128)) != 0;
-}
-
-uint64_t eight_bytes_at(std::string_view text, size_t pos) {
-  uint64_t word = 0;
-  std::memcpy(&word, text.data() + pos, sizeof word);
-  return word;
-}
-
-// The position of the first ASCII digit at or after `from`; the size of the
-// text when there is none.
-size_t find_digit(std::string_view text, size_t from) {
-  while (from + 8 <= text.size() && !has_byte_between(eight_bytes_at(text, from), '0', '9')) from += 8;
-  while (from < text.size() && !is_digit(text[from])) ++from;
-  return from;
-}
-
-bool has_ascii_letter(std::string_view text) {
-  size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    const uint64_t word = eight_bytes_at(text, i);
-    if (has_byte_between(word, 'A', 'Z') || has_byte_between(word, 'a', 'z')) return true;
-  }
-  for (; i < text.size(); ++i) {
-    if (is_ascii_letter(static_cast<unsigned char>(text[i]))) return true;
-  }
-  return false;
-}
-
 // What the gates of the identifier steps ask of a text.
 struct IdentifierShapes {
   bool latin = false;                // an ASCII letter
@@ -727,7 +692,7 @@ struct IdentifierShapes {
 
   explicit IdentifierShapes(std::string_view text) : latin(has_ascii_letter(text)) {
     size_t chain = 0, chain_end = 0;
-    for (size_t i = find_digit(text, 0); i < text.size(); i = find_digit(text, i)) {
+    for (size_t i = find_ascii_digit(text, 0); i < text.size(); i = find_ascii_digit(text, i)) {
       const size_t start = i;
       while (i < text.size() && is_digit(text[i])) ++i;
       run_lengths |= uint64_t{1} << std::min<size_t>(i - start, 63);
@@ -924,7 +889,7 @@ bool has_label_mark(std::string_view text) {
 // follows the digits of the degrees or of their fraction with only white
 // space and at most one degree sign between.
 bool has_hemisphere_after_digits(std::string_view text) {
-  for (size_t i = find_digit(text, 0); i < text.size(); i = find_digit(text, i)) {
+  for (size_t i = find_ascii_digit(text, 0); i < text.size(); i = find_ascii_digit(text, i)) {
     while (i < text.size() && is_digit(text[i])) ++i;
     size_t pos = skip_pattern_spaces(text, i);
     if (text.substr(pos).starts_with("°")) pos = skip_pattern_spaces(text, pos + std::string_view("°").size());
