@@ -716,7 +716,7 @@ std::vector<std::string> required_alternatives(std::string_view p) {
 
 // The words one of which begins every match of `p` (as the engine compiles
 // it); empty when some match may begin otherwise.
-std::vector<std::string> words_leading(std::string_view p) {
+std::vector<std::string> opening_words(std::string_view p) {
   for (std::string_view bad : {"(?i", "(?m", "(?n", "(?s", "(?x", "(?J", "(?U", "(?^", "(?-", "(*", "\\Q", "\\G"}) {
     if (p.find(bad) != std::string_view::npos) return {};
   }
@@ -1002,7 +1002,7 @@ Retried retry_each_start(const Regex& regex, std::string_view text, size_t from,
 }
 
 // The first match at or after `pos`, found by trying the pattern anchored at
-// the places where a leading word stands (see leading_words): for a word at
+// the places where a leading word stands (see opening_words): for a word at
 // w, the match may start at w itself, one character before it (a context
 // character), or before a run of white space and the character ahead of it
 // (a context that ends in white space). Starts are tried in order, each once.
@@ -1016,8 +1016,6 @@ int search_at_leading_words(const Regex& regex, std::string_view text, size_t po
   // The search at a word at `word`: a match, no match (PCRE2_ERROR_NOMATCH),
   // or, after an engine error, the ordinary search's result.
   const auto try_word = [&](size_t word) {
-    if (word > 0 && context != nullptr && !context->may_end_before(text, word, regex.after_context_spaces()))
-      return PCRE2_ERROR_NOMATCH;
     size_t first = word;
     if (!regex.leading_words_start_match() && word > 0) {
       size_t before = word;
@@ -1179,7 +1177,7 @@ Regex Regex::build(std::string_view pattern, std::string_view source) {
   if (regex.after_context_ == nullptr && !skips_fast(code)) {
     // no context group: the words begin the match itself
     const bool word_first = rest.empty() || engine.starts_with(WORD_BOUNDARY);
-    std::vector<std::string> words = words_leading(rest.empty() ? std::string_view(engine) : std::string_view(rest));
+    std::vector<std::string> words = opening_words(rest.empty() ? std::string_view(engine) : std::string_view(rest));
     if (!words.empty()) {
       regex.anchored_.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(engine.data()), engine.size(),
                                           COMPILE_OPTIONS | PCRE2_ANCHORED, &error, &offset, context.get()));
