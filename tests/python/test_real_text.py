@@ -1,18 +1,38 @@
-"""Real sentences of the shared corpus with the reading a careful reader
-expects (shared/cases/real-text.tsv): at least LEAST_EXACT of them must come
-out exact, so no mended reading slips back; the count only ever goes up."""
+"""Real sentences with the reading a careful reader expects: the corpus set
+(shared/cases/real-text.tsv, default preset) and the web set
+(shared/cases/real-text-web.tsv, default and tts_friendly). At least as many
+of them as the figures below must come out exact, so no mended reading slips
+back; the figures only ever go up."""
 
 import orvela
+import pytest
 from conftest import shared_text
 
 LEAST_EXACT = 147
+LEAST_EXACT_WEB = {"default": 185, "tts_friendly": 184}
+
+
+def _rows(relative):
+    lines = shared_text(relative).splitlines()
+    return [line.split("\t") for line in lines[1:] if line.strip()]
+
+
+def _report(wrong):
+    return "\n\n".join(f"{text}\n  expected: {expected}\n       got: {got}" for text, expected, got in wrong)
 
 
 def test_real_sentences_read_as_a_careful_reader_reads_them():
-    lines = shared_text("cases/real-text.tsv").splitlines()
-    rows = [line.split("\t") for line in lines[1:] if line.strip()]
-    wrong = [(text, expected, orvela.normalize(text)) for text, expected, *_ in rows
-             if orvela.normalize(text) != expected]
+    rows = _rows("cases/real-text.tsv")
+    wrong = [(text, expected, got) for text, expected, *_ in rows
+             if (got := orvela.normalize(text)) != expected]
     exact = len(rows) - len(wrong)
-    assert exact >= LEAST_EXACT, "\n\n".join(
-        f"{text}\n  expected: {expected}\n       got: {got}" for text, expected, got in wrong)
+    assert exact >= LEAST_EXACT, _report(wrong)
+
+
+@pytest.mark.parametrize("preset, column", [("default", 3), ("tts_friendly", 4)])
+def test_web_sentences_read_as_a_careful_reader_reads_them(preset, column):
+    rows = _rows("cases/real-text-web.tsv")
+    wrong = [(row[2], row[column], got) for row in rows
+             if (got := orvela.normalize_preset(row[2], preset)) != row[column]]
+    exact = len(rows) - len(wrong)
+    assert exact >= LEAST_EXACT_WEB[preset], f"{exact} of {len(rows)} exact\n\n" + _report(wrong)
