@@ -63,7 +63,7 @@ KESTRIN_REGEX(CROSS_MONTH_RANGE,
                            R"((?![\dА-Яа-яЄєІіЇїҐґ]))",
                            MONTH_GENITIVE_ALT)))
 KESTRIN_REGEX(DAY_RANGE_WITHOUT_YEAR,
-              compile(fill(R"(\b(\d{1,2})\s*(?:-|−|–|—)\s*(\d{1,2})\s+({})(?!\s+\d{2,4})(?![А-Яа-яЄєІіЇїҐґ]))",
+              compile(fill(R"(\b(\d{1,2})\s*(?:-|−|–|—)\s*(\d{1,2})\s+({})(?!\s+\d{3,4}(?!\d))(?![А-Яа-яЄєІіЇїҐґ]))",
                            MONTH_GENITIVE_ALT)))
 KESTRIN_REGEX(NUMERIC_RANGE,
               compile(R"(\b(\d{1,2})\.(\d{1,2})\.(\d{4})\s*(?:-|−|–|—)\s*(\d{1,2})\.(\d{1,2})\.(\d{4})\b)"))
@@ -94,7 +94,14 @@ KESTRIN_REGEX(DMY_SLASH, compile(R"(\b(\d{1,2})/(\d{1,2})/(\d{4})\b(?!/\d)(?:\s+
 KESTRIN_REGEX(ISO_DATE, compile(R"(\b(\d{4})-(\d{2})-(\d{2})\b)"))
 KESTRIN_REGEX(YEAR_MONTH, compile(R"(\b(\d{4})-(0?[1-9]|1[0-2])(?!-?\d))"))
 KESTRIN_REGEX(NAMED_WITHOUT_YEAR,
-              compile_i(fill(R"(\b(\d{1,2})\s+({})(?!\s+\d{2,4})(?![А-Яа-яЄєІіЇїҐґ]))", MONTH_FORMS_ALT)))
+              compile_i(fill(R"(\b(\d{1,2})\s+({})(?!\s+\d{3,4}(?!\d))(?![А-Яа-яЄєІіЇїҐґ]))", MONTH_FORMS_ALT)))
+// Days of one month listed by commas or a conjunction: "3 та 4 серпня",
+// "16, 17 і 18 грудня". Groups 1 the list, 2 the month.
+KESTRIN_REGEX(DAY_LIST,
+              compile(fill(R"(\b(\d{1,2}(?:\s*,\s*\d{1,2})*(?:\s*,?\s+(?:і|й|та|або|чи)\s+|\s*,\s*)\d{1,2}))"
+                           R"(\s+({})(?![А-Яа-яЄєІіЇїҐґ]))",
+                           MONTH_GENITIVE_ALT)))
+KESTRIN_REGEX(LISTED_DAY, compile(R"(\d{1,2})"))
 KESTRIN_REGEX(NAMED_MONTH_YEAR,
               compile_i(fill(R"((^|[^А-Яа-яЄєІіЇїҐґ])({})\s+(\d{4}))"
                              R"((?:\s+(?:року|р\.)(?![А-Яа-яЄєІіЇїҐґ])|[-–—]го(?![А-Яа-яЄєІіЇїҐґ]))?(?!\d))",
@@ -114,12 +121,17 @@ KESTRIN_REGEX(ELIDED_YEAR_NOUN,
                       R"((?=\s*(?:[.,;:!?)»…]|$)|\s+(?:і|й|та|а|але|або|чи)\s))"))
 KESTRIN_REGEX(YEAR_WITH_WORD, compile(R"((^|[^\d])(\d{3,4})\s+(році|року|роком|рік)(?![А-Яа-яЄєІіЇїҐґ]))"))
 KESTRIN_REGEX(ORDINAL_YEAR_SUFFIX, compile(R"((^|[^\d])(\d{3,4})[-–—](го|му|й|м)(?![А-Яа-яЄєІіЇїҐґ]))"))
-// "з 1 по 5 травня": groups 1 left context, 2 the preposition, 3 the first
-// day, 4 "по" or "до", 5 the second day, 6 the month, 7 a year.
+// "з 1 по 5 травня", "з 1 по 10 число": groups 1 left context, 2 the
+// preposition, 3 the first day, 4 "по" or "до", 5 the second day, 6 the
+// month or "число", 7 a year.
 KESTRIN_REGEX(DAY_SPAN,
-              compile_i(fill(R"((^|[^А-Яа-яЄєІіЇїҐґ])(З|з|Із|із|Від|від)\s+(\d{1,2})\s+(по|до)\s+(\d{1,2})\s+({}))"
+              compile_i(fill(R"((^|[^А-Яа-яЄєІіЇїҐґ])(З|з|Із|із|Від|від)\s+(\d{1,2})\s+(по|до)\s+(\d{1,2})\s+({}|число|числа))"
                              R"((?:\s+(\d{4})(?:\s+року|\s*р\.|[-–—]го)?)?(?![\dА-Яа-яЄєІіЇїҐґ]))",
                              MONTH_GENITIVE_ALT)))
+// A day of the month before a form of "число": "до 15 числа", "9-30 числа".
+// Groups 1 left context, 2 the day, 3 the second day of a range, 4 the noun.
+KESTRIN_REGEX(DAY_OF_MONTH,
+              compile(R"((^|[^\d.,:/])(\d{1,2})(?:\s*(?:-|−|–|—)\s*(\d{1,2}))?\s+(числ(?:о|а|у|ом|і))(?![А-Яа-яЄєІіЇїҐґ'’]))"))
 // An hour written in digits before "година": a clock time, the hour a
 // feminine ordinal in the case of the noun ("о 20 годині", "після 18
 // години", "на 3 годину"). Groups 1 left context, 2 the preposition, 3 the
@@ -275,6 +287,17 @@ std::string date_year(std::uint64_t year, const Match& m) {
   return year_genitive(year);
 }
 
+// Whether the number of group `year`, right after a month name, is the
+// date's year: always with its year noun or "-го" after it; otherwise a year
+// has four digits and no noun or unit after it that the number counts ("12
+// квітня 240 одиниць", "5 травня 1500 гривень").
+bool is_date_year(const Match& m, std::size_t year) {
+  if (m.end(year) < m.end()) return true;
+  if (m[year].size() != 4) return false;
+  const std::string_view after = m.text().substr(m.end());
+  return !count_agreement("", parse_u64(m[year]), after).has_value();
+}
+
 // The spoken clock time of an ISO date-time, "о" with the hour as a feminine
 // locative ordinal ("о десятій годині тридцять хвилин"), or "опівночі";
 // zero minutes and seconds are not spoken.
@@ -307,7 +330,21 @@ std::string_view day_form(const std::optional<Governor>& governor) {
   return "gen";
 }
 
-std::string_view day_form(std::string_view before) { return day_form(governor_before(before)); }
+// The form of the day of a date where the words before it decide one: the
+// subject of a copula's predicate is nominative (останнім днем буде дев'яте
+// червня), a governing word asks its case (day_form), a verb takes the date
+// as its time phrase (ухвалено чотирнадцятого лютого). Nothing when no word
+// decides.
+std::optional<std::string_view> context_day_form(std::string_view before) {
+  if (ends_with_copula_of_predicate(before)) return "nom_n";
+  const std::optional<Governor> governor = governor_before(before);
+  if (!governor || governor->size == 0) return std::nullopt;
+  return day_form(governor);
+}
+
+// A date with a month name says when, in the genitive, unless the words
+// before it decide.
+std::string_view day_form(std::string_view before) { return context_day_form(before).value_or("gen"); }
 
 // --- the per-call record -----------------------------------------------------------
 
@@ -320,6 +357,11 @@ struct Dates {
   bool from_to() const { return range_style == RangeStyle::FromTo; }
   bool month_first() const { return numeric_date_order == NumericDateOrder::MonthDayYear; }
   std::string_view style_day_form() const { return date_style == DateStyle::Spoken ? "gen" : "nom_n"; }
+  // A numeric date takes the form the words before it decide, else the
+  // date style's.
+  std::string_view numeric_day_form(std::string_view before) const {
+    return context_day_form(before).value_or(style_day_form());
+  }
 
   // A date from the digit texts as matched; form is an ordinal form key,
   // empty for the default of the date style. Nothing when the month is not
@@ -372,9 +414,11 @@ struct Dates {
   }
 
   // The form of the days of a range: the form a single date takes after
-  // the words before it (a governing word or a verb), else `fallback`; у and
-  // в, which take a range as a period, keep `fallback` too.
+  // the words before it (a copula's predicate, a governing word or a verb),
+  // else `fallback`; у and в, which take a range as a period, keep
+  // `fallback` too.
   std::string_view range_day_form(std::string_view before, std::string_view fallback) const {
+    if (ends_with_copula_of_predicate(before)) return "nom_n";
     const std::optional<Governor> governor = governor_before(before);
     if (!governor || governor->size == 0 || governor->cue == Cue::possession) return fallback;
     return day_form(governor);
@@ -518,8 +562,11 @@ std::string read_cross_month_range(const Dates& dates, const Match& m, std::stri
 
 std::string read_day_range_with_year(const Dates& dates, const Match& m, std::string_view before) {
   const std::string_view form = dates.range_day_form(before, "gen");
-  return dates.range_connector(before, ordinal_words(parse_u64(m[1]), form), ordinal_words(parse_u64(m[2]), form)) +
-         " " + month_name(m[3]) + " " + date_year(parse_u64(m[4]), m);
+  std::string out =
+      dates.range_connector(before, ordinal_words(parse_u64(m[1]), form), ordinal_words(parse_u64(m[2]), form)) +
+      " " + month_name(m[3]);
+  if (!is_date_year(m, 4)) return out + std::string(m.text().substr(m.end(3), m.end() - m.end(3)));
+  return out + " " + date_year(parse_u64(m[4]), m);
 }
 
 std::optional<std::string> read_day_range_without_year(const Dates& dates, const Match& m,
@@ -527,7 +574,7 @@ std::optional<std::string> read_day_range_without_year(const Dates& dates, const
   const std::uint64_t first = parse_u64(m[1]);
   const std::uint64_t second = parse_u64(m[2]);
   if (first == 0 || first > 31 || second == 0 || second > 31) return std::nullopt;
-  const std::string_view form = dates.range_day_form(before, dates.from_to() ? "gen" : "nom_n");
+  const std::string_view form = dates.range_day_form(before, "gen");
   return dates.range_connector(before, ordinal_words(first, form), ordinal_words(second, form)) + " " +
          month_name(m[3]);
 }
@@ -603,30 +650,36 @@ std::string read_year_list(const Match& m, std::string_view before) {
 
 // --- steps 10 to 18: numeric dates ------------------------------------------------------
 
+// "до 14.02.2024" -> "до чотирнадцятого лютого …", "станом на 19.11.2020"
+// -> "станом на дев'ятнадцяте листопада …": the day in the case of the word.
 std::optional<std::string> read_governed_numeric_date(const Dates& dates, const Match& m) {
+  const std::string_view form = day_form(std::string(m[2]) + " ");
   std::optional<std::string> reading;
   if (m.str().find('/') != std::string_view::npos) {
-    reading = dates.slash_date_words(m[3], m[4], m[5], "gen");
+    reading = dates.slash_date_words(m[3], m[4], m[5], form);
   } else if (dates.month_first()) {
-    reading = dates.full_date_words(m[4], m[3], m[5], "gen");
+    reading = dates.full_date_words(m[4], m[3], m[5], form);
   } else {
-    reading = dates.full_date_words(m[3], m[4], m[5], "gen");
+    reading = dates.full_date_words(m[3], m[4], m[5], form);
   }
   if (!reading) return std::nullopt;
   return std::string(m[1]) + std::string(m[2]) + " " + *reading;
 }
 
-std::optional<std::string> read_day_month_year(const Dates& dates, const Match& m) {
-  return dates.month_first() ? dates.full_date_words(m[2], m[1], m[3], "")
-                             : dates.full_date_words(m[1], m[2], m[3], "");
+// The day of a numeric date in the form the words before it decide
+// (Dates::numeric_day_form).
+std::optional<std::string> read_day_month_year(const Dates& dates, const Match& m, std::string_view before) {
+  const std::string_view form = dates.numeric_day_form(before);
+  return dates.month_first() ? dates.full_date_words(m[2], m[1], m[3], form)
+                             : dates.full_date_words(m[1], m[2], m[3], form);
 }
 
-std::optional<std::string> read_slash_date(const Dates& dates, const Match& m) {
-  return dates.slash_date_words(m[1], m[2], m[3], "");
+std::optional<std::string> read_slash_date(const Dates& dates, const Match& m, std::string_view before) {
+  return dates.slash_date_words(m[1], m[2], m[3], dates.numeric_day_form(before));
 }
 
-std::optional<std::string> read_year_month_day(const Dates& dates, const Match& m) {
-  return dates.full_date_words(m[3], m[2], m[1], "");
+std::optional<std::string> read_year_month_day(const Dates& dates, const Match& m, std::string_view before) {
+  return dates.full_date_words(m[3], m[2], m[1], dates.numeric_day_form(before));
 }
 
 std::string read_year_month(const Match& m) {
@@ -635,9 +688,32 @@ std::string read_year_month(const Match& m) {
 
 // --- steps 19 to 26: month names and year phrases -------------------------------------------
 
+// The date with its year; a number after the month that is no year is left
+// as written for the count readings.
 std::string read_spelled_date(const Match& m, std::string_view before) {
-  return ordinal_words(parse_u64(m[1]), day_form(before)) + " " + month_name(m[2]) + " " +
-         date_year(parse_u64(m[3]), m);
+  std::string out = ordinal_words(parse_u64(m[1]), day_form(before)) + " " + month_name(m[2]);
+  if (!is_date_year(m, 3)) return out + std::string(m.text().substr(m.end(2), m.end() - m.end(2)));
+  return out + " " + date_year(parse_u64(m[3]), m);
+}
+
+// "3 та 4 серпня" -> "третього та четвертого серпня": every day of the list
+// in the form the words before it decide, the separators as written; a year
+// after the month is read by the year steps.
+std::optional<std::string> read_day_list(const Match& m, std::string_view before) {
+  const std::string_view form = day_form(before);
+  const std::string_view list = m[1];
+  std::string out;
+  std::size_t at = 0;
+  bool valid = true;
+  each(list, LISTED_DAY(), [&](const Match& day) {
+    const std::uint64_t value = parse_u64(day.str());
+    valid = valid && value >= 1 && value <= 31;
+    out.append(list.substr(at, day.start() - at));
+    out += ordinal_words(value, form);
+    at = day.end();
+  });
+  if (!valid) return std::nullopt;
+  return out + " " + month_name(m[2]);
 }
 
 std::optional<std::string> read_named_without_year(const Match& m, std::string_view before) {
@@ -659,6 +735,37 @@ std::optional<std::string> read_day_span(const Match& m) {
   return out;
 }
 
+// The day before a form of "число" is a neuter ordinal in the noun's case
+// ("до п'ятнадцятого числа", "на п'ятнадцяте число"); a range of days
+// shares the noun. "числа" after two to four with no word that asks the
+// genitive and no "місяця" after it counts numbers ("додали 3 числа").
+std::optional<std::string> read_day_of_month(const Dates& dates, const Match& m, std::string_view before) {
+  const std::uint64_t first = parse_u64(m[2]);
+  const std::uint64_t last = m.matched(3) ? parse_u64(m[3]) : first;
+  if (first == 0 || first > 31 || last == 0 || last > 31) return std::nullopt;
+  const std::string_view noun = m[4];
+  static constexpr std::pair<std::string_view, std::string_view> FORMS[] = {
+      {"число", "nom_n"}, {"числа", "gen"}, {"числу", "dat"}, {"числом", "ins"}, {"числі", "loc"}};
+  std::string_view form;
+  for (const auto& [word, key] : FORMS) {
+    if (word == noun) form = key;
+  }
+  const std::string context = std::string(before) + std::string(m[1]);
+  const std::optional<Governor> governor = governor_before(context);
+  const bool governed = governor && governor->size > 0 && governor->cue != Cue::verb;
+  if (noun == "числа" && !m.matched(3) && plural_class(first) == PluralClass::few && !governed &&
+      !m.text().substr(m.end()).starts_with(" місяця")) {
+    return std::nullopt;
+  }
+  std::string out(m[1]);
+  if (m.matched(3)) {
+    out += dates.range_connector(context, ordinal_words(first, form), ordinal_words(last, form));
+  } else {
+    out += ordinal_words(first, form);
+  }
+  return out + " " + std::string(noun);
+}
+
 // A genitive or locative month word stays in its case; a nominative or a
 // bare stem becomes the nominative.
 std::string month_year_word(std::string_view word) {
@@ -670,6 +777,7 @@ std::string month_year_word(std::string_view word) {
 }
 
 std::string read_named_month_year(const Match& m) {
+  if (!is_date_year(m, 3)) return std::string(m.str());
   return std::string(m[1]) + month_year_word(m[2]) + " " + date_year(parse_u64(m[3]), m);
 }
 
@@ -997,6 +1105,7 @@ struct DateShapes {
   bool year_suffix = false;   // three or four digits, a dash, then "го", "му", "й" or "м"
   bool decade_suffix = false; // four digits, "-х"
   bool month_after = false;   // digits, white space, a month stem
+  bool day_noun = false;      // digits, white space, "числ"
   bool day_range = false;     // one or two digits, a dash, one or two digits, white space, a month stem
   bool cross_month = false;   // one or two digits, white space, a month stem, its word, a dash
   bool month_before = false;  // lower-case letters from a month stem on, white space, four digits
@@ -1070,6 +1179,7 @@ struct DateShapes {
       if (word > end) {
         hour = hour || (length <= 2 && starts_with_any(t, word, {"годин"}));
         decade = decade || (length == 4 && starts_with_any(t, word, {"роках"}));
+        day_noun = day_noun || (length <= 2 && starts_with_any(t, word, {"числ"}));
         if (starts_with_any(t, word, MONTH_STEMS)) {
           month_after = true;
           cross_month = cross_month || (length <= 2 && dash_after_month_word(t, word));
@@ -1164,15 +1274,19 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   }
   if (has().list) out = sub_ctx(out, YEAR_LIST(), keeping_full_stop(read_year_list));
   if (has().governed_day) out = sub(out, GOVERNED_NUMERIC_DATE(), keeping_full_stop(with_dates(read_governed_numeric_date)));
-  if (has().day_month) out = sub(out, DMY_DASH(), keeping_full_stop(with_dates(read_day_month_year)));
-  if (has().day_month) out = sub(out, DMY_SHORT_DOT(), keeping_full_stop(with_dates(read_day_month_year)));
-  if (has().day_month) out = sub(out, DMY_SHORT_SLASH(), keeping_full_stop(with_dates(read_slash_date)));
-  if (has().slash) out = sub(out, YMD_SLASH(), keeping_full_stop(with_dates(read_year_month_day)));
-  if (has().day_month) out = sub(out, DMY_DOT(), keeping_full_stop(with_dates(read_day_month_year)));
-  if (has().day_month) out = sub(out, DMY_SLASH(), keeping_full_stop(with_dates(read_slash_date)));
-  if (has().year_hyphen) out = sub(out, ISO_DATE(), with_dates(read_year_month_day));
+  if (has().day_month) out = sub_ctx(out, DMY_DASH(), keeping_full_stop(with_dates_ctx(read_day_month_year)));
+  if (has().day_month) out = sub_ctx(out, DMY_SHORT_DOT(), keeping_full_stop(with_dates_ctx(read_day_month_year)));
+  if (has().day_month) out = sub_ctx(out, DMY_SHORT_SLASH(), keeping_full_stop(with_dates_ctx(read_slash_date)));
+  if (has().slash) out = sub_ctx(out, YMD_SLASH(), keeping_full_stop(with_dates_ctx(read_year_month_day)));
+  if (has().day_month) out = sub_ctx(out, DMY_DOT(), keeping_full_stop(with_dates_ctx(read_day_month_year)));
+  if (has().day_month) out = sub_ctx(out, DMY_SLASH(), keeping_full_stop(with_dates_ctx(read_slash_date)));
+  if (has().year_hyphen) out = sub_ctx(out, ISO_DATE(), with_dates_ctx(read_year_month_day));
   if (has().year_hyphen) out = sub(out, YEAR_MONTH(), read_year_month);
-  if (has().month_after && has().span) out = sub(out, DAY_SPAN(), keeping_full_stop(try_read(read_day_span)));
+  if ((has().month_after || has().day_noun) && has().span) {
+    out = sub(out, DAY_SPAN(), keeping_full_stop(try_read(read_day_span)));
+  }
+  if (has().day_noun) out = sub_ctx(out, DAY_OF_MONTH(), with_dates_ctx(read_day_of_month));
+  if (has().month_after) out = sub_ctx(out, DAY_LIST(), try_read_ctx(read_day_list));
   if (has().month_after) out = sub_ctx(out, DATE_SPELLED_RE(), keeping_full_stop(read_spelled_date));
   if (has().month_after) out = sub_ctx(out, NAMED_WITHOUT_YEAR(), try_read_ctx(read_named_without_year));
   if (has().month_before) out = sub(out, NAMED_MONTH_YEAR(), keeping_full_stop(read_named_month_year));
