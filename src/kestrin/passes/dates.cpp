@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -142,6 +143,15 @@ KESTRIN_REGEX(CLOCK_HOUR_NOUN,
 // "з 9 до 18 години": two hours sharing the noun, both genitive.
 KESTRIN_REGEX(CLOCK_HOUR_SPAN,
               compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(З|з|Із|із|Від|від)\s+(\d{1,2})\s+(до)\s+(\d{1,2})\s+(години)(?![А-Яа-яЄєІіЇїҐґ]))"))
+// Years with no year noun after у or в, directly or after an adjective of
+// the year and up to three more words ("у 2014 експорт", "В 1823 померла",
+// "в кульмінаційному для українізації 1929"); a list of them joined by
+// commas or a conjunction. Groups 1 left context, 2 the preposition and
+// what stands between, 3 the years.
+KESTRIN_REGEX(BARE_YEAR_IN,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ'’])([УуВв]\s+(?:[а-яєіїґ'’]+ому\s+(?:[а-яєіїґ'’]+\s+){0,3}?)?))"
+                      R"(([12]\d{3}(?:(?:\s*,\s*|\s+(?:і|й|та|або|чи)\s+)[12]\d{3})*))"
+                      R"((?![\d.,:/]\d|\d|\s*[%‰°]|[-–—][А-Яа-яЄєІіЇїҐґ]))"))
 // Groups 1 the year, 2 "н." of "р. н." (року народження).
 KESTRIN_REGEX(YEAR_ABBREVIATION, compile(R"(\b(\d{3,4})\s*р\.(\s*н\.)?(?![а-яіїєґ]))"))
 // "з 2014 по 2017 роки", "від 1303 до 1401 року": groups 1 left context, 2
@@ -875,11 +885,46 @@ bool alone_in_parentheses(const Match& m, std::string_view before) {
   return before.ends_with('(') && after.starts_with(')');
 }
 
+// Whether a year opens the subject of its clause: nothing but white space
+// and punctuation before it, a conjunction ("Але 2023 р."), or a pronoun or
+// adjective in the masculine nominative ("Наступний 2025 р.", "цей").
+bool opens_subject(std::string_view before) {
+  while (!before.empty() && (before.back() == ' ' || before.back() == '\t')) before.remove_suffix(1);
+  if (before.empty()) return true;
+  const unsigned char last = static_cast<unsigned char>(before.back());
+  if (last < 0x80) return !std::isalnum(last);
+  const std::string word = lower_text(preceding_word(before));
+  for (std::string_view w : {"і", "й", "та", "а", "але", "проте", "однак", "цей", "той", "весь"}) {
+    if (word == w) return true;
+  }
+  return word.size() > 6 && (word.ends_with("ий") || word.ends_with("ій"));
+}
+
+// Whether the word that opens `after` is a verb a masculine singular
+// subject takes: a past form (був, став, видався, пішов, приніс) or є, буде,
+// стане, стає.
+bool masculine_subject_verb(std::string_view after) {
+  std::size_t at = 0;
+  while (at < after.size() && (after[at] == ' ' || after[at] == '\t')) ++at;
+  std::size_t end = at;
+  while (end < after.size() && static_cast<unsigned char>(after[end]) >= 0x80) ++end;
+  const std::string_view word = after.substr(at, end - at);
+  for (std::string_view verb : {"є", "буде", "стане", "стає"}) {
+    if (word == verb) return true;
+  }
+  if (word.size() < 6) return false;  // three letters at least
+  for (std::string_view ending : {"ав", "ив", "ів", "їв", "ув", "яв", "ов", "іс", "вся"}) {
+    if (word.ends_with(ending)) return true;
+  }
+  return false;
+}
+
 // "1962 р." in the case the word before governs; with none, a time
 // adverbial in the genitive ("2018 р. телескоп" -> "… вісімнадцятого року
 // телескоп"), also after a verb ("заснували 1859 р. школу"), and a year
 // alone in parentheses names the year ("(2000 р.)" -> "(двохтисячний
-// рік)"); "1959 р. н." -> "… року народження".
+// рік)"), and so does the subject of a verb after it ("2022 р. був
+// важким"); "1959 р. н." -> "… року народження".
 std::string read_year_abbreviation(const Match& m, std::string_view before) {
   const std::uint64_t year = parse_u64(m[1]);
   if (m.matched(2)) return year_genitive(year) + " народження";
@@ -887,10 +932,76 @@ std::string read_year_abbreviation(const Match& m, std::string_view before) {
   // says when.
   const std::optional<Governor> governor = governor_before(before);
   const bool after_verb = governor && governor->cue == Cue::verb;
-  const Case c = alone_in_parentheses(m, before) ? Case::nom
-                 : after_verb                    ? Case::gen
-                                                 : time_phrase_case(before, Case::gen);
+  // "2022 р. був важким": the subject of the verb after it names the year.
+  const bool subject = !governor && opens_subject(before) && masculine_subject_verb(m.text().substr(m.end()));
+  const Case c = alone_in_parentheses(m, before) || subject ? Case::nom
+                 : after_verb                               ? Case::gen
+                                                            : time_phrase_case(before, Case::gen);
   return ordinal_words(year, year_ordinal_form(c)) + " " + std::string(year_noun(c, false));
+}
+
+// Whether the number n after у or в counts what follows it: a unit, a sign
+// or an abbreviation; a noun in the locative plural ("у 1500 випадках"),
+// persons in the genitive ("у 1823 пацієнтів"); after a round hundred any
+// noun that agrees with it ("в 2000 разів"). Other four-digit numbers there
+// are years: the ending of the next word cannot tell a verb ("померла") from
+// a noun.
+bool counted_after_in(std::uint64_t n, std::string_view after) {
+  const NounPhrase phrase = noun_after(after);
+  if (phrase.guess.unit || phrase.foreign || phrase.abbreviation) return true;
+  for (const NounReading& reading : phrase.guess) {
+    for (Case c : {Case::nom, Case::gen, Case::dat, Case::acc, Case::ins, Case::loc}) {
+      const bool telling = n % 100 == 0 || c == Case::loc || (c == Case::gen && phrase.animate);
+      if (telling && agrees_with_count(reading, n, c)) return true;
+    }
+  }
+  return false;
+}
+
+// Whether `after` opens with the second bound of a range of years: a dash
+// and a later year, or its last two digits ("1923-25"); "у 1923 - 30 %"
+// is a year and a share.
+bool range_of_years_after(std::uint64_t year, std::string_view after) {
+  std::size_t at = skip_pattern_spaces(after, 0);
+  std::size_t dash = 0;
+  for (std::string_view d : {"-", "−", "–", "—"}) {
+    if (after.substr(at).starts_with(d)) dash = d.size();
+  }
+  if (dash == 0) return false;
+  const std::size_t digits = skip_pattern_spaces(after, at + dash);
+  std::size_t end = digits;
+  while (end < after.size() && after[end] >= '0' && after[end] <= '9') ++end;
+  if (end == digits || end - digits > 4) return false;
+  const std::uint64_t second = parse_u64(after.substr(digits, end - digits));
+  const std::size_t sign = skip_pattern_spaces(after, end);
+  const bool share = after.substr(sign).starts_with("%");
+  return second > year || (!share && end - digits == 2 && second > year % 100);
+}
+
+// "у 2014 експорт" -> "у дві тисячі чотирнадцятому експорт", "в 1823
+// померла", "в кульмінаційному … 1929": a year after у or в leaves out
+// "році"; each year of a list is a locative ordinal. A number that counts
+// the noun after it, a range and a year outside 1000-2100 stay for the
+// later readings.
+std::string read_bare_year_in(const Match& m) {
+  const std::string_view after = m.text().substr(m.end());
+  std::vector<std::uint64_t> years;
+  each(m[3], LISTED_YEAR(), [&](const Match& year) { years.push_back(parse_u64(year.str())); });
+  for (std::uint64_t year : years) {
+    if (year < 1000 || year > 2100) return std::string(m.str());
+  }
+  if (counted_after_in(years.back(), after) || range_of_years_after(years.back(), after)) {
+    return std::string(m.str());
+  }
+  std::string out = std::string(m[1]) + std::string(m[2]);
+  const std::string_view list = m[3];
+  std::size_t at = 0;
+  each(list, LISTED_YEAR(), [&](const Match& year) {
+    out.append(list.substr(at, year.start() - at));
+    out += ordinal_words(parse_u64(year.str()), "prep");
+    at = year.end();
+  });
+  return out;
 }
 
 // "з 2014 по 2017 роки" -> "з … чотирнадцятого по … сімнадцятий роки";
@@ -1118,6 +1229,7 @@ struct DateShapes {
                             // white space, with at most one other digit and two of . ! ? ; between
   bool hour = false;        // one or two digits, white space, "годин"
   bool decade = false;      // four digits, white space, "роках"
+  bool bare_year = false;   // four digits from 1 or 2 after white space
 
   explicit DateShapes(std::string_view t) {
     duration = has_duration_start(t);
@@ -1160,6 +1272,7 @@ struct DateShapes {
         year_after_preposition = year_after_preposition ||
                                  word_before_gap(t, start, {"У", "у", "В", "в", "До", "до", "Від", "від", "Після", "після"});
       }
+      bare_year = bare_year || (length == 4 && space_before && (t[start] == '1' || t[start] == '2'));
       if (length == 4 && space_before) {
         elided_year = elided_year || (year_before_noun != std::string_view::npos && digits_since <= 1 &&
                                       short_word_before(t, start) && stops_between(t, year_before_noun, start) <= 2);
@@ -1300,6 +1413,7 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   if (has().year_word) out = sub(out, YEAR_WITH_WORD(), read_year_with_word);
   if (has().year_suffix) out = sub(out, ORDINAL_YEAR_SUFFIX(), read_ordinal_year_suffix);
   if (has().year_word) out = sub_ctx(out, YEAR_ABBREVIATION(), keeping_full_stop(read_year_abbreviation));
+  if (has().bare_year) out = sub(out, BARE_YEAR_IN(), read_bare_year_in);
   return out;
 }
 
