@@ -21,6 +21,7 @@
 
 #include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
+#include "kestrin/lexicon.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/options.hpp"
 #include "kestrin/passes.hpp"
@@ -80,7 +81,7 @@ KESTRIN_REGEX(MONTH_YEAR_RANGE,
 KESTRIN_REGEX(YEAR_LIST,
               compile(R"((?<![-−–—])(?<![-−–—]\s)\b(\d{4}(?:\s*,\s*\d{4})*(?:(?:\s*,)?\s+(?:і|й|та|або|чи)\s+|\s*,\s*)\d{4}))"
                       R"(\s*(рр\.|роки|років|роках|роками|рокам)(?![А-Яа-яЄєІіЇїҐґ]))"))
-KESTRIN_REGEX(LISTED_YEAR, compile(R"(\d{4})"))
+KESTRIN_REGEX(LISTED_NUMBER, compile(R"(\d+)"))
 KESTRIN_REGEX(ISO_RANGE,
               compile(R"(\b(\d{4})-(\d{2})-(\d{2})\s*(?:-|−|–|—)\s*(\d{4})-(\d{2})-(\d{2})\b)"))
 KESTRIN_REGEX(GOVERNED_NUMERIC_DATE,
@@ -102,7 +103,6 @@ KESTRIN_REGEX(DAY_LIST,
               compile(fill(R"(\b(\d{1,2}(?:\s*,\s*\d{1,2})*(?:\s*,?\s+(?:і|й|та|або|чи)\s+|\s*,\s*)\d{1,2}))"
                            R"(\s+({})(?![А-Яа-яЄєІіЇїҐґ]))",
                            MONTH_GENITIVE_ALT)))
-KESTRIN_REGEX(LISTED_DAY, compile(R"(\d{1,2})"))
 KESTRIN_REGEX(NAMED_MONTH_YEAR,
               compile_i(fill(R"((^|[^А-Яа-яЄєІіЇїҐґ])({})\s+(\d{4}))"
                              R"((?:\s+(?:року|р\.)(?![А-Яа-яЄєІіЇїҐґ])|[-–—]го(?![А-Яа-яЄєІіЇїҐґ]))?(?!\d))",
@@ -144,12 +144,14 @@ KESTRIN_REGEX(CLOCK_HOUR_NOUN,
 KESTRIN_REGEX(CLOCK_HOUR_SPAN,
               compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(З|з|Із|із|Від|від)\s+(\d{1,2})\s+(до)\s+(\d{1,2})\s+(години)(?![А-Яа-яЄєІіЇїҐґ]))"))
 // Years with no year noun after у or в, directly or after an adjective of
-// the year and up to three more words ("у 2014 експорт", "В 1823 померла",
-// "в кульмінаційному для українізації 1929"); a list of them joined by
+// the year, "ж" and a preposition with its word ("у 2014 експорт", "В 1823
+// померла", "в кульмінаційному для українізації 1929", "у тому ж 1991");
+// a list of them joined by
 // commas or a conjunction. Groups 1 left context, 2 the preposition and
 // what stands between, 3 the years.
 KESTRIN_REGEX(BARE_YEAR_IN,
-              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ'’])([УуВв]\s+(?:[а-яєіїґ'’]+ому\s+(?:[а-яєіїґ'’]+\s+){0,3}?)?))"
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ'’])([УуВв]\s+(?:[а-яєіїґ'’]+ому\s+(?:же?\s+)?)"
+                      R"((?:(?:для|від|до|з|із|після|серед|на|у|в|за|під)\s+[а-яєіїґ'’]+\s+)?)?))"
                       R"(([12]\d{3}(?:(?:\s*,\s*|\s+(?:і|й|та|або|чи)\s+)[12]\d{3})*))"
                       R"((?![\d.,:/]\d|\d|\s*[%‰°]|[-–—][А-Яа-яЄєІіЇїҐґ]))"))
 // Groups 1 the year, 2 "н." of "р. н." (року народження).
@@ -297,6 +299,18 @@ std::string date_year(std::uint64_t year, const Match& m) {
   return year_genitive(year);
 }
 
+// A form of the name of a currency of the lexicon (гривень, доларів).
+bool is_currency_name(std::string_view word) {
+  if (word.empty()) return false;
+  const std::string lower = lower_text(word);
+  for (const Currency& c : lexicon::CURRENCIES()) {
+    for (std::string_view form : {c.main_one, c.main_few, c.main_many, c.sub_one, c.sub_few, c.sub_many}) {
+      if (lower == form) return true;
+    }
+  }
+  return false;
+}
+
 // Whether the number of group `year`, right after a month name, is the
 // date's year: always with its year noun or "-го" after it; otherwise a year
 // has four digits and no noun or unit after it that the number counts ("12
@@ -304,8 +318,15 @@ std::string date_year(std::uint64_t year, const Match& m) {
 bool is_date_year(const Match& m, std::size_t year) {
   if (m.end(year) < m.end()) return true;
   if (m[year].size() != 4) return false;
+  // Only a listed noun, a currency or a unit tells a count: an ending alone
+  // may be a verb's ("з вересня 2017 співпрацюють").
   const std::string_view after = m.text().substr(m.end());
-  return !count_agreement("", parse_u64(m[year]), after).has_value();
+  const NounPhrase phrase = noun_after(after);
+  if (!phrase.guess.listed && !phrase.guess.unit &&
+      !is_currency_name(after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start))) {
+    return true;
+  }
+  return !count_agreement("", parse_u64(m[year]), after, phrase).has_value();
 }
 
 // The spoken clock time of an ISO date-time, "о" with the hour as a feminine
@@ -640,22 +661,28 @@ std::string read_month_year_range(const Dates& dates, const Match& m, std::strin
   return out;
 }
 
+// The numbers of a list as ordinals in one form, the separators between
+// them as written; `values` receives each number.
+std::string ordinal_list(std::string_view list, std::string_view form, std::vector<std::uint64_t>* values = nullptr) {
+  std::string out;
+  std::size_t at = 0;
+  each(list, LISTED_NUMBER(), [&](const Match& number) {
+    const std::uint64_t value = parse_u64(number.str());
+    if (values != nullptr) values->push_back(value);
+    out.append(list.substr(at, number.start() - at));
+    out += ordinal_words(value, form);
+    at = number.end();
+  });
+  return out;
+}
+
 // "2004 і 2005 років" -> "дві тисячі четвертого і дві тисячі п'ятого
 // років", "у 1994, 1997 і 2005 роках" -> "у … четвертому, … сьомому і …
 // п'ятому роках": each year a singular ordinal in the case of their one
 // noun, the separators as written.
 std::string read_year_list(const Match& m, std::string_view before) {
   const Case c = year_range_case(before, m[2]);
-  const std::string_view form = year_ordinal_form(c);
-  const std::string_view list = m[1];
-  std::string out;
-  std::size_t at = 0;
-  each(list, LISTED_YEAR(), [&](const Match& year) {
-    out.append(list.substr(at, year.start() - at));
-    out += ordinal_words(parse_u64(year.str()), form);
-    at = year.end();
-  });
-  return out + " " + std::string(year_noun(c, true));
+  return ordinal_list(m[1], year_ordinal_form(c)) + " " + std::string(year_noun(c, true));
 }
 
 // --- steps 10 to 18: numeric dates ------------------------------------------------------
@@ -711,18 +738,11 @@ std::string read_spelled_date(const Match& m, std::string_view before) {
 // after the month is read by the year steps.
 std::optional<std::string> read_day_list(const Match& m, std::string_view before) {
   const std::string_view form = day_form(before);
-  const std::string_view list = m[1];
-  std::string out;
-  std::size_t at = 0;
-  bool valid = true;
-  each(list, LISTED_DAY(), [&](const Match& day) {
-    const std::uint64_t value = parse_u64(day.str());
-    valid = valid && value >= 1 && value <= 31;
-    out.append(list.substr(at, day.start() - at));
-    out += ordinal_words(value, form);
-    at = day.end();
-  });
-  if (!valid) return std::nullopt;
+  std::vector<std::uint64_t> days;
+  std::string out = ordinal_list(m[1], form, &days);
+  for (std::uint64_t day : days) {
+    if (day < 1 || day > 31) return std::nullopt;
+  }
   return out + " " + month_name(m[2]);
 }
 
@@ -892,10 +912,14 @@ bool opens_subject(std::string_view before) {
   while (!before.empty() && (before.back() == ' ' || before.back() == '\t')) before.remove_suffix(1);
   if (before.empty()) return true;
   const unsigned char last = static_cast<unsigned char>(before.back());
-  if (last < 0x80) return !std::isalnum(last);
+  // after a parenthesis or a quote the year may follow its sentence's subject
+  if (last < 0x80) return std::string_view(".!?;:,(-").find(static_cast<char>(last)) != std::string_view::npos;
   const std::string word = lower_text(preceding_word(before));
-  for (std::string_view w : {"і", "й", "та", "а", "але", "проте", "однак", "цей", "той", "весь"}) {
+  for (std::string_view w : {"і", "й", "та", "а", "але", "проте", "однак", "цей", "той", "весь", "—", "–"}) {
     if (word == w) return true;
+  }
+  for (std::string_view pronoun : {"який", "котрий", "свій", "мій", "твій", "чий"}) {
+    if (word == pronoun) return false;  // the subject of its own clause
   }
   return word.size() > 6 && (word.ends_with("ий") || word.ends_with("ій"));
 }
@@ -986,22 +1010,14 @@ bool range_of_years_after(std::uint64_t year, std::string_view after) {
 std::string read_bare_year_in(const Match& m) {
   const std::string_view after = m.text().substr(m.end());
   std::vector<std::uint64_t> years;
-  each(m[3], LISTED_YEAR(), [&](const Match& year) { years.push_back(parse_u64(year.str())); });
+  const std::string list = ordinal_list(m[3], "prep", &years);
   for (std::uint64_t year : years) {
     if (year < 1000 || year > 2100) return std::string(m.str());
   }
   if (counted_after_in(years.back(), after) || range_of_years_after(years.back(), after)) {
     return std::string(m.str());
   }
-  std::string out = std::string(m[1]) + std::string(m[2]);
-  const std::string_view list = m[3];
-  std::size_t at = 0;
-  each(list, LISTED_YEAR(), [&](const Match& year) {
-    out.append(list.substr(at, year.start() - at));
-    out += ordinal_words(parse_u64(year.str()), "prep");
-    at = year.end();
-  });
-  return out;
+  return std::string(m[1]) + std::string(m[2]) + list;
 }
 
 // "з 2014 по 2017 роки" -> "з … чотирнадцятого по … сімнадцятий роки";
