@@ -552,6 +552,23 @@ std::string read_edition(const Match& m) {
 }
 }  // namespace
 
+namespace {
+
+// "В. О.", "Т.В.О.": single capital letters, each with its full stop, are a
+// person's initials, not the abbreviation "в.о." in capitals.
+bool written_as_initials(std::string_view written) {
+  std::size_t letters = 0;
+  for (std::size_t i = 0; i < written.size();) {
+    const char32_t c = next_cp(written, i);
+    if (c == U'.' || c == U' ') continue;
+    if (!is_upper_cyrillic(c) || i >= written.size() || written[i] != '.') return false;
+    ++letters;
+  }
+  return letters >= 2;
+}
+
+}  // namespace
+
 std::string normalize_abbreviations(std::string_view input) {
   std::string scaled;
   // SCALE holds "М" and, in its look-ahead, a colon; "М" is looked for by its
@@ -581,6 +598,7 @@ std::string normalize_abbreviations(std::string_view input) {
     }
     std::optional<Expansion> found;
     if (starts.may_start(text, pos)) found = abbreviation_at(text, pos);
+    if (found && written_as_initials(text.substr(pos, found->end - pos))) found.reset();
     if (!found) {
       const ScanChar c = scan_char(text, pos, short_word_chars);
       pos += c.size;
