@@ -17,8 +17,6 @@ namespace {
 constexpr std::string_view GOVERNING_HEADER = "word\tcases\talone\tcue";
 constexpr std::string_view NOUN_FORMS_HEADER = "form\treadings";
 
-constexpr std::array<std::string_view, 6> CASE_NAMES = {"nom", "gen", "dat", "acc", "ins", "loc"};
-
 Case required_case(std::string_view name, std::string_view table) {
   std::optional<Case> c = parse_case(name);
   if (!c) throw InternalError("unknown case " + std::string(name) + " in " + std::string(table));
@@ -398,7 +396,7 @@ bool is_multiplier(std::string_view lower) {
 
 // A verb form right after a number (У 1910 закінчив, 1 називається): no
 // noun follows it. Only endings no counted noun has.
-bool is_verb_form(std::string_view lower) {
+bool is_verb_ending(std::string_view lower) {
   static constexpr std::string_view ENDINGS[] = {"ив", "ав", "ув", "яв", "ся", "сь",
                                                  "ено", "ано", "яно", "ито"};
   if (letter_count(lower) < 5) return false;
@@ -429,17 +427,6 @@ bool is_dash_at(std::string_view text, std::size_t at) {
 bool is_plain_round_scale(std::uint64_t n) { return n >= 1000 && n % 1000 == 0; }
 
 }  // namespace
-
-std::optional<Case> parse_case(std::string_view name) {
-  for (std::size_t i = 0; i < CASE_NAMES.size(); ++i) {
-    if (CASE_NAMES[i] == name) return static_cast<Case>(i);
-  }
-  if (name == "instr") return Case::ins;
-  if (name == "prep") return Case::loc;
-  return std::nullopt;
-}
-
-std::string_view case_name(Case c) { return CASE_NAMES[static_cast<std::size_t>(c)]; }
 
 bool starts_span(std::string_view after) {
   const std::size_t at = skip_spaces(after, 0);
@@ -575,7 +562,7 @@ NounPhrase noun_after(std::string_view after) {
       phrase.abbreviation = true;
       return phrase;
     }
-    if (is_verb_form(lower)) break;
+    if (is_verb_ending(lower)) break;
     if (const AdjectiveEnding* adjective = adjective_ending(lower)) {
       NounGuess here;
       here.add(adjective->reading);
@@ -1103,6 +1090,30 @@ std::optional<Case> noun_case_after(std::string_view before) {
   if (governs(Case::loc)) return Case::loc;
   if (governor->cases[0] == Case::acc && governs(Case::ins)) return Case::ins;
   return governor->cases[0];
+}
+
+std::optional<SectionWord> section_word(std::string_view written, std::string_view before) {
+  const std::string lower = lower_text(written);
+  std::optional<Case> governed;
+  bool asked = false;
+  for (std::string_view noun : ORDINAL_SECTION_NOUNS) {
+    const WordForms* forms = readers::ABBREVIATION_FORMS().find(noun);
+    if (forms == nullptr) throw InternalError("abbreviation forms: no row for " + std::string(noun));
+    std::optional<SectionWord> found;
+    for (const bool plural : {false, true}) {
+      const auto& row = plural ? forms->plural : forms->singular;
+      for (Case c : {Case::gen, Case::nom, Case::acc, Case::ins, Case::loc, Case::dat}) {
+        if (row[static_cast<std::size_t>(c)] != lower) continue;
+        if (!asked) {
+          governed = noun_case_after(before);
+          asked = true;
+        }
+        if (!found || (governed == c && found->grammatical_case != c)) found = SectionWord{noun, forms->gender, plural, c};
+      }
+    }
+    if (found) return found;
+  }
+  return std::nullopt;
 }
 
 std::optional<Case> adjective_case(std::string_view word, Gender gender, bool plural, bool locative) {
