@@ -138,14 +138,35 @@ KESTRIN_REGEX(IANA_ZONED, compile_i(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?::([0-5]\d
 KESTRIN_REGEX(HMS, compile(R"((^|[^\d:])(\d{1,2}):([0-5]\d):([0-5]\d)(?![\d:]))"))
 KESTRIN_REGEX(O_CLOCK, compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])((?:О|о)(?:б)?) (\d{1,2})(?:-|–|—)?(?:й|ій|а|ої)(?![А-Яа-яЄєІіЇїҐґ]))"))
 KESTRIN_REGEX(DAY_PERIOD, compile_i(R"((^|[^\d:])(\d{1,2}):([0-5]\d)\s+(ранку|дня|вечора|ночі)(?![А-Яа-яЄєІіЇїҐґ\d:]))"))
-KESTRIN_REGEX(HM, compile(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?![\d:]))"))
+// The unit a time may have after it: an hour word (a clock time's own
+// "годині", or a span of hours and minutes) or a minute word (a span of
+// minutes and seconds).
+constexpr std::string_view HOUR_WORDS = R"(год\.?|годин(?:а|и|і|у|ою)?)";
+constexpr std::string_view MINUTE_WORDS = R"(хв\.?|хвилин[аи]?)";
+std::string unit_after(std::initializer_list<std::string_view> words) {
+  std::string alternatives;
+  for (std::string_view w : words) alternatives.append(alternatives.empty() ? "" : "|").append(w);
+  return R"((?:\s*()" + alternatives + R"()(?![А-Яа-яЄєІіЇїҐґ]))?)";
+}
+// Groups 1 left context, 2 hours, 3 minutes, 4 the unit after them.
+KESTRIN_REGEX(HM, compile(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?![\d:]))" + unit_after({HOUR_WORDS, MINUTE_WORDS})))
+// A race or lap time: minutes, seconds and a fraction of a second, the hours
+// first where it has three parts ("1:43.665", "+1:08.4", "1:21:33.44").
+// Groups 1 left context, 2 sign, 3 hours, 4 minutes, 5 seconds, 6 fraction.
+KESTRIN_REGEX(LAP_TIME, compile(R"((^|[^\d:.,])([+−-]?)(?:(\d{1,2}):)?(\d{1,2}):([0-5]\d)[.,](\d{1,3})(?![\d:]|[.,]\d))"))
+// A clock time written just before the end of the text, with the comma or
+// joining word that adds the next member of a list ("о 17:00 або ", "між
+// 10:00 та "). Groups 1 hours, 2 minutes.
+KESTRIN_REGEX(LIST_CLOCK_BEFORE,
+              compile(R"((?:^|[^\d:])(\d{1,2}):([0-5]\d)(?:\s*,\s*|\s*,?\s+(?:і|й|та|або|чи)\s+)$)"))
 // "об 11.30", "з 13.10 до 15.00", "станом на 12.00": after a word that
 // governs a clock time a full stop between the hour and two digits of
 // minutes marks a clock time, not a decimal. Groups 1 the text before the
-// hour from the preposition on, 2 hour, 3 minutes.
+// hour from the preposition on, 2 hour, 3 minutes, 4 the hour word after
+// them.
 KESTRIN_REGEX(DOTTED_CLOCK,
               compile(R"(((?:^|[^А-Яа-яЄєІіЇїҐґ])(?:О|о|Об|об|З|з|Із|із|Від|від|До|до|Після|після|Близько|близько)"
-                      R"(|Станом\s+на|станом\s+на)\s+)(\d{1,2})\.([0-5]\d)(?!\d|[.,]\d))"))
+                      R"(|Станом\s+на|станом\s+на|На|на)\s+)(\d{1,2})\.([0-5]\d)(?!\d|[.,]\d))" + unit_after({HOUR_WORDS})))
 // The other end of a span of dotted clock times: after the one read
 // ("з 13.10 до 15.00": " до 15.00"), and before it ("з 13.10 до ").
 KESTRIN_REGEX(DOTTED_SPAN_END, compile(R"(^\s*(?:до|по|-|–|—)\s*(\d{1,2})\.([0-5]\d)(?!\d|[.,]\d))"))
@@ -180,38 +201,28 @@ std::optional<std::string_view> zone_phrase(std::string_view zone) {
   return std::nullopt;
 }
 
-// The spoken time: "опівночі" for 0:00 and 24:00; otherwise the hour as a
-// feminine ordinal with "година" in the case the word before governs (о
-// десятій годині, з десятої години, станом на десяту годину, перед десятою
-// годиною), or with no such word a cardinal with the agreeing "година"; then
-// the minutes and seconds that are not zero, in the genitive after a word of
-// the genitive ("з шостої години десяти хвилин") and as written otherwise.
+// The spoken time: "опівночі" for 0:00 and 24:00; otherwise, where a case
+// is given, the time of day in that case (clock_time_words: "о десятій
+// годині", "десята година"), and with none a span of hours, minutes and
+// seconds ("дві години тридцять хвилин").
 std::string clock_words(uint64_t hours, uint64_t minutes, bool has_seconds, uint64_t seconds,
                         std::optional<Case> governed) {
   const bool seconds_count = has_seconds && seconds != 0;
   if ((hours == 0 || hours == 24) && minutes == 0 && !seconds_count) return "опівночі";
-  const bool genitive = governed == Case::gen;
-  std::string out;
-  if (!governed) {
-    out = hours_words(hours);
-  } else if (*governed == Case::loc) {
-    out = ordinal_words(hours, "loc_f") + " годині";
-  } else if (genitive) {
-    out = ordinal_words(hours, "gen_f") + " години";
-  } else if (*governed == Case::acc) {
-    out = ordinal_words(hours, "acc_f") + " годину";
-  } else {
-    out = ordinal_words(hours, "ins_f") + " годиною";
-  }
-  auto part = [genitive](uint64_t n, std::string_view one, std::string_view few, std::string_view many) {
-    if (!genitive) return minutes_words(n, one, few, many);
-    std::string words;
-    for (const std::string& w : number_words_for_case(n, "gen", 'f')) words += (words.empty() ? "" : " ") + w;
-    return words + " " + std::string(plural_class(n) == PluralClass::one ? few : many);
-  };
-  if (minutes != 0) out += " " + part(minutes, "хвилина", "хвилини", "хвилин");
-  if (seconds_count) out += " " + part(seconds, "секунда", "секунди", "секунд");
+  if (governed) return clock_time_words(hours, minutes, seconds_count ? seconds : 0, *governed);
+  std::string out = hours_words(hours);
+  if (minutes != 0) out += " " + minutes_words(minutes, "хвилина", "хвилини", "хвилин");
+  if (seconds_count) out += " " + minutes_words(seconds, "секунда", "секунди", "секунд");
   return out;
+}
+
+// Whether a governing word stands before a time: a preposition, not a
+// verb or a noun whose object a count would be ("прибуття 9:28" is a label:
+// the time of day in the nominative).
+std::optional<Governor> preposition_before(std::string_view before) {
+  std::optional<Governor> governor = governor_before(before);
+  if (governor && (governor->size == 0 || governor->cue == Cue::verb || governor->cue == Cue::frame)) return std::nullopt;
+  return governor;
 }
 
 // The case a clock time takes from the word before it: о/об the locative,
@@ -222,8 +233,8 @@ std::optional<Case> clock_case(std::string_view before, std::string_view prefix,
   const std::string text = joined({before, prefix});
   const std::string word = preceding_word(text);
   if (word == "о" || word == "об") return Case::loc;
-  const std::optional<Governor> governor = governor_before(text);
-  if (!governor || governor->size == 0) return std::nullopt;
+  const std::optional<Governor> governor = preposition_before(text);
+  if (!governor) return std::nullopt;
   const Case c = governor->cases[0];
   if (c == Case::gen || c == Case::acc) return c;
   if (c == Case::ins && minutes == 0) return c;
@@ -233,6 +244,105 @@ std::optional<Case> clock_case(std::string_view before, std::string_view prefix,
 // The number in group `index` when it took part; 0 otherwise.
 uint64_t optional_number(const Match& m, size_t index) {
   return m.matched(index) ? parse_u64(m[index]) : 0;
+}
+
+// The case of a clock time that is a later member of a list after one
+// governing word ("о 17:00 або 18:00", "між 10:00 та 16:00", "о 9:00, 12:00
+// і 15:00"): the case of the first member. `text` is the text before the
+// hour.
+std::optional<Case> list_clock_case(std::string_view text) {
+  for (int member = 0; member < 8; ++member) {
+    std::size_t from = text.size() > 48 ? text.size() - 48 : 0;
+    while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
+    std::optional<std::size_t> start;
+    uint64_t minutes = 0;
+    each(text.substr(from), LIST_CLOCK_BEFORE(), [&](const Match& l) {
+      start = from + l.start(1);
+      minutes = parse_u64(l[2]);
+    });
+    if (!start) return std::nullopt;
+    text = text.substr(0, *start);
+    if (std::optional<Case> c = clock_case(text, "", minutes)) return c;
+  }
+  return std::nullopt;
+}
+
+// --- spans of time: durations and race times --------------------------------------
+
+struct TimeNoun {
+  std::string_view one, few, many, genitive_one;
+};
+constexpr TimeNoun HOUR_NOUN{"година", "години", "годин", "години"};
+constexpr TimeNoun MINUTE_NOUN{"хвилина", "хвилини", "хвилин", "хвилини"};
+constexpr TimeNoun SECOND_NOUN{"секунда", "секунди", "секунд", "секунди"};
+
+// Words after which a time of two parts is a race result in minutes and
+// seconds ("з результатом 3:45", "з часом 17:34").
+constexpr std::array<std::string_view, 7> LAP_CUES = {"результат", "результатом", "результату", "рекорд",
+                                                      "рекордом", "часом", "відставанням"};
+
+bool after_lap_cue(std::string_view before) {
+  const std::string word = preceding_word(before);
+  return std::find(LAP_CUES.begin(), LAP_CUES.end(), word) != LAP_CUES.end();
+}
+
+// A word that says the time lasts: "тривав 2:15", "тривалістю 1:30".
+bool after_duration_word(std::string_view before) { return preceding_word(before).starts_with("трива"); }
+
+// The case a span of time takes from the word before it: the genitive or the
+// accusative a preposition asks for ("до двох хвилин", "за дві хвилини"),
+// the nominative otherwise.
+Case span_case(std::string_view before) {
+  const std::optional<Governor> governor = governor_before(before);
+  if (!governor || governor->size == 0 || governor->cue == Cue::verb) return Case::nom;
+  const Case c = governor->cases[0];
+  return c == Case::gen || c == Case::acc ? c : Case::nom;
+}
+
+// A whole number of hours, minutes or seconds in case c: "сорок одну секунду".
+std::string span_part(uint64_t n, Case c, const TimeNoun& noun) {
+  return count_with_noun(n, c, Gender::feminine, noun.one, noun.few, noun.many, noun.genitive_one)
+      .value_or(minutes_words(n, noun.one, noun.few, noun.many));
+}
+
+// Seconds with a fraction in case c: "сорок три цілих і шістсот шістдесят
+// п'ять тисячних секунди".
+std::optional<std::string> decimal_seconds(std::string_view whole, std::string_view fraction, Case c) {
+  std::optional<std::string> words =
+      c == Case::gen ? signed_number_words(std::string(whole) + "," + std::string(fraction), "gen", 'f')
+                     : decimal_to_words(whole, fraction);
+  if (!words) return std::nullopt;
+  if (c == Case::acc) *words = accusative_decimal(*words);
+  return *words + " секунди";
+}
+
+// Two parts of a span, the larger unit first; a part of zero is not said
+// unless both are ("дві хвилини", "сорок п'ять секунд").
+std::string span_words(uint64_t larger, const TimeNoun& larger_noun, uint64_t smaller, const TimeNoun& smaller_noun,
+                       Case c) {
+  if (smaller == 0) return span_part(larger, c, larger_noun);
+  if (larger == 0) return span_part(smaller, c, smaller_noun);
+  return span_part(larger, c, larger_noun) + " " + span_part(smaller, c, smaller_noun);
+}
+
+// "1:43.665" -> "одна хвилина сорок три цілих і шістсот шістдесят п'ять
+// тисячних секунди", "1:21:33.44" with the hours first; a sign before the
+// time is said ("плюс одна хвилина …"), and a word before it that governs a
+// case sets the case of the span.
+std::string read_lap_time(const Match& m, std::string_view before) {
+  const bool with_hours = m.matched(3);
+  const uint64_t hours = optional_number(m, 3), minutes = parse_u64(m[4]);
+  if (with_hours && minutes > 59) return std::string(m.str());
+  const std::string_view sign = m[2];
+  const Case c = sign.empty() ? span_case(joined({before, m[1]})) : Case::nom;
+  const std::optional<std::string> seconds = decimal_seconds(m[5], m[6], c);
+  if (!seconds) return std::string(m.str());
+  std::string out(m[1]);
+  if (sign == "+") out += "плюс ";
+  else if (!sign.empty()) out += "мінус ";
+  if (hours != 0) out += span_part(hours, c, HOUR_NOUN) + " ";
+  if (minutes != 0) out += span_part(minutes, c, MINUTE_NOUN) + " ";
+  return out + *seconds;
 }
 
 // An offset of at most 14 hours, and 14 only on the full hour.
@@ -316,13 +426,15 @@ bool plainly_clock(uint64_t hour, uint64_t minutes) {
 }
 
 // Whether the text after a number holds what a decimal counts: a sign, a
-// unit, an abbreviation, or a noun in the form a count or a decimal asks
-// for, a genitive plural in -ів, -їв, -ей, -ь or a genitive singular in -а,
-// -я, -и, -і, -ї ("гривень", "відсотка"), other than a part of the day ("до
-// 19.00 вечора").
-bool counts_what_follows(std::string_view after) {
+// unit, an abbreviation, or (unless the number is on the full hour) a noun
+// in the form a count or a decimal asks for, a genitive plural in -ів, -їв,
+// -ей, -ь or a genitive singular in -а, -я, -и, -і, -ї ("гривень",
+// "відсотка"), other than a part of the day ("до 19.00 вечора").
+bool counts_what_follows(std::string_view after, bool full_hour) {
   const NounPhrase next = noun_after(after);
   if (next.guess.unit || next.guess.listed || next.foreign || next.abbreviation) return true;
+  // "на 16.00 зафіксувала": a verb ends like a genitive.
+  if (full_hour) return false;
   const std::string_view noun = after.substr(next.noun_start, next.noun_end - next.noun_start);
   for (std::string_view period : {"ранку", "дня", "вечора", "ночі"}) {
     if (noun == period) return false;
@@ -374,15 +486,24 @@ std::string read_dotted_clock(const Match& m, std::string_view before) {
   const uint64_t minutes = parse_u64(m[3]);
   if (hour > 24 || (hour == 24 && minutes != 0)) return std::string(m.str());
   const std::string word = preceding_word(m[1]);
-  if (word == "о" || word == "об") return std::string(m[1]) + clock_words(hour, minutes, false, 0, Case::loc);
+  if (word == "о" || word == "об") {
+    std::string out = std::string(m[1]) + clock_words(hour, minutes, false, 0, Case::loc);
+    give_back_full_stop(m, out);
+    return out;
+  }
   const std::optional<Case> c = clock_case(before, m[1], minutes);
   if (!c) return std::string(m.str());
+  // After "на" alone a decimal is as likely ("на 1.50"): the full hour, or
+  // an hour of two digits ("на 16.00", "на 06.45").
+  if (word == "на" && minutes != 0 && m[2].size() < 2) return std::string(m.str());
   const DottedPartner partner = dotted_partner(m);
   // "з 2.50 до 3.40 %": the other end was read as a quantity already.
   if (!partner.found && is_match(m.text().substr(m.end()), SPAN_WORD_AHEAD())) return std::string(m.str());
-  if (counts_what_follows(m.text().substr(partner.end))) return std::string(m.str());
+  if (counts_what_follows(m.text().substr(partner.end), minutes == 0)) return std::string(m.str());
   if (!plainly_clock(hour, minutes) && !partner.clock) return std::string(m.str());
-  return std::string(m[1]) + clock_words(hour, minutes, false, 0, c);
+  std::string out = std::string(m[1]) + clock_words(hour, minutes, false, 0, c);
+  give_back_full_stop(m, out);
+  return out;
 }
 
 std::string read_hms(const Match& m, std::string_view before) {
@@ -407,13 +528,43 @@ std::string read_day_period(const Match& m, std::string_view before) {
          std::string(m[4]);
 }
 
+// H:MM: a time of day in the case the word before it governs ("о десятій
+// годині", "з шостої години"), in the case of the first member of a list
+// after such a word, and in the nominative where nothing governs it
+// ("прибуття 9:28", "(13:00)": "дев'ята година двадцять вісім хвилин").
+// A span instead after another governing word ("у десять годин"), after a
+// word that says the time lasts ("тривав дві години п'ятнадцять хвилин") or
+// with an hour word after it where nothing governs it ("1:30 год"); minutes
+// and seconds with a minute word after it ("2:41 хв") or after the words of
+// a race result ("з результатом 3:45"). An hour word after a time of day is
+// that time's own "годині" and is not said twice.
 std::string read_hm(const Match& m, std::string_view before, ColonStyle colon_style) {
   if (colon_style == ColonStyle::Ratio) return std::string(m.str());
   const uint64_t hour = parse_u64(m[2]);
   const uint64_t minutes = parse_u64(m[3]);
-  if (hour == 24) return minutes == 0 ? std::string(m[1]) + "опівночі" : std::string(m.str());
-  if (hour > 24) return std::string(m.str());
-  return std::string(m[1]) + clock_words(hour, minutes, false, 0, clock_case(before, m[1], minutes));
+  const std::string_view unit = m[4];
+  const std::string context = joined({before, m[1]});
+  std::string out(m[1]);
+  if (unit.starts_with("хв")) {
+    out += span_words(hour, MINUTE_NOUN, minutes, SECOND_NOUN, span_case(context));
+    give_back_full_stop(m, out);
+    return out;
+  }
+  if (hour > 24 || (hour == 24 && minutes != 0)) return std::string(m.str());
+  std::optional<Case> c = clock_case(before, m[1], minutes);
+  if (!c) c = list_clock_case(m.text().substr(0, m.start(2)));
+  if (!c && unit.empty() && !after_duration_word(context) && !after_lap_cue(context) && !preposition_before(context)) {
+    c = Case::nom;
+  }
+  if (c) {
+    out += clock_words(hour, minutes, false, 0, c);
+  } else if (unit.empty() && after_lap_cue(context)) {
+    out += span_words(hour, MINUTE_NOUN, minutes, SECOND_NOUN, Case::nom);
+  } else {
+    out += span_words(hour, HOUR_NOUN, minutes, MINUTE_NOUN, span_case(context));
+  }
+  if (!unit.empty()) give_back_full_stop(m, out);
+  return out;
 }
 
 std::string read_ratio(const Match& m, ColonStyle colon_style) {
@@ -2160,6 +2311,7 @@ std::string normalize_time(std::string_view text, ColonStyle colon_style) {
     out = sub_ctx(out, OFFSET_ZONED(), read_offset_zoned);
     out = sub_ctx(out, IANA_ZONED(), read_iana_zoned);
   }
+  if (shapes().colon_digits) out = sub_ctx(out, LAP_TIME(), read_lap_time);
   if (shapes().dotted) out = sub_ctx(out, DOTTED_CLOCK(), read_dotted_clock);
   if (shapes().colon_digits) out = sub_ctx(out, HMS(), read_hms);
   if (shapes().hour_after_o) out = sub(out, O_CLOCK(), read_o_clock);
