@@ -135,9 +135,12 @@ KESTRIN_REGEX(AM_PM, compile_i(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?::([0-5]\d))?\s
 KESTRIN_REGEX(ZONED, compile_i(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?::([0-5]\d))?\s*(UTC|GMT)(?:\s*([+-])\s*(\d{1,2})(?::?([0-5]\d))?)?(?![A-Za-z\d]))"))
 KESTRIN_REGEX(OFFSET_ZONED, compile(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?::([0-5]\d))?\s+([+-])(\d{2}):([0-5]\d)(?!\d))"))
 KESTRIN_REGEX(IANA_ZONED, compile_i(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?::([0-5]\d))?\s+([A-Za-z_+-]+/[A-Za-z0-9_+/-]+)(?![A-Za-z0-9_+/-]))"))
-KESTRIN_REGEX(HMS, compile(R"((^|[^\d:])(\d{1,2}):([0-5]\d):([0-5]\d)(?![\d:]))"))
+// A Latin letter glued before the digits makes them part of a code ("x12:61",
+// "B52:10"), which the version step reads whole: the clock and ratio
+// patterns start after no such letter.
+KESTRIN_REGEX(HMS, compile(R"((^|[^\dA-Za-z:])(\d{1,2}):([0-5]\d):([0-5]\d)(?![\d:]))"))
 KESTRIN_REGEX(O_CLOCK, compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])((?:О|о)(?:б)?) (\d{1,2})(?:-|–|—)?(?:й|ій|а|ої)(?![А-Яа-яЄєІіЇїҐґ]))"))
-KESTRIN_REGEX(DAY_PERIOD, compile_i(R"((^|[^\d:])(\d{1,2}):([0-5]\d)\s+(ранку|дня|вечора|ночі)(?![А-Яа-яЄєІіЇїҐґ\d:]))"))
+KESTRIN_REGEX(DAY_PERIOD, compile_i(R"((^|[^\dA-Za-z:])(\d{1,2}):([0-5]\d)\s+(ранку|дня|вечора|ночі)(?![А-Яа-яЄєІіЇїҐґ\d:]))"))
 // The unit a time may have after it: an hour word (a clock time's own
 // "годині", or a span of hours and minutes) or a minute word (a span of
 // minutes and seconds).
@@ -149,11 +152,11 @@ std::string unit_after(std::initializer_list<std::string_view> words) {
   return R"((?:\s*()" + alternatives + R"()(?![А-Яа-яЄєІіЇїҐґ]))?)";
 }
 // Groups 1 left context, 2 hours, 3 minutes, 4 the unit after them.
-KESTRIN_REGEX(HM, compile(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?![\d:]))" + unit_after({HOUR_WORDS, MINUTE_WORDS})))
+KESTRIN_REGEX(HM, compile(R"((^|[^\dA-Za-z:])(\d{1,2}):([0-5]\d)(?![\d:]))" + unit_after({HOUR_WORDS, MINUTE_WORDS})))
 // A race or lap time: minutes, seconds and a fraction of a second, the hours
 // first where it has three parts ("1:43.665", "+1:08.4", "1:21:33.44").
 // Groups 1 left context, 2 sign, 3 hours, 4 minutes, 5 seconds, 6 fraction.
-KESTRIN_REGEX(LAP_TIME, compile(R"((^|[^\d:.,])([+−-]?)(?:(\d{1,2}):)?(\d{1,2}):([0-5]\d)[.,](\d{1,3})(?![\d:]|[.,]\d))"))
+KESTRIN_REGEX(LAP_TIME, compile(R"((^|[^\dA-Za-z:.,])([+−-]?)(?:(\d{1,2}):)?(\d{1,2}):([0-5]\d)[.,](\d{1,3})(?![\d:]|[.,]\d))"))
 // A clock time written just before the end of the text, with the comma or
 // joining word that adds the next member of a list ("о 17:00 або ", "між
 // 10:00 та "). Groups 1 hours, 2 minutes.
@@ -177,7 +180,11 @@ KESTRIN_REGEX(SPAN_WORD_AHEAD,
                       R"(|восьм|дев'ят|десят|сорок|дев'яност|сто|ста|тисяч))"))
 KESTRIN_REGEX(DOTTED_SPAN_START,
               compile(R"((?:^|[^А-Яа-яЄєІіЇїҐґ])(?:З|з|Із|із|Від|від)\s+(\d{1,2})\.([0-5]\d)\s*(?:до|по|-|–|—)\s*$)"))
-KESTRIN_REGEX(RATIO, compile(R"((^|[^\d:])(\d+):(\d+)(?![\d:]))"))
+KESTRIN_REGEX(RATIO, compile(R"((^|[^\dA-Za-z:])(\d+):(\d+)(?![\d:]))"))
+// Scores with a space after the colon: a series of them ("3: 6, 6: 2") or
+// one after the word for a score. Group 1 left context, 2 the series.
+KESTRIN_REGEX(SPACED_SCORES, compile(R"((^|[^\d:])(\d{1,3}:\s?\d{1,3}(?:\s*,\s*\d{1,3}:\s?\d{1,3})*)(?![\d:]))"))
+KESTRIN_REGEX(SCORE_PAIR, compile(R"((\d{1,3}):\s?(\d{1,3}))"))
 
 struct ZoneName {
   std::string_view zone;    // lower-case IANA name
@@ -567,6 +574,30 @@ std::string read_hm(const Match& m, std::string_view before, ColonStyle colon_st
   return out;
 }
 
+// "A до B": the second number in the genitive.
+std::string ratio_words(uint64_t first, uint64_t second) {
+  return number_to_words(first) + " до " + number_to_words_case(second, CASE_GEN);
+}
+
+// "3: 6, 6: 2, 6: 2" -> "три до шести, шість до двох, шість до двох"; a
+// single pair only after "рахунок" (any form). Pairs written without the
+// space are left to the clock and ratio steps.
+std::string read_spaced_scores(const Match& m, std::string_view before) {
+  const std::string_view series = m[2];
+  std::size_t pairs = 0;
+  bool spaced = false;
+  each(series, SCORE_PAIR(), [&](const Match& p) {
+    ++pairs;
+    spaced = spaced || p.str().find(' ') != std::string_view::npos;
+  });
+  if (!spaced || (pairs < 2 && !preceding_word(joined({before, m[1]})).starts_with("рахун"))) {
+    return std::string(m.str());
+  }
+  return std::string(m[1]) + sub(series, SCORE_PAIR(), [](const Match& p) {
+           return ratio_words(parse_u64(p[1]), parse_u64(p[2]));
+         });
+}
+
 std::string read_ratio(const Match& m, ColonStyle colon_style) {
   const std::optional<uint64_t> first = parse_digits(m[2]);
   const std::optional<uint64_t> second = parse_digits(m[3]);
@@ -575,18 +606,20 @@ std::string read_ratio(const Match& m, ColonStyle colon_style) {
     if (*first > 23 || *second > 59) return std::string(m.str());
     return std::string(m[1]) + clock_words(*first, *second, false, 0, std::nullopt);
   }
-  return std::string(m[1]) + number_to_words(*first) + " до " +
-         number_to_words_case(*second, CASE_GEN);
+  return std::string(m[1]) + ratio_words(*first, *second);
 }
 
 // What the clock patterns need, from one look at the text: a digit, a colon
-// and a digit (every pattern with a colon but VARIABLE_RATIO); a digit, white
+// and a digit (every pattern with a colon but VARIABLE_RATIO and
+// SPACED_SCORES); a digit, a colon, one white space and a digit
+// (SPACED_SCORES); a digit, white
 // space, a colon, white space and an ASCII letter (VARIABLE_RATIO); "о",
 // "О", "об" or "Об", one space and a digit (O_CLOCK); white space after a
 // Cyrillic word (every word of DOTTED_CLOCK is one), a run of one or two
 // digits, a full stop, 0 to 5 and a digit (DOTTED_CLOCK).
 struct ClockShapes {
   bool colon_digits = false;
+  bool colon_space_digit = false;
   bool colon_letter = false;
   bool hour_after_o = false;
   bool dotted = false;
@@ -599,6 +632,9 @@ struct ClockShapes {
       const char c = text[i];
       if (c == ':') {
         if (i > 0 && digit(i - 1) && digit(i + 1)) colon_digits = true;
+        if (i > 0 && digit(i - 1) && i + 1 < text.size() && is_pattern_space(text[i + 1]) && digit(i + 2)) {
+          colon_space_digit = true;
+        }
         std::size_t left = i;
         while (left > 0 && is_pattern_space(text[left - 1])) --left;
         const std::size_t right = skip_pattern_spaces(text, i + 1);
@@ -634,6 +670,12 @@ KESTRIN_REGEX(CONCENTRATION, compile_i(R"((^|[^\d.,])(\d+(?:[.,]\d+)?)\s*(мг|�
 // fraction, whatever the length of its values.
 KESTRIN_REGEX(LABELLED_PRESSURE, compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(тиск\s+)(\d{2,4})\s*/\s*(\d{2,4})\s*мм\s*рт\.?\s*ст\.?)"))
 KESTRIN_REGEX(PRESSURE, compile_i(R"((^|[^\d.,])(\d{2,4})\s*/\s*(\d{2,4})\s*мм\s*рт\.?\s*ст\.?)"))
+// A pair of values with no unit, in a sentence about blood pressure
+// ("тиск 140/90", "підйом до 150/90"). Groups 1 left context, 2 and 3 the
+// values.
+KESTRIN_REGEX(BARE_PRESSURE, compile(R"((^|[^\d.,/])(\d{2,3})/(\d{2,3})(?![\d/]|[.,]\d))"))
+// The word for pressure, in any of its forms.
+KESTRIN_REGEX(PRESSURE_WORD, compile(R"((?:^|[^А-Яа-яЄєІіЇїҐґ])(?:[Тт]иск|ТИСК))"))
 KESTRIN_REGEX(FREQUENCY, compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(\d+)\s*(?:р\.|раз(?:и|ів)?)(\s+на\s+(?:день|добу|тиждень|місяць))(?![А-Яа-яЄєІіЇїҐґ]))"))
 // Group 3: the letters of a document's series after a hyphen ("№ 36-р"),
 // read by their names with the hyphen unspoken; group 4: a letter written
@@ -660,17 +702,45 @@ std::string read_concentration(const Match& m) {
          std::string(volume_unit->one);
 }
 
-std::string pressure_words(std::string_view upper, std::string_view lower) {
-  return number_to_words(parse_u64(upper)) + " на " + number_to_words(parse_u64(lower)) +
-         std::string(MERCURY);
+// "сто сорок на дев'яносто": the upper value in the case a preposition
+// before it asks for ("до ста п'ятдесяти на дев'яносто"), the lower after
+// "на" as written.
+std::string pressure_values(std::string_view before, std::string_view upper, std::string_view lower) {
+  const std::optional<Governor> governor = governor_before(before);
+  Case c = Case::nom;
+  if (governor && governor->size != 0 && governor->cue != Cue::verb && governor->cue != Cue::frame) {
+    c = governor->cue == Cue::span ? Case::gen : governor->cases[0];
+  }
+  return count_words(parse_u64(upper), c, Gender::masculine) + " на " + number_to_words(parse_u64(lower));
 }
 
 std::string read_labelled_pressure(const Match& m) {
-  return std::string(m[1]) + std::string(m[2]) + pressure_words(m[3], m[4]);
+  return std::string(m[1]) + std::string(m[2]) + pressure_values("", m[3], m[4]) + std::string(MERCURY);
 }
 
 std::string read_pressure(const Match& m) {
-  return std::string(m[1]) + pressure_words(m[2], m[3]);
+  return std::string(m[1]) + pressure_values(m.text().substr(0, m.start(2)), m[2], m[3]) + std::string(MERCURY);
+}
+
+// Whether the sentence before `at` speaks of pressure.
+bool pressure_sentence(std::string_view text, std::size_t at) {
+  std::size_t start = at > 160 ? at - 160 : 0;
+  while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+  std::string_view back = text.substr(start, at - start);
+  const std::size_t stop = back.find_last_of(".!?");
+  if (stop != std::string_view::npos) back.remove_prefix(stop + 1);
+  return is_match(back, PRESSURE_WORD());
+}
+
+// "тиск 140/90" -> "тиск сто сорок на дев'яносто": a systolic value above
+// the diastolic, in a sentence about pressure; anything else stays for the
+// fraction readings.
+std::string read_bare_pressure(const Match& m) {
+  const uint64_t upper = parse_u64(m[2]), lower = parse_u64(m[3]);
+  if (upper <= lower || upper < 50 || upper > 300 || lower < 30 || !pressure_sentence(m.text(), m.start(2))) {
+    return std::string(m.str());
+  }
+  return std::string(m[1]) + pressure_values(m.text().substr(0, m.start(2)), m[2], m[3]);
 }
 
 std::string read_temperature_tolerance(const Match& m) {
@@ -768,6 +838,7 @@ std::string read_number_sign(const Match& m) {
 struct MedicalShapes {
   bool concentration = false;
   bool pressure = false;
+  bool slash_pair = false;  // digits, '/', a digit
   bool frequency = false;
   bool temperature = false;
 
@@ -783,6 +854,7 @@ struct MedicalShapes {
           concentration = true;
         }
       }
+      if (end < text.size() && text[end] == '/' && digit(end + 1)) slash_pair = true;
       if (at < text.size() && text[at] == '/') {
         std::size_t lower = skip_pattern_spaces(text, at + 1);
         if (digit(lower)) {
@@ -1007,7 +1079,14 @@ struct ShareShapes {
 
 namespace versions {
 
-KESTRIN_REGEX(NAMED, compile(R"((^|[\s(\[{:,;])((?:(?:В|в)ерсі(?:я|ї|ю|єю)|(?:Р|р)еліз(?:у|ом)?|(?:В|в)ипуск(?:у|ом)?|(?:П|п)ункт(?:у|ом|і|а)?|(?:Р|р)озділ(?:у|ом|і|а)?)\s+)(\d+(?:\.\d+)+)\b)"))
+// A version or the number of a section, a table, a figure or a category
+// after its noun, with the numbers listed after it: "версія 2.0.1", "розділ
+// 10.1", "категорії 1.1 або 1.2".
+KESTRIN_REGEX(NAMED, compile(R"((^|[\s(\[{:,;])((?:(?:В|в)ерсі(?:я|ї|ю|єю)|(?:Р|р)еліз(?:у|ом)?|(?:В|в)ипуск(?:у|ом)?|(?:П|п)ункт(?:у|ом|і|а)?|(?:Р|р)озділ(?:у|ом|і|а)?)"
+                             R"(|(?:П|п)ідрозділ(?:у|ом|і|а)?|(?:К|к)атегорі(?:я|ї|ю|єю)|(?:Т|т)аблиц(?:я|і|ю|ею)|(?:Д|д)одат(?:ок|ку|ком|ки))"
+                             R"(|(?:Р|р)исун(?:ок|ку|ком)|(?:Г|г)лав(?:а|и|і|у|ою)|(?:П|п)араграф(?:у|ом|і|а)?)\s+))"
+                             R"((\d+(?:\.\d+)+(?:(?:\s*,\s*|\s+(?:і|й|та|або|чи)\s+)\d+(?:\.\d+)+)*)\b)"))
+KESTRIN_REGEX(DOTTED_MEMBER, compile(R"(\d+(?:\.\d+)+)"))
 // A Latin word, white space, a dotted number. Every start inside one run of
 // [A-Za-z0-9_-] reaches the same end of the run, so the first start of a run
 // (a letter after a word boundary) decides for all of them: the search tries
@@ -1016,7 +1095,9 @@ KESTRIN_REGEX(NAMED, compile(R"((^|[\s(\[{:,;])((?:(?:В|в)ерсі(?:я|ї|ю|
 // run is then one pass, not one pass per hyphen.
 KESTRIN_REGEX(AFTER_WORD, compile(R"((?:(?<![A-Za-z0-9_\-])|\G)(?>[A-Za-z0-9_\-]*?\b(?=[A-Za-z]))\K)"
                                   R"(([A-Za-z][A-Za-z0-9_\-]*+\s+)(\d+(?:\.\d+)+)\b)"))
-KESTRIN_REGEX(V_PREFIX, compile(R"(\b([vV])(\d+(?:\.\d+)+)\b)"))
+// One to three Latin letters glued to numbers joined by '.' or ':', a code
+// or a version: "v2.1", "A1.1", "x12:61", "a31.04.2024".
+KESTRIN_REGEX(LETTER_CODE, compile(R"(\b([A-Za-z]{1,3})(\d+(?:[.:]\d+)+)\b)"))
 KESTRIN_REGEX(LETTER_DOT_NUMBER, compile(R"(\b([A-Za-z])\.(\d{1,6})\b)"))
 KESTRIN_REGEX(NUMBER_DOT_SUFFIX, compile(R"(\b(\d+)\.(\d+)([A-Za-z]{1,6})\b)"))
 KESTRIN_REGEX(DOTTED, compile(R"(\b\d+(?:\.\d+){2,}\b)"))
@@ -1025,14 +1106,14 @@ KESTRIN_REGEX(DOTTED, compile(R"(\b\d+(?:\.\d+){2,}\b)"))
 // digit after it. Each pattern's number opens with a run of digits followed
 // by a full stop and a digit (its \d+ takes the whole run, as a full stop
 // must follow it): NAMED after white space ending a Cyrillic word, AFTER_WORD
-// after white space ending a run of [A-Za-z0-9_-], V_PREFIX right after v or
-// V; NUMBER_DOT_SUFFIX has an ASCII letter right after the digits past the
+// after white space ending a run of [A-Za-z0-9_-], LETTER_CODE right after
+// an ASCII letter, or with a colon for the full stop; NUMBER_DOT_SUFFIX has an ASCII letter right after the digits past the
 // stop, DOTTED a second stop and a digit there; LETTER_DOT_NUMBER an ASCII
 // letter right before the stop.
 struct VersionShapes {
   bool after_cyrillic_space = false;  // NAMED
   bool after_word_space = false;      // AFTER_WORD
-  bool after_v = false;               // V_PREFIX
+  bool after_letter = false;          // LETTER_CODE
   bool letter_dot_digit = false;      // LETTER_DOT_NUMBER
   bool letter_suffix = false;         // NUMBER_DOT_SUFFIX
   bool two_stops = false;             // DOTTED
@@ -1041,6 +1122,14 @@ struct VersionShapes {
     const auto digit = [&](std::size_t i) {
       return i < text.size() && is_ascii_digit(static_cast<unsigned char>(text[i]));
     };
+    const auto letter_before_run = [&](std::size_t mark) {
+      std::size_t start = mark;
+      while (start > 0 && digit(start - 1)) --start;
+      return start < mark && start > 0 && is_ascii_letter(static_cast<unsigned char>(text[start - 1]));
+    };
+    for (std::size_t colon = text.find(':', 1); colon != std::string_view::npos; colon = text.find(':', colon + 1)) {
+      if (digit(colon + 1) && letter_before_run(colon)) after_letter = true;
+    }
     for (std::size_t dot = text.find('.', 1); dot != std::string_view::npos; dot = text.find('.', dot + 1)) {
       if (!digit(dot + 1)) continue;
       const unsigned char before = static_cast<unsigned char>(text[dot - 1]);
@@ -1056,7 +1145,7 @@ struct VersionShapes {
       std::size_t start = dot - 1;
       while (start > 0 && digit(start - 1)) --start;
       if (start == 0) continue;
-      if (text[start - 1] == 'v' || text[start - 1] == 'V') after_v = true;
+      if (is_ascii_letter(static_cast<unsigned char>(text[start - 1]))) after_letter = true;
       std::size_t space = start;
       while (space > 0 && is_pattern_space(text[space - 1])) --space;
       if (space == start || space == 0) continue;
@@ -1068,21 +1157,33 @@ struct VersionShapes {
   }
 
   bool any() const {
-    return after_cyrillic_space || after_word_space || after_v || letter_dot_digit || letter_suffix ||
+    return after_cyrillic_space || after_word_space || after_letter || letter_dot_digit || letter_suffix ||
            two_stops;
   }
 };
 
+// A unit after the number makes it a quantity ("категорії 2.5 т").
 std::string read_named_version(const Match& m) {
-  return std::string(m[1]) + std::string(m[2]) + read_dotted(m[3]);
+  if (noun_after(m.text().substr(m.end())).guess.unit) return std::string(m.str());
+  return std::string(m[1]) + std::string(m[2]) +
+         sub(m[3], DOTTED_MEMBER(), [](const Match& number) { return read_dotted(number.str()); });
 }
 
 std::string read_version_after_word(const Match& m) {
   return std::string(m[1]) + read_dotted(m[2]);
 }
 
-std::string read_v_prefix(const Match& m) {
-  return spell_identifier_letters(m[1]) + " " + read_dotted(m[2]);
+// The letters by their names, then each part of the number as read_dotted
+// reads it, the colons said: "екс дванадцять двокрапка шістдесят один".
+std::string read_letter_code(const Match& m) {
+  std::string out = spell_identifier_letters(m[1]);
+  const std::string_view number = m[2];
+  for (std::size_t start = 0;;) {
+    const std::size_t colon = number.find(':', start);
+    out.append(start == 0 ? " " : " двокрапка ").append(read_dotted(number.substr(start, colon - start)));
+    if (colon == std::string_view::npos) return out;
+    start = colon + 1;
+  }
 }
 
 std::string read_letter_dot_number(const Match& m) {
@@ -1473,6 +1574,10 @@ KESTRIN_REGEX(SLASH_FRACTION_UNIT, compile(joined({R"((^|[^\d.,/])([+\-]?)(\d+)/
 // Groups: 1 the character before; 2 a sign or nothing; 3 the whole number;
 // 4 numerator; 5 denominator. One space before the fraction.
 KESTRIN_REGEX(MIXED_NUMBER, compile(R"((^|[^\d.,/])([+\-−]?)(\d+) (\d+)/(\d+)\b)"))
+
+// "24/7", "24/7/365": round the clock, every day (of the year), no
+// fraction. Groups 1 the character before, 2 "/365" or nothing.
+KESTRIN_REGEX(ROUND_THE_CLOCK, compile(R"((^|[^\d.,/])24/7(/365)?(?![\d/]|[.,]\d))"))
 
 // Groups: 1 the character before; 2 a sign or nothing; 3 numerator; 4 denominator.
 // A piece of a longer run of numbers joined by "/" or "-" ("№ 01-06/2093/15")
@@ -2304,6 +2409,7 @@ std::string normalize_time(std::string_view text, ColonStyle colon_style) {
   using namespace clock_time;
   std::string out(text);
   ShapesOf<ClockShapes> shapes(out);
+  if (shapes().colon_space_digit) out = sub_ctx(out, SPACED_SCORES(), read_spaced_scores);
   if (shapes().colon_letter) out = sub(out, VARIABLE_RATIO(), read_variable_ratio);
   if (shapes().colon_digits) {
     out = sub_ctx(out, AM_PM(), read_am_pm);
@@ -2334,6 +2440,7 @@ std::string normalize_medical(std::string_view text) {
     out = sub(out, LABELLED_PRESSURE(), read_labelled_pressure);
     out = sub(out, PRESSURE(), read_pressure);
   }
+  if (shapes().slash_pair && is_match(out, PRESSURE_WORD())) out = sub(out, BARE_PRESSURE(), read_bare_pressure);
   if (shapes().temperature) {
     if (out.find("±") != std::string::npos) out = sub(out, TEMPERATURE_TOLERANCE(), read_temperature_tolerance);
     out = sub(out, PLAIN_TEMPERATURE(), [&out](const Match& m, std::string& o) {
@@ -2375,7 +2482,7 @@ std::string normalize_versions(std::string_view text) {
   if (!shapes().any()) return out;
   if (shapes().after_cyrillic_space) out = sub(out, NAMED(), read_named_version);
   if (shapes().after_word_space) out = sub(out, AFTER_WORD(), read_version_after_word);
-  if (shapes().after_v) out = sub(out, V_PREFIX(), read_v_prefix);
+  if (shapes().after_letter) out = sub(out, LETTER_CODE(), read_letter_code);
   if (shapes().letter_dot_digit) out = sub(out, LETTER_DOT_NUMBER(), read_letter_dot_number);
   if (shapes().letter_suffix) out = sub(out, NUMBER_DOT_SUFFIX(), read_number_dot_suffix);
   if (shapes().two_stops) out = sub(out, DOTTED(), read_dotted_number);
@@ -2497,6 +2604,12 @@ std::string normalize_fractions(std::string_view input) {
   }
   // Each pattern below has a digit, a slash and a digit in a row.
   if (!digit_mark_digit(text, "/")) return text;
+  if (text.find("24/7") != npos) {
+    text = sub(text, ROUND_THE_CLOCK(), [](const Match& m) {
+      return std::string(m[1]) + number_to_words(24) + " на " + number_to_words(7) +
+             (m.matched(2) ? " на " + number_to_words(365) : "");
+    });
+  }
   if (unit_after_number(text)) text = sub(text, SLASH_FRACTION_UNIT(), read_slash_fraction_unit);
   text = sub(text, MIXED_NUMBER(), read_mixed_number);
   return sub_around(text, PLAIN_FRACTION(), read_plain_fraction);
