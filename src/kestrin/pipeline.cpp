@@ -124,10 +124,8 @@ class Holdings {
 
 // A Roman numeral typed in the Cyrillic look-alikes: Х or І anywhere (a
 // single І after "Розділ" or a name is a numeral), or С and М before a
-// century word.
-bool has_cyrillic_roman_pair(Holdings& h) {
-  return h.has("Х") || h.has("І") || h.has("ст.") || h.has("столі") || h.has("сторіч");
-}
+// century word ("ст", "ст.", "століття", "сторіччя").
+bool has_cyrillic_roman_pair(Holdings& h) { return h.has("Х") || h.has("І") || h.has("ст"); }
 
 constexpr std::string_view VULGAR_FRACTIONS = "½⅓⅔¼¾⅕⅖⅗⅘⅙⅚⅐⅛⅜⅝⅞⅑⅒";
 constexpr std::string_view SLASH_AND_VULGAR_FRACTIONS = "/½⅓⅔¼¾⅕⅖⅗⅘⅙⅚⅐⅛⅜⅝⅞⅑⅒";

@@ -2304,9 +2304,14 @@ std::string normalize_text_with_numbers(std::string_view text) {
       if (!is_valid_utf8(text)) return true;
       out.reserve(text.size() + text.size() / 2);
     }
-    const std::string_view before = text.substr(copied, start - copied);
+    std::string_view before = text.substr(copied, start - copied);
+    // "COVID-19", "F-16": the hyphen between a Latin name and its number
+    // is not spoken.
+    const bool code = before.size() >= 2 && before.back() == '-' &&
+                      is_ascii_letter(static_cast<unsigned char>(before[before.size() - 2]));
+    if (code) before.remove_suffix(1);
     out += before;
-    if (letter_ends(before)) out += ' ';
+    if (code || letter_ends(before)) out += ' ';
     out += read_digit_run(text.substr(start, end - start));
     if (letter_starts(text.substr(end))) out += ' ';
     copied = end;

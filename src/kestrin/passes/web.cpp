@@ -75,6 +75,22 @@ std::size_t trailing_punctuation_start(std::string_view address) {
   return end;
 }
 
+bool is_latin_vowel(char c) { return std::string_view("aeiouyAEIOUY").find(c) != std::string_view::npos; }
+
+// Appends a run of Latin letters of an address: as written for the later
+// passes, but by the letters' names when it has two letters or more and no
+// vowel ("www", "https", "ftp"), which no Cyrillic cluster would say.
+void append_letter_run(std::string& out, std::string_view run) {
+  if (run.size() < 2 || std::any_of(run.begin(), run.end(), is_latin_vowel)) {
+    out += run;
+    return;
+  }
+  for (char c : run) {
+    const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    ((out += ' ') += *readers::latin_letter_name(static_cast<unsigned char>(upper))) += ' ';
+  }
+}
+
 // The spoken form of one address without its closing punctuation.
 std::string spell_web(std::string_view address) {
   address = address.substr(0, trailing_punctuation_start(address));
@@ -83,12 +99,20 @@ std::string spell_web(std::string_view address) {
   });
   std::string spelled;
   spelled.reserve(endings.size() * 2);
-  for (char c : endings) {
+  for (std::size_t i = 0; i < endings.size();) {
+    const char c = endings[i];
+    if (is_ascii_letter(static_cast<unsigned char>(c))) {
+      const std::size_t start = i;
+      while (i < endings.size() && is_ascii_letter(static_cast<unsigned char>(endings[i]))) ++i;
+      append_letter_run(spelled, std::string_view(endings).substr(start, i - start));
+      continue;
+    }
     if (const char* word = web_character_word(c)) {
       ((spelled += ' ') += word) += ' ';
     } else {
       spelled += c;
     }
+    ++i;
   }
   return trim_spaces(spelled);
 }
