@@ -2305,10 +2305,14 @@ std::string normalize_text_with_numbers(std::string_view text) {
       out.reserve(text.size() + text.size() / 2);
     }
     std::string_view before = text.substr(copied, start - copied);
-    // "COVID-19", "F-16": the hyphen between a Latin name and its number
-    // is not spoken.
-    const bool code = before.size() >= 2 && before.back() == '-' &&
-                      is_ascii_letter(static_cast<unsigned char>(before[before.size() - 2]));
+    // "COVID-19", "F-16": the hyphen between a Latin name (a capital, or two
+    // letters or more) and its number is not spoken; after one small letter
+    // ("n-1") it is a minus.
+    const auto latin = [&](std::size_t back) {
+      return before.size() > back && is_ascii_letter(static_cast<unsigned char>(before[before.size() - 1 - back]));
+    };
+    const bool code = before.ends_with('-') && latin(1) &&
+                      (latin(2) || is_ascii_upper(static_cast<unsigned char>(before[before.size() - 2])));
     if (code) before.remove_suffix(1);
     out += before;
     if (code || letter_ends(before)) out += ' ';
