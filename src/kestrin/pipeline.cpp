@@ -687,7 +687,7 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
                [&p](const Match& m) { return p.normalize_currency(m.str()); }));
     }
     step(p.normalize_number_groups(w, o.parse_thousand_separators));                 // 43
-    if (gate(any("+-−.…") || has("інус") || has("люс") || has("ІНУС") || has("ЛЮС")))
+    if (gate(any("+-−.…±") || has("інус") || has("люс") || has("ІНУС") || has("ЛЮС")))
       step(p.normalize_signs(w));
     step(p.normalize_identifiers(w));                                                // 44
     step(p.normalize_cyrillic_alphanumeric(w));                                      // 45

@@ -7,6 +7,7 @@
 //                                                of a temperature
 //   "+ 15 ° С", "до - 2,4" -> "+15 ° С", "до -2,4" a sign set apart
 //   "+3С", "-5 С."         -> "+3°С", "-5°С."    C after a signed number
+//   "5 +/- 2", "±0,5"      -> "5 ± 2", "± 0,5"   plus and minus as one sign
 // The passes after read "…" as the dash of a range, and a sign glued to its
 // number as "плюс" or "мінус" in the case the words around ask for.
 
@@ -47,9 +48,14 @@ const std::string& SPACED_DASH() {
 // character before, 2 the word.
 KESTRIN_REGEX(SIGN_WORD,
               compile(R"((^|[\s(\[«"„:;,])(мінус|Мінус|МІНУС|плюс|Плюс|ПЛЮС)[ \t]+(?=\d))"))
-// Two or three dots between two numbers, spaced or not. Group 1 the last
-// digit of the first number.
-KESTRIN_REGEX(DOTS_BETWEEN_NUMBERS, compile(R"((\d)[ \t]*\.{2,3}[ \t]*(?=[+\-−]?\d))"))
+// Two or three dots between two numbers, spaced or not; a degree sign may
+// follow the first ("+3°...+5°"). Group 1 the last digit of the first
+// number with its degree sign.
+KESTRIN_REGEX(DOTS_BETWEEN_NUMBERS,
+              compile(R"((\d(?:[ \t]*°[ \t]*[СCF]?)?)[ \t]*\.{2,3}[ \t]*(?=[+\-−]?\d))"))
+// A plus and a minus written as one sign ("5 +/- 2", "+-0,5"), or ± before
+// a number.
+KESTRIN_REGEX(PLUS_MINUS, compile(R"((?:\+[ \t]*(?:/[ \t]*)?[-−]|±)(?=[ \t]*\d))"))
 // A plus between two numbers of a temperature: the sign of the second bound.
 // Group 1 the last digit of the first number.
 KESTRIN_REGEX(PLUS_BETWEEN_BOUNDS,
@@ -105,16 +111,30 @@ void glue_spaced_sign(const Match& m, std::string& out) {
   out += m[2];
 }
 
-// What the steps need, found in one scan: a digit with dots, a plus or a
-// C after it (white space between), a sign followed by white space and a
-// digit, and a sign word before a digit.
+// ± set apart from the number after it, which the readings of a tolerance
+// and of a temperature then read whole ("±0,5 °C").
+void set_plus_minus_apart(const Match& m, std::string& out) {
+  const std::string_view text = m.text();
+  out += "±";
+  if (m.end() < text.size() && is_ascii_digit(static_cast<unsigned char>(text[m.end()]))) out += ' ';
+}
+
+// What the steps need, found in one scan: a digit with dots (a degree sign
+// between), a plus or a C after it (white space between), a sign followed
+// by white space and a digit, and a sign word before a digit; a plus with a
+// minus after it anywhere.
 struct SignShapes {
-  bool dots = false, plus = false, celsius = false, spaced = false, word = false;
+  bool dots = false, plus = false, celsius = false, spaced = false, word = false, plus_minus = false;
 
   explicit SignShapes(std::string_view t) {
+    for (std::size_t at = t.find('+'); at != std::string_view::npos && !plus_minus; at = t.find('+', at + 1)) {
+      const std::size_t next = t.find_first_not_of(" \t/", at + 1);
+      plus_minus = next != std::string_view::npos && (t[next] == '-' || t.substr(next).starts_with("−"));
+    }
+    plus_minus = plus_minus || find_text(t, "±") != std::string_view::npos;
     any_digit_run(t, [&](std::size_t start, std::size_t end) {
       const std::size_t at = skip_pattern_spaces(t, end);
-      dots = dots || t.substr(at).starts_with("..");
+      dots = dots || t.find("..", at) != std::string_view::npos;
       plus = plus || (at < t.size() && t[at] == '+');
       celsius = celsius || starts_with_any(t, at, {"С", "C"});
       std::size_t sign = start;
@@ -135,6 +155,7 @@ std::string normalize_signs(std::string_view text) {
   std::string out(text);
   ShapesOf<SignShapes> has(out);
   if (has().word) out = sub(out, SIGN_WORD(), glue_sign_word);
+  if (has().plus_minus) out = sub(out, PLUS_MINUS(), set_plus_minus_apart);
   if (has().dots) out = sub(out, DOTS_BETWEEN_NUMBERS(), [](const Match& m) { return std::string(m[1]) + "…"; });
   if (has().plus) out = sub(out, PLUS_BETWEEN_BOUNDS(), [](const Match& m) { return std::string(m[1]) + "…+"; });
   if (has().spaced) out = sub(out, SPACED_SIGN(), glue_spaced_sign);

@@ -366,12 +366,12 @@ constexpr auto latin_multiplication_signs = [](const Match& m, std::string& out)
 namespace {
 
 // The bytes that start a character normalize_unicode may change ('"' and
-// the lead bytes of ´ « » º ʼ, of the dashes, quotes and primes U+2010 to
+// the lead bytes of ´ « » º ʼ ˚, of the dashes, quotes and primes U+2010 to
 // U+203A and the minus, of the fullwidth signs) and the lead byte of the
 // combining marks, which change the letter before them.
 constexpr std::array<bool, 256> UNICODE_FOLD_BYTES = [] {
   std::array<bool, 256> bytes{};
-  for (unsigned char b : {0x22, 0xC2, 0xCA, 0xCC, 0xE2, 0xEF}) bytes[b] = true;
+  for (unsigned char b : {0x22, 0xC2, 0xCA, 0xCB, 0xCC, 0xE2, 0xEF}) bytes[b] = true;
   return bytes;
 }();
 
@@ -409,7 +409,7 @@ void window_before(std::string_view text, std::size_t end, Around& a) {
 
 // Whether the character needs the window of the characters before it.
 bool reads_window(char32_t c, QuoteStyle quote_style) {
-  return c == U'′' || c == U'º' || is_apostrophe_lookalike(c) || c == U'−' ||
+  return c == U'′' || c == U'º' || c == U'˚' || is_apostrophe_lookalike(c) || c == U'−' ||
          (quote_style == QuoteStyle::Strip && is_quotation_mark(c));
 }
 
@@ -465,9 +465,10 @@ bool fold_unicode(std::string_view text, QuoteStyle quote_style, bool skip_quiet
       out += "–";
     } else if (c == U'−') {
       out += is_power_of_ten_minus(a) ? as_written : std::string_view("-");
-    } else if (c == U'º') {
-      // The masculine ordinal indicator after a number is a degree sign
-      // typed with the key next to it: "+13º", "27—28º тепла", "1,5 ºС".
+    } else if (c == U'º' || c == U'˚') {
+      // The masculine ordinal indicator or the ring above after a number is
+      // a degree sign typed with a key at hand: "+13º", "27—28º тепла",
+      // "1,5 ºС", "+5˚C".
       const bool after_number = is_ascii_digit(a.prev) || (a.prev == U' ' && is_ascii_digit(a.back2));
       out += after_number ? std::string_view("°") : as_written;
     } else if (c == U'＋') {
