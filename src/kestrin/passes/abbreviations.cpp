@@ -1615,7 +1615,8 @@ const readers::LookupMap<std::string_view, const AcronymCue*>& CONTEXT_ACRONYMS(
 
 // The roles of a word: of every row whose start it has, those of a verb
 // (dative, direction) where the dictionary reads it as a verb form, those
-// of a noun (giving, one) where it reads it as a noun.
+// of a noun (giving, one, and direction: "вступу в НАТО") where it reads it
+// as a noun.
 std::uint8_t word_roles(std::string_view word) {
   const std::string lower = lower_text(word);
   std::uint8_t found = 0;
@@ -1625,7 +1626,8 @@ std::uint8_t word_roles(std::string_view word) {
   if (found == 0) return 0;
   std::uint8_t roles = 0;
   if ((found & (DATIVE | DIRECTION)) && is_verb_form(lower)) roles |= found & (DATIVE | DIRECTION);
-  if ((found & (GIVING | ONE)) && dictionary_readings(lower).has(PartOfSpeech::noun)) roles |= found & (GIVING | ONE);
+  if ((found & (GIVING | ONE | DIRECTION)) && dictionary_readings(lower).has(PartOfSpeech::noun))
+    roles |= found & (GIVING | ONE | DIRECTION);
   return roles;
 }
 
@@ -1652,20 +1654,23 @@ bool has_domain_cue(std::string_view acronym, std::string_view text) {
   return false;
 }
 
-// The roles of the nearest verb before `end` in its clause, at most four
-// words back: 0 when there is none.
-std::uint8_t clause_verb_roles(std::string_view text, std::size_t end) {
+// Whether a word of motion or sending leads to `end` in its clause: the
+// nearest verb at most four words back, or a noun of motion before it
+// ("вступу України в").
+bool direction_before(std::string_view text, std::size_t end) {
   for (std::string_view word : words_before(text, end, 4)) {
-    if (is_verb_form(lower_text(word))) return word_roles(word) | 0x80;
+    if (word_roles(word) & DIRECTION) return true;
+    if (is_verb_form(lower_text(word))) return false;
   }
-  return 0;
+  return false;
 }
 
 // How a word can be read as a noun (its last part after a hyphen:
 // "телеграм-канал"): the cases it can stand in, and the numbers of its
-// nominative readings. Nothing when the dictionary does not know it, no
-// cases when it knows it as no noun; a noun that declines as an adjective
-// ("даними") is a noun.
+// nominative readings. Nothing when the dictionary does not know it as a
+// word that declines or conjugates, no cases when it knows it as an
+// adjective or a verb only; a noun that declines as an adjective ("даними")
+// is a noun.
 struct NounCases {
   CaseSet cases = 0;
   bool singular_subject = false, plural_subject = false;
@@ -1675,7 +1680,8 @@ std::optional<NounCases> noun_cases(std::string_view word) {
   const std::size_t hyphen = word.rfind('-');
   const std::string lower = lower_text(hyphen == std::string_view::npos ? word : word.substr(hyphen + 1));
   const WordReadings readings = dictionary_readings(lower);
-  if (readings.empty()) return std::nullopt;
+  if (std::all_of(readings.begin(), readings.end(), [](const WordReading& r) { return r.pos == PartOfSpeech::other; }))
+    return std::nullopt;
   bool adjectival = false;
   for (std::string_view noun : {"дані", "даних", "даним", "даними", "учені", "учених", "вчені", "вчених"})
     adjectival = adjectival || lower == noun;
@@ -1799,7 +1805,7 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
     const Case c = noun_case_after(before).value_or(Case::nom);
     const std::size_t preposition = static_cast<std::size_t>(word.data() - before.data());
     if (c == Case::loc &&
-        (lower == "на" || ((lower == "у" || lower == "в") && (clause_verb_roles(before, preposition) & DIRECTION))))
+        (lower == "на" || ((lower == "у" || lower == "в") && direction_before(before, preposition))))
       return {Case::acc, plural};
     return {c, plural};
   }
@@ -1810,7 +1816,11 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
   const std::string_view verb_after = first_word(after);
   if (next_to && !is_function_word(lower)) {
     const std::uint8_t roles = word_roles(word);
-    if (roles & DATIVE) return {Case::dat, plural};
+    // "передала ТОВ": a past form of one gender that agrees with the acronym
+    // has it as its subject, not its recipient.
+    if ((roles & DATIVE) && !(is_marked_past(lower) && !is_plural_verb(lower) && !plural &&
+                              is_agreeing_verb(word, forms.gender, false)))
+      return {Case::dat, plural};
     if (persons && (roles & GIVING)) return {Case::dat, true};
     const std::optional<NounCases> noun = noun_cases(word);
     if (noun ? noun->cases != 0 : is_owner_noun(word)) {
@@ -1829,8 +1839,7 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
       const bool prepositional = governor && governor->size > 0 && governor->cue != Cue::verb;
       const std::string verb = lower_text(verb_after);
       if (oblique && !is_marked_past(verb)) return {Case::gen, plural};
-      const bool noun_subject =
-          !noun || (is_plural_verb(verb) ? noun->plural_subject : noun->singular_subject);
+      const bool noun_subject = noun && (is_plural_verb(verb) ? noun->plural_subject : noun->singular_subject);
       if (!prepositional && !oblique && noun_subject) return {Case::gen, plural};
       return {Case::nom, plural};
     }
@@ -1878,9 +1887,13 @@ void expand_acronym(const Match& m, std::string& out) {
     }
     return;
   }
+  // "ІТ-галузі": the first part of a compound word is no name of its own;
+  // and an acronym of several meanings away from a word of its lexicon's
+  // one is no such name either. Both are spelled later, or kept as written.
   const std::uint8_t roles = acronym_roles(m[1]);
-  if ((roles & DOMAIN) && !has_domain_cue(m[1], text)) {
-    out.append(m.str());  // spelled later, or kept as written
+  const bool compound = after.size() > 1 && after[0] == '-' && is_ukrainian_letter(cp_at(after, 1));
+  if (compound || ((roles & DOMAIN) && !has_domain_cue(m[1], text))) {
+    out.append(m.str());
     return;
   }
   std::string_view words = *expansion;
