@@ -246,8 +246,10 @@ def singular_cases(family, rule, stem_info):
         if e.endswith(("ом", "ем", "єм")):
             return INS
         if e.endswith(("у", "ю")):
-            # A masculine with no genitive in -а/-я has it in -у/-ю (будинку).
-            return DAT | LOC | (0 if stem_info["genitive_a"] else GEN)
+            # Also the genitive: of a noun with no genitive in -а/-я
+            # (будинку), and of many that have one (типа, типу: the -у form
+            # is written once for all its cases, whatever the meaning).
+            return DAT | LOC | GEN
         if e.endswith(("і", "ї")):
             return LOC
         if e.endswith(("а", "я")):  # батько -> батька; вітрище -> вітрища
@@ -426,7 +428,6 @@ def classify(stem, flags, rules):
 
     info = {
         "animate": any(f in ANIMATE_FLAGS for f in flags),
-        "genitive_a": bool(families.get("M_GEN")),
         "in_o": stem.endswith("о"),  # a masculine in -о names a person: батько, дядько
         "genitive_i": any(rule.append.endswith("и") for _, rule in families.get("F_SG", ())),
     }
