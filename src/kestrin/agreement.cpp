@@ -1125,6 +1125,29 @@ std::optional<std::string> counted_form(std::string_view one, std::string_view f
   return out + std::string(tail);
 }
 
+std::optional<std::string> count_with_noun(std::uint64_t n, Case c, Gender gender, std::string_view one,
+                                           std::string_view few, std::string_view many,
+                                           std::string_view genitive_one) {
+  std::optional<std::string> noun = counted_form(one, few, many, genitive_one, gender, n, c);
+  if (!noun) return std::nullopt;
+  return count_words(n, c, gender) + " " + *noun;
+}
+
+std::string clock_time_words(std::uint64_t hours, std::uint64_t minutes, std::uint64_t seconds, Case c) {
+  static constexpr std::array<std::string_view, 6> HOUR = {"година", "години", "годині",
+                                                           "годину", "годиною", "годині"};
+  std::string out = ordinal_words(hours, ordinal_form(c, Gender::feminine, false));
+  out.append(" ").append(HOUR[static_cast<std::size_t>(c)]);
+  const Case part = c == Case::gen ? Case::gen : Case::nom;
+  if (minutes != 0) {
+    out.append(" ").append(*count_with_noun(minutes, part, Gender::feminine, "хвилина", "хвилини", "хвилин", "хвилини"));
+  }
+  if (seconds != 0) {
+    out.append(" ").append(*count_with_noun(seconds, part, Gender::feminine, "секунда", "секунди", "секунд", "секунди"));
+  }
+  return out;
+}
+
 std::string_view ordinal_form(Case c, Gender gender, bool plural) {
   // Columns: masculine, neuter, feminine, plural.
   static constexpr std::array<std::array<std::string_view, 4>, 6> FORMS = {{
@@ -1150,6 +1173,30 @@ std::optional<Case> noun_case_after(std::string_view before) {
   if (governs(Case::loc)) return Case::loc;
   if (governor->cases[0] == Case::acc && governs(Case::ins)) return Case::ins;
   return governor->cases[0];
+}
+
+std::optional<SectionWord> section_word(std::string_view written, std::string_view before) {
+  const std::string lower = lower_text(written);
+  std::optional<Case> governed;
+  bool asked = false;
+  for (std::string_view noun : ORDINAL_SECTION_NOUNS) {
+    const WordForms* forms = readers::ABBREVIATION_FORMS().find(noun);
+    if (forms == nullptr) throw InternalError("abbreviation forms: no row for " + std::string(noun));
+    std::optional<SectionWord> found;
+    for (const bool plural : {false, true}) {
+      const auto& row = plural ? forms->plural : forms->singular;
+      for (Case c : {Case::gen, Case::nom, Case::acc, Case::ins, Case::loc, Case::dat}) {
+        if (row[static_cast<std::size_t>(c)] != lower) continue;
+        if (!asked) {
+          governed = noun_case_after(before);
+          asked = true;
+        }
+        if (!found || (governed == c && found->grammatical_case != c)) found = SectionWord{noun, forms->gender, plural, c};
+      }
+    }
+    if (found) return found;
+  }
+  return std::nullopt;
 }
 
 std::optional<Case> adjective_case(std::string_view word, Gender gender, bool plural, bool locative) {
