@@ -79,7 +79,7 @@ KESTRIN_REGEX(ORDINAL_TRIGGER,
 // A suffix of the numeral-suffix table that ends the word is left for the
 // ordinal pass ("5-й", "2-ї", "5-ти").
 KESTRIN_REGEX(NUMERIC_COMPOUND,
-              compile(std::string(R"((^|[^\d])(\d+)-(?!(?:)") + NUMERAL_SUFFIX_ALT() +
+              compile(std::string(R"((^|[^\d.,])(\d+(?:[.,]\d+)?)-(?!(?:)") + NUMERAL_SUFFIX_ALT() +
                       R"()(?:[^А-Яа-яЄєІіЇїҐґ'’]|$))([^0-9A-Za-z\s,.;:!?()]+))"))
 
 // ------------------------------------------------------------------ tables
@@ -665,6 +665,19 @@ bool has_vowel(std::string_view word) {
 
 // "25-річний" -> "двадцятип'ятирічний".
 void numeric_compound(const Match& m, std::string& out) {
+  // "15,6-дюймовим": a decimal joins no word; it is said whole, before the
+  // rest of the compound ("п'ятнадцять цілих і шість десятих дюймовим").
+  if (const std::size_t mark = m[2].find_first_of(".,"); mark != std::string_view::npos) {
+    const std::optional<std::string> decimal = decimal_to_words(m[2].substr(0, mark), m[2].substr(mark + 1));
+    std::size_t first = 0;
+    if (!decimal || !is_ukrainian_letter(next_cp(m[3], first))) {
+      out += m.str();
+      return;
+    }
+    ((out += m[1]) += *decimal) += ' ';
+    out += m[3];
+    return;
+  }
   const std::optional<std::uint64_t> n = parse_digits(m[2]);
   const std::string_view rest = m[3];
   const std::string_view ending = leading_letters(rest);
