@@ -21,6 +21,7 @@
 
 #include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
+#include "kestrin/dictionary.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/options.hpp"
@@ -349,12 +350,13 @@ bool is_currency_name(std::string_view word) {
 bool is_date_year(const Match& m, std::size_t year) {
   if (m.end(year) < m.end()) return true;
   if (m[year].size() != 4) return false;
-  // Only a listed noun, a currency or a unit tells a count: an ending alone
-  // may be a verb's ("з вересня 2017 співпрацюють").
+  // Only a listed noun, a currency, a unit or a noun of the dictionary tells
+  // a count: an ending alone may be a verb's ("з вересня 2017 співпрацюють").
   const std::string_view after = m.text().substr(m.end());
   const NounPhrase phrase = noun_after(after);
-  if (!phrase.guess.listed && !phrase.guess.unit &&
-      !is_currency_name(after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start))) {
+  const std::string_view noun = after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start);
+  if (!phrase.guess.listed && !phrase.guess.unit && !is_currency_name(noun) &&
+      !dictionary_readings(noun).has(PartOfSpeech::noun)) {
     return true;
   }
   return !count_agreement("", parse_u64(m[year]), after, phrase).has_value();
@@ -978,6 +980,19 @@ bool masculine_subject_verb(std::string_view after) {
   const std::string_view word = after.substr(at, end - at);
   for (std::string_view verb : {"є", "буде", "стане", "стає"}) {
     if (word == verb) return true;
+  }
+  // A past form the dictionary knows, in the masculine: not -ла, -ло, -ли
+  // (with -ся, -сь).
+  const WordReadings known = dictionary_readings(word);
+  if (!known.empty()) {
+    std::string_view stem = word;
+    for (std::string_view reflexive : {"ся", "сь"}) {
+      if (stem.ends_with(reflexive)) stem.remove_suffix(reflexive.size());
+    }
+    const bool other_gender = stem.ends_with("ла") || stem.ends_with("ло") || stem.ends_with("ли");
+    return !other_gender && std::ranges::any_of(known, [](const WordReading& r) {
+      return r.pos == PartOfSpeech::verb && r.verb == VerbForm::past;
+    });
   }
   if (word.size() < 6) return false;  // three letters at least
   for (std::string_view ending : {"ав", "ив", "ів", "їв", "ув", "яв", "ов", "іс", "вся"}) {
