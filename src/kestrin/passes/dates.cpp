@@ -70,6 +70,12 @@ KESTRIN_REGEX(DAY_RANGE_WITHOUT_YEAR,
                            MONTH_GENITIVE_ALT)))
 KESTRIN_REGEX(NUMERIC_RANGE,
               compile(R"(\b(\d{1,2})\.(\d{1,2})\.(\d{4})\s*(?:-|−|–|—)\s*(\d{1,2})\.(\d{1,2})\.(\d{4})\b)"))
+// Days sharing the month and year written after the second: "14–16.02.2024",
+// "01.09–30.09.2024". Groups 1 the first day, 2 its month, 3 to 5 the
+// second date.
+KESTRIN_REGEX(SHARED_YEAR_RANGE,
+              compile(R"((?<![\d.,])(\d{1,2})(?:\.(\d{1,2}))?\s*(?:-|−|–|—)\s*(\d{1,2})\.(\d{1,2})\.(\d{4}|\d{2})\b)"
+                      R"((?:\s+(?:року|р\.))?)"))
 // Two months of years: "05.1987-05.2011 рр.". Groups 1 and 2 the first
 // month and year, 3 and 4 the second's, 5 a plural year noun.
 KESTRIN_REGEX(MONTH_YEAR_RANGE,
@@ -654,6 +660,23 @@ std::optional<std::string> read_numeric_range(const Dates& dates, const Match& m
   std::optional<std::string> second = dates.full_date_words(m[day + 3], m[month + 3], m[6], form);
   if (!first || !second) return std::nullopt;
   return dates.range_connector(before, *first, *second);
+}
+
+// "14–16.02.2024" -> "чотирнадцятого шістнадцятого лютого дві тисячі
+// двадцять четвертого року": the first day in the form of the second, with
+// its own month where written; "від … до" under from_to as for a numeric
+// range.
+std::optional<std::string> read_shared_year_range(const Dates& dates, const Match& m, std::string_view before) {
+  if (dates.month_first()) return std::nullopt;
+  const std::string_view form = dates.range_day_form(before, dates.from_to() ? "gen" : dates.style_day_form());
+  const std::optional<std::string> second = dates.full_date_words(m[3], m[4], m[5], form);
+  const std::uint64_t day = parse_u64(m[1]);
+  const int month = m.matched(2) ? parse_i32(m[2]) : parse_i32(m[4]);
+  if (!second || day == 0 || day > 31 || !is_month(month)) return std::nullopt;
+  if (!m.matched(2) && day >= parse_u64(m[3])) return std::nullopt;
+  std::string first = ordinal_words(day, form);
+  if (m.matched(2) && month != parse_i32(m[4])) first.append(" ").append(MONTHS[month - 1].genitive);
+  return dates.range_connector(before, first, *second);
 }
 
 std::optional<std::string> read_iso_range(const Dates& dates, const Match& m, std::string_view before) {
@@ -1497,6 +1520,7 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   if (has().day_range) out = sub_ctx(out, DATE_DAY_RANGE_RE(), keeping_full_stop(with_dates_ctx(read_day_range_with_year)));
   if (has().day_range) out = sub_ctx(out, DAY_RANGE_WITHOUT_YEAR(), with_dates_ctx(read_day_range_without_year));
   if (has().day_month) out = sub_ctx(out, NUMERIC_RANGE(), with_dates_ctx(read_numeric_range));
+  if (has().day_month) out = sub_ctx(out, SHARED_YEAR_RANGE(), keeping_full_stop(with_dates_ctx(read_shared_year_range)));
   if (has().year_hyphen) out = sub_ctx(out, ISO_RANGE(), with_dates_ctx(read_iso_range));
   if (has().dot) {
     out = sub_ctx(out, MONTH_YEAR_RANGE(), keeping_full_stop([&dates](const Match& m, std::string_view before) {
