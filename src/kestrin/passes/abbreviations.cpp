@@ -1756,7 +1756,9 @@ std::optional<NounCases> noun_cases(std::string_view word, Gender gender, bool p
   bool adjectival = false;
   for (std::string_view noun : {"дані", "даних", "даним", "даними", "учені", "учених", "вчені", "вчених"})
     adjectival = adjectival || lower == noun;
-  if (!adjectival && !readings.has(PartOfSpeech::noun) && readings.has(PartOfSpeech::adjective)) {
+  const bool participle = std::any_of(readings.begin(), readings.end(),
+                                      [](const WordReading& r) { return r.verb == VerbForm::participle; });
+  if (!adjectival && !participle && !readings.has(PartOfSpeech::noun) && readings.has(PartOfSpeech::adjective)) {
     adjectival = std::none_of(readings.begin(), readings.end(), [&](const WordReading& r) {
       return r.pos == PartOfSpeech::adjective && r.plural == plural && (plural || r.gender == gender);
     });
