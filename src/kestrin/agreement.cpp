@@ -1,5 +1,6 @@
 #include "kestrin/agreement.hpp"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -729,6 +730,72 @@ std::optional<Governor> governor_before(std::string_view before) {
 
 bool governs_range(const Governor& governor) {
   return governor.size > 0 && governor.cue != Cue::verb && governor.cue != Cue::frame;
+}
+
+namespace {
+
+// The words of `before` from its end back, last first, up to `limit` of
+// them, none across a mark that ends a sentence or a clause (. ! ? ; :).
+std::vector<std::string> words_back(std::string_view before, std::size_t limit) {
+  std::vector<std::string> out;
+  std::size_t end = before.size();
+  while (end > 0 && out.size() < limit) {
+    const std::size_t at = last_char_start(before.substr(0, end));
+    std::size_t i = at;
+    const char32_t c = next_cp(before, i);
+    if (c == U'.' || c == U'!' || c == U'?' || c == U';' || c == U':') break;
+    if (!is_word_char(c)) {
+      end = at;
+      continue;
+    }
+    const std::size_t start = skip_back_while(before, end, is_word_char);
+    out.push_back(lower_text(before.substr(start, end - start)));
+    end = start;
+  }
+  return out;
+}
+
+// An instrumental noun or adjective by its ending (днем, датою, терміном),
+// not an adverb that ends so.
+bool instrumental_ending(std::string_view lower) {
+  static constexpr std::string_view ADVERBS[] = {"разом", "часом", "цілком", "загалом", "кругом",
+                                                 "бігом", "причому", "притому", "потому"};
+  if (letter_count(lower) < 4 || std::ranges::find(ADVERBS, lower) != std::end(ADVERBS)) return false;
+  for (std::string_view ending : {"ем", "ом", "єм", "ою", "ею", "єю"}) {
+    if (lower.ends_with(ending)) return true;
+  }
+  return false;
+}
+
+// A word that governs the instrumental (з, за, під, над, перед ...): a noun
+// after it is no predicate.
+bool governs_instrumental(std::string_view lower) {
+  const auto it = governing().words.find(lower);
+  if (it == governing().words.end() || it->second.governor.cue == Cue::verb) return false;
+  const Governor& g = it->second.governor;
+  return std::find(g.cases.begin(), g.cases.begin() + g.size, Case::ins) != g.cases.begin() + g.size;
+}
+
+}  // namespace
+
+bool ends_with_copula_of_predicate(std::string_view before) {
+  static constexpr std::string_view COPULAS[] = {"буде", "був", "була", "було", "стане", "стало", "став", "стала"};
+  const std::vector<std::string> words = words_back(before, 30);
+  if (words.empty()) return false;
+  if (words[0] == "є") return true;
+  if (std::ranges::find(COPULAS, words[0]) == std::end(COPULAS)) return false;
+  for (std::size_t k = 1; k < words.size(); ++k) {
+    if (!instrumental_ending(words[k])) continue;
+    // "з командою", "за кордоном", "з новим терміном": governed, no predicate
+    std::size_t next = k + 1;
+    while (next < words.size() && (instrumental_ending(words[next]) || words[next].ends_with("им") ||
+                                   words[next].ends_with("ім"))) {
+      ++next;  // its adjectives
+    }
+    if (next < words.size() && governs_instrumental(words[next])) continue;
+    return true;
+  }
+  return false;
 }
 
 bool agrees_with_count(const NounReading& reading, std::uint64_t n, Case c) {

@@ -96,6 +96,13 @@ struct Governor {
 // governing word stands there.
 std::optional<Governor> governor_before(std::string_view before);
 
+// Whether `before` ends with a copula whose predicate names the number after
+// it: "є" ("Днем пам'яті є 29 серпня"), or буде, був, була, було, стане,
+// стало after an instrumental noun earlier in its sentence ("останнім днем
+// буде 9 червня"). The number is then the subject, in the nominative; a
+// copula with no such noun says when ("Матч буде 9 червня").
+bool ends_with_copula_of_predicate(std::string_view before);
+
 // Whether a governing word takes a range after it as its own (до, при, між,
 // близько, по): a reading may put no "від … до" of its own after it. A verb
 // and a noun that frames an amount (у межах, на відстані) leave room for one.

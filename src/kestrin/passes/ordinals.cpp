@@ -70,6 +70,13 @@ KESTRIN_REGEX(ORDINAL_SUFFIX,
               compile(joined({R"((\d+)(?:-|–|—)()", NUMERAL_SUFFIX_ALT(),
                               R"()(?![А-Яа-яЄєІіЇїҐґ'’])(\s+роки(?![А-Яа-яЄєІіЇїҐґ]))?)"})))
 
+// Two numbers sharing one suffix after the second: "70-80-х", "5-6-й".
+// Groups 1 left context, 2 the first number, 3 the joint, 4 the second, 5
+// the suffix, 6 a following "роки".
+KESTRIN_REGEX(SUFFIXED_PAIR,
+              compile(joined({R"((^|[^\d.,])(\d+)(-|–|—)(\d+)(?:-|–|—)()", NUMERAL_SUFFIX_ALT(),
+                              R"()(?![А-Яа-яЄєІіЇїҐґ'’])(\s+роки(?![А-Яа-яЄєІіЇїҐґ]))?)"})))
+
 KESTRIN_REGEX(ROMAN_SECTION_RANGE,
               compile(R"((^|[^A-Za-z])([MDCLXVI]{1,6})\s*(?:-|–|—)\s*([MDCLXVI]{1,6})\s*(розд\.|розділ)(?![А-Яа-яЄєІіЇїҐґ]))"))
 
@@ -380,6 +387,19 @@ void bare_century_before_start(const Match& m, std::string& out) {
 // A plural ordinal in the genitive or locative asks the same of "роки"
 // after it ("у 80-х рр." reaches this pass as "у 80-х роки"): "у
 // вісімдесятих роках", "до вісімдесятих років".
+// The year noun "роки" after a suffixed ordinal, in the case of a plural
+// genitive or locative ordinal before it.
+void append_years_noun(std::string_view words, std::string_view noun, std::string_view before, std::string& out) {
+  if (noun.empty()) return;
+  if (words.ends_with("их") || words.ends_with("іх")) {
+    const std::optional<Governor> governor = governor_before(before);
+    const bool locative = governor && governor->size > 0 && governor->cases[0] == Case::loc;
+    out += locative ? " роках" : " років";
+  } else {
+    out += noun;
+  }
+}
+
 void suffixed_ordinal(const Match& m, std::string_view before, std::string_view after, std::string& out) {
   const std::optional<std::uint64_t> n = parse_digits(m[1]);
   const std::string_view noun = m.matched(3) ? m[3] : std::string_view();
@@ -390,14 +410,28 @@ void suffixed_ordinal(const Match& m, std::string_view before, std::string_view 
     return;
   }
   out += *words;
-  if (noun.empty()) return;
-  if (words->ends_with("их") || words->ends_with("іх")) {
-    const std::optional<Governor> governor = governor_before(before);
-    const bool locative = governor && governor->size > 0 && governor->cases[0] == Case::loc;
-    out += locative ? " роках" : " років";
-  } else {
-    out += noun;
+  append_years_noun(*words, noun, before, out);
+}
+
+// "70-80-х" -> "сімдесятих-вісімдесятих", "5-6-й класи" -> "п'ятий-шостий
+// класи": the suffix of the second number is the first's too.
+void suffixed_pair(const Match& m, std::string_view before, std::string_view after, std::string& out) {
+  const std::optional<std::uint64_t> a = parse_digits(m[2]);
+  const std::optional<std::uint64_t> b = parse_digits(m[4]);
+  const std::string_view noun = m.matched(6) ? m[6] : std::string_view();
+  const std::string context = std::string(before) + std::string(m[1]);
+  const std::string following = std::string(noun) + std::string(after);
+  std::optional<std::string> first = a ? read_suffixed_numeral(*a, m[5], context, following) : std::nullopt;
+  std::optional<std::string> second = b ? read_suffixed_numeral(*b, m[5], context, following) : std::nullopt;
+  if (!first || !second) {
+    out += m.str();
+    return;
   }
+  out += m[1];
+  out += *first;
+  out += m[3];
+  out += *second;
+  append_years_noun(*second, noun, context, out);
 }
 
 
@@ -1121,6 +1155,7 @@ std::string normalize_ordinals(std::string_view text) {
   if (has().start) out = sub(out, BARE_CENTURY_BEFORE_START(), bare_century_before_start);
   if (has().century) out = sub_around(out, CENTURY_PAIR(), century_pair);
   if (has().century) out = sub_around(out, CENTURY(), century);
+  if (has().suffix) out = sub_around(out, SUFFIXED_PAIR(), suffixed_pair);
   if (has().suffix) out = sub_around(out, ORDINAL_SUFFIX(), suffixed_ordinal);
   if (has().section) out = sub(out, ROMAN_SECTION_RANGE(), roman_section_range);
   if (has().after_word) out = sub_ctx(out, ROMAN_AFTER_WORD(), roman_after_word);
