@@ -17,8 +17,6 @@ namespace {
 constexpr std::string_view GOVERNING_HEADER = "word\tcases\talone\tcue";
 constexpr std::string_view NOUN_FORMS_HEADER = "form\treadings";
 
-constexpr std::array<std::string_view, 6> CASE_NAMES = {"nom", "gen", "dat", "acc", "ins", "loc"};
-
 Case required_case(std::string_view name, std::string_view table) {
   std::optional<Case> c = parse_case(name);
   if (!c) throw InternalError("unknown case " + std::string(name) + " in " + std::string(table));
@@ -377,7 +375,7 @@ bool is_multiplier(std::string_view lower) {
 
 // A verb form right after a number (У 1910 закінчив, 1 називається): no
 // noun follows it. Only endings no counted noun has.
-bool is_verb_form(std::string_view lower) {
+bool is_verb_ending(std::string_view lower) {
   static constexpr std::string_view ENDINGS[] = {"ив", "ав", "ув", "яв", "ся", "сь",
                                                  "ено", "ано", "яно", "ито"};
   if (letter_count(lower) < 5) return false;
@@ -408,17 +406,6 @@ bool is_dash_at(std::string_view text, std::size_t at) {
 bool is_plain_round_scale(std::uint64_t n) { return n >= 1000 && n % 1000 == 0; }
 
 }  // namespace
-
-std::optional<Case> parse_case(std::string_view name) {
-  for (std::size_t i = 0; i < CASE_NAMES.size(); ++i) {
-    if (CASE_NAMES[i] == name) return static_cast<Case>(i);
-  }
-  if (name == "instr") return Case::ins;
-  if (name == "prep") return Case::loc;
-  return std::nullopt;
-}
-
-std::string_view case_name(Case c) { return CASE_NAMES[static_cast<std::size_t>(c)]; }
 
 bool starts_span(std::string_view after) {
   const std::size_t at = skip_spaces(after, 0);
@@ -554,7 +541,7 @@ NounPhrase noun_after(std::string_view after) {
       phrase.abbreviation = true;
       return phrase;
     }
-    if (is_verb_form(lower)) break;
+    if (is_verb_ending(lower)) break;
     if (const AdjectiveEnding* adjective = adjective_ending(lower)) {
       NounGuess here;
       here.add(adjective->reading);

@@ -18,20 +18,10 @@
 #include <string>
 #include <string_view>
 
+#include "kestrin/cases.hpp"
 #include "kestrin/lexicon.hpp"
 
 namespace kestrin {
-
-enum class Case : std::uint8_t { nom, gen, dat, acc, ins, loc };
-
-using CaseSet = std::uint8_t;
-constexpr CaseSet case_bit(Case c) { return static_cast<CaseSet>(1u << static_cast<unsigned>(c)); }
-inline constexpr CaseSet ALL_CASES = 0x3F;
-
-// "nom", "gen", "dat", "acc", "ins", "loc" (and the older names "instr" and
-// "prep"); nothing for any other text.
-std::optional<Case> parse_case(std::string_view name);
-std::string_view case_name(Case c);
 
 // --- the noun after a number -------------------------------------------------
 

@@ -80,6 +80,9 @@ KESTRIN_REGEX(TEMPERATURE_FROM_TO, compile_parts({LEFT_CONTEXT, FROM, number(), 
                                                   temperature_unit(), NUMBER_END, NO_LETTER_AFTER}))
 KESTRIN_REGEX(TEMPERATURE_DASH, compile_parts({LEFT_CONTEXT, number(), DASH(), number(), GAP,
                                                temperature_unit(), NUMBER_END, NO_LETTER_AFTER}))
+// A degree word with no scale after it ("+15–17 градусів"): group 4.
+KESTRIN_REGEX(DEGREE_WORD_DASH, compile_parts({LEFT_CONTEXT, number(), DASH(), number(), GAP,
+                                               R"((градус(?:а|и|ів)?|Градус(?:а|и|ів)?))", NO_LETTER_AFTER}))
 
 // Years: groups 1 the character before, 2 the preposition, 3 and 4 the years.
 KESTRIN_REGEX(PREPOSITIONAL_YEAR_RANGE,
@@ -183,6 +186,11 @@ struct Plan {
   Gender gender = Gender::masculine;
   Joint joint = Joint::space;
   bool agreed = false;
+  // A sign written before the first bound only is said before both (the
+  // from_to style, a range not written "від … до": "-17–19" -> "від мінус
+  // сімнадцяти до мінус дев'ятнадцяти"); the compact style reads it as
+  // written.
+  bool sign_shared = false;
 };
 
 // The bound without one leading sign.
@@ -226,6 +234,7 @@ struct Ranges {
       p.joint = Joint::from_to;
       return p;
     }
+    p.sign_shared = from_to;
     const std::optional<Governor> governor = governor_before(context);
     const bool owned = governor && governs_range(*governor);
     const std::optional<std::uint64_t> a = agreeing_count(first), b = agreeing_count(second);
@@ -300,10 +309,14 @@ std::optional<std::string> bound_words(std::string_view bound, Case c, Gender ge
   return out.append(count_words(*n, c, gender));
 }
 
+// The sign that opens a bound; empty for none.
+std::string_view sign_of(std::string_view bound) { return bound.substr(0, bound.size() - unsigned_bound(bound).size()); }
+
 // Both bounds spoken as the plan says, joined; nothing when either cannot be.
 std::optional<std::string> spoken_bounds(const Plan& p, std::string_view first, std::string_view second) {
+  const std::string_view sign = p.sign_shared && sign_of(second).empty() ? sign_of(first) : std::string_view();
   const std::optional<std::string> a = bound_words(first, p.first, p.gender);
-  const std::optional<std::string> b = bound_words(second, p.second, p.gender);
+  const std::optional<std::string> b = bound_words(joined({sign, second}), p.second, p.gender);
   if (!a || !b) return std::nullopt;
   std::string out;
   connect(p, *a, *b, out);
@@ -393,6 +406,18 @@ void same_scale(const Ranges& r, const Match& m, std::string_view before, std::s
   if (!words) return keep(m, out);
   out.append(m[1]).append(*words);
   if (!scale->name.empty()) out.append(" ").append(scale->name);
+}
+
+// A degree word with no scale after the bounds, in the forms of the degree sign's unit.
+void degree_word_range(const Ranges& r, const Match& m, std::string_view before, std::string_view,
+                       const Step& step, std::string& out) {
+  const Unit* degree = readers::MEASUREMENTS().find("°");
+  const std::optional<std::string> words =
+      degree ? range_with_noun(r, context_of(before, m[1]), m[step.first], m[step.second], step.explicit_range,
+                               degree->gender, {degree->one, degree->few, degree->many, degree->decimal})
+             : std::nullopt;
+  if (!words) return keep(m, out);
+  out.append(m[1]).append(*words);
 }
 
 // One bound of a range whose bounds have different scales.
@@ -1076,12 +1101,13 @@ std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
   constexpr Step UNIT{2, 3, 4, 0, false}, FROM_TO_UNIT{2, 3, 4, 0, true};
   constexpr Step BOTH_UNITS{2, 4, 5, 3, false}, FROM_TO_BOTH_UNITS{2, 4, 5, 3, true};
 
-  // Temperatures (1-4).
+  // Temperatures (1-4), then a degree word with no scale.
   if (has().from)
     w = sub_around(w, TEMPERATURE_FROM_TO_BOTH_UNITS(), read_as(r, temperature_both_units, FROM_TO_BOTH_UNITS));
   if (has().temperature_after) w = sub_around(w, TEMPERATURE_DASH_BOTH_UNITS(), read_as(r, temperature_both_units, BOTH_UNITS));
   if (has().from) w = sub_around(w, TEMPERATURE_FROM_TO(), read_as(r, same_scale, FROM_TO_UNIT));
   if (has().temperature_after) w = sub_around(w, TEMPERATURE_DASH(), read_as(r, same_scale, UNIT));
+  if (has().temperature_after) w = sub_around(w, DEGREE_WORD_DASH(), read_as(r, degree_word_range, UNIT));
 
   // Years and decades (5-10).
   auto years = [&r](const Match& m, std::string& out) { prepositional_years(r, m, out); };

@@ -1,7 +1,7 @@
 // The units family: clock times and colon ratios, medical notation,
 // percentages, version numbers, multipliers (тис, млн, млрд, трлн), common
 // fractions, scientific notation, measurements, and the small numeric passes
-// (the plus sign between digits, decimals, negative numbers, over-precise
+// (the plus sign between digits, decimals, the sign of a number, over-precise
 // decimals before a currency, and the last reading of every digit run still
 // left). Each pass is a fixed chain of rewrite steps; a step is one scan with
 // one pattern, and the next step reads its result. Where patterns overlap,
@@ -951,29 +951,14 @@ std::string read_dotted_number(const Match& m) { return read_dotted(m.str()); }
 
 KESTRIN_REGEX(MATH_PLUS, compile(R"((\d)\s*\+\s*(?=\d))"))
 // Groups: 1 the character before a sign; 2 the sign, glued to the number
-// and standing where a minus of normalize_negatives would ("-5,1", "(−0.5");
-// 3 the whole part; 4 every mark with the digits after it (",5", or a run
-// such as ",000,000" that is no decimal).
-KESTRIN_REGEX(DECIMAL, compile(R"((?:(^|[\s(\[])(-|−|–|—))?\b(\d+)((?:[,.]\d+)+)\b)"))
-KESTRIN_REGEX(NEGATIVE, compile(R"((^|[\s(\[])(?:-|−|–|—)(\d))"))
+// and standing where a sign of normalize_negatives would ("-5,1", "(−0.5",
+// "+13.7"); 3 the whole part; 4 every mark with the digits after it (",5",
+// or a run such as ",000,000" that is no decimal).
+KESTRIN_REGEX(DECIMAL, compile(R"((?:(^|[\s(\[])(-|−|–|—|\+))?\b(\d+)((?:[,.]\d+)+)\b)"))
+// Group 2 a plus; without it the sign is a minus.
+KESTRIN_REGEX(NEGATIVE, compile(R"((^|[\s(\[])(?:-|−|–|—|(\+))(\d))"))
 KESTRIN_REGEX(OVERPRECISE_CURRENCY_DECIMAL,
               compile_i(R"(\b(\d+),(\d{3,})(?=\s*(?:грн|UAH|USD|EUR|GBP|[$€£₴]|долар|євро|фунт)))"))
-
-// Whether a dash of NEGATIVE (- − – —) stands right before a digit and
-// right after the start, white space, '(' or '['.
-bool dash_before_digit(std::string_view text) {
-  return any_digit_run(text, [&](std::size_t start, std::size_t) {
-    std::size_t dash = start;
-    if (dash >= 1 && text[dash - 1] == '-') {
-      dash -= 1;
-    } else if (dash >= 3 && starts_with_any(text, dash - 3, {"−", "–", "—"})) {
-      dash -= 3;
-    } else {
-      return false;
-    }
-    return dash == 0 || is_pattern_space(text[dash - 1]) || text[dash - 1] == '(' || text[dash - 1] == '[';
-  });
-}
 
 // A section number opening a line: "10.1 Поза конкурсом", "12.3. У списку"
 // (a full stop, a space and a capital after it). Its parts are read with
@@ -2251,7 +2236,7 @@ std::string normalize_decimals(std::string_view text) {
       out += read_digit_run(marked.substr(1));
       return;
     }
-    if (m.matched(2)) (out += m[1]) += "мінус ";
+    if (m.matched(2)) (out += m[1]) += m[2] == "+" ? "плюс " : "мінус ";
     if (marks == 1) {
       out += decimal_to_words_or_digits(m[3], marked.substr(1));
       return;
@@ -2267,9 +2252,10 @@ std::string normalize_decimals(std::string_view text) {
 }
 
 std::string normalize_negatives(std::string_view text) {
-  if (!dash_before_digit(text)) return std::string(text);
-  return sub(text, NEGATIVE(),
-             [](const Match& m) { return std::string(m[1]) + "мінус " + std::string(m[2]); });
+  if (!has_signed_number(text)) return std::string(text);
+  return sub(text, NEGATIVE(), [](const Match& m) {
+    return joined({m[1], m.matched(2) ? "плюс " : "мінус ", m[3]});
+  });
 }
 
 namespace {
