@@ -24,8 +24,10 @@ constexpr std::uint64_t UKRAINIAN_COUNTRY_CODE = 380;
 // Operator code and subscriber number after "380": (offset, length) in the
 // twelve digits, read 2-3-2-2.
 constexpr std::pair<std::size_t, std::size_t> UKRAINIAN_GROUPS[] = {{3, 2}, {5, 3}, {8, 2}, {10, 2}};
-// A national number written as one run of ten digits: its groups 3-3-2-2.
+// A national number written as one run of ten digits: its groups 3-3-2-2,
+// a service number's 1-3-3-3 ("0 800 309 110").
 constexpr std::pair<std::size_t, std::size_t> NATIONAL_GROUPS[] = {{0, 3}, {3, 3}, {6, 2}, {8, 2}};
+constexpr std::pair<std::size_t, std::size_t> SERVICE_GROUPS[] = {{0, 1}, {1, 3}, {4, 3}, {7, 3}};
 
 
 
@@ -70,6 +72,11 @@ std::string count_with_noun(std::uint64_t value, bool feminine, std::string_view
 std::string ukrainian_phone_group(std::string_view group) {
   if (group.starts_with('0')) return number_to_words_digit_by_digit(group);
   return number_to_words(parse_u64(group));
+}
+
+// "0800…", "0900…": the codes of free and paid service calls.
+bool is_service_number(std::string_view digits) {
+  return digits.starts_with("080") || digits.starts_with("090");
 }
 
 // A group of a number dialled without a country code as it is said: each
@@ -247,9 +254,14 @@ std::string normalize_phone_number(std::string_view text, PhoneStyle phone_style
   // written in groups is read in them.
   const bool by_digit = phone_style == PhoneStyle::DigitByDigit && groups.size() == 1;
   const bool international = text.starts_with('+') || starts00;
+  const bool national = !international && digits.size() == 10 && digits.starts_with('0');
+  // A subscriber's national number is said with the country code; a service
+  // number (0 800 free calls, 0 900 paid ones) is dialled only inside the
+  // country and has none.
+  if (national && !is_service_number(digits)) digits.insert(0, "38");
   std::string out;
   out.reserve(digits.size() * 16 + 32);
-  if (digits.size() == 12 && digits.starts_with("380") && (international || groups.size() == 1)) {
+  if (digits.size() == 12 && digits.starts_with("380") && (international || national || groups.size() == 1)) {
     out.append(PLUS_WORD);
     if (by_digit) {
       append_word(out, number_to_words_digit_by_digit(digits));
@@ -272,15 +284,14 @@ std::string normalize_phone_number(std::string_view text, PhoneStyle phone_style
     return out;
   }
   if (international) return std::string(text);
-  // A national number (ten digits from "0") or a local one (five to seven
-  // digits in groups) has no country code to add: read as written.
-  const bool national = digits.size() == 10 && digits.starts_with('0');
+  // A national number without a country code (ten digits from "0") or a
+  // local one (five to seven digits in groups): read as written.
   const bool local = digits.size() >= 5 && digits.size() <= 7 && groups.size() > 1;
   if (!national && !local) return std::string(text);
   if (by_digit) return number_to_words_digit_by_digit(digits);
   if (groups.size() == 1) {
     const std::string_view national_digits(digits);
-    for (const auto& [start, length] : NATIONAL_GROUPS) {
+    for (const auto& [start, length] : is_service_number(digits) ? SERVICE_GROUPS : NATIONAL_GROUPS) {
       append_word(out, dialled_group(national_digits.substr(start, length)));
     }
     return out;
