@@ -1048,6 +1048,30 @@ std::optional<Case> noun_case_after(std::string_view before) {
   return governor->cases[0];
 }
 
+std::optional<SectionWord> section_word(std::string_view written, std::string_view before) {
+  const std::string lower = lower_text(written);
+  std::optional<Case> governed;
+  bool asked = false;
+  for (std::string_view noun : ORDINAL_SECTION_NOUNS) {
+    const WordForms* forms = readers::ABBREVIATION_FORMS().find(noun);
+    if (forms == nullptr) throw InternalError("abbreviation forms: no row for " + std::string(noun));
+    std::optional<SectionWord> found;
+    for (const bool plural : {false, true}) {
+      const auto& row = plural ? forms->plural : forms->singular;
+      for (Case c : {Case::gen, Case::nom, Case::acc, Case::ins, Case::loc, Case::dat}) {
+        if (row[static_cast<std::size_t>(c)] != lower) continue;
+        if (!asked) {
+          governed = noun_case_after(before);
+          asked = true;
+        }
+        if (!found || (governed == c && found->grammatical_case != c)) found = SectionWord{noun, forms->gender, plural, c};
+      }
+    }
+    if (found) return found;
+  }
+  return std::nullopt;
+}
+
 std::optional<Case> adjective_case(std::string_view word, Gender gender, bool plural, bool locative) {
   const std::string lower = lower_text(word);
   const auto ends = [&](std::string_view ending) {

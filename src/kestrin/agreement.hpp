@@ -164,6 +164,27 @@ std::optional<std::string> counted_form(std::string_view one, std::string_view f
 // loc + feminine -> "loc_f", gen + plural -> "pl", acc + masculine -> "nom_m".
 std::string_view ordinal_form(Case c, Gender gender, bool plural);
 
+// --- a section noun written out -------------------------------------------------
+
+// Sections a number after names by an agreeing ordinal ("статтею п'ятою",
+// "пункт шостий", "підрозділ десятий"); each has a row in
+// abbreviation_forms.tsv.
+inline constexpr std::array<std::string_view, 8> ORDINAL_SECTION_NOUNS = {
+    "стаття", "частина", "пункт", "підпункт", "абзац", "розділ", "підрозділ", "глава"};
+
+// A written form (any letter case) of one of ORDINAL_SECTION_NOUNS, singular
+// or plural ("статтями"): the noun, whether the form is plural, and its case:
+// the one the governing word ending `before` asks for where the form can
+// stand in it, else the first the form can stand in of gen, nom, acc, ins,
+// loc, dat (a singular form before a plural one). Nothing for another word.
+struct SectionWord {
+  std::string_view noun;
+  Gender gender = Gender::masculine;
+  bool plural = false;
+  Case grammatical_case = Case::nom;
+};
+std::optional<SectionWord> section_word(std::string_view written, std::string_view before);
+
 // --- an abbreviated noun -------------------------------------------------------
 
 // The case a noun written as an abbreviation takes right after `before`

@@ -143,6 +143,12 @@ KESTRIN_REGEX(SINGLE_PAGE,
 KESTRIN_REGEX(DOTTED_RANGE,
               compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z])(пп|підпункти)\.?\s*(\d+(?:\.\d+)+)\s*(?:-|−|–|—)\s*(\d+(?:\.\d+)+)(?![\d.]))"))
 
+// A section written out in any form, singular or plural, before a range of
+// numbers ("статтями 87-101"): groups 1 left context, 2 the word, 3 and 4
+// the bounds. The forms RANGE reads are read there first.
+KESTRIN_REGEX(WRITTEN_SECTION_RANGE,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z'’])([А-Яа-яЄєІіЇїҐґ]+)\s+(\d+)\s*(?:-|−|–|—)\s*(\d+)(?![\d.,]))"))
+
 KESTRIN_REGEX(RANGE,
               compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z])(ст|статті|ч|частини|пп|підпункти|п|пункти|абз|розд|гл|табл|рис)\.?\s*(\d+)\s*(?:-|−|–|—)\s*(\d+)(?!\d))"))
 
@@ -950,6 +956,27 @@ void section_range(const Match& m, RangeStyle style, std::string& out) {
   }
 }
 
+// "статтями 87-101" -> "статтями вісімдесят сьомою сто першою", under from_to
+// "статтями від вісімдесят сьомої до сто першої": the bounds are ordinals in
+// the case of the section word (the genitive of від … до), singular.
+void written_section_range(const Match& m, std::string_view before, RangeStyle style, std::string& out) {
+  const std::optional<SectionWord> section = section_word(m[2], std::string(before) + std::string(m[1]));
+  const std::optional<std::uint64_t> a = parse_digits(m[3]);
+  const std::optional<std::uint64_t> b = parse_digits(m[4]);
+  if (!section || !a || !b || *a == 0 || *b <= *a) {
+    out += m.str();
+    return;
+  }
+  const bool from_to = style == RangeStyle::FromTo;
+  const std::string_view form = ordinal_form(from_to ? Case::gen : section->grammatical_case, section->gender, false);
+  out += m[1];
+  out += m[2];
+  out += from_to ? " від " : " ";
+  out += ordinal_words(*a, form);
+  out += from_to ? " до " : " ";
+  out += ordinal_words(*b, form);
+}
+
 // ------------------------------------------ what a text holds, for the gates
 
 // The length of the Roman numeral letter at `at` (X I V L C M D, the
@@ -1125,9 +1152,10 @@ bool section_word_before(std::string_view t, std::size_t end, std::initializer_l
 struct SectionShapes {
   bool range = false;
   bool dotted = false;
+  bool written = false;  // a section written out in any form (section_word), white space, digits
 
   explicit SectionShapes(std::string_view t) {
-    for (std::size_t i = 0; i < t.size() && !(range && dotted); ++i) {
+    for (std::size_t i = 0; i < t.size() && !(range && dotted && written); ++i) {
       if (t[i] != '-' && t[i] != '\xE2') continue;
       const std::size_t dash = range_dash_length(t, i);
       if (dash == 0) continue;
@@ -1139,6 +1167,8 @@ struct SectionShapes {
       if (start < end) {
         range = range || section_word_before(t, start, {"ст", "статті", "ч", "частини", "пп", "підпункти", "п",
                                                         "пункти", "абз", "розд", "гл", "табл", "рис"});
+        written = written || (skip_back_spaces(t, start) < start &&
+                              section_word(preceding_word(t.substr(0, start)), {}).has_value());
       }
       while (start > 0 && (is_ascii_digit(static_cast<unsigned char>(t[start - 1])) || t[start - 1] == '.')) --start;
       if (start < end) dotted = dotted || section_word_before(t, start, {"пп", "підпункти"});
@@ -1211,6 +1241,11 @@ std::string normalize_section_ranges(std::string_view text, RangeStyle range_sty
     out = sub(out, DOTTED_RANGE(), [range_style](const Match& m, std::string& o) { dotted_range(m, range_style, o); });
   if (has().range)
     out = sub(out, RANGE(), [range_style](const Match& m, std::string& o) { section_range(m, range_style, o); });
+  if (has().written) {
+    out = sub_ctx(out, WRITTEN_SECTION_RANGE(), [range_style](const Match& m, std::string_view before, std::string& o) {
+      written_section_range(m, before, range_style, o);
+    });
+  }
   return out;
 }
 
