@@ -1021,6 +1021,29 @@ std::optional<std::string> counted_form(std::string_view one, std::string_view f
   return out + std::string(tail);
 }
 
+std::optional<std::string> count_with_noun(std::uint64_t n, Case c, Gender gender, std::string_view one,
+                                           std::string_view few, std::string_view many,
+                                           std::string_view genitive_one) {
+  std::optional<std::string> noun = counted_form(one, few, many, genitive_one, gender, n, c);
+  if (!noun) return std::nullopt;
+  return count_words(n, c, gender) + " " + *noun;
+}
+
+std::string clock_time_words(std::uint64_t hours, std::uint64_t minutes, std::uint64_t seconds, Case c) {
+  static constexpr std::array<std::string_view, 6> HOUR = {"година", "години", "годині",
+                                                           "годину", "годиною", "годині"};
+  std::string out = ordinal_words(hours, ordinal_form(c, Gender::feminine, false));
+  out.append(" ").append(HOUR[static_cast<std::size_t>(c)]);
+  const Case part = c == Case::gen ? Case::gen : Case::nom;
+  if (minutes != 0) {
+    out.append(" ").append(*count_with_noun(minutes, part, Gender::feminine, "хвилина", "хвилини", "хвилин", "хвилини"));
+  }
+  if (seconds != 0) {
+    out.append(" ").append(*count_with_noun(seconds, part, Gender::feminine, "секунда", "секунди", "секунд", "секунди"));
+  }
+  return out;
+}
+
 std::string_view ordinal_form(Case c, Gender gender, bool plural) {
   // Columns: masculine, neuter, feminine, plural.
   static constexpr std::array<std::array<std::string_view, 4>, 6> FORMS = {{

@@ -160,6 +160,22 @@ std::optional<std::string> counted_form(std::string_view one, std::string_view f
                                         std::string_view many, std::string_view genitive_one,
                                         Gender gender, std::uint64_t n, Case c);
 
+// A count with its noun in case c, the noun given by its nominative
+// singular, nominative plural, genitive plural and genitive singular:
+// "дві хвилини", "до двох хвилин", "за одну секунду". Nothing where
+// counted_form cannot tell the noun's form.
+std::optional<std::string> count_with_noun(std::uint64_t n, Case c, Gender gender, std::string_view one,
+                                           std::string_view few, std::string_view many,
+                                           std::string_view genitive_one);
+
+// A time of day in case c: the hour as a feminine ordinal with "година"
+// ("десята година", "о десятій годині", "з шостої години", "на шосту
+// годину", "перед десятою годиною"), then the minutes and the seconds that
+// are not zero as counts of хвилина and секунда, in the genitive after a
+// genitive hour ("з шостої години десяти хвилин") and in the nominative
+// otherwise ("о десятій годині тридцять хвилин").
+std::string clock_time_words(std::uint64_t hours, std::uint64_t minutes, std::uint64_t seconds, Case c);
+
 // The ordinal form key (ORDINAL_FORMS) of a case, gender and number:
 // loc + feminine -> "loc_f", gen + plural -> "pl", acc + masculine -> "nom_m".
 std::string_view ordinal_form(Case c, Gender gender, bool plural);

@@ -737,7 +737,7 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
     if (gate(has_symbol_candidate(w))) step(p.normalize_symbols(w));
   }
   if (gate(has_digit())) {                                                           // 74
-    if (gate(has("."))) step(p.normalize_versions(w));
+    if (gate(any(".:"))) step(p.normalize_versions(w));
     if (gate(has(",") || has("."))) step(p.normalize_decimals(w));
     step(p.normalize_text_with_phone_numbers(w, o.phone_style));
     if (gate(any("-−–—+"))) step(p.normalize_negatives(w));

@@ -167,6 +167,17 @@ KESTRIN_REGEX(YEAR_SPAN_WITH_NOUN,
 // year noun, or 5 "н. р.".
 KESTRIN_REGEX(SLASHED_YEAR,
               compile(R"(\b(\d{4})/(\d{2}|\d{4})(?:(\s+[а-яіїєґ'’]+(?:ий|ого|ому|им))?\s+(рік|року|році|роком)(?![А-Яа-яЄєІіЇїҐґ])|\s*(н\.\s*р\.)))"))
+// A season or a school year, two years in a row: "2023/24", "2023/2024",
+// "сезон-2024/25", "Ліги чемпіонів 2023-2024". A sign before it is a hyphen
+// only after a letter. Groups 1 the first year, 2 the mark between, 3 the
+// second year as written.
+KESTRIN_REGEX(SEASON_YEARS,
+              compile(R"((?:(?<=[А-Яа-яЄєІіЇїҐґA-Za-z]-)|(?<![\d.,/+−-]))((?:19|20)\d{2})\s*([/–—-])\s*(\d{4}|\d{2}))"
+                      R"((?![\d/]|[.,]\d))"))
+// The year noun after a season, with an adjective before it ("навчальному
+// році"). Group 1 the noun.
+KESTRIN_REGEX(YEAR_NOUN_AHEAD,
+              compile(R"(^(?:\s+[а-яіїєґ'’]+(?:ий|ого|ому|им|ій))?\s+(рік|року|році|роком|роки|років|роках|рр?\.?)(?![А-Яа-яЄєІіЇїҐґ]))"))
 
 // normalize_discourse_dates, in step order.
 
@@ -1038,6 +1049,13 @@ std::string read_year_span_with_noun(const Match& m) {
   return out;
 }
 
+// Two years of a season as ordinals in case c, each as written: "дві
+// тисячі двадцять четвертого двадцять п'ятого".
+std::string season_words(std::string_view first, std::string_view second, Case c) {
+  return ordinal_words(parse_u64(first), year_ordinal_form(c)) + " " +
+         ordinal_words(parse_u64(second), year_ordinal_form(c));
+}
+
 // "за 1996/1997 навчальний рік" -> both years as ordinals in the case of the
 // noun; nothing unless the second year follows the first.
 std::optional<std::string> read_slashed_year(const Match& m, std::string_view before) {
@@ -1056,7 +1074,44 @@ std::optional<std::string> read_slashed_year(const Match& m, std::string_view be
     c = written_year_case(m[4]).value_or(Case::nom);
     tail = std::string(m[3]) + " " + std::string(m[4]);
   }
-  return ordinal_words(first, year_ordinal_form(c)) + " " + ordinal_words(second, year_ordinal_form(c)) + tail;
+  return season_words(m[1], m[2], c) + tail;
+}
+
+// "2023/24" as a season: what its context asks of the two years, nothing
+// where they are a span of years. A singular year noun after it or right
+// before it makes them ordinals in that noun's case ("навчального року
+// дві тисячі двадцять четвертого двадцять п'ятого", "у дві тисячі двадцять
+// третьому двадцять четвертому навчальному році"); otherwise the season is a
+// label, read in cardinals ("Ліги чемпіонів дві тисячі двадцять три двадцять
+// чотири"). A plural year noun after them, or a dash after a word that
+// governs them or after no word at all, makes a span of years for the range
+// readings.
+std::optional<std::string> read_season_years(const Match& m, std::string_view before) {
+  const std::uint64_t first = parse_u64(m[1]);
+  std::uint64_t second = parse_u64(m[3]);
+  if (m[3].size() == 2) second += first - first % 100;
+  if (second != first + 1) return std::nullopt;
+  std::optional<Case> c;
+  bool year_noun_after = false;
+  each(m.text().substr(m.end()), YEAR_NOUN_AHEAD(), [&](const Match& noun) {
+    year_noun_after = true;
+    if (noun[1] == "рік" || noun[1] == "року" || noun[1] == "році" || noun[1] == "роком") {
+      c = written_year_case(noun[1]).value_or(Case::nom);
+    }
+  });
+  if (year_noun_after && !c) return std::nullopt;
+  const std::string word = preceding_word(before);
+  if (!c && (word == "рік" || word == "року" || word == "році" || word == "роком")) {
+    c = written_year_case(word).value_or(Case::nom);
+  }
+  const bool dash = m[2] != "/";
+  std::size_t start = 0;
+  const bool after_word = !word.empty() && is_ukrainian_letter(next_cp(word, start));
+  if (!c && dash && (!after_word || governor_before(before))) {
+    return std::nullopt;
+  }
+  if (c) return season_words(m[1], m[3], *c);
+  return number_to_words(first) + " " + number_to_words(parse_u64(m[3]));
 }
 
 // --- normalize_discourse_dates ---------------------------------------------------------------
@@ -1423,6 +1478,7 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   if (has().hour) out = sub(out, CLOCK_HOUR_NOUN(), try_read(read_clock_hour_noun));
   if (has().span) out = sub(out, YEAR_SPAN_WITH_NOUN(), keeping_full_stop(read_year_span_with_noun));
   if (has().slash) out = sub_ctx(out, SLASHED_YEAR(), keeping_full_stop(try_read_ctx(read_slashed_year)));
+  if (has().slash || has().dash) out = sub_ctx(out, SEASON_YEARS(), try_read_ctx(read_season_years));
   if (has().elided_year) out = sub(out, ELIDED_YEAR_NOUN(), try_read(read_elided_year_noun));
   if (has().year_after_preposition) out = sub(out, ABBREVIATED_YEAR_CONTEXT(), keeping_full_stop(read_abbreviated_year_context));
   if (has().decade) out = sub(out, DECADE_WITHOUT_SUFFIX(), read_decade_without_suffix);

@@ -572,58 +572,29 @@ std::string_view lead_joiner(const Ranges& r, const Lead& lead) {
   return lead.from ? " до " : "–";
 }
 
-constexpr std::string_view MINUTE_FORMS[] = {"хвилина", "хвилини", "хвилин"};
-constexpr std::string_view SECOND_FORMS[] = {"секунда", "секунди", "секунд"};
-
-// One bound of a clock-time range, as the style reads it.
-std::string clock_time_words(std::string_view hours, std::string_view minutes,
-                             std::optional<std::string_view> seconds, bool from_to) {
-  const std::uint64_t h = parse_u64(hours), min = parse_u64(minutes);
-  const std::uint64_t s = seconds ? parse_u64(*seconds) : 0;
-  std::string out;
-  if (!from_to) {
-    out = hours_words(h);
-    if (min != 0) {
-      out.append(" ").append(minutes_words(min, MINUTE_FORMS[0], MINUTE_FORMS[1], MINUTE_FORMS[2]));
-    }
-    if (s != 0) out.append(" ").append(minutes_words(s, SECOND_FORMS[0], SECOND_FORMS[1], SECOND_FORMS[2]));
-    return out;
-  }
-  out = ordinal_words(h, "gen_f").append(" години");
-  if (min != 0) out.append(" ").append(genitive_feminine(min)).append(" хвилин");
-  if (s != 0) out.append(" ").append(genitive_feminine(s)).append(" секунд");
-  return out;
+// One bound of a clock-time range in case c: "десятої години тридцяти
+// хвилин", "десятій годині тридцять хвилин".
+std::string clock_bound(const Match& m, std::size_t first_group, Case c) {
+  return clock_time_words(parse_u64(m[first_group]), parse_u64(m[first_group + 1]),
+                          parse_u64(m[first_group + 2]), c);
 }
 
-// One bound of a clock-time range after a preposition: the hour as a
-// feminine ordinal in the case the preposition asks for, then the minutes
-// and seconds as bare feminine numbers ("дванадцятої тридцяти", "десятій
-// п'ятнадцять").
-std::string governed_clock_words(const Match& m, std::size_t first_group, const Lead& lead) {
-  const bool genitive = lead.c == Case::gen;
-  std::string out = ordinal_words(parse_u64(m[first_group]), ordinal_form(lead.c, Gender::feminine, false));
-  for (std::size_t group : {first_group + 1, first_group + 2}) {
-    const std::uint64_t n = parse_u64(m[group]);
-    if (n == 0) continue;
-    out.append(" ").append(genitive ? genitive_feminine(n) : number_words_for_gender(n, 'f'));
-  }
-  return out;
-}
-
-// Step 11: "10:00–12:30".
-void clock_time_range(const Ranges& r, const Match& m, std::string_view before, std::string_view, const Step&,
+// Step 11: "10:00–12:30". A range of times of day reads "від десятої години
+// до дванадцятої години тридцяти хвилин" in both styles (side by side the
+// two bounds sound like two spans of hours); after a word that takes the
+// range as its own, both bounds in its case ("з десятої години до
+// дванадцятої години тридцяти хвилин", "о десятій годині–дванадцятій годині
+// тридцять хвилин").
+void clock_time_range(const Ranges&, const Match& m, std::string_view before, std::string_view, const Step&,
                       std::string& out) {
   if (parse_u64(m[2]) >= 24 || parse_u64(m[5]) >= 24) return keep(m, out);
   out.append(m[1]);
-  if (const std::optional<Lead> lead = lead_of(before, m[1])) {
-    out.append(governed_clock_words(m, 2, *lead)).append(lead_joiner(r, *lead));
-    out.append(governed_clock_words(m, 5, *lead));
+  const std::optional<Lead> lead = lead_of(before, m[1]);
+  if (!lead) {
+    out.append("від ").append(clock_bound(m, 2, Case::gen)).append(" до ").append(clock_bound(m, 5, Case::gen));
     return;
   }
-  const std::string a = clock_time_words(m[2], m[3], m.group(4), r.from_to);
-  const std::string b = clock_time_words(m[5], m[6], m.group(7), r.from_to);
-  if (r.from_to) out.append("від ").append(a).append(" до ").append(b);
-  else out.append(a).append(" ").append(b);
+  out.append(clock_bound(m, 2, lead->c)).append(lead->from ? " до " : "–").append(clock_bound(m, 5, lead->c));
 }
 
 // One bound of a fraction range: genitive ("однієї другої") or nominative.
