@@ -421,15 +421,17 @@ std::optional<Expansion> abbreviation_at(std::string_view text, std::size_t pos)
 
 // ---------------------------------------------------- expand_abbreviations
 
-bool is_vowel(char32_t c) {
-  static constexpr std::u32string_view VOWELS = U"АЕЄИІЇОУЮЯ";
-  return VOWELS.find(c) != std::u32string_view::npos;
-}
-
-// The names of the letters of a run of capitals, one space between them.
+// The names of the letters of a run, one space between them; a small
+// letter is named as its capital.
 void append_letter_names(std::string& out, std::string_view run) {
+  std::string capitals;
+  for (std::size_t i = 0; i < run.size();) {
+    const char32_t c = next_cp(run, i);
+    const char32_t upper = upper_letter(c);
+    append_cp(capitals, upper != 0 ? upper : c);
+  }
   bool first = true;
-  for (const std::string& name : letter_names(run)) {
+  for (const std::string& name : letter_names(capitals)) {
     if (!first) out += ' ';
     out += name;
     first = false;
@@ -451,7 +453,7 @@ CapitalRun capital_run(std::string_view text, std::size_t pos) {
     const char32_t c = next_cp(text, after);
     if (!is_upper_cyrillic(c)) break;
     ++run.letters;
-    run.vowel = run.vowel || is_vowel(c);
+    run.vowel = run.vowel || is_ukrainian_vowel(c);
     run.end = after;
   }
   return run;
@@ -736,14 +738,82 @@ std::size_t next_latin(std::string_view text, std::size_t pos) {
   return text.size();
 }
 
+// A letter of a word: a Ukrainian letter or an apostrophe.
+bool is_word_letter(char32_t c) { return is_ukrainian_letter(c) || c == U'\'' || c == U'’'; }
+
+// The end of the word of Ukrainian letters at `pos`.
+std::size_t letters_end(std::string_view text, std::size_t pos) {
+  while (pos < text.size()) {
+    std::size_t next = pos;
+    if (!is_ukrainian_letter(next_cp(text, next))) break;
+    pos = next;
+  }
+  return pos;
+}
+
+// "КУпАП", "ТзОВ", "МіГ": capitals with single small letters between them,
+// a capital first and last: an acronym said letter by letter, not a
+// capitalised word ("Мі") or a compound name ("ПриватБанк").
+bool is_mixed_case_acronym(std::string_view word) {
+  std::size_t capitals = 0, small = 0, at = 0;
+  bool last_small = false;
+  while (at < word.size()) {
+    const char32_t c = next_cp(word, at);
+    const bool capital = is_upper_cyrillic(c);
+    if (!capital && (last_small || capitals == 0)) return false;  // two small letters in a row, or one first
+    capitals += capital;
+    small += !capital;
+    last_small = !capital;
+  }
+  return capitals >= 2 && small >= 1 && !last_small;
+}
+
+// The acronyms written in small letters that are spelled ("рф"), found
+// where no letter stands right before or after them.
+std::string spell_lowercase_acronyms(std::string_view text) {
+  static const AnyOf acronyms = [] {
+    std::vector<std::string> keys;
+    for (std::string_view acronym : lexicon::LOWERCASE_ACRONYMS()) keys.emplace_back(acronym);
+    return AnyOf(std::move(keys));
+  }();
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t at = acronyms.find(text); at != std::string_view::npos; at = acronyms.find(text, at + 1)) {
+    if (at < copied || (at > 0 && is_word_letter(cp_before(text, at)))) continue;
+    const std::size_t end = letters_end(text, at);
+    const std::string_view word = text.substr(at, end - at);
+    if (std::ranges::find(lexicon::LOWERCASE_ACRONYMS(), word) == lexicon::LOWERCASE_ACRONYMS().end() ||
+        (end < text.size() && is_word_letter(cp_at(text, end))))
+      continue;
+    out += text.substr(copied, at - copied);
+    append_letter_names(out, word);
+    copied = end;
+  }
+  if (copied == 0) return std::string(text);
+  out += text.substr(copied);
+  return out;
+}
+
 }  // namespace
 
 // Both scans copy the text between two characters they may change whole.
-std::string expand_abbreviations(std::string_view text) {
+std::string expand_abbreviations(std::string_view input) {
+  const std::string lowercase = spell_lowercase_acronyms(input);
+  const std::string_view text(lowercase);
   std::string out;
   out.reserve(text.size());
   std::size_t copied = 0;
   for (std::size_t pos = next_capital(text, 0); pos < text.size(); pos = next_capital(text, pos)) {
+    if (pos == 0 || !is_word_letter(cp_before(text, pos))) {
+      const std::size_t end = letters_end(text, pos);
+      const bool word_ends = end == text.size() || !is_word_letter(cp_at(text, end));
+      if (word_ends && is_mixed_case_acronym(text.substr(pos, end - pos))) {
+        out += text.substr(copied, pos - copied);
+        append_letter_names(out, text.substr(pos, end - pos));
+        pos = copied = end;
+        continue;
+      }
+    }
     const CapitalRun run = capital_run(text, pos);
     if (run.letters >= 2 && !run.vowel) {
       out += text.substr(copied, pos - copied);

@@ -2549,9 +2549,18 @@ std::string normalize_text_with_numbers(std::string_view text) {
       if (!is_valid_utf8(text)) return true;
       out.reserve(text.size() + text.size() / 2);
     }
-    const std::string_view before = text.substr(copied, start - copied);
+    std::string_view before = text.substr(copied, start - copied);
+    // "COVID-19", "F-16": the hyphen between a Latin name (a capital, or two
+    // letters or more) and its number is not spoken; after one small letter
+    // ("n-1") it is a minus.
+    const auto latin = [&](std::size_t back) {
+      return before.size() > back && is_ascii_letter(static_cast<unsigned char>(before[before.size() - 1 - back]));
+    };
+    const bool code = before.ends_with('-') && latin(1) &&
+                      (latin(2) || is_ascii_upper(static_cast<unsigned char>(before[before.size() - 2])));
+    if (code) before.remove_suffix(1);
     out += before;
-    if (letter_ends(before)) out += ' ';
+    if (code || letter_ends(before)) out += ' ';
     out += read_digit_run(text.substr(start, end - start));
     if (letter_starts(text.substr(end))) out += ' ';
     copied = end;
