@@ -95,8 +95,12 @@ KESTRIN_REGEX(DMY_DOT, compile(R"(\b(\d{1,2})\.(\d{1,2})\.(\d{4})\b(?:\s+(?:ро
 KESTRIN_REGEX(DMY_SLASH, compile(R"(\b(\d{1,2})/(\d{1,2})/(\d{4})\b(?!/\d)(?:\s+(?:року|р\.))?)"))
 KESTRIN_REGEX(ISO_DATE, compile(R"(\b(\d{4})-(\d{2})-(\d{2})\b)"))
 KESTRIN_REGEX(YEAR_MONTH, compile(R"(\b(\d{4})-(0?[1-9]|1[0-2])(?!-?\d))"))
+const std::string& CAPITAL_MONTH_GENITIVE_ALT();
+// A day and a month, the month in any form or a capitalised genitive, the
+// name of a street or a holiday ("вул. 15 Квітня", "8 Березня").
 KESTRIN_REGEX(NAMED_WITHOUT_YEAR,
-              compile_i(fill(R"(\b(\d{1,2})\s+({})(?!\s+\d{3,4}(?!\d))(?![А-Яа-яЄєІіЇїҐґ]))", MONTH_FORMS_ALT)))
+              compile_i(fill(R"(\b(\d{1,2})\s+({})(?!\s+\d{3,4}(?!\d))(?![А-Яа-яЄєІіЇїҐґ]))",
+                             std::string(MONTH_FORMS_ALT) + "|" + CAPITAL_MONTH_GENITIVE_ALT())))
 // Days of one month listed by commas or a conjunction: "3 та 4 серпня",
 // "16, 17 і 18 грудня". Groups 1 the list, 2 the month.
 KESTRIN_REGEX(DAY_LIST,
@@ -226,6 +230,17 @@ constexpr std::array<MonthNames, 12> MONTHS = {{
 constexpr std::array<std::string_view, 12> MONTH_LOCATIVES = {
     "січні",  "лютому", "березні", "квітні",  "травні",    "червні",
     "липні",  "серпні", "вересні", "жовтні", "листопаді", "грудні"};
+
+// "Січня|Лютого|…": the genitives capitalised, as the names of streets and
+// holidays write them.
+const std::string& CAPITAL_MONTH_GENITIVE_ALT() {
+  static const std::string alt = [] {
+    std::string out;
+    for (const MonthNames& month : MONTHS) out.append(out.empty() ? "" : "|").append(capitalize_first_letter(month.genitive));
+    return out;
+  }();
+  return alt;
+}
 
 using TokenMap = std::unordered_map<std::string_view, std::string_view>;
 
@@ -757,10 +772,13 @@ std::optional<std::string> read_day_list(const Match& m, std::string_view before
   return out + " " + month_name(m[2]);
 }
 
+// A capitalised genitive names a street or a holiday and keeps its capital.
 std::optional<std::string> read_named_without_year(const Match& m, std::string_view before) {
   const std::uint64_t day = parse_u64(m[1]);
   if (day == 0 || day > 31) return std::nullopt;
-  return ordinal_words(day, day_form(before)) + " " + month_name(m[2]);
+  const std::string month = month_name(m[2]);
+  const bool name = capitalize_first_letter(month) == m[2];
+  return ordinal_words(day, day_form(before)) + " " + (name ? std::string(m[2]) : month);
 }
 
 // "з 1 по 5 травня" -> "з першого по п'яте травня", "з 1 до 5 травня" -> "з
