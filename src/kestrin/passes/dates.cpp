@@ -144,6 +144,11 @@ KESTRIN_REGEX(DAY_OF_MONTH,
 KESTRIN_REGEX(CLOCK_HOUR_NOUN,
               compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(О|о|Об|об|З|з|Із|із|Від|від|До|до|Після|після|Близько|близько|На|на)\s+)"
                       R"((\d{1,2})\s+(годині|години|годину)(?![А-Яа-яЄєІіЇїҐґ]))"))
+// "о 10 год. 30 хв.": an hour after о/об with the hour word abbreviated,
+// and its minutes. Groups 1 left context, 2 о/об, 3 hours, 4 minutes.
+KESTRIN_REGEX(CLOCK_HOUR_ABBREVIATION,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(О|о|Об|об)\s+(\d{1,2})\s+год\.?)"
+                      R"((?:\s*(\d{1,2})\s*(?:хв\.?|хвилин[аи]?))?(?![А-Яа-яЄєІіЇїҐґ]))"))
 // "з 9 до 18 години": two hours sharing the noun, both genitive.
 KESTRIN_REGEX(CLOCK_HOUR_SPAN,
               compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(З|з|Із|із|Від|від)\s+(\d{1,2})\s+(до)\s+(\d{1,2})\s+(години)(?![А-Яа-яЄєІіЇїҐґ]))"))
@@ -918,6 +923,15 @@ std::optional<std::string> read_clock_hour_noun(const Match& m) {
   return std::string(m[1]) + std::string(m[2]) + " " + ordinal_words(hour, form) + " " + std::string(noun);
 }
 
+// "о 10 год. 30 хв." -> "о десятій годині тридцять хвилин".
+std::optional<std::string> read_clock_hour_abbreviation(const Match& m) {
+  const std::uint64_t hour = parse_u64(m[3]), minutes = m.matched(4) ? parse_u64(m[4]) : 0;
+  if (hour > 24 || minutes > 59) return std::nullopt;
+  std::string out = std::string(m[1]) + std::string(m[2]) + " " + clock_time_words(hour, minutes, 0, Case::loc);
+  give_back_full_stop(m, out);
+  return out;
+}
+
 std::optional<std::string> read_clock_hour_span(const Match& m) {
   const std::uint64_t first = parse_u64(m[3]), second = parse_u64(m[5]);
   if (first > 24 || second > 24) return std::nullopt;
@@ -1316,7 +1330,7 @@ struct DateShapes {
   bool year_after_preposition = false;  // the same after у, в, до, від or після and white space
   bool elided_year = false; // four digits after white space, white space, 'р'; later four digits after
                             // white space, with at most one other digit and two of . ! ? ; between
-  bool hour = false;        // one or two digits, white space, "годин"
+  bool hour = false;        // one or two digits, white space, "год"
   bool decade = false;      // four digits, white space, "роках"
   bool bare_year = false;   // four digits from 1 or 2 after white space
 
@@ -1379,7 +1393,7 @@ struct DateShapes {
         list = list || (digit < t.size() && t[digit] >= '0' && t[digit] <= '9');
       }
       if (word > end) {
-        hour = hour || (length <= 2 && starts_with_any(t, word, {"годин"}));
+        hour = hour || (length <= 2 && starts_with_any(t, word, {"год"}));
         decade = decade || (length == 4 && starts_with_any(t, word, {"роках"}));
         day_noun = day_noun || (length <= 2 && starts_with_any(t, word, {"числ"}));
         if (starts_with_any(t, word, MONTH_STEMS)) {
@@ -1494,6 +1508,7 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   if (has().month_before) out = sub(out, NAMED_MONTH_YEAR(), keeping_full_stop(read_named_month_year));
   if (has().hour) out = sub(out, CLOCK_HOUR_SPAN(), try_read(read_clock_hour_span));
   if (has().hour) out = sub(out, CLOCK_HOUR_NOUN(), try_read(read_clock_hour_noun));
+  if (has().hour) out = sub(out, CLOCK_HOUR_ABBREVIATION(), try_read(read_clock_hour_abbreviation));
   if (has().span) out = sub(out, YEAR_SPAN_WITH_NOUN(), keeping_full_stop(read_year_span_with_noun));
   if (has().slash) out = sub_ctx(out, SLASHED_YEAR(), keeping_full_stop(try_read_ctx(read_slashed_year)));
   if (has().slash || has().dash) out = sub_ctx(out, SEASON_YEARS(), try_read_ctx(read_season_years));

@@ -232,6 +232,16 @@ std::optional<Governor> preposition_before(std::string_view before) {
   return governor;
 }
 
+// Prepositions that take a span of time, never a time of day: "за 3:58",
+// "через 1:30", "протягом 2:15".
+bool before_span_preposition(std::string_view before) {
+  const std::string word = preceding_word(before);
+  for (std::string_view span : {"за", "через", "протягом", "упродовж", "впродовж", "понад", "без"}) {
+    if (word == span) return true;
+  }
+  return false;
+}
+
 // The case a clock time takes from the word before it: о/об the locative,
 // з, від, до, після, близько the genitive, на and станом на the accusative,
 // перед and між the instrumental (for a time on the full hour); nothing
@@ -241,7 +251,7 @@ std::optional<Case> clock_case(std::string_view before, std::string_view prefix,
   const std::string word = preceding_word(text);
   if (word == "о" || word == "об") return Case::loc;
   const std::optional<Governor> governor = preposition_before(text);
-  if (!governor) return std::nullopt;
+  if (!governor || before_span_preposition(text)) return std::nullopt;
   const Case c = governor->cases[0];
   if (c == Case::gen || c == Case::acc) return c;
   if (c == Case::ins && minutes == 0) return c;
