@@ -57,6 +57,14 @@ struct WordForms {
   std::array<std::string_view, 6> plural;
 };
 
+// A word around an acronym that decides its reading, or an acronym whose
+// reading depends on its context (data/lexicon/acronym_context.tsv).
+struct AcronymCue {
+  std::string_view word;   // the start of every form of a word, or an acronym
+  std::string_view roles;  // role names separated by spaces
+  std::string_view cues;   // word starts separated by spaces; "-" for none
+};
+
 struct FinanceUnit {
   std::string_view code;
   std::string_view one, few, many;
@@ -83,6 +91,7 @@ inline constexpr std::string_view UNITS_HEADER = "key\tone\tfew\tmany\tdecimal\t
 inline constexpr std::string_view BRANDS_HEADER = "latin\tcyrillic";
 inline constexpr std::string_view ACRONYMS_HEADER = "acronym\texpansion";
 inline constexpr std::string_view LOWERCASE_ACRONYMS_HEADER = "acronym";
+inline constexpr std::string_view ACRONYM_CONTEXT_HEADER = "word\troles\tcues";
 inline constexpr std::string_view ABBREVIATION_FORMS_HEADER =
     "word\tgender\tgen\tdat\tacc\tins\tloc\tpl_nom\tpl_gen\tpl_dat\tpl_acc\tpl_ins\tpl_loc";
 
@@ -106,6 +115,7 @@ std::vector<Unit> parse_units(std::string_view text);
 std::vector<CountedNoun> parse_counted_nouns(std::string_view text);
 std::vector<FinanceUnit> parse_finance_units(std::string_view text);
 std::vector<Pair> parse_pairs(std::string_view text, std::string_view header);
+std::vector<AcronymCue> parse_acronym_context(std::string_view text);
 // The first column of a one-column table.
 std::vector<std::string_view> parse_words(std::string_view text, std::string_view header);
 std::vector<WordForms> parse_abbreviation_forms(std::string_view text);
@@ -123,6 +133,7 @@ const std::vector<Pair>& BRANDS();
 const std::vector<Pair>& ACRONYMS();
 const std::vector<WordForms>& ABBREVIATION_FORMS();
 const std::vector<std::string_view>& LOWERCASE_ACRONYMS();
+const std::vector<AcronymCue>& ACRONYM_CONTEXT();
 
 }  // namespace lexicon
 
