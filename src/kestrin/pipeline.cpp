@@ -661,7 +661,7 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
   if (gate(has("=="))) step(p.strip_mediawiki_heading_markup(w));                    // 31
   if (o.normalize_network_addresses && gate(any(".:-"))) step(p.normalize_ip_addresses(w));  // 32
   if (gate(has_digit())) step(p.normalize_page_ranges(w, o.range_style));            // 33
-  if (o.normalize_english_words && gate(has_digit() && has_latin()))
+  if (o.normalize_english_words && gate(has_digit() && (has_latin() || has("×") || has("х"))))
     step(p.normalize_video_resolutions(w));                                          // 34
   if (o.repair_homoglyphs && gate(has_latin())) step(p.normalize_homoglyphs(w));     // 35
   if (gate(may_hold_web(h))) step(p.normalize_web(w, o.normalize_english_words));   // 36

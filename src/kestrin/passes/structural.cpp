@@ -367,11 +367,11 @@ namespace {
 
 // The bytes that start a character normalize_unicode may change ('"' and
 // the lead bytes of ´ « » º ʼ ˚, of the dashes, quotes and primes U+2010 to
-// U+203A and the minus, of the fullwidth signs) and the lead byte of the
-// combining marks, which change the letter before them.
+// U+203A and the minus, of the Hangul letter ㅡ, of the fullwidth signs) and
+// the lead byte of the combining marks, which change the letter before them.
 constexpr std::array<bool, 256> UNICODE_FOLD_BYTES = [] {
   std::array<bool, 256> bytes{};
-  for (unsigned char b : {0x22, 0xC2, 0xCA, 0xCB, 0xCC, 0xE2, 0xEF}) bytes[b] = true;
+  for (unsigned char b : {0x22, 0xC2, 0xCA, 0xCB, 0xCC, 0xE2, 0xE3, 0xEF}) bytes[b] = true;
   return bytes;
 }();
 
@@ -408,8 +408,17 @@ void window_before(std::string_view text, std::size_t end, Around& a) {
 }
 
 // Whether the character needs the window of the characters before it.
+// A letter of the Korean alphabet.
+bool is_hangul(char32_t c) {
+  return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F) ||
+         (c >= 0xAC00 && c <= 0xD7FF);
+}
+
+// The Hangul letter EU, a long stroke, typed for a dash.
+constexpr char32_t HANGUL_EU = 0x3161;
+
 bool reads_window(char32_t c, QuoteStyle quote_style) {
-  return c == U'′' || c == U'º' || c == U'˚' || is_apostrophe_lookalike(c) || c == U'−' ||
+  return c == U'′' || c == U'º' || c == U'˚' || c == HANGUL_EU || is_apostrophe_lookalike(c) || c == U'−' ||
          (quote_style == QuoteStyle::Strip && is_quotation_mark(c));
 }
 
@@ -471,6 +480,8 @@ bool fold_unicode(std::string_view text, QuoteStyle quote_style, bool skip_quiet
       // "1,5 ºС", "+5˚C".
       const bool after_number = is_ascii_digit(a.prev) || (a.prev == U' ' && is_ascii_digit(a.back2));
       out += after_number ? std::string_view("°") : as_written;
+    } else if (c == HANGUL_EU && !is_hangul(a.prev) && !is_hangul(a.next)) {
+      out += "—";  // "Це ㅡ приклад": a dash, away from Korean words
     } else if (c == U'＋') {
       out += '+';
     } else if (c == U'－') {

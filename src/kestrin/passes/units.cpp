@@ -1709,9 +1709,17 @@ void read_plain_fraction(const Match& m, std::string_view before, std::string_vi
     return;
   }
   out += m[1];
+  // "Ryzen 5/7": the numbers after a Latin model name are alternatives,
+  // said one after the other; the slash is not spoken.
+  const std::string context = joined({before, m[1]});
+  std::size_t end = context.size();
+  while (end > 0 && (context[end - 1] == ' ' || context[end - 1] == '\t')) --end;
+  if (m[2].empty() && end < context.size() && is_ascii_letter(static_cast<unsigned char>(context[end - 1]))) {
+    ((out += number_to_words(*numerator)) += ' ') += number_to_words(*denominator);
+    return;
+  }
   out += sign_word(m[2]);
-  const std::optional<Case> c =
-      m[2].empty() ? governing_case(joined({before, m[1]}), after) : std::nullopt;
+  const std::optional<Case> c = m[2].empty() ? governing_case(context, after) : std::nullopt;
   out += c ? fraction_in_case(*numerator, *denominator, *c) : say_fraction(*numerator, *denominator);
 }
 
