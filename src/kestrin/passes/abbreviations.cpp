@@ -1585,6 +1585,7 @@ bool is_plural_verb(std::string_view lower) {
 bool is_agreeing_verb(std::string_view word, Gender gender, bool plural) {
   if (word.empty() || is_upper_cyrillic(cp_at(word, 0))) return false;
   const std::string lower = lower_text(word);
+  if (lower == "було") return false;  // the auxiliary of an impersonal form: "було створено"
   if (plural) return is_plural_verb(lower);
   if (ends_with_any(lower, {"є", "ить", "їть", "ється", "иться", "їться"}) || lower == "буде" ||
       lower == "може" || lower == "хоче")
@@ -1885,12 +1886,35 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
   const std::string_view verb_after = first_word(after);
   if (next_to && !is_function_word(lower)) {
     const std::uint8_t roles = word_roles(word);
-    // "передала ТОВ": a past form of one gender that agrees with the acronym
-    // has it as its subject, not its recipient.
-    if ((roles & DATIVE) && !(is_marked_past(lower) && !is_plural_verb(lower) && !plural &&
-                              is_agreeing_verb(word, forms.gender, false)))
-      return {Case::dat, plural};
+    // A singular form of a verb of giving or telling that agrees with the
+    // acronym has it as its subject, not its recipient, where the form is a
+    // past of its gender ("чи сплатило ТОВ") or opens its clause ("Про це
+    // повідомляє ДСНС"); a plural one is impersonal ("Передали ЗСУ").
+    const auto opens_clause = [&] {
+      const std::size_t verb_start = static_cast<std::size_t>(word.data() - before.data());
+      for (std::string_view earlier : words_before(before, verb_start, 4)) {
+        const std::string earlier_lower = lower_text(earlier);
+        if (!is_function_word(earlier_lower) && earlier_lower != "про") return false;
+      }
+      return true;
+    };
+    const bool inverted_subject = !plural && !is_plural_verb(lower) && is_agreeing_verb(word, forms.gender, false) &&
+                                  (is_marked_past(lower) || opens_clause());
+    if ((roles & DATIVE) && !inverted_subject) return {Case::dat, plural};
     if (persons && (roles & GIVING)) return {Case::dat, true};
+    // A verb right before it has the acronym as its object, in the
+    // accusative, unless its form agrees with it as with an inverted subject
+    // ("повідомляє ДСНС"): an infinitive, an imperative, an impersonal or
+    // adverbial form, a form of another gender or number ("очолив ДСНС",
+    // "Секвенувавши ДНК").
+    if (const WordReadings readings = dictionary_readings(lower); readings.has(PartOfSpeech::verb)) {
+      const bool finite = std::any_of(readings.begin(), readings.end(), [](const WordReading& r) {
+        return r.pos == PartOfSpeech::verb && (r.verb == VerbForm::finite || r.verb == VerbForm::past);
+      });
+      if (!readings.has(PartOfSpeech::noun) && !readings.has(PartOfSpeech::adjective) &&
+          !(finite && is_agreeing_verb(word, forms.gender, plural)))
+        return {Case::acc, plural};
+    }
     const std::optional<NounCases> noun = noun_cases(word);
     if (noun ? noun->cases != 0 : is_owner_noun(word)) {
       if (persons && (roles & ONE)) plural = false;
