@@ -247,9 +247,30 @@ std::string_view word_at(std::string_view text, std::size_t at) {
 
 std::size_t skip_spaces(std::string_view text, std::size_t at) { return skip_while(text, at, is_white_space); }
 
+// The unit keys of more than one word ("ст. л.", "мм рт. ст."), the
+// longest first.
+const std::vector<const Unit*>& SPACED_UNITS() {
+  static const std::vector<const Unit*> units = [] {
+    std::vector<const Unit*> out;
+    for (const Unit& unit : lexicon::UNITS()) {
+      if (unit.key.find(' ') != std::string_view::npos) out.push_back(&unit);
+    }
+    std::ranges::stable_sort(out, [](const Unit* a, const Unit* b) { return a->key.size() > b->key.size(); });
+    return out;
+  }();
+  return units;
+}
+
 // A unit abbreviation at text[at]: the longest key of the unit table that
 // ends at white space or punctuation; its end offset, or 0.
 std::size_t unit_at(std::string_view text, std::size_t at, Gender& gender) {
+  for (const Unit* unit : SPACED_UNITS()) {
+    if (!text.substr(at).starts_with(unit->key)) continue;
+    std::size_t after = at + unit->key.size();
+    if (after < text.size() && is_word_char(next_cp(text, after))) continue;
+    gender = unit->gender;
+    return at + unit->key.size();
+  }
   const std::size_t end = skip_while(text, at, [](char32_t c) { return !is_white_space(c); });
   std::string_view token = text.substr(at, end - at);
   while (!token.empty()) {
@@ -1080,11 +1101,34 @@ bool fixed_tail(std::string_view tail) {
   return true;
 }
 
+// The form of a phrase of several declining words ("столова ложка",
+// "міліметр ртутного стовпа") after the count n in case c, from its forms in
+// every case; the nominative plural and the genitive plural as the unit
+// table writes them.
+std::string phrase_form(const WordForms& forms, std::string_view few, std::string_view many,
+                        std::uint64_t n, Case c) {
+  const auto index = static_cast<std::size_t>(c);
+  if (is_plain_round_scale(n)) return std::string(many);
+  switch (plural_class(n)) {
+    case PluralClass::one: return std::string(forms.singular[index]);
+    case PluralClass::few:
+      if (c == Case::nom || c == Case::acc) return std::string(few);
+      break;
+    default:
+      if (c == Case::nom || c == Case::acc) return std::string(many);
+      break;
+  }
+  return std::string(c == Case::gen ? many : forms.plural[index]);
+}
+
 }  // namespace
 
 std::optional<std::string> counted_form(std::string_view one, std::string_view few,
                                         std::string_view many, std::string_view genitive_one,
                                         Gender gender, std::uint64_t n, Case c) {
+  if (one.find(' ') != std::string_view::npos) {
+    if (const WordForms* forms = readers::ABBREVIATION_FORMS().find(one)) return phrase_form(*forms, few, many, n, c);
+  }
   if (is_plain_round_scale(n) || (plural_class(n) == PluralClass::many &&
                                   (c == Case::nom || c == Case::acc || c == Case::gen))) {
     return std::string(many);

@@ -664,6 +664,23 @@ bool may_hold_weekday(std::string_view text) {
 }
 }  // namespace
 
+namespace {
+
+// "В. О.", "Т.В.О.": single capital letters, each with its full stop, are a
+// person's initials, not the abbreviation "в.о." in capitals.
+bool written_as_initials(std::string_view written) {
+  std::size_t letters = 0;
+  for (std::size_t i = 0; i < written.size();) {
+    const char32_t c = next_cp(written, i);
+    if (c == U'.' || c == U' ') continue;
+    if (!is_upper_cyrillic(c) || i >= written.size() || written[i] != '.') return false;
+    ++letters;
+  }
+  return letters >= 2;
+}
+
+}  // namespace
+
 std::string normalize_abbreviations(std::string_view input) {
   std::string scaled;
   // SCALE holds "М" and, in its look-ahead, a colon; "М" is looked for by its
@@ -697,6 +714,7 @@ std::string normalize_abbreviations(std::string_view input) {
     }
     std::optional<Expansion> found;
     if (starts.may_start(text, pos)) found = abbreviation_at(text, pos);
+    if (found && written_as_initials(text.substr(pos, found->end - pos))) found.reset();
     if (!found) {
       const ScanChar c = scan_char(text, pos, short_word_chars);
       pos += c.size;
@@ -871,8 +889,9 @@ struct AbbreviatedNoun {
   std::string_view word;  // the nominative it stands for (a row of ABBREVIATION_FORMS)
 };
 
-constexpr std::array<AbbreviatedNoun, 21> ADDRESS_NOUNS{{
+constexpr std::array<AbbreviatedNoun, 22> ADDRESS_NOUNS{{
     {"м", "місто"},       {"с", "село"},         {"смт", "селище міського типу"},
+    {"с-ще", "селище"},
     {"сел", "селище"},    {"вул", "вулиця"},     {"просп", "проспект"},
     {"пр", "проспект"},   {"пров", "провулок"},  {"пл", "площа"},
     {"бул", "бульвар"},   {"бульв", "бульвар"},  {"наб", "набережна"},
@@ -966,13 +985,63 @@ bool ends_with_number(std::string_view before) {
   return end > 0 && is_ascii_digit(static_cast<unsigned char>(before[end - 1]));
 }
 
+// "08:30 м. Херсон": the number before is a clock time (hours, a colon, two
+// digits), which counts no metres.
+bool ends_with_clock_time(std::string_view before) {
+  std::size_t end = before.size();
+  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
+  const auto digit = [&](std::size_t i) { return is_ascii_digit(static_cast<unsigned char>(before[i])); };
+  return end >= 4 && digit(end - 1) && digit(end - 2) && before[end - 3] == ':' && digit(end - 4);
+}
+
+// The place nouns that open one item of a list of places ("в с-ще Чутове,
+// с. Пишне, с. Глибока Балка"): the later items take the case of the first.
+bool opens_place(std::string_view word) {
+  return word == "м." || word == "с." || word == "с-ще" || word == "смт" || word == "сел.";
+}
+
+// The text before the place noun of the item that comes before the one at
+// the end of `before` in a list ("в с-ще Чутове, " -> "в "), when `before`
+// ends with such an item: a place noun, a name of capitalised words, then a
+// comma or "та", "і", "й".
+std::optional<std::string_view> before_previous_place(std::string_view before) {
+  std::size_t end = before.size();
+  while (end > 0 && before[end - 1] == ' ') --end;
+  bool joined = false;
+  for (std::string_view conjunction : {" та", " і", " й"}) {
+    if (before.substr(0, end).ends_with(conjunction)) {
+      end -= conjunction.size();
+      joined = true;
+      break;
+    }
+  }
+  if (!joined && (end == 0 || before[end - 1] != ',')) return std::nullopt;
+  if (!joined) --end;
+  bool named = false;
+  for (;;) {
+    while (end > 0 && before[end - 1] == ' ') --end;
+    std::size_t start = end;
+    while (start > 0 && before[start - 1] != ' ') --start;
+    const std::string_view word = before.substr(start, end - start);
+    if (word.empty()) return std::nullopt;
+    if (named && opens_place(lower_text(word))) return before.substr(0, start);
+    if (!is_upper_cyrillic(cp_at(word, 0))) return std::nullopt;
+    named = true;
+    end = start;
+  }
+}
+
 // The case of a noun written as an abbreviation before its name or number:
 // the governing word's case; an adjective's oblique ending ("теперішньою
-// вул." -> instrumental); else the nominative.
+// вул." -> instrumental); the case of the place before it in a list ("в
+// с-ще Чутове, с. Пишне" -> locative); else the nominative.
 Case case_before_noun(std::string_view before, Gender gender) {
   if (const std::optional<Case> c = noun_case_after(before)) return *c;
   if (const std::optional<Case> c = adjective_case(last_word(before), gender, false)) {
     if (*c != Case::nom && *c != Case::acc) return *c;
+  }
+  if (const std::optional<std::string_view> previous = before_previous_place(before)) {
+    return case_before_noun(*previous, gender);
   }
   return Case::nom;
 }
@@ -1144,11 +1213,11 @@ std::optional<Case> coordinated_section_case(std::string_view before, std::strin
 }  // namespace
 
 // Group 1: an abbreviation with its full stop, before a letter or a digit;
-// group 2: "обл." after the name of a region; group 3: "смт" with no full
-// stop before a name, "р-н" and its case forms.
+// group 2: "обл." after the name of a region; group 3: "смт" and "с-ще"
+// with no full stop before a name, "р-н" and its case forms.
 KESTRIN_REGEX(NORMALIZE_ADDRESSES_RE,
               compile(R"((?:((?:смт|[Пп]росп|[Пп]ров|корп|[Бб]ульв|[Бб]уд|[Вв]ул|[Нн]аб|бул|оф|кв|під|пов|сел|пр|[Пп]л|м|с|б(?!\.п)))\.(?=\s*[A-Za-zА-Яа-яЄєІіЇїҐґ0-9]))"
-                      R"(|(обл)\.|(смт(?=\s+[А-ЯЄІЇҐ])|р-н(?:ом|у|і)?(?![А-Яа-яЄєІіЇїҐґ'’-]))))"))
+                      R"(|(обл)\.|((?:смт|с-ще)(?=\s+[А-ЯЄІЇҐ])|р-н(?:ом|у|і)?(?![А-Яа-яЄєІіЇїҐґ'’-]))))"))
 
 std::string expand_address_abbreviation(const Match& m) {
   const std::string_view before = m.text().substr(0, m.start());
@@ -1170,7 +1239,7 @@ std::string expand_address_abbreviation(const Match& m) {
   }
   // After a number "м." is metres, "с." seconds or pages, "кв. м..." square
   // metres, never a city, a village or a flat: the units pass reads them.
-  if (ends_with_number(before) &&
+  if (ends_with_number(before) && !(key == "м" && ends_with_clock_time(before)) &&
       (key == "м" || key == "с" || (key == "кв" && next_visible(after) == U'м'))) {
     return std::string(m.str());
   }

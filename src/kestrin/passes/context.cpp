@@ -594,7 +594,10 @@ void genitive_class(const Match& m, std::string& out) {
 void ordinal_trigger(const Match& m, std::string& out) {
   const std::optional<std::string_view> form = lookup(TRIGGERS, lower_text(m[3]));
   const bool oblique_feminine = form && (*form == "loc_f" || *form == "acc_f");
-  if (!form || (oblique_feminine && plural_class(parse_u64(m[2])) == PluralClass::one)) {
+  // "2 ст. л.": a unit of more than one word that opens with the trigger
+  // counts spoonfuls; the units pass reads it.
+  if (!form || (oblique_feminine && plural_class(parse_u64(m[2])) == PluralClass::one) ||
+      noun_after(m.text().substr(m.end(2))).guess.unit) {
     out += m.str();
     return;
   }

@@ -37,6 +37,7 @@
 #include "kestrin/passes.hpp"
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
+#include "kestrin/sentence_stop.hpp"
 #include "kestrin/temperature.hpp"
 #include "kestrin/text.hpp"
 #include "kestrin/year_words.hpp"
@@ -377,10 +378,15 @@ struct Step {
 using Reading = void (*)(const Ranges& r, const Match& m, std::string_view before, std::string_view after,
                          const Step& step, std::string& out);
 
-// The replacement that one step hands to sub_around.
+// The replacement that one step hands to sub_around. A unit or a token
+// written with its full stop ("10–12 хв. Далі") took it along: it is given
+// back where it also ends the sentence.
 auto read_as(const Ranges& r, Reading reading, Step step = {}) {
   return [&r, reading, step](const Match& m, std::string_view before, std::string_view after,
-                             std::string& out) { reading(r, m, before, after, step, out); };
+                             std::string& out) {
+    reading(r, m, before, after, step, out);
+    give_back_full_stop(m, out);
+  };
 }
 
 // ----------------------------------------------------------------- helpers

@@ -46,6 +46,9 @@ KESTRIN_REGEX(GLUED_CYRILLIC_DIMENSION,
 KESTRIN_REGEX(LATIN_DIMENSION,
               compile(R"((?<![A-Za-z_\d.,])\d+(?:[.,]\d+)?(?:[ \t]*[xX][ \t]*\d+(?:[.,]\d+)?)+(?![A-Za-z_\d]))"))
 
+// A tilde right before a number stands for "approximately": "(~26 000 грн)".
+KESTRIN_REGEX(APPROXIMATE_NUMBER, compile(R"((?<![A-Za-zА-Яа-яЄєІіЇїҐґ\d~])~[ \t]*(?=[+\-−]?\d))"))
+
 // ------------------------------------------------------- character classes
 
 // The neighbour of the first or the last code point: no class holds it.
@@ -544,6 +547,9 @@ std::string normalize_typography(std::string_view text) {
     out = sub(out, GLUED_CYRILLIC_DIMENSION(), cyrillic_multiplication_signs);
   }
   if (between_digits_or_spaces(out, {"x", "X"})) out = sub(out, LATIN_DIMENSION(), latin_multiplication_signs);
+  if (out.find('~') != std::string::npos) out = sub(out, APPROXIMATE_NUMBER(), [](const Match&) {
+    return std::string_view("приблизно ");
+  });
   return out;
 }
 

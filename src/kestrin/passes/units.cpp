@@ -678,8 +678,8 @@ namespace medical {
 KESTRIN_REGEX(CONCENTRATION, compile_i(R"((^|[^\d.,])(\d+(?:[.,]\d+)?)\s*(мг|мл|г)\s*/\s*(мл|л)(?![A-Za-zА-Яа-яЄєІіЇїҐґ]))"))
 // A pair of values before "мм рт. ст." is a pressure reading, never a
 // fraction, whatever the length of its values.
-KESTRIN_REGEX(LABELLED_PRESSURE, compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(тиск\s+)(\d{2,4})\s*/\s*(\d{2,4})\s*мм\s*рт\.?\s*ст\.?)"))
-KESTRIN_REGEX(PRESSURE, compile_i(R"((^|[^\d.,])(\d{2,4})\s*/\s*(\d{2,4})\s*мм\s*рт\.?\s*ст\.?)"))
+KESTRIN_REGEX(LABELLED_PRESSURE, compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(тиск\s+)(\d{2,4})\s*/\s*(\d{2,4})\s*мм\.?\s*рт\.?\s*ст\.?)"))
+KESTRIN_REGEX(PRESSURE, compile_i(R"((^|[^\d.,])(\d{2,4})\s*/\s*(\d{2,4})\s*мм\.?\s*рт\.?\s*ст\.?)"))
 // A pair of values with no unit, in a sentence about blood pressure
 // ("тиск 140/90", "підйом до 150/90"). Groups 1 left context, 2 and 3 the
 // values.
@@ -2212,10 +2212,10 @@ KESTRIN_REGEX(DIMENSIONS,
 KESTRIN_REGEX(DIMENSION, compile(R"((\d+)(?:[.,](\d+))?)"))
 
 // Groups: 1 the character before (a slash only right after a word or a
-// currency sign: "грн/м2"); 2 the unit key.
+// currency sign: "грн/м2"); 2 the unit key; 3 a full stop after it.
 KESTRIN_REGEX(BARE_UNIT,
               compile(joined({R"((^|[^\dA-Za-zА-Яа-яЄєІіЇїҐґ.,/·*]|(?<=[A-Za-zА-Яа-яЄєІіЇїҐґ$€£₴])/)()",
-                              UNIT_ALT(), R"()(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d/·*]))"})))
+                              UNIT_ALT(), R"()(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d/·*])(\.?))"})))
 
 // What a price or a rate is written in before a slash ("грн/м2" reads
 // "гривень за квадратний метр").
@@ -2272,8 +2272,34 @@ std::string one_unit_accusative(const Unit& unit) {
   return out;
 }
 
+// A unit key of two or more letters: "кг", "шт.", "кВт-год", not "м" or "г".
+bool spelled_with_letters(std::string_view key) {
+  std::size_t letters = 0;
+  for (std::size_t i = 0; i < key.size();) {
+    const char32_t c = next_cp(key, i);
+    letters += is_ascii_letter(c) || is_ukrainian_letter(c);
+  }
+  return letters >= 2;
+}
+
+// A road's kilometre post, written before its number: "(км 21 + 767)".
+constexpr std::string_view KILOMETRE_POST = "км";
+
+bool number_follows(std::string_view text, std::size_t end) {
+  const std::size_t at = skip_pattern_spaces(text, end);
+  return at > end && at < text.size() && is_ascii_digit(static_cast<unsigned char>(text[at]));
+}
+
 void read_bare_unit(const Match& m, std::string& out) {
   const Unit* unit = find_unit(m[2]);
+  if (unit && m[2] == KILOMETRE_POST && m[3].empty() && number_follows(m.text(), m.end())) {
+    // in the case the word before asks for: "на км 35" -> "на кілометрі тридцять п'ять"
+    const Case c = noun_case_after(m.text().substr(0, m.start(2))).value_or(Case::nom);
+    const WordForms* forms = readers::ABBREVIATION_FORMS().find(unit->one);
+    out += m[1];
+    out += forms ? forms->singular[static_cast<std::size_t>(c)] : unit->one;
+    return;
+  }
   if (m[1] == "/") {  // a rate: one unit, "за" and the accusative
     if (!unit || !per_slash_owner(m.text(), m.start(1))) {
       out += m.str();
@@ -2281,23 +2307,26 @@ void read_bare_unit(const Match& m, std::string& out) {
     }
     out += " за ";
     out += one_unit_accusative(*unit);
-    return;
+  } else {
+    const std::string word = last_word(m.text().substr(0, m.start(2)));
+    const bool per = word == "за" || word == "на";
+    // a multiplier word that ends its sentence ("36 млн. В Україні") counts nothing after it
+    const bool after_multiplier =
+        !word.ends_with('.') && std::any_of(MULTIPLIER_STEMS.begin(), MULTIPLIER_STEMS.end(),
+                                            [&](std::string_view stem) { return word.starts_with(stem); });
+    // a price per unit: "за кг", "за кВт-год" (a key of one letter after "за" is
+    // too often something else: "за с. Пишне")
+    const bool price_per = word == "за" && spelled_with_letters(m[2]);
+    if (!unit || !(after_multiplier || price_per || written_with_symbols(m[2]))) {
+      out += m.str();
+      return;
+    }
+    out += m[1];
+    if (per) out += one_unit_accusative(*unit);
+    else out += unit->many;
   }
-  const std::string word = last_word(m.text().substr(0, m.start(2)));
-  const bool per = word == "за" || word == "на";
-  // a multiplier word that ends its sentence ("36 млн. В Україні") counts nothing after it
-  const bool after_multiplier =
-      !word.ends_with('.') && std::any_of(MULTIPLIER_STEMS.begin(), MULTIPLIER_STEMS.end(),
-                                          [&](std::string_view stem) { return word.starts_with(stem); });
-  if (!unit || !(after_multiplier || written_with_symbols(m[2]))) {
-    out += m.str();
-    return;
-  }
-  out += m[1];
-  if (per) out += one_unit_accusative(*unit);
-  else out += unit->many;
-  // a unit written with its full stop ("дол.") gives back the sentence's
-  if (m[2].ends_with('.')) out += kept_full_stop(m.text(), m.start(), m.end());
+  // a unit written with its full stop ("дол.", "кг.") gives back the sentence's
+  if (m[2].ends_with('.') || !m[3].empty()) out += kept_full_stop(m.text(), m.start(), m.end());
 }
 
 // The unit keys written with symbols only by a final 2 or 3 ("м2", "cm3").
@@ -2336,13 +2365,28 @@ bool unit_after_multiplier_word(std::string_view text) {
   return false;
 }
 
+// Whether a unit key follows the word "за" (a price per unit: "за кг").
+bool unit_after_per_word(std::string_view text) {
+  constexpr std::string_view PER = "за";
+  for (std::size_t at = find_text(text, PER); at != npos; at = find_text(text, PER, at + 1)) {
+    if (at > 0 && text[at - 1] != ' ' && text[at - 1] != '\t' && text[at - 1] != '(') continue;
+    const std::size_t key = skip_pattern_spaces(text, at + PER.size());
+    if (key > at + PER.size() && unit_key_at(text, key)) return true;
+  }
+  return false;
+}
+
 // Whether read_bare_unit can change a match: it keeps every one as written
 // but a unit after a slash (the text has '/'), a unit written with symbols
-// (a key with '/' or '·', or one ending in ², ³, 2 or 3, stands in the text)
-// and a unit after a multiplier word.
+// (a key with '/' or '·', or one ending in ², ³, 2 or 3, stands in the text),
+// a unit after a multiplier word and a unit after "за".
 bool bare_unit_may_change(std::string_view text) {
   if (text.find('/') != npos || text.find("·") != npos || text.find("²") != npos || text.find("³") != npos)
     return true;
+  if (unit_after_per_word(text)) return true;
+  for (std::size_t at = find_text(text, KILOMETRE_POST); at != npos; at = find_text(text, KILOMETRE_POST, at + 1)) {
+    if (number_follows(text, at + KILOMETRE_POST.size())) return true;
+  }
   for (std::size_t at = text.find_first_of("23"); at != npos; at = text.find_first_of("23", at + 1)) {
     const std::string_view head = text.substr(0, at + 1);
     for (std::string_view key : KEYS_WITH_POWER_DIGIT()) {
@@ -2440,8 +2484,8 @@ std::string normalize_medical(std::string_view text) {
   ShapesOf<MedicalShapes> shapes(out);
   if (shapes().concentration) out = sub(out, CONCENTRATION(), read_concentration);
   if (shapes().pressure) {
-    out = sub(out, LABELLED_PRESSURE(), read_labelled_pressure);
-    out = sub(out, PRESSURE(), read_pressure);
+    out = sub(out, LABELLED_PRESSURE(), keeping_full_stop(read_labelled_pressure));
+    out = sub(out, PRESSURE(), keeping_full_stop(read_pressure));
   }
   if (shapes().slash_pair && is_match(out, PRESSURE_WORD())) out = sub(out, BARE_PRESSURE(), read_bare_pressure);
   if (shapes().temperature) {
