@@ -1585,6 +1585,7 @@ bool is_plural_verb(std::string_view lower) {
 bool is_agreeing_verb(std::string_view word, Gender gender, bool plural) {
   if (word.empty() || is_upper_cyrillic(cp_at(word, 0))) return false;
   const std::string lower = lower_text(word);
+  if (lower == "було") return false;  // the auxiliary of an impersonal form: "було створено"
   if (plural) return is_plural_verb(lower);
   if (ends_with_any(lower, {"є", "ить", "їть", "ється", "иться", "їться"}) || lower == "буде" ||
       lower == "може" || lower == "хоче")
@@ -1738,14 +1739,15 @@ bool direction_before(std::string_view text, std::size_t end) {
 // "телеграм-канал"): the cases it can stand in, and the numbers of its
 // nominative readings. Nothing when the dictionary does not know it as a
 // word that declines or conjugates, no cases when it knows it as an
-// adjective or a verb only; a noun that declines as an adjective ("даними")
-// is a noun.
+// adjective or a verb only. A noun that declines as an adjective ("даними")
+// is a noun, and so is an adjective that cannot agree with the acronym
+// after it (`gender`, `plural`): "Слідчі НПУ".
 struct NounCases {
   CaseSet cases = 0;
   bool singular_subject = false, plural_subject = false;
 };
 
-std::optional<NounCases> noun_cases(std::string_view word) {
+std::optional<NounCases> noun_cases(std::string_view word, Gender gender, bool plural) {
   const std::size_t hyphen = word.rfind('-');
   const std::string lower = lower_text(hyphen == std::string_view::npos ? word : word.substr(hyphen + 1));
   const WordReadings readings = dictionary_readings(lower);
@@ -1754,6 +1756,13 @@ std::optional<NounCases> noun_cases(std::string_view word) {
   bool adjectival = false;
   for (std::string_view noun : {"дані", "даних", "даним", "даними", "учені", "учених", "вчені", "вчених"})
     adjectival = adjectival || lower == noun;
+  const bool participle = std::any_of(readings.begin(), readings.end(),
+                                      [](const WordReading& r) { return r.verb == VerbForm::participle; });
+  if (!adjectival && !participle && !readings.has(PartOfSpeech::noun) && readings.has(PartOfSpeech::adjective)) {
+    adjectival = std::none_of(readings.begin(), readings.end(), [&](const WordReading& r) {
+      return r.pos == PartOfSpeech::adjective && r.plural == plural && (plural || r.gender == gender);
+    });
+  }
   NounCases out;
   for (const WordReading& r : readings) {
     if (r.pos != PartOfSpeech::noun && !(adjectival && r.pos == PartOfSpeech::adjective)) continue;
@@ -1860,6 +1869,16 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
            lower.ends_with("ьому") || (lower.ends_with("им") && adjective_stem(4));
   };
   const std::string_view ahead = before.substr(0, before.size() - (before.size() - before.rfind(word)));
+  // "Кожна ВПО": a singular adjective of the acronym's gender names one person.
+  if (persons) {
+    const WordReadings readings = dictionary_readings(lower);
+    const auto agrees = [&](bool as_plural) {
+      return std::any_of(readings.begin(), readings.end(), [&](const WordReading& r) {
+        return r.pos == PartOfSpeech::adjective && r.plural == as_plural && (as_plural || r.gender == forms.gender);
+      });
+    };
+    if (agrees(false) && !agrees(true)) plural = false;
+  }
   if (!is_ordinal_word(lower)) {
     for (const bool as_plural : {plural, !plural}) {
       if (as_plural != plural && !persons) continue;  // only an acronym of persons has both numbers
@@ -1885,13 +1904,36 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
   const std::string_view verb_after = first_word(after);
   if (next_to && !is_function_word(lower)) {
     const std::uint8_t roles = word_roles(word);
-    // "передала ТОВ": a past form of one gender that agrees with the acronym
-    // has it as its subject, not its recipient.
-    if ((roles & DATIVE) && !(is_marked_past(lower) && !is_plural_verb(lower) && !plural &&
-                              is_agreeing_verb(word, forms.gender, false)))
-      return {Case::dat, plural};
+    // A singular form of a verb of giving or telling that agrees with the
+    // acronym has it as its subject, not its recipient, where the form is a
+    // past of its gender ("чи сплатило ТОВ") or opens its clause ("Про це
+    // повідомляє ДСНС"); a plural one is impersonal ("Передали ЗСУ").
+    const auto opens_clause = [&] {
+      const std::size_t verb_start = static_cast<std::size_t>(word.data() - before.data());
+      for (std::string_view earlier : words_before(before, verb_start, 4)) {
+        const std::string earlier_lower = lower_text(earlier);
+        if (!is_function_word(earlier_lower) && earlier_lower != "про") return false;
+      }
+      return true;
+    };
+    const bool inverted_subject = !plural && !is_plural_verb(lower) && is_agreeing_verb(word, forms.gender, false) &&
+                                  (is_marked_past(lower) || opens_clause());
+    if ((roles & DATIVE) && !inverted_subject) return {Case::dat, plural};
     if (persons && (roles & GIVING)) return {Case::dat, true};
-    const std::optional<NounCases> noun = noun_cases(word);
+    // A verb right before it has the acronym as its object, in the
+    // accusative, unless its form agrees with it as with an inverted subject
+    // ("повідомляє ДСНС"): an infinitive, an imperative, an impersonal or
+    // adverbial form, a form of another gender or number ("очолив ДСНС",
+    // "Секвенувавши ДНК").
+    if (const WordReadings readings = dictionary_readings(lower); readings.has(PartOfSpeech::verb)) {
+      const bool finite = std::any_of(readings.begin(), readings.end(), [](const WordReading& r) {
+        return r.pos == PartOfSpeech::verb && (r.verb == VerbForm::finite || r.verb == VerbForm::past);
+      });
+      if (!readings.has(PartOfSpeech::noun) && !readings.has(PartOfSpeech::adjective) &&
+          !(finite && is_agreeing_verb(word, forms.gender, plural)))
+        return {Case::acc, plural};
+    }
+    const std::optional<NounCases> noun = noun_cases(word, forms.gender, plural);
     if (noun ? noun->cases != 0 : is_owner_noun(word)) {
       if (persons && (roles & ONE)) plural = false;
       if (!is_agreeing_verb(verb_after, forms.gender, plural)) return {Case::gen, plural};

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
 #include "kestrin/passes.hpp"
 #include "kestrin/patterns.hpp"
@@ -570,9 +571,15 @@ namespace {
 // ---------------------------------------------------------------- patterns
 
 KESTRIN_REGEX(LEADING_DECIMAL, compile(R"((^|[\s(\[{=:;])([+\-]?)([.,])(\d+)(?![\d.,]))"))
-KESTRIN_REGEX(SPACE_GROUPED, compile(R"(\b\d{1,3}(?: \d{3})+\b)"))
+// A number in groups of three joined by spaces. A zero-led group, or groups
+// right after another group of one to three digits and a space, are pieces
+// of a phone number ("0 800 309 110", "067 400 60 80"), no thousands.
+KESTRIN_REGEX(SPACE_GROUPED,
+              compile(R"((?<!^\d |^\d\d |^\d\d\d |[^\d.,]\d |[^\d.,]\d\d |[^\d.,]\d\d\d )\b(?!0)\d{1,3}(?: \d{3})+\b)"))
 KESTRIN_REGEX(COMMA_GROUPED, compile(R"((^|[^\d.,])(\d{1,3}(?:,\d{3}){2,})(?!\d))"))
 KESTRIN_REGEX(DOT_GROUPED, compile(R"((^|[^\d.,])(\d{1,3}(?:\.\d{3}){2,})(?!\.?\d))"))
+// One group of thousands after a full stop, before a word: "7.250 мешканців".
+KESTRIN_REGEX(DOT_THOUSAND, compile(R"((^|[^\d.,])([1-9]\d{0,2})\.(\d{3})(?![\d.,]\d|\d)(?=\s+[А-Яа-яЄєІіЇїҐґ]))"))
 
 // ------------------------------------------------------------------ tables
 
@@ -604,6 +611,7 @@ struct GroupShapes {
   bool space_groups = false;     // a digit, a space, three digits
   bool comma_groups = false;     // a digit, then twice a comma and three digits
   bool dot_groups = false;       // a digit, then twice a full stop and three digits
+  bool dot_thousand = false;     // a digit, a full stop, three digits and a space
 
   explicit GroupShapes(std::string_view t) {
     const auto digits = [&](std::size_t at, std::size_t count) {
@@ -630,6 +638,7 @@ struct GroupShapes {
         space_groups = space_groups || (t[i + 1] == ' ' && digits(i + 2, 3));
         comma_groups = comma_groups || two_groups(i + 1, ',');
         dot_groups = dot_groups || two_groups(i + 1, '.');
+        dot_thousand = dot_thousand || (t[i + 1] == '.' && digits(i + 2, 3) && i + 5 < t.size() && t[i + 5] == ' ');
       }
     }
   }
@@ -664,6 +673,25 @@ std::string join_dot_groups(const Match& m) {
   return std::string(m[1]) + without(m[2], '.');
 }
 
+// "7.250 мешканців": the full stop groups thousands where the noun after
+// the number is counted by the whole (the genitive plural), not by a
+// fraction (the genitive singular, "1.250 кілограма"). A unit's abbreviation
+// reads either way and keeps the full stop.
+std::string join_dot_thousand(const Match& m) {
+  const std::string joined = std::string(m[2]) + std::string(m[3]);
+  const NounPhrase phrase = noun_after(m.text().substr(m.end()));
+  const NounGuess& guess = phrase.guess;
+  const std::uint64_t n = parse_u64(joined);
+  const bool counted = std::any_of(guess.begin(), guess.end(), [&](const NounReading& r) {
+    return agrees_with_count(r, n, Case::nom) || agrees_with_count(r, n, Case::acc);
+  });
+  const bool fraction = std::any_of(guess.begin(), guess.end(), [](const NounReading& r) {
+    return !r.plural && (r.cases & case_bit(Case::gen)) != 0;
+  });
+  if (guess.empty() || guess.unit || phrase.abbreviation || !counted || fraction) return std::string(m.str());
+  return std::string(m[1]) + joined;
+}
+
 }  // namespace
 
 // --------------------------------------------------------- number groups
@@ -676,6 +704,7 @@ std::string normalize_number_groups(std::string_view text, bool parse_thousand_s
   if (parse_thousand_separators) {
     if (has().comma_groups) out = sub(out, COMMA_GROUPED(), join_comma_groups);
     if (has().dot_groups) out = sub(out, DOT_GROUPED(), join_dot_groups);
+    if (has().dot_thousand) out = sub(out, DOT_THOUSAND(), join_dot_thousand);
   }
   return out;
 }
