@@ -1840,6 +1840,8 @@ std::optional<AcronymForm> coordinated_form(std::string_view ahead, bool plural)
 // - the governing word before it: "у НБУ" -> locative, but after a verb of
 //   motion or sending in the clause "у", "в" take the accusative ("пішов у
 //   ЗСУ", "звернутися в ЦНАП"), and "на" takes it always ("кошти на ЗСУ");
+//   "з" is "out of" after such a verb (the genitive), else "with" (the
+//   instrumental);
 // - a verb of giving right before it: the dative ("Передали ЗСУ"); any
 //   other verb whose form cannot agree with it: its object, the accusative
 //   ("очолив ДСНС");
@@ -1897,6 +1899,10 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
     if (c == Case::loc &&
         (lower == "на" || ((lower == "у" || lower == "в") && direction_before(before, preposition))))
       return {Case::acc, plural};
+    // "з": out of after a verb of motion ("повернувся з ЗСУ"), else with
+    // ("співпраця з МВФ").
+    if (lower == "з" || lower == "із" || lower == "зі")
+      return {direction_before(before, preposition) ? Case::gen : Case::ins, plural};
     return {c, plural};
   }
   if (word.empty()) return {Case::nom, plural};
