@@ -141,9 +141,10 @@ def read_dic(path):
 # cases of masculines (M_SG), their genitive in -а/-я (M_GEN), of feminines in
 # -а/-я (F_SG) and in a consonant (F_CONS), of neuters (N_SG), a dative in
 # -ові/-еві (DAT), the plural of any gender (PL), the vocative (VOC, not
-# read: no case here stands for it; on a masculine or an -а/-я feminine it
-# marks a person or an animal); adjectives (ADJ: every declined form, and the
-# forms of pronouns and adjectival nouns); R mixes neuters in -я/-а (ADJ_R);
+# read: no case here stands for it; some vocatives mark persons and animals,
+# see ANIMATE_FLAGS); adjectives (ADJ: every declined form, and the forms of
+# pronouns and adjectival nouns); R declines neuters in -я/-а, numerals and
+# pronouns alike (ADJ_R: its rules' conditions tell which);
 # verbs (VERB: present or future, past, imperative and adverbial participles
 # mixed; IMPERATIVE, ADVERBIAL, IMPERSONAL, FUTURE alone); adverbs of an
 # adjective (ADVERB) and the pronouns хто/що (PRONOUN) read as other words;
