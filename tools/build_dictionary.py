@@ -345,10 +345,11 @@ ADJECTIVE_ENDINGS = [
 
 
 def strip_indefinite(form, lemma):
-    """якийсь -> якогось: the particle -сь (-ось) is cut before the ending is read."""
+    """якийсь -> якогось, якимось: the particle -сь (-ось after -м, -х) is cut
+    before the ending is read."""
     if not lemma.endswith("йсь"):
         return form
-    if form.endswith("ось") and len(form) > 4 and form[-4] not in VOWELS:
+    if form.endswith(("мось", "хось")):
         return form[:-3]
     if form.endswith("сь"):
         return form[:-2]
@@ -468,7 +469,8 @@ def classify(stem, flags, rules):
         bases = {without_particle(form) for family in VERB_FAMILIES
                  for form, _ in families.get(family, ())}
         for form, _ in families.get("VERB", ()):
-            if form == stem:
+            if without_particle(form) == without_particle(stem):  # -тися and -тись alike
+                out[form].add(verb(INFINITIVE))
                 continue
             for v in verb_forms(without_particle(form), bases):
                 out[form].add(verb(v))
@@ -477,11 +479,16 @@ def classify(stem, flags, rules):
             for form, _ in families.get(family, ()):
                 out[form].add(verb(form_kind))
 
-    # Adjectives.
+    # Adjectives. A lemma in -ій is also the feminine dative (синій) unless
+    # the paradigm has that form of its own (мій: моїй).
     if families.get("ADJ"):
-        for form in [stem] + [form for form, _ in families["ADJ"]]:
-            for r in adjective_readings(form, stem):
-                out[form].add(r)
+        readings = {form: adjective_readings(form, stem)
+                    for form in [stem] + [form for form, _ in families["ADJ"]]}
+        feminine_dative = reading(ADJECTIVE, gender=FEMININE, cases=DAT | LOC)
+        if any(form != stem and feminine_dative in rs for form, rs in readings.items()):
+            readings[stem] = [r for r in readings[stem] if r != feminine_dative]
+        for form, rs in readings.items():
+            out[form].update(rs)
 
     # Nouns.
     if is_noun:
