@@ -499,7 +499,7 @@ def classify(stem, flags, rules):
                 out[form].add(noun(g, True, cases))
         # The entry itself: a nominative singular, or a plural of a plural-only noun.
         if not genders:
-            out[stem].add(noun(MASCULINE, True, NOM | ACC))
+            out[stem].add(noun(MASCULINE, True, NOM | (0 if info["animate"] else ACC)))
         for g in genders:
             cases = NOM
             if g == FEMININE and not stem.endswith(("а", "я")):

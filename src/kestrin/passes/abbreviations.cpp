@@ -1739,14 +1739,15 @@ bool direction_before(std::string_view text, std::size_t end) {
 // "телеграм-канал"): the cases it can stand in, and the numbers of its
 // nominative readings. Nothing when the dictionary does not know it as a
 // word that declines or conjugates, no cases when it knows it as an
-// adjective or a verb only; a noun that declines as an adjective ("даними")
-// is a noun.
+// adjective or a verb only. A noun that declines as an adjective ("даними")
+// is a noun, and so is an adjective that cannot agree with the acronym
+// after it (`gender`, `plural`): "Слідчі НПУ".
 struct NounCases {
   CaseSet cases = 0;
   bool singular_subject = false, plural_subject = false;
 };
 
-std::optional<NounCases> noun_cases(std::string_view word) {
+std::optional<NounCases> noun_cases(std::string_view word, Gender gender, bool plural) {
   const std::size_t hyphen = word.rfind('-');
   const std::string lower = lower_text(hyphen == std::string_view::npos ? word : word.substr(hyphen + 1));
   const WordReadings readings = dictionary_readings(lower);
@@ -1755,6 +1756,13 @@ std::optional<NounCases> noun_cases(std::string_view word) {
   bool adjectival = false;
   for (std::string_view noun : {"дані", "даних", "даним", "даними", "учені", "учених", "вчені", "вчених"})
     adjectival = adjectival || lower == noun;
+  const bool participle = std::any_of(readings.begin(), readings.end(),
+                                      [](const WordReading& r) { return r.verb == VerbForm::participle; });
+  if (!adjectival && !participle && !readings.has(PartOfSpeech::noun) && readings.has(PartOfSpeech::adjective)) {
+    adjectival = std::none_of(readings.begin(), readings.end(), [&](const WordReading& r) {
+      return r.pos == PartOfSpeech::adjective && r.plural == plural && (plural || r.gender == gender);
+    });
+  }
   NounCases out;
   for (const WordReading& r : readings) {
     if (r.pos != PartOfSpeech::noun && !(adjectival && r.pos == PartOfSpeech::adjective)) continue;
@@ -1861,6 +1869,16 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
            lower.ends_with("ьому") || (lower.ends_with("им") && adjective_stem(4));
   };
   const std::string_view ahead = before.substr(0, before.size() - (before.size() - before.rfind(word)));
+  // "Кожна ВПО": a singular adjective of the acronym's gender names one person.
+  if (persons) {
+    const WordReadings readings = dictionary_readings(lower);
+    const auto agrees = [&](bool as_plural) {
+      return std::any_of(readings.begin(), readings.end(), [&](const WordReading& r) {
+        return r.pos == PartOfSpeech::adjective && r.plural == as_plural && (as_plural || r.gender == forms.gender);
+      });
+    };
+    if (agrees(false) && !agrees(true)) plural = false;
+  }
   if (!is_ordinal_word(lower)) {
     for (const bool as_plural : {plural, !plural}) {
       if (as_plural != plural && !persons) continue;  // only an acronym of persons has both numbers
@@ -1915,7 +1933,7 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
           !(finite && is_agreeing_verb(word, forms.gender, plural)))
         return {Case::acc, plural};
     }
-    const std::optional<NounCases> noun = noun_cases(word);
+    const std::optional<NounCases> noun = noun_cases(word, forms.gender, plural);
     if (noun ? noun->cases != 0 : is_owner_noun(word)) {
       if (persons && (roles & ONE)) plural = false;
       if (!is_agreeing_verb(verb_after, forms.gender, plural)) return {Case::gen, plural};

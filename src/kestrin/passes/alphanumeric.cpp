@@ -655,6 +655,20 @@ bool is_multiplication(const std::vector<CodePoint>& cps, std::size_t k, std::si
   return cps[k].c == U'х' && k > start && k + 1 < end && is_digit_cp(cps[k - 1].c) && is_digit_cp(cps[k + 1].c);
 }
 
+// A mantissa times a power of ten ("3х10–4", "4,5х10^9"): a small "х", then
+// "10" and a dash or a caret. The scientific readings take it, not a code.
+bool is_power_of_ten(const std::vector<CodePoint>& cps, std::size_t start, std::size_t end) {
+  for (std::size_t k = start; k + 3 < cps.size(); ++k) {
+    if (!is_multiplication(cps, k, start, end) || cps[k + 1].c != U'1' || cps[k + 2].c != U'0') continue;
+    const char32_t after = cps[k + 3].c;
+    if (after == U'^' || ((after == U'–' || after == U'-' || after == U'−') && k + 4 < cps.size() &&
+                          is_digit_cp(cps[k + 4].c))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // A code holds a digit, a letter, and a capital or a multiplication sign.
 bool is_code(const std::vector<CodePoint>& cps, std::size_t start, std::size_t end) {
   bool digit = false, letter = false, marked = false;
@@ -798,7 +812,10 @@ std::string normalize_cyrillic_alphanumeric(std::string_view text) {
     // A letter right after a degree sign names the scale (°С-2 in 10−4 °С-2):
     // the temperature readings take it, not a code.
     const bool after_degree = text.substr(0, cps[i].offset).ends_with("°");
-    if (after_degree || !is_code(cps, i, proper_end) || is_unit_text(slice(text, cps, i, proper_end))) continue;
+    if (after_degree || !is_code(cps, i, proper_end) || is_unit_text(slice(text, cps, i, proper_end)) ||
+        is_power_of_ten(cps, i, n)) {
+      continue;
+    }
     if (out.empty()) out.reserve(text.size() * 2);
     out += text.substr(copied, cps[i].offset - copied);
     append_code_reading(out, text, cps, i, proper_end);
