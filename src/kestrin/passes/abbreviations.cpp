@@ -1840,7 +1840,11 @@ std::optional<AcronymForm> coordinated_form(std::string_view ahead, bool plural)
 // - the governing word before it: "у НБУ" -> locative, but after a verb of
 //   motion or sending in the clause "у", "в" take the accusative ("пішов у
 //   ЗСУ", "звернутися в ЦНАП"), and "на" takes it always ("кошти на ЗСУ");
-// - a verb of giving right before it: the dative ("Передали ЗСУ");
+//   "з" is "out of" after such a verb (the genitive), else "with" (the
+//   instrumental);
+// - a verb of giving right before it: the dative ("Передали ЗСУ"); any
+//   other verb whose form cannot agree with it: its object, the accusative
+//   ("очолив ДСНС");
 // - a noun right before it: its possessor, the genitive ("Рішення НБУ", "у
 //   повідомленні МВФ"), or the recipient of a noun of giving ("виплати
 //   ВПО"), unless a verb after it makes the acronym the subject ("У четвер
@@ -1895,6 +1899,10 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
     if (c == Case::loc &&
         (lower == "на" || ((lower == "у" || lower == "в") && direction_before(before, preposition))))
       return {Case::acc, plural};
+    // "з": out of after a verb of motion ("повернувся з ЗСУ"), else with
+    // ("співпраця з МВФ").
+    if (lower == "з" || lower == "із" || lower == "зі")
+      return {direction_before(before, preposition) ? Case::gen : Case::ins, plural};
     return {c, plural};
   }
   if (word.empty()) return {Case::nom, plural};
@@ -1946,8 +1954,8 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
       // ("У повідомленні МВФ зазначається").
       const CaseSet direct = case_bit(Case::nom) | case_bit(Case::acc);
       const bool oblique = noun && (noun->cases & direct) == 0;
-      const std::optional<Governor> governor = governor_before(ahead);
-      const bool prepositional = governor && governor->size > 0 && governor->cue != Cue::verb;
+      const std::optional<Governor> noun_governor = governor_before(ahead);
+      const bool prepositional = noun_governor && noun_governor->size > 0 && noun_governor->cue != Cue::verb;
       const std::string verb = lower_text(verb_after);
       if (oblique && !is_marked_past(verb)) return {Case::gen, plural};
       const bool noun_subject = noun && (is_plural_verb(verb) ? noun->plural_subject : noun->singular_subject);

@@ -155,8 +155,10 @@ std::string unit_after(std::initializer_list<std::string_view> words) {
 KESTRIN_REGEX(HM, compile(R"((^|[^\dA-Za-z:])(\d{1,2}):([0-5]\d)(?![\d:]))" + unit_after({HOUR_WORDS, MINUTE_WORDS})))
 // A race or lap time: minutes, seconds and a fraction of a second, the hours
 // first where it has three parts ("1:43.665", "+1:08.4", "1:21:33.44").
-// Groups 1 left context, 2 sign, 3 hours, 4 minutes, 5 seconds, 6 fraction.
-KESTRIN_REGEX(LAP_TIME, compile(R"((^|[^\dA-Za-z:.,])([+−-]?)(?:(\d{1,2}):)?(\d{1,2}):([0-5]\d)[.,](\d{1,3})(?![\d:]|[.,]\d))"))
+// Groups 1 left context, 2 sign, 3 hours, 4 minutes, 5 seconds, 6 fraction,
+// 7 a minute word after it, said by the reading already.
+KESTRIN_REGEX(LAP_TIME, compile(R"((^|[^\dA-Za-z:.,])([+−-]?)(?:(\d{1,2}):)?(\d{1,2}):([0-5]\d)[.,](\d{1,3})(?![\d:]|[.,]\d))" +
+                                unit_after({MINUTE_WORDS})))
 // A clock time written just before the end of the text, with the comma or
 // joining word that adds the next member of a list ("о 17:00 або ", "між
 // 10:00 та "). Groups 1 hours, 2 minutes.
@@ -295,8 +297,8 @@ constexpr TimeNoun SECOND_NOUN{"секунда", "секунди", "секунд
 
 // Words after which a time of two parts is a race result in minutes and
 // seconds ("з результатом 3:45", "з часом 17:34").
-constexpr std::array<std::string_view, 7> LAP_CUES = {"результат", "результатом", "результату", "рекорд",
-                                                      "рекордом", "часом", "відставанням"};
+constexpr std::array<std::string_view, 8> LAP_CUES = {"результат", "результатом", "результату", "рекорд",
+                                                      "рекордом", "часом", "відставання", "відставанням"};
 
 bool after_lap_cue(std::string_view before) {
   const std::string word = preceding_word(before);
@@ -359,7 +361,9 @@ std::string read_lap_time(const Match& m, std::string_view before) {
   else if (!sign.empty()) out += "мінус ";
   if (hours != 0) out += span_part(hours, c, HOUR_NOUN) + " ";
   if (minutes != 0) out += span_part(minutes, c, MINUTE_NOUN) + " ";
-  return out + *seconds;
+  out += *seconds;
+  give_back_full_stop(m, out);
+  return out;
 }
 
 // An offset of at most 14 hours, and 14 only on the full hour.
