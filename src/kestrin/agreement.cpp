@@ -878,24 +878,7 @@ std::optional<RangeAgreement> range_agreement(std::string_view before, std::uint
 }
 
 std::string count_words(std::uint64_t n, Case c, Gender gender) {
-  char letter = gender == Gender::feminine ? 'f' : gender == Gender::neuter ? 'n' : 'm';
-  const bool oblique = c != Case::nom && c != Case::acc;
-  if (oblique && letter == 'n') letter = 'm';  // одного, одному: the neuter declines as the masculine
-  std::vector<std::string> words = number_words_for_case(n, "nom", letter);
-  std::string out;
-  for (std::string& word : words) {
-    std::string_view form = word;
-    if (c == Case::acc) {
-      if (form == "тисяча") form = "тисячу";
-      if (form == "одна") form = "одну";
-    } else if (oblique) {
-      static constexpr std::array<int, 6> INDEX = {-1, CASE_GEN, CASE_DAT, -1, CASE_INS, CASE_LOC};
-      form = case_form(form, INDEX[static_cast<std::size_t>(c)]).value_or(form);
-    }
-    if (!out.empty()) out += ' ';
-    out += form;
-  }
-  return out;
+  return cardinal_words(n, c, gender == Gender::feminine ? 'f' : gender == Gender::neuter ? 'n' : 'm');
 }
 
 namespace {

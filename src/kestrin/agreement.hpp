@@ -19,10 +19,9 @@
 #include <string_view>
 
 #include "kestrin/lexicon.hpp"
+#include "kestrin/numbers.hpp"
 
 namespace kestrin {
-
-enum class Case : std::uint8_t { nom, gen, dat, acc, ins, loc };
 
 using CaseSet = std::uint8_t;
 constexpr CaseSet case_bit(Case c) { return static_cast<CaseSet>(1u << static_cast<unsigned>(c)); }
