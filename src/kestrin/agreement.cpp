@@ -972,6 +972,7 @@ std::optional<Case> noun_case_after(std::string_view before) {
       if (governor->cases[i] == c) return true;
     return false;
   };
+  if (governor->cue == Cue::verb) return governor->cases[0];  // the verb's object or subject
   if (governs(Case::loc)) return Case::loc;
   if (governor->cases[0] == Case::acc && governs(Case::ins)) return Case::ins;
   return governor->cases[0];
