@@ -618,6 +618,107 @@ std::optional<Governor> object_verb_before(std::string_view before) {
   return std::nullopt;
 }
 
+// The words a cardinal is spelled with, in every case: a spelled amount
+// that an earlier pass has read already.
+bool is_cardinal_word(std::string_view lower) {
+  static const std::unordered_map<std::string_view, bool> words = [] {
+    std::unordered_map<std::string_view, bool> out;
+    for (const CaseFormsRow& row : CASE_FORMS) {
+      out.emplace(row.word, true);
+      for (std::string_view form : row.forms) out.emplace(form, true);
+    }
+    for (std::string_view word : {"одну", "одне", "тисячу", "дві"}) out.emplace(word, true);
+    return out;
+  }();
+  return words.contains(lower);
+}
+
+// A token of an amount: digits (5, 4,1%, 2200), a scale abbreviation
+// (тис.) or a cardinal word (двох, тисяч).
+bool is_amount_token(std::string_view token) {
+  for (char c : token) {
+    if (is_ascii_digit(c)) return true;
+  }
+  std::string lower = lower_text(token);
+  if (lower.ends_with('.')) lower.pop_back();
+  return is_multiplier(lower) || is_cardinal_word(lower);
+}
+
+// A year word after a year (у 2020 році, 2019 року, 2020 р.).
+bool is_year_word(std::string_view lower) {
+  return lower == "році" || lower == "року" || lower == "рік" || lower == "роком" || lower == "р." ||
+         lower == "рр.";
+}
+
+// A word of an ordinal spelled in an oblique or nominative form (двадцятому,
+// першого): the last word of a year read already.
+bool is_ordinal_word(std::string_view lower) {
+  for (std::string_view ending : {"ому", "ого", "ий", "ій", "им", "ім", "ої", "ій"}) {
+    if (lower.ends_with(ending)) return true;
+  }
+  return false;
+}
+
+// A token that ends a clause for the look back of coordination: a comma,
+// a sentence mark, a bracket or a lone dash.
+bool ends_clause(std::string_view token) {
+  if (token == "-" || token == "\u2013" || token == "\u2014") return true;
+  if (token.find_first_of("();:!?,") != std::string_view::npos) return true;
+  // a full stop ends a sentence, not an abbreviation (тис., р., грн.)
+  return token.ends_with('.') && letter_count(token) > 5;
+}
+
+// "до 2200 для чоловіків і": where the amount starts that the conjunction
+// ending `before` at `conjunction` joins the next one to. Years are passed
+// over ("з 5% у 2020 році та"), and so is a short phrase between (для
+// чоловіків). Nothing when no amount stands in the same clause within a few
+// words.
+std::optional<std::size_t> coordinated_amount(std::string_view before, std::size_t conjunction) {
+  std::size_t end = conjunction;
+  bool year = false;  // a year word was passed: the amount before it is the year
+  for (int words = 0; words < 6;) {
+    end = skip_back_while(before, end, is_white_space);
+    if (end == 0) return std::nullopt;
+    const std::size_t start = skip_back_while(before, end, [](char32_t c) { return !is_white_space(c); });
+    const std::string_view token = before.substr(start, end - start);
+    const std::string lower = lower_text(token);
+    if (is_year_word(lower)) {
+      year = true;
+    } else if (ends_clause(token)) {
+      return std::nullopt;
+    } else if (is_amount_token(token)) {
+      // The whole run of the amount's tokens: 3 тис. 486, двох тисяч двохсот.
+      std::size_t run = start;
+      for (;;) {
+        const std::size_t space = skip_back_while(before, run, is_white_space);
+        const std::size_t previous = skip_back_while(before, space, [](char32_t c) { return !is_white_space(c); });
+        if (space == run || previous == space || !is_amount_token(before.substr(previous, space - previous))) break;
+        run = previous;
+      }
+      if (!year) return run;
+      year = false;
+      end = run;
+      ++words;
+      continue;
+    } else if (!(year && is_ordinal_word(lower))) {
+      ++words;
+    }
+    end = start;
+  }
+  return std::nullopt;
+}
+
+// Whether the governor of an amount is the "до" or "по" that closes a span
+// after a number (від 0 до 200%): the span's end is no count that a later
+// one may be joined to (від 0 до 200% і 30 моделей).
+bool closes_span(std::string_view before, const Governor& governor) {
+  const std::string_view word = before.substr(governor.start);
+  if (!starts_span(" " + std::string(word))) return false;
+  const std::size_t end = skip_back_while(before, governor.start, is_white_space);
+  const std::size_t start = skip_back_while(before, end, [](char32_t c) { return !is_white_space(c); });
+  return start < end && is_amount_token(before.substr(start, end - start));
+}
+
 // What stands right before a number, transparent words looked through.
 enum class Preceding : std::uint8_t { nothing, conjunction, word };
 
@@ -693,15 +794,43 @@ LookBefore look_before(std::string_view before) {
         }
       }
     }
+    const std::string& word = words[first].lower;
+    // An adjective or pronoun in -их agrees with the count after it (протягом
+    // перших 9 кіл, замість колишніх 2 Мбіт/с, дані всіх 6,5 мільйона): the
+    // word before it decides.
+    if (found == nullptr && (word.ends_with("их") || word.ends_with("іх")) && letter_count(word) >= 4 &&
+        word != "яких" && word != "таких") {
+      ++first;
+      continue;
+    }
     if (found == nullptr || found->inert) {
-      const std::string& word = words[first].lower;
       const bool conjunction = word == "і" || word == "й" || word == "та" || word == "а" ||
                                word == "або" || word == "чи";
+      // "до 2200 для чоловіків і 1800": counts joined by a conjunction share
+      // the case the word before the first one governs.
+      if (conjunction && word != "а") {
+        if (const std::optional<std::size_t> amount = coordinated_amount(before, words[first].start)) {
+          const std::string_view head = before.substr(0, *amount);
+          LookBefore joined = look_before(head);
+          if (joined.governor && !closes_span(head, *joined.governor)) return joined;
+        }
+      }
       return {std::nullopt, conjunction ? Preceding::conjunction : Preceding::word};
     }
     if (!found->transparent) {
       Governor governor = found->governor;
       governor.start = words[first + length - 1].start;
+      // "не досягли 18 років": the object of a denied verb is a genitive.
+      read_words(first + length + 1);
+      if (governor.cue == Cue::verb && words.size() > first + length && words[first + length].lower == "не") {
+        Governor denied = governor;
+        denied.size = 0;
+        denied.cases[denied.size++] = Case::gen;
+        for (std::size_t i = 0; i < governor.size && denied.size < denied.cases.size(); ++i) {
+          if (governor.cases[i] != Case::gen) denied.cases[denied.size++] = governor.cases[i];
+        }
+        governor = denied;
+      }
       return {governor, Preceding::word};
     }
     first += length;
