@@ -719,6 +719,23 @@ bool closes_span(std::string_view before, const Governor& governor) {
   return start < end && is_amount_token(before.substr(start, end - start));
 }
 
+// The ending row of governing.tsv a word ends in, or nothing.
+const GoverningRow* ending_row(const GoverningTable& table, const std::string& word) {
+  for (const auto& [ending, row] : table.endings) {
+    // A verbal noun is long (виділення, заняття; not стаття, знання); a
+    // verb form needs only a stem (є, була, має).
+    const std::size_t stem = row.governor.cue == Cue::verb ? 0 : 4;
+    if (word.ends_with(ending) && letter_count(word) >= letter_count(ending) + stem) return &row;
+  }
+  return nullptr;
+}
+
+// The row of one word: its own, else its ending's.
+const GoverningRow* single_row(const GoverningTable& table, const std::string& word) {
+  if (auto it = table.words.find(word); it != table.words.end()) return &it->second;
+  return ending_row(table, word);
+}
+
 // What stands right before a number, transparent words looked through.
 enum class Preceding : std::uint8_t { nothing, conjunction, word };
 
@@ -748,11 +765,12 @@ LookBefore look_before(std::string_view before) {
       return {governor, Preceding::word};
     }
   }
-  // Up to six words, read as far back as the lookup needs them: most texts
-  // are decided by the last word.
+  // Up to twelve words, read as far back as the lookup needs them: most
+  // texts are decided by the last word.
+  constexpr std::size_t MAX_WORDS = 12;
   bool all_read = false;
   const auto read_words = [&](std::size_t count) {
-    while (!all_read && words.size() < std::min<std::size_t>(count, 6)) {
+    while (!all_read && words.size() < std::min(count, MAX_WORDS)) {
       const std::size_t space_start = skip_back_while(before, end, is_white_space);
       std::size_t start = space_start;
       if (space_start != end && space_start != 0)
@@ -764,6 +782,20 @@ LookBefore look_before(std::string_view before) {
       words.push_back({start, lower_text(before.substr(start, space_start - start))});
       end = start;
     }
+  };
+  // The governor of the row found at words[at]: "не досягли 18 років", the
+  // object of a denied verb is a genitive.
+  const auto verb_at = [&](Governor governor, std::size_t at) {
+    governor.start = words[at].start;
+    read_words(at + 2);
+    if (governor.cue != Cue::verb || words.size() <= at + 1 || words[at + 1].lower != "не") return governor;
+    Governor denied = governor;
+    denied.size = 0;
+    denied.cases[denied.size++] = Case::gen;
+    for (std::size_t i = 0; i < governor.size && denied.size < denied.cases.size(); ++i) {
+      if (governor.cases[i] != Case::gen) denied.cases[denied.size++] = governor.cases[i];
+    }
+    return denied;
   };
   std::size_t first = 0;  // words[first] is the last word not yet looked through
   std::string phrase;
@@ -781,19 +813,7 @@ LookBefore look_before(std::string_view before) {
         length = n;
       }
     }
-    if (found == nullptr) {
-      for (const auto& [ending, row] : table.endings) {
-        const std::string& word = words[first].lower;
-        // A verbal noun is long (виділення, заняття; not стаття, знання); a
-        // verb form needs only a stem (є, була, має).
-        const std::size_t stem = row.governor.cue == Cue::verb ? 0 : 4;
-        if (word.ends_with(ending) && letter_count(word) >= letter_count(ending) + stem) {
-          found = &row;
-          length = 1;
-          break;
-        }
-      }
-    }
+    if (found == nullptr && (found = ending_row(table, words[first].lower)) != nullptr) length = 1;
     const std::string& word = words[first].lower;
     // An adjective or pronoun in -их agrees with the count after it (протягом
     // перших 9 кіл, замість колишніх 2 Мбіт/с, дані всіх 6,5 мільйона): the
@@ -815,24 +835,51 @@ LookBefore look_before(std::string_view before) {
           if (joined.governor && !closes_span(head, *joined.governor)) return joined;
         }
       }
+      if (!conjunction) {
+        // "Влийте до крихти ½ склянки", "втратила на війні … ще 1440": a
+        // verb before phrases of a preposition and its noun still has the
+        // count as its object.
+        for (std::size_t k = first; k < MAX_WORDS;) {
+          read_words(k + 3);
+          if (k >= words.size()) break;
+          const std::string& here = words[k].lower;
+          const GoverningRow* row = single_row(table, here);
+          if (row != nullptr && !row->inert && !row->transparent && row->governor.cue == Cue::verb) {
+            return {verb_at(row->governor, k), Preceding::word};
+          }
+          const bool adverbial = here == "і" || here == "й" || here == "та" || (row != nullptr && row->transparent) ||
+                                 ((here.ends_with("ими") || here.ends_with("ами")) && letter_count(here) > 5);
+          if (adverbial) {
+            ++k;
+            continue;
+          }
+          // The noun (and an adjective before it) of a preposition's phrase;
+          // the preposition may be two words (згідно з).
+          const auto preposition_at = [&](std::size_t at) -> std::size_t {
+            if (at + 1 < words.size()) {
+              const auto it = table.words.find(words[at + 1].lower + " " + words[at].lower);
+              if (it != table.words.end() && !it->second.transparent && !it->second.inert &&
+                  it->second.governor.cue != Cue::verb)
+                return 2;
+            }
+            const GoverningRow* row = single_row(table, words[at].lower);
+            return row != nullptr && !row->inert && !row->transparent && row->governor.cue != Cue::verb &&
+                           row->governor.cue != Cue::frame
+                       ? 1
+                       : 0;
+          };
+          std::size_t preposition = k + 1, length = 0;
+          for (; preposition < k + 3 && preposition < words.size(); ++preposition) {
+            read_words(preposition + 2);
+            if ((length = preposition_at(preposition)) > 0) break;
+          }
+          if (length == 0) break;
+          k = preposition + length;
+        }
+      }
       return {std::nullopt, conjunction ? Preceding::conjunction : Preceding::word};
     }
-    if (!found->transparent) {
-      Governor governor = found->governor;
-      governor.start = words[first + length - 1].start;
-      // "не досягли 18 років": the object of a denied verb is a genitive.
-      read_words(first + length + 1);
-      if (governor.cue == Cue::verb && words.size() > first + length && words[first + length].lower == "не") {
-        Governor denied = governor;
-        denied.size = 0;
-        denied.cases[denied.size++] = Case::gen;
-        for (std::size_t i = 0; i < governor.size && denied.size < denied.cases.size(); ++i) {
-          if (governor.cases[i] != Case::gen) denied.cases[denied.size++] = governor.cases[i];
-        }
-        governor = denied;
-      }
-      return {governor, Preceding::word};
-    }
+    if (!found->transparent) return {verb_at(found->governor, first + length - 1), Preceding::word};
     first += length;
   }
   // "коштує у 10 разів більше, майже 1000 євро": a quantity word after a
@@ -987,6 +1034,83 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
     }
   }
   return std::nullopt;
+}
+
+const Unit* unit_named(std::string_view lower) {
+  static const std::unordered_map<std::string_view, const Unit*> names = [] {
+    std::unordered_map<std::string_view, const Unit*> out;
+    for (const Unit& unit : lexicon::UNITS()) {
+      for (std::string_view form : {unit.one, unit.few, unit.many, unit.decimal}) {
+        if (!form.empty() && form.find(' ') == std::string_view::npos) out.emplace(form, &unit);
+      }
+    }
+    return out;
+  }();
+  const auto it = names.find(lower);
+  return it == names.end() ? nullptr : it->second;
+}
+
+namespace {
+
+// The scale words of a spelled amount (тисячі, мільйона): the measure goes
+// on after them.
+bool is_scale_word(std::string_view lower) {
+  for (const NumberScale& scale : NUMBER_SCALES) {
+    if (lower.starts_with(scale.one.substr(0, scale.one.size() - 2))) return true;
+  }
+  return false;
+}
+
+// Whether `after` (the text right after an amount) holds a measure, a unit
+// or a scale word, and then a noun in the genitive: the thing measured (1 г
+// білка, 6,5 мільйона клієнтів), or such a noun right away after a decimal or
+// a fraction (1/8 фіналу). A name, a sign or a word of no case ends it.
+bool measured_thing_after(std::string_view after) {
+  std::size_t at = skip_spaces(after, 0);
+  Gender gender = Gender::masculine;
+  if (const std::size_t end = unit_at(after, at, gender); end > 0) at = end;
+  for (int words = 0; words < 3; ++words) {
+    at = skip_spaces(after, at);
+    const std::string_view word = word_at(after, at);
+    if (word.empty()) return false;
+    const std::string lower = lower_text(word);
+    if (unit_named(lower) != nullptr || is_scale_word(lower) || is_multiplier(lower)) {
+      at += word.size();
+      if (after.substr(at).starts_with(".")) ++at;
+      continue;
+    }
+    const NounPhrase phrase = noun_after(after.substr(at));
+    if (phrase.name || phrase.abbreviation || phrase.foreign || phrase.guess.unit) return false;
+    for (const NounReading& reading : phrase.guess) {
+      if (reading.cases & case_bit(Case::gen)) return true;
+    }
+    return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<Case> amount_case(std::string_view before, std::string_view after, bool fraction) {
+  const LookBefore look = look_before(before);
+  if (!look.governor) {
+    if (look.preceding == Preceding::word && measured_thing_after(after)) return Case::gen;
+    return std::nullopt;
+  }
+  const Governor& governor = *look.governor;
+  if (governor.size == 0) return std::nullopt;
+  if (governor.cue == Cue::verb) {
+    if (governor.cases[0] == Case::nom) return std::nullopt;
+    return governor.cases[0];
+  }
+  if (governor.cue == Cue::span && starts_span(after)) return Case::gen;
+  if (governor.cue == Cue::distributive) return Case::acc;
+  if (governor.cue == Cue::possession) {
+    if (is_times_noun(after, noun_after(after))) return Case::acc;
+    return fraction ? Case::loc : Case::acc;
+  }
+  if (governor.alone) return governor.alone;
+  return governor.cases[0];
 }
 
 std::optional<RangeAgreement> range_agreement(std::string_view before, std::uint64_t first,

@@ -127,6 +127,24 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
 std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n, std::string_view after,
                                          const NounPhrase& phrase);
 
+// The case the words around an amount ask of it when its noun cannot show
+// one: a decimal or a common fraction (its noun is a genitive singular in
+// every case: "на 1,2 відсотка" -> the accusative), or a number before a
+// unit or a scale word. A governing word's own case, the genitive where a
+// span starts, the accusative after the distributive по and after у/в
+// (у два з половиною рази), but the locative of a fraction after у/в (в
+// одній третій випадків); after a verb its first case (the object's
+// accusative, the genitive of a denied verb, the instrumental of
+// обмежуватися); after a noun the genitive where a noun in the genitive
+// follows the measure (цінність одного грама білка, учасників однієї
+// восьмої фіналу). Nothing where the amount is a subject or an apposition
+// and stays in the nominative.
+std::optional<Case> amount_case(std::string_view before, std::string_view after, bool fraction = false);
+
+// The unit a one-word unit name in any of its forms stands for ("метри",
+// "кілограма"); nothing for any other word.
+const Unit* unit_named(std::string_view lower);
+
 // The forms of the bounds of a range "A–B" between `before` and `after`: the
 // noun agrees with the last bound, so B decides the case and the gender, and
 // A takes the same case, but after the distributive по each bound takes its

@@ -513,6 +513,13 @@ std::string fraction_words(std::uint64_t numerator, std::uint64_t denominator, C
   return joined_before(cased_cardinal(numerator, c, 'f'), ordinal_words(denominator, part_form(numerator, c)));
 }
 
+std::string mixed_fraction_words(std::uint64_t whole, std::uint64_t numerator, std::uint64_t denominator, Case c) {
+  std::string out = joined_before(cased_cardinal(whole, c, 'f'), inflect_ordinal("цілий", part_form(whole, c)));
+  out += " і ";
+  out += fraction_words(numerator, denominator, c);
+  return out;
+}
+
 std::string cardinal_words(std::uint64_t n, Case c, char gender) { return join(cased_cardinal(n, c, gender)); }
 
 std::string hours_words(std::uint64_t n) {

@@ -158,6 +158,10 @@ std::string say_fraction(std::uint64_t numerator, std::uint64_t denominator);
 // "однієї восьмої", "двома третіми", "трьох четвертих".
 std::string fraction_words(std::uint64_t numerator, std::uint64_t denominator, Case c);
 
+// A whole number and a common fraction (1½) in a case: "одна ціла і одна
+// друга", "одну цілу і одну другу", "двох цілих і трьох четвертих".
+std::string mixed_fraction_words(std::uint64_t whole, std::uint64_t numerator, std::uint64_t denominator, Case c);
+
 // "одна година", "дві години", "п'ять годин".
 std::string hours_words(std::uint64_t n);
 

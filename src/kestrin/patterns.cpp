@@ -165,7 +165,7 @@ KESTRIN_REGEX(MEASUREMENTS_RE,
                               R"()(\.?))", NO_LETTER_AFTER})))
 
 KESTRIN_REGEX(COUNTED_NOUNS_RE,
-              compile_i(joined({R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z_\d/])([1-9]\d{0,5})\s+()",
+              compile_i(joined({R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z_\d/])(?<!\d[.,])([1-9]\d{0,5})\s+()",
                                 COUNTED_NOUN_ALT(), ")", NO_CYRILLIC_AFTER})))
 
 KESTRIN_REGEX(DATE_SPELLED_RE,

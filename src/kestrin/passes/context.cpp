@@ -50,9 +50,10 @@ constexpr std::string_view UNIT_ENDS = R"((?=[\s,.;:!?)»"]|$))";
 KESTRIN_REGEX(COUNT, compile(joined({NOT_IN_NUMBER, R"((\d+)(?:\s*()", UNIT_ALT(), ")",
                                      UNIT_ENDS, ")?", NUMBER_ENDS})))
 
-// A decimal number, group 3 its fraction; group 4 an optional unit.
-KESTRIN_REGEX(DECIMAL, compile(joined({NOT_IN_NUMBER, R"((\d+),(\d{1,6})(?:\s*()", UNIT_ALT(),
-                                       ")", UNIT_ENDS, ")?", NUMBER_ENDS})))
+// A decimal number, group 3 its mark, 4 its fraction; then either a unit
+// (group 5) or white space (6) and the word after it (7).
+KESTRIN_REGEX(DECIMAL, compile(joined({NOT_IN_NUMBER, R"((\d+)([,.])(\d{1,6})(?:\s*()", UNIT_ALT(), ")",
+                                       UNIT_ENDS, R"(|(\s+)([А-Яа-яЄєІіЇїҐґ'’]+))?)", NUMBER_ENDS})))
 
 KESTRIN_REGEX(GENITIVE_CLASS,
               compile_i(R"((^|[^\dА-Яа-яЄєІіЇїҐґ])(\d{1,2})\s+(класу)(?![А-Яа-яЄєІіЇїҐґ]))"))
@@ -343,23 +344,32 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
   out += words;
 }
 
-// "у розмірі 4,4 куб. м" -> "у розмірі чотирьох цілих і чотирьох десятих
-// кубічного метра": a decimal after a word that governs the genitive only,
-// or that starts a span.
+// A decimal in the case the words around it ask ("у розмірі 4,4 куб. м" ->
+// "у розмірі чотирьох цілих і чотирьох десятих кубічного метра", "Висипте
+// 1,5 кг" -> "Висипте одну цілу і п'ять десятих кілограма", "зросла на 1,2
+// відсотка" -> "зросла на одну цілу і дві десятих відсотка"), its unit or
+// unit word a genitive singular ("у 2,10 метри" -> "у дві цілих і десять
+// сотих метра"). A full stop is a decimal mark only before a unit or a unit
+// word (1.88 метра); money is the currency pass's.
 void decimal_in_context(std::string_view text, const Match& m, std::string& out) {
-  const std::optional<Governor> governor = governor_before(text.substr(0, m.start(2)));
-  const std::string_view after = text.substr(m.end(0));
-  const bool genitive = governor && ((governor->size == 1 && governor->cases[0] == Case::gen) ||
-                                     (governor->cue == Cue::span && starts_span(after)));
-  const std::string number = std::string(m[2]) + "," + std::string(m[3]);
-  const std::optional<std::string> words =
-      genitive ? signed_number_words(number, "gen", 'f') : std::nullopt;
-  const Unit* unit = m.matched(4) ? readers::MEASUREMENTS().find(m[4]) : nullptr;
+  const std::string_view after = text.substr(m.end(4));
+  const Unit* unit = m.matched(5) ? readers::MEASUREMENTS().find(m[5]) : nullptr;
   const NounPhrase phrase = noun_after(after);
   const std::string_view noun = after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start);
-  if (!words || (m.matched(4) && unit == nullptr) ||
-      (!m.matched(4) && (phrase.foreign || phrase.abbreviation || phrase.guess.unit ||
-                         is_currency_word(noun)))) {
+  const Unit* named = m.matched(7) ? unit_named(lower_text(m[7])) : nullptr;
+  if ((m.matched(5) && unit == nullptr) || (m[3] == "." && unit == nullptr && named == nullptr) ||
+      (!m.matched(5) && named == nullptr &&
+       (phrase.foreign || phrase.abbreviation || phrase.guess.unit || is_currency_word(noun)))) {
+    out += m.str();
+    return;
+  }
+  const std::optional<Case> c = amount_case(text.substr(0, m.start(2)), after);
+  const bool wrong_noun = named != nullptr && m[7] != named->decimal;
+  const std::string number = std::string(m[2]) + "," + std::string(m[4]);
+  const std::optional<std::string> words =
+      c || wrong_noun ? signed_number_words(number, c.value_or(Case::nom), 'f') : std::nullopt;
+  // A reading the nominative's is left for the later passes.
+  if (!words || (!wrong_noun && *words == signed_number_words(number, Case::nom, 'f'))) {
     out += m.str();
     return;
   }
@@ -368,6 +378,10 @@ void decimal_in_context(std::string_view text, const Match& m, std::string& out)
   if (unit != nullptr) {
     out += ' ';
     out += unit->decimal;
+  } else if (m.matched(7)) {
+    // the written unit word in the genitive singular after a decimal (метра)
+    out += m[6];
+    out += named != nullptr ? named->decimal : m[7];
   }
 }
 
@@ -554,9 +568,9 @@ bool has_ordinal_trigger(std::string_view text) {
   return has_count_before(text, 4, false, triggers);
 }
 
-// A digit, ',' and a digit: every DECIMAL match holds them.
-bool has_decimal_comma(std::string_view text) {
-  for (std::size_t at = text.find(','); at != std::string_view::npos; at = text.find(',', at + 1)) {
+// A digit, ',' or '.' and a digit: every DECIMAL match holds them.
+bool has_decimal_mark(std::string_view text) {
+  for (std::size_t at = text.find_first_of(",."); at != std::string_view::npos; at = text.find_first_of(",.", at + 1)) {
     if (at > 0 && is_ascii_digit(text[at - 1]) && at + 1 < text.size() && is_ascii_digit(text[at + 1])) return true;
   }
   return false;
@@ -584,7 +598,7 @@ std::string normalize_counted_noun_context(std::string_view text) {
 }
 
 std::string normalize_case_context(std::string_view text) {
-  const std::string out = has_decimal_comma(text) ? sub(text, DECIMAL(), [&](const Match& m, std::string& o) {
+  const std::string out = has_decimal_mark(text) ? sub(text, DECIMAL(), [&](const Match& m, std::string& o) {
     decimal_in_context(text, m, o);
   })
                                                   : std::string(text);
