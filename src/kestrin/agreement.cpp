@@ -659,11 +659,12 @@ bool is_ordinal_word(std::string_view lower) {
   return false;
 }
 
-// A token that ends a clause for the look back of coordination: a comma,
-// a sentence mark, a bracket or a lone dash.
+// A token that ends a clause for the look back of coordination: a comma
+// after it (not the decimal comma of 1,5), a sentence mark, a bracket or a
+// lone dash.
 bool ends_clause(std::string_view token) {
   if (token == "-" || token == "\u2013" || token == "\u2014") return true;
-  if (token.find_first_of("();:!?,") != std::string_view::npos) return true;
+  if (token.find_first_of("();:!?") != std::string_view::npos || token.ends_with(',')) return true;
   // a full stop ends a sentence, not an abbreviation (тис., р., грн.)
   return token.ends_with('.') && letter_count(token) > 5;
 }
@@ -706,6 +707,35 @@ std::optional<std::size_t> coordinated_amount(std::string_view before, std::size
     end = start;
   }
   return std::nullopt;
+}
+
+// "1 літр молока, 100 г дріжджів, ": where the item before the comma that
+// ends `before` starts, when it is an amount written in digits (not a
+// year): the next amount is one more item of the same list. Nothing when
+// no comma ends `before` or the item is no amount.
+std::optional<std::size_t> listed_amount(std::string_view before) {
+  std::size_t end = skip_back_while(before, before.size(), is_white_space);
+  if (end == 0 || before[end - 1] != ',') return std::nullopt;
+  --end;
+  std::optional<std::size_t> first;  // the start of the item's first token
+  for (int tokens = 0; tokens < 8; ++tokens) {
+    end = skip_back_while(before, end, is_white_space);
+    if (end == 0) break;
+    const std::size_t start = skip_back_while(before, end, [](char32_t c) { return !is_white_space(c); });
+    const std::string_view token = before.substr(start, end - start);
+    if (ends_clause(token)) break;
+    first = start;
+    end = start;
+  }
+  if (!first) return std::nullopt;
+  const std::string_view item = before.substr(*first);
+  std::size_t digits = 0;
+  while (digits < item.size() && is_ascii_digit(item[digits])) ++digits;
+  if (digits == 0) return std::nullopt;
+  // "до 2020 року, ": a year is no amount of a list
+  const std::size_t word = skip_spaces(item, digits);
+  if (digits == 4 && is_year_word(lower_text(word_at(item, word)))) return std::nullopt;
+  return *first;
 }
 
 // Whether the governor of an amount is the "до" or "по" that closes a span
@@ -783,19 +813,10 @@ LookBefore look_before(std::string_view before) {
       end = start;
     }
   };
-  // The governor of the row found at words[at]: "не досягли 18 років", the
-  // object of a denied verb is a genitive.
+  // The governor of the row found at words[at].
   const auto verb_at = [&](Governor governor, std::size_t at) {
     governor.start = words[at].start;
-    read_words(at + 2);
-    if (governor.cue != Cue::verb || words.size() <= at + 1 || words[at + 1].lower != "не") return governor;
-    Governor denied = governor;
-    denied.size = 0;
-    denied.cases[denied.size++] = Case::gen;
-    for (std::size_t i = 0; i < governor.size && denied.size < denied.cases.size(); ++i) {
-      if (governor.cases[i] != Case::gen) denied.cases[denied.size++] = governor.cases[i];
-    }
-    return denied;
+    return governor;
   };
   std::size_t first = 0;  // words[first] is the last word not yet looked through
   std::string phrase;
@@ -882,6 +903,14 @@ LookBefore look_before(std::string_view before) {
     if (!found->transparent) return {verb_at(found->governor, first + length - 1), Preceding::word};
     first += length;
   }
+  // "візьміть 1 літр молока, 100 г дріжджів, 1,2 кг цукру": an amount that
+  // follows a comma in a list of amounts takes the case of the list's first.
+  if (words.empty()) {
+    if (const std::optional<std::size_t> item = listed_amount(before)) {
+      LookBefore listed = look_before(before.substr(0, *item));
+      if (listed.governor) return listed;
+    }
+  }
   // "коштує у 10 разів більше, майже 1000 євро": a quantity word after a
   // comma opens an apposition to the amount before it, the object of the
   // clause's verb of cost or amount.
@@ -914,6 +943,10 @@ bool agrees_with_count(const NounReading& reading, std::uint64_t n, Case c) {
     case PluralClass::one:
       return !reading.plural && (reading.cases & case_bit(c));
     case PluralClass::few:
+      if (c == Case::acc && reading.plural && (reading.cases & case_bit(Case::gen)) &&
+          (reading.cases & case_bit(Case::acc))) {
+        return true;  // про 4 загиблих: persons, the accusative a genitive
+      }
       return reading.plural && (reading.cases & case_bit(direct ? Case::nom : c));
     default:
       return reading.plural && (reading.cases & case_bit(direct ? Case::gen : c));
@@ -927,6 +960,22 @@ std::optional<NounReading> agreeing_reading(const NounGuess& guess, std::uint64_
     if (agrees_with_count(reading, n, c)) return reading;
   }
   return std::nullopt;
+}
+
+// Whether a verb of reaching (досягати) governs a count of years or months:
+// an age.
+bool reaches_age(std::string_view before, const Governor& verb, std::string_view after, const NounPhrase& phrase) {
+  if (!lower_text(word_at(before, verb.start)).starts_with("досяг")) return false;
+  const std::string noun = lower_text(after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start));
+  return noun == "років" || noun == "року" || noun == "місяців" || noun == "місяця";
+}
+
+// Whether a reading that agrees with n in the accusative is one of
+// persons, whose accusative is the genitive (про 4 загиблих).
+bool animate_accusative(const NounReading& reading, std::uint64_t n, Case c) {
+  return c == Case::acc && reading.plural && plural_class(n) == PluralClass::few &&
+         (reading.cases & case_bit(Case::gen)) && (reading.cases & case_bit(Case::acc)) &&
+         !(reading.cases & case_bit(Case::nom));
 }
 
 bool is_times_noun(std::string_view after, const NounPhrase& phrase) {
@@ -988,54 +1037,6 @@ std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std
   return governed_case(governor, n, after, noun_after(after));
 }
 
-std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n,
-                                         std::string_view after) {
-  return count_agreement(before, n, after, noun_after(after));
-}
-
-std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n, std::string_view after,
-                                         const NounPhrase& phrase) {
-  if (phrase.abbreviation || phrase.foreign) return std::nullopt;
-  const LookBefore look = look_before(before);
-  // "1 Розігрійте духовку": a number that opens a line before a capital
-  // numbers a list.
-  if (phrase.name && !look.governor && look.preceding == Preceding::nothing) return std::nullopt;
-  Agreement agreement;
-  // "тренування 3 рази на тиждень": a count of times after a noun that frames
-  // an amount tells how often, in no case of that noun's.
-  const bool frequency = look.governor && look.governor->cue == Cue::frame && is_times_noun(after, phrase);
-  if (look.governor && look.governor->cue != Cue::verb && !frequency) {
-    const std::optional<Case> c = governed_case(*look.governor, n, after, phrase);
-    if (!c) return std::nullopt;
-    agreement.grammatical_case = *c;
-    agreement.governed = true;
-    if (auto reading = agreeing_reading(phrase.guess, n, *c)) agreement.gender = reading->gender;
-    return agreement;
-  }
-  // A verb (or nothing) before the count: the nominative or accusative, or
-  // the instrumental or dative a noun shows (доповнено 383 об'єктами). After
-  // any other word (a noun: статті 131, пункту 1) the count may name rather
-  // than count: only a listed noun or a plain plural ending decides there.
-  const bool verb = look.governor && !frequency;
-  const bool open = look.governor || look.preceding != Preceding::word;
-  static constexpr std::array<Case, 4> OBJECT_OR_SUBJECT = {Case::nom, Case::acc, Case::ins, Case::dat};
-  const std::array<Case, 4>& cases = verb ? look.governor->cases : OBJECT_OR_SUBJECT;
-  const std::size_t count = verb ? look.governor->size : cases.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const Case c = cases[i];
-    if (!open && !phrase.guess.listed && (c == Case::nom || c == Case::acc)) continue;
-    // After a round thousand the noun is a genitive plural in every case.
-    if (is_plain_round_scale(n) && (c == Case::ins || c == Case::dat)) continue;
-    if (auto reading = agreeing_reading(phrase.guess, n, c)) {
-      if (!open && !phrase.guess.listed && !reading->plural) continue;
-      agreement.grammatical_case = c;
-      agreement.gender = reading->gender;
-      return agreement;
-    }
-  }
-  return std::nullopt;
-}
-
 const Unit* unit_named(std::string_view lower) {
   static const std::unordered_map<std::string_view, const Unit*> names = [] {
     std::unordered_map<std::string_view, const Unit*> out;
@@ -1091,6 +1092,74 @@ bool measured_thing_after(std::string_view after) {
 
 }  // namespace
 
+std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n,
+                                         std::string_view after) {
+  return count_agreement(before, n, after, noun_after(after));
+}
+
+std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n, std::string_view after,
+                                         const NounPhrase& phrase) {
+  if (phrase.abbreviation || phrase.foreign) return std::nullopt;
+  const LookBefore look = look_before(before);
+  // "1 Розігрійте духовку": a number that opens a line before a capital
+  // numbers a list.
+  if (phrase.name && !look.governor && look.preceding == Preceding::nothing) return std::nullopt;
+  Agreement agreement;
+  // "тренування 3 рази на тиждень": a count of times after a noun that frames
+  // an amount tells how often, in no case of that noun's.
+  const bool frequency = look.governor && look.governor->cue == Cue::frame && is_times_noun(after, phrase);
+  if (look.governor && look.governor->cue != Cue::verb && !frequency) {
+    const std::optional<Case> c = governed_case(*look.governor, n, after, phrase);
+    if (!c) return std::nullopt;
+    agreement.grammatical_case = *c;
+    agreement.governed = true;
+    if (auto reading = agreeing_reading(phrase.guess, n, *c)) {
+      agreement.gender = reading->gender;
+      agreement.animate = animate_accusative(*reading, n, *c);
+    }
+    return agreement;
+  }
+  // "цінність 1 г білка": a measure after a noun, of a thing named in the
+  // genitive after it, is that noun's attribute.
+  if (!look.governor && look.preceding == Preceding::word && phrase.guess.unit && measured_thing_after(after)) {
+    agreement.grammatical_case = Case::gen;
+    agreement.gender = phrase.guess.readings[0].gender;
+    return agreement;
+  }
+  // "особам, які не досягли 18 років": a count of years after досягати is
+  // an age, in the genitive (a quantity after it is an accusative: сягнув
+  // одну цілу і п'ять десятих мільярда).
+  if (look.governor && look.governor->cue == Cue::verb && reaches_age(before, *look.governor, after, phrase)) {
+    agreement.grammatical_case = Case::gen;
+    agreement.verb = true;
+    return agreement;
+  }
+  // A verb (or nothing) before the count: the nominative or accusative, or
+  // the instrumental or dative a noun shows (доповнено 383 об'єктами). After
+  // any other word (a noun: статті 131, пункту 1) the count may name rather
+  // than count: only a listed noun or a plain plural ending decides there.
+  const bool verb = look.governor && !frequency;
+  const bool open = look.governor || look.preceding != Preceding::word;
+  static constexpr std::array<Case, 4> OBJECT_OR_SUBJECT = {Case::nom, Case::acc, Case::ins, Case::dat};
+  const std::array<Case, 4>& cases = verb ? look.governor->cases : OBJECT_OR_SUBJECT;
+  const std::size_t count = verb ? look.governor->size : cases.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Case c = cases[i];
+    if (!open && !phrase.guess.listed && (c == Case::nom || c == Case::acc)) continue;
+    // After a round thousand the noun is a genitive plural in every case.
+    if (is_plain_round_scale(n) && (c == Case::ins || c == Case::dat)) continue;
+    if (auto reading = agreeing_reading(phrase.guess, n, c)) {
+      if (!open && !phrase.guess.listed && !reading->plural) continue;
+      agreement.grammatical_case = c;
+      agreement.gender = reading->gender;
+      agreement.verb = verb;
+      agreement.animate = animate_accusative(*reading, n, c);
+      return agreement;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<Case> amount_case(std::string_view before, std::string_view after, bool fraction) {
   const LookBefore look = look_before(before);
   if (!look.governor) {
@@ -1132,6 +1201,12 @@ std::optional<RangeAgreement> range_agreement(std::string_view before, std::uint
 
 std::string count_words(std::uint64_t n, Case c, Gender gender) {
   return cardinal_words(n, c, gender == Gender::feminine ? 'f' : gender == Gender::neuter ? 'n' : 'm');
+}
+
+std::string count_words(std::uint64_t n, const Agreement& agreement) {
+  const bool persons = agreement.animate && agreement.grammatical_case == Case::acc &&
+                       ((n == 1 && agreement.gender != Gender::feminine) || (n >= 2 && n <= 4));
+  return count_words(n, persons ? Case::gen : agreement.grammatical_case, agreement.gender);
 }
 
 namespace {

@@ -106,6 +106,8 @@ struct Agreement {
   Case grammatical_case = Case::nom;
   Gender gender = Gender::masculine;
   bool governed = false;  // a governing word (not a verb) chose the case
+  bool verb = false;      // a verb before chose the case (its object)
+  bool animate = false;   // an accusative of persons, which reads as the genitive (про чотирьох загиблих)
 };
 
 // Whether "до", "по" or a dash comes right after the number: a span starts
@@ -168,6 +170,10 @@ bool agrees_with_count(const NounReading& reading, std::uint64_t n, Case c);
 
 // The count in words in a case and gender: одну, двадцяти однієї, тисячу.
 std::string count_words(std::uint64_t n, Case c, Gender gender);
+// The same for an agreement: the accusative of persons after one (of a
+// masculine noun) to four is the genitive (одного, чотирьох загиблих); a
+// larger count keeps the nominative form (п'ять загиблих).
+std::string count_words(std::uint64_t n, const Agreement& agreement);
 
 // The form of a counted word after the count n in case c, from its
 // nominative singular, nominative plural, genitive plural and genitive

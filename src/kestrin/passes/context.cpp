@@ -310,13 +310,17 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
     out += m.str();
     return;
   }
+  // A governing word, or a verb that asks an oblique case (не має двох
+  // кімнат, оснащений шістдесятьма чотирма гігабайтами), decides the form.
+  const bool governed = agreement->governed || (agreement->verb && agreement->grammatical_case != Case::nom &&
+                                                agreement->grammatical_case != Case::acc);
   if (phrase.guess.unit) {
     if (code_not_quantity(m[2], m[3], m.end(2) == m.start(3))) {
       out += m.str();
       return;
     }
     const std::optional<std::string> words =
-        agreement->governed ? governed_unit(*n, agreement->grammatical_case, m[3]) : std::nullopt;
+        governed ? governed_unit(*n, agreement->grammatical_case, m[3]) : std::nullopt;
     if (!words) {
       out += m.str();
       return;
@@ -330,12 +334,12 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
   }
   // A trigger noun in the locative is an ordinal's (у 1 класі): the trigger
   // pass reads it.
-  if ((!agreement->governed && (counted_noun(noun) != nullptr || is_trigger(noun))) ||
+  if ((!governed && (counted_noun(noun) != nullptr || is_trigger(noun))) ||
       lookup(TRIGGERS, lower_text(noun)) == "prep") {
     out += m.str();
     return;
   }
-  const std::string words = count_words(*n, agreement->grammatical_case, agreement->gender);
+  const std::string words = count_words(*n, *agreement);
   if (words == number_to_words(*n)) {
     out += m.str();
     return;
