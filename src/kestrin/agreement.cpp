@@ -41,6 +41,7 @@ struct GoverningRow {
   Governor governor;
   bool transparent = false;
   bool inert = false;  // governs nothing: an exception to an ending row
+  bool apposition = false;  // a noun that names a measure: an amount after it is that measure (маса 1,5 кг)
 };
 
 struct GoverningTable {
@@ -67,6 +68,8 @@ const GoverningTable& governing() {
         entry.transparent = true;
       } else if (row[1] == "none") {
         entry.inert = true;
+      } else if (row[1] == "apposition") {
+        entry.inert = entry.apposition = true;
       } else {
         for (std::string_view name : split(row[1], ' ')) {
           if (entry.governor.size == entry.governor.cases.size()) {
@@ -709,33 +712,31 @@ std::optional<std::size_t> coordinated_amount(std::string_view before, std::size
   return std::nullopt;
 }
 
-// "1 літр молока, 100 г дріжджів, ": where the item before the comma that
-// ends `before` starts, when it is an amount written in digits (not a
-// year): the next amount is one more item of the same list. Nothing when
-// no comma ends `before` or the item is no amount.
+// "візьміть 1 літр молока, 100 г дріжджів, ": where the amount of the item
+// before the comma that ends `before` starts: the item's first number
+// written in digits (not a year). The next amount is one more item of the
+// same list. Nothing when no comma ends `before` or the item holds no amount.
 std::optional<std::size_t> listed_amount(std::string_view before) {
   std::size_t end = skip_back_while(before, before.size(), is_white_space);
   if (end == 0 || before[end - 1] != ',') return std::nullopt;
   --end;
-  std::optional<std::size_t> first;  // the start of the item's first token
-  for (int tokens = 0; tokens < 8; ++tokens) {
+  std::optional<std::size_t> amount;  // the start of the item's first number
+  for (int tokens = 0; tokens < 10; ++tokens) {
     end = skip_back_while(before, end, is_white_space);
     if (end == 0) break;
     const std::size_t start = skip_back_while(before, end, [](char32_t c) { return !is_white_space(c); });
     const std::string_view token = before.substr(start, end - start);
     if (ends_clause(token)) break;
-    first = start;
+    if (is_ascii_digit(token.front())) amount = start;
     end = start;
   }
-  if (!first) return std::nullopt;
-  const std::string_view item = before.substr(*first);
+  if (!amount) return std::nullopt;
+  // "до 2020 року, ": a year is no amount of a list
+  const std::string_view item = before.substr(*amount);
   std::size_t digits = 0;
   while (digits < item.size() && is_ascii_digit(item[digits])) ++digits;
-  if (digits == 0) return std::nullopt;
-  // "до 2020 року, ": a year is no amount of a list
-  const std::size_t word = skip_spaces(item, digits);
-  if (digits == 4 && is_year_word(lower_text(word_at(item, word)))) return std::nullopt;
-  return *first;
+  if (digits == 4 && is_year_word(lower_text(word_at(item, skip_spaces(item, digits))))) return std::nullopt;
+  return *amount;
 }
 
 // Whether the governor of an amount is the "до" or "по" that closes a span
@@ -749,15 +750,20 @@ bool closes_span(std::string_view before, const Governor& governor) {
   return start < end && is_amount_token(before.substr(start, end - start));
 }
 
-// The ending row of governing.tsv a word ends in, or nothing.
+// The longest ending row of governing.tsv a word ends in, or nothing.
 const GoverningRow* ending_row(const GoverningTable& table, const std::string& word) {
+  const GoverningRow* found = nullptr;
+  std::size_t longest = 0;
   for (const auto& [ending, row] : table.endings) {
     // A verbal noun is long (виділення, заняття; not стаття, знання); a
     // verb form needs only a stem (є, була, має).
-    const std::size_t stem = row.governor.cue == Cue::verb ? 0 : 4;
-    if (word.ends_with(ending) && letter_count(word) >= letter_count(ending) + stem) return &row;
+    const std::size_t stem = row.governor.cue == Cue::verb || row.inert ? 0 : 4;
+    if (ending.size() > longest && word.ends_with(ending) && letter_count(word) >= letter_count(ending) + stem) {
+      found = &row;
+      longest = ending.size();
+    }
   }
-  return nullptr;
+  return found;
 }
 
 // The row of one word: its own, else its ending's.
@@ -772,6 +778,10 @@ enum class Preceding : std::uint8_t { nothing, conjunction, word };
 struct LookBefore {
   std::optional<Governor> governor;
   Preceding preceding = Preceding::nothing;
+  bool in_phrase = false;  // the word before is the noun of a preposition's phrase (для тіста)
+  bool apposition = false;  // the word before names a measure (маса 1,5 кг)
+  bool plural = false;      // the word before ends as a plural adjective does (потрібні, дані)
+  bool adjective = false;   // an adjective in -их stood before with nothing governing beyond it (дані всіх)
 };
 
 LookBefore look_before(std::string_view before) {
@@ -782,7 +792,12 @@ LookBefore look_before(std::string_view before) {
     std::size_t start;
     std::string lower;
   };
+  // Up to twelve words, read as far back as the lookup needs them: most
+  // texts are decided by the last word. The room for all is made at once, so
+  // that a reference to a word read stays valid as more are read.
+  constexpr std::size_t MAX_WORDS = 12;
   std::vector<Word> words;
+  words.reserve(MAX_WORDS);
   std::size_t end = before.size();
   // "<8 міс", "> 5 %": the signs say менше and більше, which govern the genitive.
   std::size_t sign = end;
@@ -795,9 +810,6 @@ LookBefore look_before(std::string_view before) {
       return {governor, Preceding::word};
     }
   }
-  // Up to twelve words, read as far back as the lookup needs them: most
-  // texts are decided by the last word.
-  constexpr std::size_t MAX_WORDS = 12;
   bool all_read = false;
   const auto read_words = [&](std::size_t count) {
     while (!all_read && words.size() < std::min(count, MAX_WORDS)) {
@@ -819,6 +831,7 @@ LookBefore look_before(std::string_view before) {
     return governor;
   };
   std::size_t first = 0;  // words[first] is the last word not yet looked through
+  bool adjective = false;  // an adjective in -их was looked through
   std::string phrase;
   for (read_words(3); first < words.size(); read_words(first + 3)) {
     const GoverningRow* found = nullptr;
@@ -842,6 +855,7 @@ LookBefore look_before(std::string_view before) {
     if (found == nullptr && (word.ends_with("их") || word.ends_with("іх")) && letter_count(word) >= 4 &&
         word != "яких" && word != "таких") {
       ++first;
+      adjective = true;
       continue;
     }
     if (found == nullptr || found->inert) {
@@ -856,6 +870,7 @@ LookBefore look_before(std::string_view before) {
           if (joined.governor && !closes_span(head, *joined.governor)) return joined;
         }
       }
+      bool in_phrase = false;
       if (!conjunction) {
         // "Влийте до крихти ½ склянки", "втратила на війні … ще 1440": a
         // verb before phrases of a preposition and its noun still has the
@@ -895,10 +910,16 @@ LookBefore look_before(std::string_view before) {
             if ((length = preposition_at(preposition)) > 0) break;
           }
           if (length == 0) break;
+          in_phrase = in_phrase || k == first;
           k = preposition + length;
         }
       }
-      return {std::nullopt, conjunction ? Preceding::conjunction : Preceding::word};
+      return {std::nullopt,
+              conjunction ? Preceding::conjunction : Preceding::word,
+              in_phrase,
+              found != nullptr && found->apposition,
+              word.ends_with("і") || word.ends_with("ї"),
+              adjective};
     }
     if (!found->transparent) return {verb_at(found->governor, first + length - 1), Preceding::word};
     first += length;
@@ -923,7 +944,9 @@ LookBefore look_before(std::string_view before) {
       }
     }
   }
-  return {};
+  LookBefore none;
+  none.adjective = adjective;
+  return none;
 }
 
 }  // namespace
@@ -1062,30 +1085,52 @@ bool is_scale_word(std::string_view lower) {
   return false;
 }
 
+// Whether money follows an amount, past a scale word: a currency's symbol,
+// code or name in any form (1,5 тис. грн, 40 гривень, 5 $).
+bool money_after(std::string_view after) {
+  static const std::unordered_map<std::string, bool> names = [] {
+    std::unordered_map<std::string, bool> out{{"грн", true}, {"коп", true}};
+    for (const Currency& c : lexicon::CURRENCIES()) {
+      for (std::string_view form : {c.code, c.symbol, c.main_one, c.main_few, c.main_many}) {
+        if (!form.empty()) out.emplace(lower_text(form), true);
+      }
+    }
+    return out;
+  }();
+  std::size_t at = skip_spaces(after, 0);
+  for (int tokens = 0; tokens < 2; ++tokens) {
+    const std::size_t end = skip_while(after, at, [](char32_t c) { return !is_white_space(c); });
+    std::string token = lower_text(after.substr(at, end - at));
+    while (!token.empty() && std::string_view(".,;:!?)").find(token.back()) != std::string_view::npos) token.pop_back();
+    if (names.contains(token)) return true;
+    if (!is_multiplier(token) && !is_scale_word(token)) return false;
+    at = skip_spaces(after, end);
+  }
+  return false;
+}
+
 // Whether `after` (the text right after an amount) holds a measure, a unit
 // or a scale word, and then a noun in the genitive: the thing measured (1 г
 // білка, 6,5 мільйона клієнтів), or such a noun right away after a decimal or
 // a fraction (1/8 фіналу). A name, a sign or a word of no case ends it.
 bool measured_thing_after(std::string_view after) {
-  std::size_t at = skip_spaces(after, 0);
+  std::size_t at = 0;
   Gender gender = Gender::masculine;
-  if (const std::size_t end = unit_at(after, at, gender); end > 0) at = end;
+  if (const std::size_t end = unit_at(after, skip_spaces(after, 0), gender); end > 0) at = end;
   for (int words = 0; words < 3; ++words) {
-    at = skip_spaces(after, at);
-    const std::string_view word = word_at(after, at);
+    const std::size_t start = skip_spaces(after, at);
+    if (start == at) return false;  // a word is apart from what stands before it
+    const std::string_view word = word_at(after, start);
     if (word.empty()) return false;
     const std::string lower = lower_text(word);
     if (unit_named(lower) != nullptr || is_scale_word(lower) || is_multiplier(lower)) {
-      at += word.size();
+      at = start + word.size();
       if (after.substr(at).starts_with(".")) ++at;
       continue;
     }
+    // After a measure a noun is the thing measured, in the genitive.
     const NounPhrase phrase = noun_after(after.substr(at));
-    if (phrase.name || phrase.abbreviation || phrase.foreign || phrase.guess.unit) return false;
-    for (const NounReading& reading : phrase.guess) {
-      if (reading.cases & case_bit(Case::gen)) return true;
-    }
-    return false;
+    return !phrase.guess.empty() && !phrase.guess.unit && !phrase.name && !phrase.abbreviation && !phrase.foreign;
   }
   return false;
 }
@@ -1121,9 +1166,11 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
   }
   // "цінність 1 г білка": a measure after a noun, of a thing named in the
   // genitive after it, is that noun's attribute.
-  if (!look.governor && look.preceding == Preceding::word && phrase.guess.unit && measured_thing_after(after)) {
+  if (!look.governor && look.preceding == Preceding::word && !look.in_phrase && !look.apposition && !look.plural &&
+      phrase.guess.unit && measured_thing_after(after)) {
     agreement.grammatical_case = Case::gen;
     agreement.gender = phrase.guess.readings[0].gender;
+    agreement.governed = true;
     return agreement;
   }
   // "особам, які не досягли 18 років": a count of years after досягати is
@@ -1163,7 +1210,13 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
 std::optional<Case> amount_case(std::string_view before, std::string_view after, bool fraction) {
   const LookBefore look = look_before(before);
   if (!look.governor) {
-    if (look.preceding == Preceding::word && measured_thing_after(after)) return Case::gen;
+    // "дані всіх 6,5 мільйона": an adjective in -их before the amount shows
+    // its genitive.
+    if (look.adjective) return Case::gen;
+    if (look.preceding == Preceding::word && !look.in_phrase && !look.apposition && !look.plural &&
+        measured_thing_after(after)) {
+      return Case::gen;
+    }
     return std::nullopt;
   }
   const Governor& governor = *look.governor;
@@ -1174,6 +1227,12 @@ std::optional<Case> amount_case(std::string_view before, std::string_view after,
   }
   if (governor.cue == Cue::span && starts_span(after)) return Case::gen;
   if (governor.cue == Cue::distributive) return Case::acc;
+  // "Вартість 1,5 тис. грн": money after a noun of price is the price, in
+  // the nominative (вартість ста кубів газу counts what is priced).
+  if (governor.cue == Cue::frame && money_after(after) &&
+      skip_spaces(before, governor.start + word_at(before, governor.start).size()) == before.size()) {
+    return std::nullopt;
+  }
   if (governor.cue == Cue::possession) {
     if (is_times_noun(after, noun_after(after))) return Case::acc;
     return fraction ? Case::loc : Case::acc;
