@@ -925,11 +925,12 @@ LookBefore look_before(std::string_view before) {
     first += length;
   }
   // "візьміть 1 літр молока, 100 г дріжджів, 1,2 кг цукру": an amount that
-  // follows a comma in a list of amounts takes the case of the list's first.
+  // follows a comma in a list of amounts is one more object of the verb
+  // before the list's first.
   if (words.empty()) {
     if (const std::optional<std::size_t> item = listed_amount(before)) {
       LookBefore listed = look_before(before.substr(0, *item));
-      if (listed.governor) return listed;
+      if (listed.governor && listed.governor->cue == Cue::verb) return listed;
     }
   }
   // "коштує у 10 разів більше, майже 1000 євро": a quantity word after a
