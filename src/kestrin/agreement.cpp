@@ -1,9 +1,11 @@
 #include "kestrin/agreement.hpp"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "kestrin/dictionary.hpp"
 #include "kestrin/embedded_lexicon.hpp"
 #include "kestrin/internal_error.hpp"
 #include "kestrin/morphology.hpp"
@@ -15,8 +17,6 @@ namespace {
 
 constexpr std::string_view GOVERNING_HEADER = "word\tcases\talone\tcue";
 constexpr std::string_view NOUN_FORMS_HEADER = "form\treadings";
-
-constexpr std::array<std::string_view, 6> CASE_NAMES = {"nom", "gen", "dat", "acc", "ins", "loc"};
 
 Case required_case(std::string_view name, std::string_view table) {
   std::optional<Case> c = parse_case(name);
@@ -379,7 +379,7 @@ bool is_multiplier(std::string_view lower) {
 
 // A verb form right after a number (У 1910 закінчив, 1 називається): no
 // noun follows it. Only endings no counted noun has.
-bool is_verb_form(std::string_view lower) {
+bool is_verb_ending(std::string_view lower) {
   static constexpr std::string_view ENDINGS[] = {"ив", "ав", "ув", "яв", "ся", "сь",
                                                  "ено", "ано", "яно", "ито"};
   if (letter_count(lower) < 5) return false;
@@ -410,17 +410,6 @@ bool is_dash_at(std::string_view text, std::size_t at) {
 bool is_plain_round_scale(std::uint64_t n) { return n >= 1000 && n % 1000 == 0; }
 
 }  // namespace
-
-std::optional<Case> parse_case(std::string_view name) {
-  for (std::size_t i = 0; i < CASE_NAMES.size(); ++i) {
-    if (CASE_NAMES[i] == name) return static_cast<Case>(i);
-  }
-  if (name == "instr") return Case::ins;
-  if (name == "prep") return Case::loc;
-  return std::nullopt;
-}
-
-std::string_view case_name(Case c) { return CASE_NAMES[static_cast<std::size_t>(c)]; }
 
 bool starts_span(std::string_view after) {
   const std::size_t at = skip_spaces(after, 0);
@@ -556,7 +545,7 @@ NounPhrase noun_after(std::string_view after) {
       phrase.abbreviation = true;
       return phrase;
     }
-    if (is_verb_form(lower)) break;
+    if (is_verb_ending(lower)) break;
     if (const AdjectiveEnding* adjective = adjective_ending(lower)) {
       NounGuess here;
       here.add(adjective->reading);
@@ -750,11 +739,44 @@ bool closes_span(std::string_view before, const Governor& governor) {
   return start < end && is_amount_token(before.substr(start, end - start));
 }
 
-// The longest ending row of governing.tsv a word ends in, or nothing.
+// The rows a verb form the dictionary knows takes when no ending row of a
+// verb matches it (пробіг, складе): its count is an object, or for a
+// reflexive verb its subject.
+const GoverningRow& dictionary_verb_row(const std::string& word) {
+  static const GoverningRow object = [] {
+    GoverningRow row;
+    row.governor.cases = {Case::acc, Case::nom, Case::ins, Case::dat};
+    row.governor.size = 4;
+    row.governor.cue = Cue::verb;
+    return row;
+  }();
+  static const GoverningRow subject = [] {
+    GoverningRow row = object;
+    row.governor.cases = {Case::nom, Case::acc, Case::ins, Case::dat};
+    return row;
+  }();
+  return word.ends_with("ся") || word.ends_with("сь") ? subject : object;
+}
+
+// The longest ending row of governing.tsv a word ends in, or nothing. The
+// dictionary decides whether a word is a verb form: a verb's ending row
+// holds only for a verb form (висоти, тіла, цінність are nouns), and a verb
+// form no verb ending matches takes a verb's rows all the same. A word the
+// dictionary lacks is judged by its ending alone.
 const GoverningRow* ending_row(const GoverningTable& table, const std::string& word) {
+  const WordReadings readings = dictionary_readings(word);
+  const bool known = !readings.empty();
+  // A noun that is also a rare imperative (війни) is the noun.
+  bool noun = false, told = false;
+  for (const WordReading& reading : readings) {
+    noun |= reading.pos == PartOfSpeech::noun;
+    told |= reading.pos == PartOfSpeech::verb && reading.verb != VerbForm::imperative;
+  }
+  const bool verb = known && is_verb_form(word) && (told || !noun);
   const GoverningRow* found = nullptr;
   std::size_t longest = 0;
   for (const auto& [ending, row] : table.endings) {
+    if (known && (row.governor.cue == Cue::verb) != verb) continue;
     // A verbal noun is long (виділення, заняття; not стаття, знання); a
     // verb form needs only a stem (є, була, має).
     const std::size_t stem = row.governor.cue == Cue::verb || row.inert ? 0 : 4;
@@ -763,6 +785,7 @@ const GoverningRow* ending_row(const GoverningTable& table, const std::string& w
       longest = ending.size();
     }
   }
+  if (found == nullptr && verb) return &dictionary_verb_row(word);
   return found;
 }
 
@@ -770,6 +793,28 @@ const GoverningRow* ending_row(const GoverningTable& table, const std::string& w
 const GoverningRow* single_row(const GoverningTable& table, const std::string& word) {
   if (auto it = table.words.find(word); it != table.words.end()) return &it->second;
   return ending_row(table, word);
+}
+
+// Whether a word can be a noun that heads a genitive attribute: a noun in
+// the nominative, accusative or genitive (цінність, учасників), not an
+// adjective (потрібні, дані), an adverb (вночі) or a noun in the
+// instrumental (строком). A word the dictionary lacks is judged by its
+// ending: not a plural adjective's (-і, -ї) or an instrumental's.
+bool head_noun(const std::string& word) {
+  const WordReadings readings = dictionary_readings(word);
+  if (readings.empty()) {
+    for (std::string_view ending : {"і", "ї", "ом", "ем", "ою", "ею", "єю"}) {
+      if (word.ends_with(ending)) return false;
+    }
+    return true;
+  }
+  bool noun = false;
+  for (const WordReading& reading : readings) {
+    if (reading.pos == PartOfSpeech::adjective || reading.pos == PartOfSpeech::other) return false;
+    noun |= reading.pos == PartOfSpeech::noun &&
+            (reading.cases & (case_bit(Case::nom) | case_bit(Case::acc) | case_bit(Case::gen))) != 0;
+  }
+  return noun;
 }
 
 // What stands right before a number, transparent words looked through.
@@ -780,11 +825,15 @@ struct LookBefore {
   Preceding preceding = Preceding::nothing;
   bool in_phrase = false;  // the word before is the noun of a preposition's phrase (для тіста)
   bool apposition = false;  // the word before names a measure (маса 1,5 кг)
-  bool plural = false;      // the word before ends as a plural adjective does (потрібні, дані)
+  bool head = false;        // the word before can be a noun that heads an attribute (цінність, учасників)
   bool adjective = false;   // an adjective in -их stood before with nothing governing beyond it (дані всіх)
 };
 
-LookBefore look_before(std::string_view before) {
+// The governing words before a number. With `across_phrases` (an amount's
+// own case is asked), a verb before phrases of a preposition and its noun
+// still governs it (Влийте до крихти ½ склянки); a label after a noun
+// (статті 7) is never looked at so.
+LookBefore look_before(std::string_view before, bool across_phrases) {
   const GoverningTable& table = governing();
   // The words at the end of `before`, last first, each with its start; only
   // white space may stand between two of them and after the last.
@@ -866,12 +915,12 @@ LookBefore look_before(std::string_view before) {
       if (conjunction && word != "а") {
         if (const std::optional<std::size_t> amount = coordinated_amount(before, words[first].start)) {
           const std::string_view head = before.substr(0, *amount);
-          LookBefore joined = look_before(head);
+          LookBefore joined = look_before(head, across_phrases);
           if (joined.governor && !closes_span(head, *joined.governor)) return joined;
         }
       }
       bool in_phrase = false;
-      if (!conjunction) {
+      if (!conjunction && across_phrases) {
         // "Влийте до крихти ½ склянки", "втратила на війні … ще 1440": a
         // verb before phrases of a preposition and its noun still has the
         // count as its object.
@@ -918,7 +967,7 @@ LookBefore look_before(std::string_view before) {
               conjunction ? Preceding::conjunction : Preceding::word,
               in_phrase,
               found != nullptr && found->apposition,
-              word.ends_with("і") || word.ends_with("ї"),
+              head_noun(word),
               adjective};
     }
     if (!found->transparent) return {verb_at(found->governor, first + length - 1), Preceding::word};
@@ -929,7 +978,7 @@ LookBefore look_before(std::string_view before) {
   // before the list's first.
   if (words.empty()) {
     if (const std::optional<std::size_t> item = listed_amount(before)) {
-      LookBefore listed = look_before(before.substr(0, *item));
+      LookBefore listed = look_before(before.substr(0, *item), across_phrases);
       if (listed.governor && listed.governor->cue == Cue::verb) return listed;
     }
   }
@@ -953,11 +1002,77 @@ LookBefore look_before(std::string_view before) {
 }  // namespace
 
 std::optional<Governor> governor_before(std::string_view before) {
-  return look_before(before).governor;
+  return look_before(before, false).governor;
 }
 
 bool governs_range(const Governor& governor) {
   return governor.size > 0 && governor.cue != Cue::verb && governor.cue != Cue::frame;
+}
+
+namespace {
+
+// The words of `before` from its end back, last first, up to `limit` of
+// them, none across a mark that ends a sentence or a clause (. ! ? ; :).
+std::vector<std::string> words_back(std::string_view before, std::size_t limit) {
+  std::vector<std::string> out;
+  std::size_t end = before.size();
+  while (end > 0 && out.size() < limit) {
+    const std::size_t at = last_char_start(before.substr(0, end));
+    std::size_t i = at;
+    const char32_t c = next_cp(before, i);
+    if (c == U'.' || c == U'!' || c == U'?' || c == U';' || c == U':') break;
+    if (!is_word_char(c)) {
+      end = at;
+      continue;
+    }
+    const std::size_t start = skip_back_while(before, end, is_word_char);
+    out.push_back(lower_text(before.substr(start, end - start)));
+    end = start;
+  }
+  return out;
+}
+
+// An instrumental noun or adjective by its ending (днем, датою, терміном),
+// not an adverb that ends so.
+bool instrumental_ending(std::string_view lower) {
+  static constexpr std::string_view ADVERBS[] = {"разом", "часом", "цілком", "загалом", "кругом",
+                                                 "бігом", "причому", "притому", "потому"};
+  if (letter_count(lower) < 4 || std::ranges::find(ADVERBS, lower) != std::end(ADVERBS)) return false;
+  for (std::string_view ending : {"ем", "ом", "єм", "ою", "ею", "єю"}) {
+    if (lower.ends_with(ending)) return true;
+  }
+  return false;
+}
+
+// A word that governs the instrumental (з, за, під, над, перед ...): a noun
+// after it is no predicate.
+bool governs_instrumental(std::string_view lower) {
+  const auto it = governing().words.find(lower);
+  if (it == governing().words.end() || it->second.governor.cue == Cue::verb) return false;
+  const Governor& g = it->second.governor;
+  return std::find(g.cases.begin(), g.cases.begin() + g.size, Case::ins) != g.cases.begin() + g.size;
+}
+
+}  // namespace
+
+bool ends_with_copula_of_predicate(std::string_view before) {
+  static constexpr std::string_view COPULAS[] = {"буде", "був", "була", "було", "стане", "стало", "став", "стала"};
+  const std::vector<std::string> words = words_back(before, 30);
+  if (words.empty()) return false;
+  if (words[0] == "є") return true;
+  if (std::ranges::find(COPULAS, words[0]) == std::end(COPULAS)) return false;
+  for (std::size_t k = 1; k < words.size(); ++k) {
+    if (!instrumental_ending(words[k])) continue;
+    // "з командою", "за кордоном", "з новим терміном": governed, no predicate
+    std::size_t next = k + 1;
+    while (next < words.size() && (instrumental_ending(words[next]) || words[next].ends_with("им") ||
+                                   words[next].ends_with("ім"))) {
+      ++next;  // its adjectives
+    }
+    if (next < words.size() && governs_instrumental(words[next])) continue;
+    return true;
+  }
+  return false;
 }
 
 bool agrees_with_count(const NounReading& reading, std::uint64_t n, Case c) {
@@ -1146,7 +1261,7 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
 std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n, std::string_view after,
                                          const NounPhrase& phrase) {
   if (phrase.abbreviation || phrase.foreign) return std::nullopt;
-  const LookBefore look = look_before(before);
+  const LookBefore look = look_before(before, true);
   // "1 Розігрійте духовку": a number that opens a line before a capital
   // numbers a list.
   if (phrase.name && !look.governor && look.preceding == Preceding::nothing) return std::nullopt;
@@ -1167,7 +1282,7 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
   }
   // "цінність 1 г білка": a measure after a noun, of a thing named in the
   // genitive after it, is that noun's attribute.
-  if (!look.governor && look.preceding == Preceding::word && !look.in_phrase && !look.apposition && !look.plural &&
+  if (!look.governor && look.preceding == Preceding::word && !look.in_phrase && !look.apposition && look.head &&
       phrase.guess.unit && measured_thing_after(after)) {
     agreement.grammatical_case = Case::gen;
     agreement.gender = phrase.guess.readings[0].gender;
@@ -1209,12 +1324,12 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
 }
 
 std::optional<Case> amount_case(std::string_view before, std::string_view after, bool fraction) {
-  const LookBefore look = look_before(before);
+  const LookBefore look = look_before(before, true);
   if (!look.governor) {
     // "дані всіх 6,5 мільйона": an adjective in -их before the amount shows
     // its genitive.
     if (look.adjective) return Case::gen;
-    if (look.preceding == Preceding::word && !look.in_phrase && !look.apposition && !look.plural &&
+    if (look.preceding == Preceding::word && !look.in_phrase && !look.apposition && look.head &&
         measured_thing_after(after)) {
       return Case::gen;
     }
@@ -1338,6 +1453,29 @@ std::optional<std::string> counted_form(std::string_view one, std::string_view f
   return out + std::string(tail);
 }
 
+std::optional<std::string> count_with_noun(std::uint64_t n, Case c, Gender gender, std::string_view one,
+                                           std::string_view few, std::string_view many,
+                                           std::string_view genitive_one) {
+  std::optional<std::string> noun = counted_form(one, few, many, genitive_one, gender, n, c);
+  if (!noun) return std::nullopt;
+  return count_words(n, c, gender) + " " + *noun;
+}
+
+std::string clock_time_words(std::uint64_t hours, std::uint64_t minutes, std::uint64_t seconds, Case c) {
+  static constexpr std::array<std::string_view, 6> HOUR = {"година", "години", "годині",
+                                                           "годину", "годиною", "годині"};
+  std::string out = ordinal_words(hours, ordinal_form(c, Gender::feminine, false));
+  out.append(" ").append(HOUR[static_cast<std::size_t>(c)]);
+  const Case part = c == Case::gen ? Case::gen : Case::nom;
+  if (minutes != 0) {
+    out.append(" ").append(*count_with_noun(minutes, part, Gender::feminine, "хвилина", "хвилини", "хвилин", "хвилини"));
+  }
+  if (seconds != 0) {
+    out.append(" ").append(*count_with_noun(seconds, part, Gender::feminine, "секунда", "секунди", "секунд", "секунди"));
+  }
+  return out;
+}
+
 std::string_view ordinal_form(Case c, Gender gender, bool plural) {
   // Columns: masculine, neuter, feminine, plural.
   static constexpr std::array<std::array<std::string_view, 4>, 6> FORMS = {{
@@ -1364,6 +1502,30 @@ std::optional<Case> noun_case_after(std::string_view before) {
   if (governs(Case::loc)) return Case::loc;
   if (governor->cases[0] == Case::acc && governs(Case::ins)) return Case::ins;
   return governor->cases[0];
+}
+
+std::optional<SectionWord> section_word(std::string_view written, std::string_view before) {
+  const std::string lower = lower_text(written);
+  std::optional<Case> governed;
+  bool asked = false;
+  for (std::string_view noun : ORDINAL_SECTION_NOUNS) {
+    const WordForms* forms = readers::ABBREVIATION_FORMS().find(noun);
+    if (forms == nullptr) throw InternalError("abbreviation forms: no row for " + std::string(noun));
+    std::optional<SectionWord> found;
+    for (const bool plural : {false, true}) {
+      const auto& row = plural ? forms->plural : forms->singular;
+      for (Case c : {Case::gen, Case::nom, Case::acc, Case::ins, Case::loc, Case::dat}) {
+        if (row[static_cast<std::size_t>(c)] != lower) continue;
+        if (!asked) {
+          governed = noun_case_after(before);
+          asked = true;
+        }
+        if (!found || (governed == c && found->grammatical_case != c)) found = SectionWord{noun, forms->gender, plural, c};
+      }
+    }
+    if (found) return found;
+  }
+  return std::nullopt;
 }
 
 std::optional<Case> adjective_case(std::string_view word, Gender gender, bool plural, bool locative) {

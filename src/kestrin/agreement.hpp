@@ -18,19 +18,11 @@
 #include <string>
 #include <string_view>
 
+#include "kestrin/cases.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/numbers.hpp"
 
 namespace kestrin {
-
-using CaseSet = std::uint8_t;
-constexpr CaseSet case_bit(Case c) { return static_cast<CaseSet>(1u << static_cast<unsigned>(c)); }
-inline constexpr CaseSet ALL_CASES = 0x3F;
-
-// "nom", "gen", "dat", "acc", "ins", "loc" (and the older names "instr" and
-// "prep"); nothing for any other text.
-std::optional<Case> parse_case(std::string_view name);
-std::string_view case_name(Case c);
 
 // --- the noun after a number -------------------------------------------------
 
@@ -94,6 +86,13 @@ struct Governor {
 // own (майже, щонайменше, більш ніж) are looked through. Nothing when no
 // governing word stands there.
 std::optional<Governor> governor_before(std::string_view before);
+
+// Whether `before` ends with a copula whose predicate names the number after
+// it: "є" ("Днем пам'яті є 29 серпня"), or буде, був, була, було, стане,
+// стало after an instrumental noun earlier in its sentence ("останнім днем
+// буде 9 червня"). The number is then the subject, in the nominative; a
+// copula with no such noun says when ("Матч буде 9 червня").
+bool ends_with_copula_of_predicate(std::string_view before);
 
 // Whether a governing word takes a range after it as its own (до, при, між,
 // близько, по): a reading may put no "від … до" of its own after it. A verb
@@ -186,9 +185,46 @@ std::optional<std::string> counted_form(std::string_view one, std::string_view f
                                         std::string_view many, std::string_view genitive_one,
                                         Gender gender, std::uint64_t n, Case c);
 
+// A count with its noun in case c, the noun given by its nominative
+// singular, nominative plural, genitive plural and genitive singular:
+// "дві хвилини", "до двох хвилин", "за одну секунду". Nothing where
+// counted_form cannot tell the noun's form.
+std::optional<std::string> count_with_noun(std::uint64_t n, Case c, Gender gender, std::string_view one,
+                                           std::string_view few, std::string_view many,
+                                           std::string_view genitive_one);
+
+// A time of day in case c: the hour as a feminine ordinal with "година"
+// ("десята година", "о десятій годині", "з шостої години", "на шосту
+// годину", "перед десятою годиною"), then the minutes and the seconds that
+// are not zero as counts of хвилина and секунда, in the genitive after a
+// genitive hour ("з шостої години десяти хвилин") and in the nominative
+// otherwise ("о десятій годині тридцять хвилин").
+std::string clock_time_words(std::uint64_t hours, std::uint64_t minutes, std::uint64_t seconds, Case c);
+
 // The ordinal form key (ORDINAL_FORMS) of a case, gender and number:
 // loc + feminine -> "loc_f", gen + plural -> "pl", acc + masculine -> "nom_m".
 std::string_view ordinal_form(Case c, Gender gender, bool plural);
+
+// --- a section noun written out -------------------------------------------------
+
+// Sections a number after names by an agreeing ordinal ("статтею п'ятою",
+// "пункт шостий", "підрозділ десятий"); each has a row in
+// abbreviation_forms.tsv.
+inline constexpr std::array<std::string_view, 8> ORDINAL_SECTION_NOUNS = {
+    "стаття", "частина", "пункт", "підпункт", "абзац", "розділ", "підрозділ", "глава"};
+
+// A written form (any letter case) of one of ORDINAL_SECTION_NOUNS, singular
+// or plural ("статтями"): the noun, whether the form is plural, and its case:
+// the one the governing word ending `before` asks for where the form can
+// stand in it, else the first the form can stand in of gen, nom, acc, ins,
+// loc, dat (a singular form before a plural one). Nothing for another word.
+struct SectionWord {
+  std::string_view noun;
+  Gender gender = Gender::masculine;
+  bool plural = false;
+  Case grammatical_case = Case::nom;
+};
+std::optional<SectionWord> section_word(std::string_view written, std::string_view before);
 
 // --- an abbreviated noun -------------------------------------------------------
 

@@ -100,6 +100,20 @@ bool number_starts(std::string_view text, std::size_t pos) {
   return is_digit_at(text, pos);
 }
 
+bool has_signed_number(std::string_view text) {
+  return any_digit_run(text, [&](std::size_t start, std::size_t) {
+    std::size_t sign = start;
+    if (sign >= 1 && (text[sign - 1] == '-' || text[sign - 1] == '+')) {
+      sign -= 1;
+    } else if (sign >= 3 && starts_with_any(text, sign - 3, {"−", "–", "—"})) {
+      sign -= 3;
+    } else {
+      return false;
+    }
+    return sign == 0 || is_pattern_space(text[sign - 1]) || text[sign - 1] == '(' || text[sign - 1] == '[';
+  });
+}
+
 bool has_dash_before_number(std::string_view text, bool tokens) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '-' && text[i] != '\xE2') continue;

@@ -35,6 +35,11 @@ std::size_t skip_pattern_spaces(std::string_view text, std::size_t pos);
 // stands there.
 std::size_t range_dash_length(std::string_view text, std::size_t pos);
 
+// Whether a sign (+ - − – —) stands right before an ASCII digit, at the start
+// or after white space, '(' or '[': where a number's own sign stands ("-5",
+// "(+3").
+bool has_signed_number(std::string_view text);
+
 // Whether a number can start at `pos`: an optional sign (+ - − – —), an
 // optional '.' or ',', then an ASCII digit.
 bool number_starts(std::string_view text, std::size_t pos);

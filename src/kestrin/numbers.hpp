@@ -13,10 +13,9 @@
 #include <string_view>
 #include <vector>
 
-namespace kestrin {
+#include "kestrin/cases.hpp"
 
-// The six grammatical cases, in the order of the school grammar.
-enum class Case : std::uint8_t { nom, gen, dat, acc, ins, loc };
+namespace kestrin {
 
 // The largest number spelled as a cardinal; larger ones are read digit by digit.
 inline constexpr std::uint64_t MAX_SPELLED_NUMBER = 999999999999999999ULL;

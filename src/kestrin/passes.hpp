@@ -117,6 +117,7 @@ std::string normalize_currency(std::string_view text);                          
 // digits, malformed grouping).
 std::optional<std::string> amount_words(std::string_view amount, const Currency& currency);
 std::string normalize_number_groups(std::string_view text, bool parse_thousand_separators);  // 43  structural.cpp
+std::string normalize_signs(std::string_view text);                                       // 43  signs.cpp
 std::string normalize_identifiers(std::string_view text);                                 // 44  identifiers.cpp
 std::string normalize_cyrillic_alphanumeric(std::string_view text);                       // 45  alphanumeric.cpp
 std::string normalize_text_with_phone_numbers(std::string_view text, PhoneStyle phone_style);  // 46, 74  identifiers.cpp

@@ -689,6 +689,8 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
                [&p](const Match& m) { return p.normalize_currency(m.str()); }));
     }
     step(p.normalize_number_groups(w, o.parse_thousand_separators));                 // 43
+    if (gate(any("+-−.…±") || has("інус") || has("люс") || has("ІНУС") || has("ЛЮС")))
+      step(p.normalize_signs(w));
     step(p.normalize_identifiers(w));                                                // 44
     step(p.normalize_cyrillic_alphanumeric(w));                                      // 45
     step(p.normalize_text_with_phone_numbers(w, o.phone_style));                     // 46
@@ -735,10 +737,10 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
     if (gate(has_symbol_candidate(w))) step(p.normalize_symbols(w));
   }
   if (gate(has_digit())) {                                                           // 74
-    if (gate(has("."))) step(p.normalize_versions(w));
+    if (gate(any(".:"))) step(p.normalize_versions(w));
     if (gate(has(",") || has("."))) step(p.normalize_decimals(w));
     step(p.normalize_text_with_phone_numbers(w, o.phone_style));
-    if (gate(any("-−–—"))) step(p.normalize_negatives(w));
+    if (gate(any("-−–—+"))) step(p.normalize_negatives(w));
     step(p.normalize_text_with_numbers(w));
   }
   if (gate(has_latin() && has_digit())) step(p.normalize_technical_alphanumeric(w)); // 75

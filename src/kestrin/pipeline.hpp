@@ -50,7 +50,7 @@ struct PassTable {
   // numeric block
   Text normalize_ordinals, normalize_currency;
   With<bool> normalize_number_groups;
-  Text normalize_identifiers, normalize_cyrillic_alphanumeric;
+  Text normalize_signs, normalize_identifiers, normalize_cyrillic_alphanumeric;
   With<PhoneStyle> normalize_text_with_phone_numbers;
   With<RangeStyle> normalize_scientific;
   std::function<std::string(std::string_view, DateStyle, bool, RangeStyle, NumericDateOrder)>
@@ -97,7 +97,7 @@ struct PassTable {
   X(strip_mediawiki_heading_markup) X(normalize_ip_addresses) X(normalize_page_ranges)            \
   X(normalize_video_resolutions) X(normalize_homoglyphs) X(normalize_web) X(normalize_quarters)   \
   X(normalize_addresses) X(normalize_abbreviations) X(normalize_finance) X(normalize_ordinals)    \
-  X(normalize_currency) X(normalize_number_groups) X(normalize_identifiers)                       \
+  X(normalize_currency) X(normalize_number_groups) X(normalize_signs) X(normalize_identifiers)    \
   X(normalize_cyrillic_alphanumeric) X(normalize_text_with_phone_numbers) X(normalize_scientific) \
   X(normalize_dates) X(normalize_section_ranges) X(normalize_ranges) X(normalize_discourse_dates) \
   X(normalize_coordinates) X(normalize_medical) X(normalize_counted_noun_context)                 \

@@ -121,6 +121,18 @@ bool has_decimal_mark(std::string_view value) {
   return value.find_first_of(",.") != std::string_view::npos;
 }
 
+// Where a scale named in words with "за" starts in a unit text ("градусів
+// за Цельсієм"), in `lower`, its lower-cased form; npos when there is none.
+std::size_t scale_phrase_start(std::string_view lower) {
+  for (std::size_t at = lower.find("за"); at != std::string_view::npos; at = lower.find("за", at + 1)) {
+    const std::size_t after = at + std::string_view("за").size();
+    if (at > 0 && is_white_space(static_cast<unsigned char>(lower[at - 1])) && after < lower.size() &&
+        is_white_space(static_cast<unsigned char>(lower[after])))
+      return at;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 constexpr std::string_view TEMPERATURE_UNIT_PATTERN = UnitPattern::text;
@@ -137,7 +149,11 @@ std::optional<TemperatureScale> temperature_scale(std::string_view unit) {
         any_of(rule.whole, [&](std::string_view s) { return compact == s; }) ||
         (degree_word &&
          any_of(rule.after_degree_word, [&](std::string_view s) { return compact.ends_with(s); }))) {
-      return *rule.scale;
+      TemperatureScale scale = *rule.scale;
+      // "за Цельсієм" written in words is said as written.
+      if (const std::size_t phrase = scale_phrase_start(lower); !scale.name.empty() && phrase != lower.npos)
+        scale.name = unit.substr(phrase);
+      return scale;
     }
   }
   return std::nullopt;

@@ -38,7 +38,9 @@ struct TemperatureScale {
 extern const std::string_view TEMPERATURE_UNIT_PATTERN;
 
 // The scale a unit text names ("°C", "° c", "градусів за Фаренгейтом", "K");
-// nothing for a text that names none ("град", "C.", "с").
+// nothing for a text that names none ("град", "C.", "с"). A scale named
+// with "за" keeps that phrase as its name, a view of `unit` ("за
+// Фаренгейтом"): it is said as written.
 std::optional<TemperatureScale> temperature_scale(std::string_view unit);
 
 // The signed value in words (case "nom" or "gen", masculine) with the unit

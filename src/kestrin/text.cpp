@@ -307,7 +307,7 @@ bool has_symbol_candidate(std::string_view text) {
                                               "‰", "§", "₿", "•", "·", "²", "³", "№"};
   static constexpr std::array<bool, 256> START = [] {
     std::array<bool, 256> start{};
-    for (char c : std::string_view("=<>~&#_")) start[static_cast<unsigned char>(c)] = true;
+    for (char c : std::string_view("=<>~&#_+")) start[static_cast<unsigned char>(c)] = true;
     for (std::string_view symbol : WIDE) start[static_cast<unsigned char>(symbol[0])] = true;
     return start;
   }();

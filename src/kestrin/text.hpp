@@ -136,7 +136,7 @@ class AnyOf {
 bool contains_any(std::string_view text, std::string_view set);
 
 // True when the text holds one of the symbols that the symbol pass reads
-// (° ℃ ℉ K ± ≈ ≠ ≤ ≥ × ÷ = < > ‰ § ₿ • · ~ & # _ ² ³ №).
+// (° ℃ ℉ K ± ≈ ≠ ≤ ≥ × ÷ = < > ‰ § ₿ • · ~ & # _ + ² ³ №).
 bool has_symbol_candidate(std::string_view text);
 
 // --- ASCII -------------------------------------------------------------------

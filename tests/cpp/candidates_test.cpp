@@ -13,6 +13,7 @@ namespace {
 bool run_scan(const std::string& scan, const std::string& text) {
   if (scan == "dash_number") return kestrin::has_dash_before_number(text, false);
   if (scan == "dash_token_number") return kestrin::has_dash_before_number(text, true);
+  if (scan == "signed_number") return kestrin::has_signed_number(text);
   if (scan.starts_with("word_number:")) return kestrin::has_word_before_number(text, scan.substr(12));
   throw std::runtime_error("unknown scan " + scan);
 }

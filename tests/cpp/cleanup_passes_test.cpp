@@ -1,4 +1,4 @@
-// Input clean-up, homoglyph repair and the abbreviation passes, one table
+// Input clean-up, signs, homoglyph repair and the abbreviation passes, one table
 // of cases each. In these case files {U+XXXX} stands for that code point,
 // so invisible and combining characters stay readable.
 
@@ -43,6 +43,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, NormalizeUnicode, testing::ValuesIn(cases::load(
 class NormalizeTypography : public testing::TestWithParam<cases::Case> {};
 TEST_P(NormalizeTypography, Case) { expect_pass(kestrin::normalize_typography, GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Cases, NormalizeTypography, testing::ValuesIn(cases::load("normalize_typography")),
+                         cases::case_name<testing::TestParamInfo<cases::Case>>);
+
+class NormalizeSigns : public testing::TestWithParam<cases::Case> {};
+TEST_P(NormalizeSigns, Case) { expect_pass(kestrin::normalize_signs, GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Cases, NormalizeSigns, testing::ValuesIn(cases::load("normalize_signs")),
                          cases::case_name<testing::TestParamInfo<cases::Case>>);
 
 class NormalizeHomoglyphs : public testing::TestWithParam<cases::Case> {};

@@ -14,13 +14,15 @@ LICENCES = [
     ("licenses/PCRE2.txt", "University of Cambridge"),
     ("licenses/PCRE2.txt", "src/sljit/*"),
     ("licenses/utf8proc.txt", "Unicode, Inc."),
+    ("licenses/hunspell-uk.txt", "MOZILLA PUBLIC LICENSE"),
+    ("licenses/hunspell-uk.txt", "Andriy Rysin"),
 ]
 
 
 def test_metadata_version_and_licence_expression():
     assert DIST.metadata["Metadata-Version"] == "2.4"
     assert DIST.metadata["License-Expression"] == (
-        "MIT AND BSD-3-Clause WITH PCRE2-exception AND BSD-2-Clause AND Unicode-DFS-2015")
+        "MIT AND BSD-3-Clause WITH PCRE2-exception AND BSD-2-Clause AND Unicode-DFS-2015 AND MPL-1.1")
     assert "License" not in DIST.metadata
     assert not any(c.startswith("License ::") for c in DIST.metadata.get_all("Classifier"))
     assert "Typing :: Typed" in DIST.metadata.get_all("Classifier")

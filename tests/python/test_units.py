@@ -37,7 +37,7 @@ def test_normalize_reads_units(text, expected):
     ("contextual", "9:5", "дев'ять до п'яти"),
     ("clock", "9:5", "дев'ять годин п'ять хвилин"),
     ("ratio", "9:5", "дев'ять до п'яти"),
-    ("contextual", "10:30", "десять годин тридцять хвилин"),
+    ("contextual", "10:30", "десята година тридцять хвилин"),
     ("ratio", "10:30", "десять до тридцяти"),
 ])
 def test_colon_style_decides_a_bare_colon(colon_style, text, expected):

@@ -550,6 +550,115 @@ std::string read_edition(const Match& m) {
   if (m.matched(2)) return std::string(m[1]) + std::string(m[2]) + "идання";
   return std::string(m[3]) + "видання" + std::string(kept_full_stop(m.text(), m.start(), m.end()));
 }
+
+// --- weekdays in a schedule ------------------------------------------------------
+
+struct Weekday {
+  std::string_view abbreviation;  // lower-cased, as a schedule writes it
+  std::string_view genitive;      // з понеділка
+  std::string_view accusative;    // по п'ятницю, у неділю
+};
+
+// Monday first.
+constexpr std::array<Weekday, 7> WEEKDAYS = {{
+    {"пн", "понеділка", "понеділок"},
+    {"вт", "вівторка", "вівторок"},
+    {"ср", "середи", "середу"},
+    {"чт", "четверга", "четвер"},
+    {"пт", "п'ятниці", "п'ятницю"},
+    {"сб", "суботи", "суботу"},
+    {"нд", "неділі", "неділю"},
+}};
+
+// Every weekday abbreviation as lower case, a capital first letter or all
+// capitals, with its full stop if written.
+const std::string& WEEKDAY_ALT() {
+  static const std::string alt = [] {
+    std::string out;
+    for (const Weekday& day : WEEKDAYS) {
+      const std::string title = capitalize_first_letter(day.abbreviation);
+      const std::string upper = title.substr(0, 2) + capitalize_first_letter(day.abbreviation.substr(2));
+      for (const std::string& form : {std::string(day.abbreviation), title, upper}) {
+        out.append(out.empty() ? "" : "|").append(form);
+      }
+    }
+    return "(?:" + out + R"()\.?)";
+  }();
+  return alt;
+}
+
+constexpr std::string_view NOT_IN_WORD_BEFORE = R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z0-9'’]))";
+constexpr std::string_view NOT_IN_WORD_AFTER = R"((?![А-Яа-яЄєІіЇїҐґA-Za-z0-9]))";
+
+// "Пн–Пт", "ПН-ПТ": a span of days. Groups 1 the character before, 2 and 3
+// the days.
+KESTRIN_REGEX(WEEKDAY_SPAN, compile(std::string(NOT_IN_WORD_BEFORE) + "(" + WEEKDAY_ALT() + R"()\s*[-–—]\s*()" +
+                                    WEEKDAY_ALT() + ")" + std::string(NOT_IN_WORD_AFTER)))
+// "Сб: 10:00–15:00", "сб, нд – вихідні": days before their hours or "вихідний"
+// in a schedule. Groups 1 the character before, 2 the days and the commas
+// between them.
+KESTRIN_REGEX(WEEKDAY_LIST,
+              compile(std::string(NOT_IN_WORD_BEFORE) + "(" + WEEKDAY_ALT() + R"((?:\s*,\s*)" + WEEKDAY_ALT() +
+                      ")*)" + std::string(NOT_IN_WORD_AFTER) + R"((?=\s*[:\-–—]?\s*(?:\d|[Вв]ихідн|ВИХІДН)))"))
+KESTRIN_REGEX(WEEKDAY_ONE, compile(WEEKDAY_ALT()))
+
+const Weekday& weekday_of(std::string_view written) {
+  const std::string lower = lower_text(written.substr(0, written.find('.')));
+  for (const Weekday& day : WEEKDAYS) {
+    if (day.abbreviation == lower) return day;
+  }
+  throw InternalError("weekday table: no day " + lower);
+}
+
+// Whether a reading that starts at `at` opens a sentence: only white space
+// before it since the start of the line or the end of a sentence.
+bool opens_sentence(std::string_view text, std::size_t at) {
+  std::size_t i = at;
+  while (i > 0 && (text[i - 1] == ' ' || text[i - 1] == '\t')) --i;
+  return i == 0 || text[i - 1] == '.' || text[i - 1] == '!' || text[i - 1] == '?';
+}
+
+// A reading that keeps the capital of what it stands for at a sentence's start.
+std::string capital_as_written(const Match& m, std::size_t group, std::string reading) {
+  if (is_upper_cyrillic(cp_at(m.text(), m.start(group))) && opens_sentence(m.text(), m.start(group))) {
+    return capitalize_first_letter(reading);
+  }
+  return reading;
+}
+
+// "ПН-ПТ" -> "з понеділка по п'ятницю".
+std::string read_weekday_span(const Match& m) {
+  const std::string reading = "з " + std::string(weekday_of(m[2]).genitive) + " по " +
+                              std::string(weekday_of(m[3]).accusative);
+  return std::string(m[1]) + capital_as_written(m, 2, reading);
+}
+
+// "сб, нд" -> "у суботу, у неділю".
+std::string read_weekday_list(const Match& m) {
+  std::string days = sub(m[2], WEEKDAY_ONE(), [](const Match& d) {
+    return "у " + std::string(weekday_of(d.str()).accusative);
+  });
+  return std::string(m[1]) + capital_as_written(m, 2, std::move(days));
+}
+
+// Whether a weekday abbreviation stands in the text as a word of its own,
+// in any of its forms: what the two patterns need.
+bool may_hold_weekday(std::string_view text) {
+  const auto word_at = [&](std::size_t at, std::size_t size) {
+    return (at == 0 || !is_abbreviation_word_char(cp_before(text, at))) &&
+           (at + size == text.size() || !is_abbreviation_word_char(cp_at(text, at + size)));
+  };
+  for (const Weekday& day : WEEKDAYS) {
+    const std::string title = capitalize_first_letter(day.abbreviation);
+    const std::string upper = title.substr(0, 2) + capitalize_first_letter(day.abbreviation.substr(2));
+    for (std::string_view form : {day.abbreviation, std::string_view(title), std::string_view(upper)}) {
+      for (std::size_t at = text.find(form); at != std::string_view::npos; at = text.find(form, at + 1)) {
+        if (word_at(at, form.size())) return true;
+      }
+    }
+  }
+  return false;
+}
 }  // namespace
 
 std::string normalize_abbreviations(std::string_view input) {
@@ -560,6 +669,10 @@ std::string normalize_abbreviations(std::string_view input) {
     scaled = sub(input, SCALE(), [](const Match& m) { return std::string(m[1]) + "масштаб "; });
   if (has_before_full_stop(input, "ид"))
     scaled = sub(scaled.empty() ? input : std::string_view(scaled), EDITION(), read_edition);
+  if (may_hold_weekday(scaled.empty() ? input : std::string_view(scaled))) {
+    scaled = sub(scaled.empty() ? input : std::string_view(scaled), WEEKDAY_SPAN(), read_weekday_span);
+    scaled = sub(scaled, WEEKDAY_LIST(), read_weekday_list);
+  }
   const std::string_view text = scaled.empty() ? input : std::string_view(scaled);
   std::string out;
   out.reserve(text.size());
@@ -703,9 +816,6 @@ constexpr std::array<AbbreviatedNoun, 11> SECTION_NOUNS{{
     {"т", "том"},
 }};
 
-// Sections whose number is an ordinal agreeing with them.
-constexpr std::array<std::string_view, 7> ORDINAL_SECTIONS{"стаття", "частина", "пункт", "підпункт",
-                                                            "абзац",  "розділ",  "глава"};
 
 template <std::size_t N>
 std::string_view noun_word(const std::array<AbbreviatedNoun, N>& table, std::string_view key) {
@@ -715,7 +825,7 @@ std::string_view noun_word(const std::array<AbbreviatedNoun, N>& table, std::str
 }
 
 bool takes_ordinal(std::string_view word) {
-  for (std::string_view w : ORDINAL_SECTIONS)
+  for (std::string_view w : ORDINAL_SECTION_NOUNS)
     if (w == word) return true;
   return false;
 }
@@ -827,6 +937,139 @@ bool names_kyiv_in_genitive(std::string_view after) {
   return end == after.size() || !is_ukrainian_letter(next_cp(after, j));
 }
 
+// --- coordinated nouns: "по вул. Миру та вул. Максютова" ----------------------
+
+std::string_view trim_end(std::string_view text) {
+  while (!text.empty() && is_white_space(cp_before(text, text.size()))) {
+    std::size_t start = text.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    text = text.substr(0, start);
+  }
+  return text;
+}
+
+// The text before the comma or the conjunction (та, і, й, або, чи, а також)
+// that ends `before`; nothing when none ends it.
+std::optional<std::string_view> before_coordination(std::string_view before) {
+  const std::string_view trimmed = trim_end(before);
+  if (trimmed.ends_with(",")) return trimmed.substr(0, trimmed.size() - 1);
+  const std::string_view word = last_word(trimmed);
+  if (word.empty()) return std::nullopt;
+  const std::string lower = lower_text(word);
+  std::string_view head = trim_end(trimmed.substr(0, trimmed.size() - word.size()));
+  if (lower == "також" && lower_text(last_word(head)) == "а") {
+    return trim_end(head.substr(0, head.size() - last_word(head).size()));
+  }
+  for (std::string_view conjunction : {"та", "і", "й", "або", "чи"}) {
+    if (lower == conjunction) return head.ends_with(",") ? head.substr(0, head.size() - 1) : head;
+  }
+  return std::nullopt;
+}
+
+// The last token of `text` (after white space), and the text before it.
+std::pair<std::string_view, std::string_view> last_token(std::string_view text) {
+  text = trim_end(text);
+  std::size_t start = text.size();
+  while (start > 0 && !is_white_space(cp_before(text, start))) {
+    --start;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+  }
+  return {text.substr(start), text.substr(0, start)};
+}
+
+// A token of a name after an address noun: a capitalised word, an initial,
+// a number ("15 Квітня, 31"), each maybe with a comma.
+bool is_name_token(std::string_view token) {
+  if (token.ends_with(",")) token.remove_suffix(1);
+  if (token.empty()) return false;
+  const char32_t first = cp_at(token, 0);
+  return is_upper_cyrillic(first) || is_ascii_upper(first) || is_ascii_digit(first) || first == U'«' || first == U'"';
+}
+
+// The case of a written form of an address noun (площу, вулиці): the one the
+// word before it governs where the form can stand in it, else the first.
+std::optional<Case> written_address_case(std::string_view token, std::string_view before) {
+  const std::string lower = lower_text(token);
+  for (const AbbreviatedNoun& noun : ADDRESS_NOUNS) {
+    const WordForms* forms = forms_of(noun.word);
+    if (forms == nullptr) continue;
+    std::optional<Case> found;
+    const std::optional<Case> governed = noun_case_after(before);
+    for (Case c : {Case::nom, Case::gen, Case::dat, Case::acc, Case::ins, Case::loc}) {
+      if (forms->singular[static_cast<std::size_t>(c)] != lower) continue;
+      if (!found || governed == c) found = c;
+    }
+    if (found) return found;
+  }
+  return std::nullopt;
+}
+
+// "по вул. Миру та вул. Максютова", "через вул. А, просп. Б, площу В та
+// вул. Г": an address noun after a comma or a conjunction, with no word of
+// its own that governs it, takes the case of the address noun that opens the
+// item before it (an abbreviation or a full word, then its name); nothing
+// when no such item stands there or that noun is governed by nothing either.
+std::optional<Case> coordinated_address_case(std::string_view before) {
+  for (int items = 0; items < 12; ++items) {
+    const std::optional<std::string_view> head = before_coordination(before);
+    if (!head) return std::nullopt;
+    auto [token, rest] = last_token(*head);
+    for (int names = 0; names < 6 && is_name_token(token) && !token.ends_with("."); ++names) {
+      std::tie(token, rest) = last_token(rest);
+    }
+    // initials ("М.") and names written right after the full stop ("вул.Миру")
+    while (token.ends_with(".") && is_name_token(token) && !rest.empty()) std::tie(token, rest) = last_token(rest);
+    std::string_view abbreviation = token;
+    if (const std::size_t stop = abbreviation.find('.'); stop != std::string_view::npos) {
+      abbreviation = abbreviation.substr(0, stop);
+    }
+    // an abbreviation with its full stop, or one written with a hyphen (р-н)
+    const bool abbreviated = token.size() > abbreviation.size() || abbreviation.find('-') != std::string_view::npos;
+    if (abbreviated && !noun_word(ADDRESS_NOUNS, lower_text(abbreviation)).empty()) {
+      if (const std::optional<Case> c = noun_case_after(rest)) return c;
+      before = rest;
+      continue;
+    }
+    return written_address_case(token, rest);
+  }
+  return std::nullopt;
+}
+
+// "за ч. 2 ст. 15 та ч. 3 ст. 16": a section abbreviation after a comma or a
+// conjunction, with no word of its own that governs it, takes the case of
+// the same abbreviation that opens the item before it (its number, the
+// sections and numbers after it and a remark in parentheses between).
+std::optional<Case> coordinated_section_case(std::string_view before, std::string_view key) {
+  for (int items = 0; items < 12; ++items) {
+    const std::optional<std::string_view> head = before_coordination(before);
+    if (!head) return std::nullopt;
+    std::string_view rest = trim_end(*head);
+    if (rest.ends_with(")")) {
+      const std::size_t open = rest.rfind('(');
+      if (open == std::string_view::npos) return std::nullopt;
+      rest = trim_end(rest.substr(0, open));
+    }
+    // back over the chain "ч.4 ст.191": abbreviations and numbers only
+    std::optional<std::string_view> earlier;
+    for (int tokens = 0; tokens < 8 && !rest.empty(); ++tokens) {
+      auto [token, left] = last_token(rest);
+      const std::size_t stop = token.find('.');
+      const std::string_view letters = token.substr(0, stop);
+      const bool number = !token.empty() && is_ascii_digit(cp_at(token, 0));
+      if (!number && (stop == std::string_view::npos || noun_word(SECTION_NOUNS, lower_text(letters)).empty())) break;
+      rest = left;
+      if (!number && lower_text(letters) == key) {
+        earlier = left;
+        break;
+      }
+    }
+    if (!earlier) return std::nullopt;
+    if (const std::optional<Case> c = noun_case_after(*earlier)) return c;
+    before = *earlier;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 // Group 1: an abbreviation with its full stop, before a letter or a digit;
@@ -871,6 +1114,9 @@ std::string expand_address_abbreviation(const Match& m) {
     c = *written_case;
   } else if (key == "обл" || key == "р-н") {
     c = case_after_name(before, gender);
+  } else if (const std::optional<Case> coordinated = noun_case_after(before) ? std::nullopt
+                                                                             : coordinated_address_case(before)) {
+    c = *coordinated;
   } else {
     c = case_before_noun(before, gender);
     if (c == Case::nom && key == "м" && names_kyiv_in_genitive(after)) c = Case::gen;
@@ -907,17 +1153,19 @@ std::string normalize_addresses(std::string_view text) {
 
 namespace {
 
-// Every singular form of the sections read with an ordinal, both letter
-// cases, as one alternation.
+// Every form of the sections read with an ordinal, singular and plural,
+// both letter cases, as one alternation.
 const std::string& SECTION_WORD_ALT() {
   static const std::string alt = [] {
     std::vector<std::string> words;
-    for (std::string_view noun : ORDINAL_SECTIONS) {
+    for (std::string_view noun : ORDINAL_SECTION_NOUNS) {
       const WordForms* forms = forms_of(noun);
       if (!forms) throw InternalError("abbreviation forms: no row for " + std::string(noun));
-      for (std::string_view form : forms->singular) {
-        words.emplace_back(form);
-        words.push_back(capitalize_first_letter(form));
+      for (const auto* row : {&forms->singular, &forms->plural}) {
+        for (std::string_view form : *row) {
+          words.emplace_back(form);
+          words.push_back(capitalize_first_letter(form));
+        }
       }
     }
     std::sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
@@ -935,29 +1183,7 @@ const std::string& SECTION_WORD_ALT() {
 }
 
 KESTRIN_REGEX(TRAILING_ROMAN, compile(R"(([MDCLXVI]{1,6})\s*$)"))
-
-// The section and its case as written out in full ("статті" -> стаття in the
-// genitive, or the case the governing word before it asks for).
-struct WrittenSection {
-  std::string_view word;
-  Case grammatical_case = Case::nom;
-};
-
-std::optional<WrittenSection> written_section(std::string_view written, std::string_view before) {
-  const std::string lower = lower_text(written);
-  const std::optional<Case> governed = noun_case_after(before);
-  for (std::string_view noun : ORDINAL_SECTIONS) {
-    const WordForms* forms = forms_of(noun);
-    std::optional<Case> found;
-    for (Case c : {Case::gen, Case::nom, Case::acc, Case::ins, Case::loc, Case::dat}) {
-      if (forms->singular[static_cast<std::size_t>(c)] != lower) continue;
-      if (!found) found = c;
-      if (governed == c) found = c;
-    }
-    if (found) return WrittenSection{noun, *found};
-  }
-  return std::nullopt;
-}
+KESTRIN_REGEX(LIST_NUMBER, compile(R"(\d+)"))
 
 // The value of a Roman numeral written with Latin letters or the Cyrillic
 // look-alikes І and Х; nothing when it is no valid numeral.
@@ -979,14 +1205,16 @@ std::optional<std::uint64_t> roman_number(std::string_view written) {
 // Group 1: the character before (nothing at the start); group 2: an
 // abbreviation without its full stop; group 3: a section written out in
 // full; group 4: an integer or a dotted section number ("14.1", read "чотирнадцять
-// крапка один") after it; group 5: a Roman numeral after it. A number that
-// goes on (a decimal, a range) stays for later passes, and the abbreviation
-// alone is expanded.
+// крапка один") after it; group 5: more integers of a list after it
+// ("статтями 59, 60", "у статтях 111 та 113"); group 6: a Roman numeral
+// after it. A number that goes on (a decimal, a range) stays for later
+// passes, and the abbreviation alone is expanded.
 KESTRIN_REGEX(NORMALIZE_SECTIONS_RE,
               compile(joined({R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z'’]))",
                               R"((?:([Сс]т|[Чч]|[Пп]п|[Пп]|[Аа]бз|[Рр]озд|[Гг]л|[Тт]абл|[Рр]ис|[Мм]ал|[Тт])\.\s*|()",
                               SECTION_WORD_ALT(), R"()\s+))",
-                              R"((?:(\d+(?:\.\d+)*)(?![.,:/]?\d|\s*[-–—]\s*\d)|([MDCLXVIХІ]{1,6})(?![A-Za-zА-Яа-яЄєІіЇїҐґ'’])|(?=\d|[MDCLXVImdclxvi])))"})))
+                              R"((?:(\d+(?:\.\d+)*)((?:(?:\s*,\s*|\s+(?:і|й|та|або|чи)\s+)\d+(?![.,]?\d))*))",
+                              R"((?![.,:/]?\d|\s*[-–—]\s*\d)|([MDCLXVIХІ]{1,6})(?![A-Za-zА-Яа-яЄєІіЇїҐґ'’])|(?=\d|[MDCLXVImdclxvi])))"})))
 
 std::string expand_section_abbreviation(const Match& m, std::string_view before) {
   const std::string_view text_before = m.text().substr(0, m.start(2) == Match::unset ? m.start(3) : m.start(2));
@@ -1010,29 +1238,40 @@ std::string expand_section_abbreviation(const Match& m, std::string_view before)
     // genitive: "п. 6 ч. 2 ст. 115".
     const bool chained = before.size() < m.start() &&
                          before.find_first_not_of(" \t0123456789.") == std::string_view::npos;
-    c = chained ? Case::gen : case_before_noun(text_before, gender_of(word));
+    const std::optional<Case> coordinated =
+        chained || noun_case_after(text_before) ? std::nullopt : coordinated_section_case(text_before, key);
+    c = chained ? Case::gen : coordinated ? *coordinated : case_before_noun(text_before, gender_of(word));
   } else {
-    const std::optional<WrittenSection> section = written_section(m[3], text_before);
+    const std::optional<SectionWord> section = section_word(m[3], text_before);
     if (!section) return std::string(m.str());
-    word = section->word;
+    word = section->noun;
     c = section->grammatical_case;
   }
   std::optional<std::uint64_t> number;
   const bool dotted = m[4].find('.') != std::string_view::npos;
   if (m.matched(4) && !dotted) number = parse_digits(m[4]);
-  if (m.matched(5)) number = roman_number(m[5]);
+  if (m.matched(6)) number = roman_number(m[6]);
   const bool ordinal = number && *number > 0 && takes_ordinal(word);
+  const std::string_view list = m.matched(5) ? m[5] : std::string_view();
   if (!abbreviated && !ordinal && !dotted) return std::string(m.str());
   std::string out(m[1]);
   out += abbreviated ? written_like(word_form(word, c), capital) : std::string(written);
   out += ' ';
   if (ordinal) {
-    out += ordinal_words(*number, ordinal_form(c, gender_of(word), false));
-  } else if (dotted) {
-    out += read_dotted(m[4]);
+    // every number of a list is a singular ordinal in the noun's case
+    const std::string_view form = ordinal_form(c, gender_of(word), false);
+    out += ordinal_words(*number, form);
+    std::size_t at = 0;
+    each(list, LIST_NUMBER(), [&](const Match& item) {
+      out.append(list.substr(at, item.start() - at));
+      out += ordinal_words(parse_u64(item.str()), form);
+      at = item.end();
+    });
   } else {
-    out += m[4];
-    out += m[5];
+    // the numbers of a list after a label are left to the number readings
+    out += dotted ? read_dotted(m[4]) : std::string(m[4]);
+    out += list;
+    out += m[6];
   }
   return out;
 }

@@ -55,6 +55,14 @@ KESTRIN_REGEX(COUNT, compile(joined({NOT_IN_NUMBER, R"((\d+)(?:\s*()", UNIT_ALT(
 KESTRIN_REGEX(DECIMAL, compile(joined({NOT_IN_NUMBER, R"((\d+)([,.])(\d{1,6})(?:\s*()", UNIT_ALT(), ")",
                                        UNIT_ENDS, R"(|(\s+)([А-Яа-яЄєІіЇїҐґ'’]+))?)", NUMBER_ENDS})))
 
+// The same with a sign glued before the number ("до -7", "від +3,5 °"):
+// group 1 ends with the sign.
+constexpr std::string_view SIGN_BEFORE = R"(((?:^|[\s(\[])[+\-−]))";
+KESTRIN_REGEX(SIGNED_COUNT, compile(joined({SIGN_BEFORE, R"((\d+)(?:\s*()", UNIT_ALT(), ")", UNIT_ENDS, ")?",
+                                            NUMBER_ENDS})))
+KESTRIN_REGEX(SIGNED_DECIMAL, compile(joined({SIGN_BEFORE, R"((\d+)([,.])(\d{1,6})(?:\s*()", UNIT_ALT(), ")",
+                                              UNIT_ENDS, R"(|(\s+)([А-Яа-яЄєІіЇїҐґ'’]+))?)", NUMBER_ENDS})))
+
 KESTRIN_REGEX(GENITIVE_CLASS,
               compile_i(R"((^|[^\dА-Яа-яЄєІіЇїҐґ])(\d{1,2})\s+(класу)(?![А-Яа-яЄєІіЇїҐґ]))"))
 
@@ -280,6 +288,18 @@ std::optional<std::string> locative_ordinal(std::string_view before, std::uint64
   return ordinal_words(n, ordinal_form(Case::loc, *gender, false));
 }
 
+// The sign that ends group 1 of a match ("+", "-", "−"; empty for none),
+// and the words that say it.
+std::string_view sign_ending(std::string_view context) {
+  for (std::string_view sign : {"+", "-", "−"}) {
+    if (context.ends_with(sign)) return context.substr(context.size() - sign.size());
+  }
+  return {};
+}
+std::string_view sign_words(std::string_view sign) {
+  return sign.empty() ? "" : sign == "+" ? "плюс " : "мінус ";
+}
+
 // Every whole number whose form the words around it decide: the case a
 // governing word asks for ("для 5 осіб" -> "для п'яти осіб", "у 21 місті" ->
 // "у двадцяти одному місті", "понад 1000" -> "понад тисячу", "з 5 км" -> "з
@@ -288,9 +308,13 @@ std::optional<std::string> locative_ordinal(std::string_view before, std::uint64
 // премії"). A number whose reading would not change is left for the later
 // passes, as are money, counted nouns of the lexicon and ordinal triggers
 // after an ungoverned number.
+// A sign before the number ("до -22 градусів") is said before its words,
+// and the words before the sign govern the number.
 void count_in_context(std::string_view text, const Match& m, std::string& out) {
   const std::optional<std::uint64_t> n = parse_digits(m[2]);
-  const std::string_view before = text.substr(0, m.start(2));
+  const std::string_view sign = sign_ending(m[1]);
+  const std::string_view context = m[1].substr(0, m[1].size() - sign.size());
+  const std::string_view before = text.substr(0, m.start(2) - sign.size());
   const std::string_view after = text.substr(m.end(2));
   const NounPhrase phrase = n ? noun_after(after) : NounPhrase{};
   const std::string_view noun = after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start);
@@ -298,7 +322,7 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
     out += m.str();
     return;
   }
-  if (!phrase.guess.unit) {
+  if (!phrase.guess.unit && sign.empty()) {
     if (const std::optional<std::string> ordinal = locative_ordinal(before, *n, after, phrase)) {
       out += m[1];
       out += *ordinal;
@@ -325,7 +349,8 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
       out += m.str();
       return;
     }
-    out += m[1];
+    out += context;
+    out += sign_words(sign);
     out += *words;
     // A unit written with its full stop ("год.", "шт.") took it along: it
     // stays where it also ends the sentence.
@@ -344,7 +369,8 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
     out += m.str();
     return;
   }
-  out += m[1];
+  out += context;
+  out += sign_words(sign);
   out += words;
 }
 
@@ -354,22 +380,26 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
 // відсотка" -> "зросла на одну цілу і дві десятих відсотка"), its unit or
 // unit word a genitive singular ("у 2,10 метри" -> "у дві цілих і десять
 // сотих метра"). A full stop is a decimal mark only before a unit or a unit
-// word (1.88 метра); money is the currency pass's.
+// word (1.88 метра) that is no hour; money is the currency pass's.
 void decimal_in_context(std::string_view text, const Match& m, std::string& out) {
+  const std::string_view sign = sign_ending(m[1]);
   const std::string_view after = text.substr(m.end(4));
   const Unit* unit = m.matched(5) ? readers::MEASUREMENTS().find(m[5]) : nullptr;
   const NounPhrase phrase = noun_after(after);
   const std::string_view noun = after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start);
   const Unit* named = m.matched(7) ? unit_named(lower_text(m[7])) : nullptr;
-  if ((m.matched(5) && unit == nullptr) || (m[3] == "." && unit == nullptr && named == nullptr) ||
+  // "о 15.00 год.", "8.30 години": hours with a full stop are a time of day.
+  const Unit* measure = unit != nullptr ? unit : named;
+  const bool clock = m[3] == "." && measure != nullptr && measure->one == "година";
+  if ((m.matched(5) && unit == nullptr) || (m[3] == "." && measure == nullptr) || clock ||
       (!m.matched(5) && named == nullptr &&
        (phrase.foreign || phrase.abbreviation || phrase.guess.unit || is_currency_word(noun)))) {
     out += m.str();
     return;
   }
-  const std::optional<Case> c = amount_case(text.substr(0, m.start(2)), after);
+  const std::optional<Case> c = amount_case(text.substr(0, m.start(2) - sign.size()), after);
   const bool wrong_noun = named != nullptr && m[7] != named->decimal;
-  const std::string number = std::string(m[2]) + "," + std::string(m[4]);
+  const std::string number = joined({sign, m[2], ",", m[4]});
   const std::optional<std::string> words =
       c || wrong_noun ? signed_number_words(number, c.value_or(Case::nom), 'f') : std::nullopt;
   // A reading the nominative's is left for the later passes.
@@ -377,7 +407,7 @@ void decimal_in_context(std::string_view text, const Match& m, std::string& out)
     out += m.str();
     return;
   }
-  out += m[1];
+  out += m[1].substr(0, m[1].size() - sign.size());
   out += *words;
   if (unit != nullptr) {
     out += ' ';
@@ -602,11 +632,16 @@ std::string normalize_counted_noun_context(std::string_view text) {
 }
 
 std::string normalize_case_context(std::string_view text) {
-  const std::string out = has_decimal_mark(text) ? sub(text, DECIMAL(), [&](const Match& m, std::string& o) {
-    decimal_in_context(text, m, o);
-  })
-                                                  : std::string(text);
-  return sub(out, COUNT(), [&](const Match& m, std::string& o) { count_in_context(out, m, o); });
+  std::string out(text);
+  if (has_decimal_mark(out)) {
+    out = sub(out, DECIMAL(), [&](const Match& m, std::string& o) { decimal_in_context(m.text(), m, o); });
+    if (has_signed_number(out)) {
+      out = sub(out, SIGNED_DECIMAL(), [&](const Match& m, std::string& o) { decimal_in_context(m.text(), m, o); });
+    }
+  }
+  out = sub(out, COUNT(), [&](const Match& m, std::string& o) { count_in_context(m.text(), m, o); });
+  if (!has_signed_number(out)) return out;
+  return sub(out, SIGNED_COUNT(), [&](const Match& m, std::string& o) { count_in_context(m.text(), m, o); });
 }
 
 std::string normalize_counted_nouns(std::string_view text) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -20,6 +21,7 @@
 
 #include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
+#include "kestrin/lexicon.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/options.hpp"
 #include "kestrin/passes.hpp"
@@ -63,7 +65,7 @@ KESTRIN_REGEX(CROSS_MONTH_RANGE,
                            R"((?![\dА-Яа-яЄєІіЇїҐґ]))",
                            MONTH_GENITIVE_ALT)))
 KESTRIN_REGEX(DAY_RANGE_WITHOUT_YEAR,
-              compile(fill(R"(\b(\d{1,2})\s*(?:-|−|–|—)\s*(\d{1,2})\s+({})(?!\s+\d{2,4})(?![А-Яа-яЄєІіЇїҐґ]))",
+              compile(fill(R"(\b(\d{1,2})\s*(?:-|−|–|—)\s*(\d{1,2})\s+({})(?!\s+\d{3,4}(?!\d))(?![А-Яа-яЄєІіЇїҐґ]))",
                            MONTH_GENITIVE_ALT)))
 KESTRIN_REGEX(NUMERIC_RANGE,
               compile(R"(\b(\d{1,2})\.(\d{1,2})\.(\d{4})\s*(?:-|−|–|—)\s*(\d{1,2})\.(\d{1,2})\.(\d{4})\b)"))
@@ -79,7 +81,7 @@ KESTRIN_REGEX(MONTH_YEAR_RANGE,
 KESTRIN_REGEX(YEAR_LIST,
               compile(R"((?<![-−–—])(?<![-−–—]\s)\b(\d{4}(?:\s*,\s*\d{4})*(?:(?:\s*,)?\s+(?:і|й|та|або|чи)\s+|\s*,\s*)\d{4}))"
                       R"(\s*(рр\.|роки|років|роках|роками|рокам)(?![А-Яа-яЄєІіЇїҐґ]))"))
-KESTRIN_REGEX(LISTED_YEAR, compile(R"(\d{4})"))
+KESTRIN_REGEX(LISTED_NUMBER, compile(R"(\d+)"))
 KESTRIN_REGEX(ISO_RANGE,
               compile(R"(\b(\d{4})-(\d{2})-(\d{2})\s*(?:-|−|–|—)\s*(\d{4})-(\d{2})-(\d{2})\b)"))
 KESTRIN_REGEX(GOVERNED_NUMERIC_DATE,
@@ -94,7 +96,13 @@ KESTRIN_REGEX(DMY_SLASH, compile(R"(\b(\d{1,2})/(\d{1,2})/(\d{4})\b(?!/\d)(?:\s+
 KESTRIN_REGEX(ISO_DATE, compile(R"(\b(\d{4})-(\d{2})-(\d{2})\b)"))
 KESTRIN_REGEX(YEAR_MONTH, compile(R"(\b(\d{4})-(0?[1-9]|1[0-2])(?!-?\d))"))
 KESTRIN_REGEX(NAMED_WITHOUT_YEAR,
-              compile_i(fill(R"(\b(\d{1,2})\s+({})(?!\s+\d{2,4})(?![А-Яа-яЄєІіЇїҐґ]))", MONTH_FORMS_ALT)))
+              compile_i(fill(R"(\b(\d{1,2})\s+({})(?!\s+\d{3,4}(?!\d))(?![А-Яа-яЄєІіЇїҐґ]))", MONTH_FORMS_ALT)))
+// Days of one month listed by commas or a conjunction: "3 та 4 серпня",
+// "16, 17 і 18 грудня". Groups 1 the list, 2 the month.
+KESTRIN_REGEX(DAY_LIST,
+              compile(fill(R"(\b(\d{1,2}(?:\s*,\s*\d{1,2})*(?:\s*,?\s+(?:і|й|та|або|чи)\s+|\s*,\s*)\d{1,2}))"
+                           R"(\s+({})(?![А-Яа-яЄєІіЇїҐґ]))",
+                           MONTH_GENITIVE_ALT)))
 KESTRIN_REGEX(NAMED_MONTH_YEAR,
               compile_i(fill(R"((^|[^А-Яа-яЄєІіЇїҐґ])({})\s+(\d{4}))"
                              R"((?:\s+(?:року|р\.)(?![А-Яа-яЄєІіЇїҐґ])|[-–—]го(?![А-Яа-яЄєІіЇїҐґ]))?(?!\d))",
@@ -114,12 +122,17 @@ KESTRIN_REGEX(ELIDED_YEAR_NOUN,
                       R"((?=\s*(?:[.,;:!?)»…]|$)|\s+(?:і|й|та|а|але|або|чи)\s))"))
 KESTRIN_REGEX(YEAR_WITH_WORD, compile(R"((^|[^\d])(\d{3,4})\s+(році|року|роком|рік)(?![А-Яа-яЄєІіЇїҐґ]))"))
 KESTRIN_REGEX(ORDINAL_YEAR_SUFFIX, compile(R"((^|[^\d])(\d{3,4})[-–—](го|му|й|м)(?![А-Яа-яЄєІіЇїҐґ]))"))
-// "з 1 по 5 травня": groups 1 left context, 2 the preposition, 3 the first
-// day, 4 "по" or "до", 5 the second day, 6 the month, 7 a year.
+// "з 1 по 5 травня", "з 1 по 10 число": groups 1 left context, 2 the
+// preposition, 3 the first day, 4 "по" or "до", 5 the second day, 6 the
+// month or "число", 7 a year.
 KESTRIN_REGEX(DAY_SPAN,
-              compile_i(fill(R"((^|[^А-Яа-яЄєІіЇїҐґ])(З|з|Із|із|Від|від)\s+(\d{1,2})\s+(по|до)\s+(\d{1,2})\s+({}))"
+              compile_i(fill(R"((^|[^А-Яа-яЄєІіЇїҐґ])(З|з|Із|із|Від|від)\s+(\d{1,2})\s+(по|до)\s+(\d{1,2})\s+({}|число|числа))"
                              R"((?:\s+(\d{4})(?:\s+року|\s*р\.|[-–—]го)?)?(?![\dА-Яа-яЄєІіЇїҐґ]))",
                              MONTH_GENITIVE_ALT)))
+// A day of the month before a form of "число": "до 15 числа", "9-30 числа".
+// Groups 1 left context, 2 the day, 3 the second day of a range, 4 the noun.
+KESTRIN_REGEX(DAY_OF_MONTH,
+              compile(R"((^|[^\d.,:/])(\d{1,2})(?:\s*(?:-|−|–|—)\s*(\d{1,2}))?\s+(числ(?:о|а|у|ом|і))(?![А-Яа-яЄєІіЇїҐґ'’]))"))
 // An hour written in digits before "година": a clock time, the hour a
 // feminine ordinal in the case of the noun ("о 20 годині", "після 18
 // години", "на 3 годину"). Groups 1 left context, 2 the preposition, 3 the
@@ -130,6 +143,17 @@ KESTRIN_REGEX(CLOCK_HOUR_NOUN,
 // "з 9 до 18 години": two hours sharing the noun, both genitive.
 KESTRIN_REGEX(CLOCK_HOUR_SPAN,
               compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(З|з|Із|із|Від|від)\s+(\d{1,2})\s+(до)\s+(\d{1,2})\s+(години)(?![А-Яа-яЄєІіЇїҐґ]))"))
+// Years with no year noun after у or в, directly or after an adjective of
+// the year, "ж" and a preposition with its word ("у 2014 експорт", "В 1823
+// померла", "в кульмінаційному для українізації 1929", "у тому ж 1991");
+// a list of them joined by
+// commas or a conjunction. Groups 1 left context, 2 the preposition and
+// what stands between, 3 the years.
+KESTRIN_REGEX(BARE_YEAR_IN,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ'’])([УуВв]\s+(?:[а-яєіїґ'’]+ому\s+(?:же?\s+)?)"
+                      R"((?:(?:для|від|до|з|із|після|серед|на|у|в|за|під)\s+[а-яєіїґ'’]+\s+)?)?))"
+                      R"(([12]\d{3}(?:(?:\s*,\s*|\s+(?:і|й|та|або|чи)\s+)[12]\d{3})*))"
+                      R"((?![\d.,:/]\d|\d|\s*[%‰°]|[-–—][А-Яа-яЄєІіЇїҐґ]))"))
 // Groups 1 the year, 2 "н." of "р. н." (року народження).
 KESTRIN_REGEX(YEAR_ABBREVIATION, compile(R"(\b(\d{3,4})\s*р\.(\s*н\.)?(?![а-яіїєґ]))"))
 // "з 2014 по 2017 роки", "від 1303 до 1401 року": groups 1 left context, 2
@@ -143,6 +167,17 @@ KESTRIN_REGEX(YEAR_SPAN_WITH_NOUN,
 // year noun, or 5 "н. р.".
 KESTRIN_REGEX(SLASHED_YEAR,
               compile(R"(\b(\d{4})/(\d{2}|\d{4})(?:(\s+[а-яіїєґ'’]+(?:ий|ого|ому|им))?\s+(рік|року|році|роком)(?![А-Яа-яЄєІіЇїҐґ])|\s*(н\.\s*р\.)))"))
+// A season or a school year, two years in a row: "2023/24", "2023/2024",
+// "сезон-2024/25", "Ліги чемпіонів 2023-2024". A sign before it is a hyphen
+// only after a letter. Groups 1 the first year, 2 the mark between, 3 the
+// second year as written.
+KESTRIN_REGEX(SEASON_YEARS,
+              compile(R"((?:(?<=[А-Яа-яЄєІіЇїҐґA-Za-z]-)|(?<![\d.,/+−-]))((?:19|20)\d{2})\s*([/–—-])\s*(\d{4}|\d{2}))"
+                      R"((?![\d/]|[.,]\d))"))
+// The year noun after a season, with an adjective before it ("навчальному
+// році"). Group 1 the noun.
+KESTRIN_REGEX(YEAR_NOUN_AHEAD,
+              compile(R"(^(?:\s+[а-яіїєґ'’]+(?:ий|ого|ому|им|ій))?\s+(рік|року|році|роком|роки|років|роках|рр?\.?)(?![А-Яа-яЄєІіЇїҐґ]))"))
 
 // normalize_discourse_dates, in step order.
 
@@ -275,6 +310,36 @@ std::string date_year(std::uint64_t year, const Match& m) {
   return year_genitive(year);
 }
 
+// A form of the name of a currency of the lexicon (гривень, доларів).
+bool is_currency_name(std::string_view word) {
+  if (word.empty()) return false;
+  const std::string lower = lower_text(word);
+  for (const Currency& c : lexicon::CURRENCIES()) {
+    for (std::string_view form : {c.main_one, c.main_few, c.main_many, c.sub_one, c.sub_few, c.sub_many}) {
+      if (lower == form) return true;
+    }
+  }
+  return false;
+}
+
+// Whether the number of group `year`, right after a month name, is the
+// date's year: always with its year noun or "-го" after it; otherwise a year
+// has four digits and no noun or unit after it that the number counts ("12
+// квітня 240 одиниць", "5 травня 1500 гривень").
+bool is_date_year(const Match& m, std::size_t year) {
+  if (m.end(year) < m.end()) return true;
+  if (m[year].size() != 4) return false;
+  // Only a listed noun, a currency or a unit tells a count: an ending alone
+  // may be a verb's ("з вересня 2017 співпрацюють").
+  const std::string_view after = m.text().substr(m.end());
+  const NounPhrase phrase = noun_after(after);
+  if (!phrase.guess.listed && !phrase.guess.unit &&
+      !is_currency_name(after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start))) {
+    return true;
+  }
+  return !count_agreement("", parse_u64(m[year]), after, phrase).has_value();
+}
+
 // The spoken clock time of an ISO date-time, "о" with the hour as a feminine
 // locative ordinal ("о десятій годині тридцять хвилин"), or "опівночі";
 // zero minutes and seconds are not spoken.
@@ -307,7 +372,21 @@ std::string_view day_form(const std::optional<Governor>& governor) {
   return "gen";
 }
 
-std::string_view day_form(std::string_view before) { return day_form(governor_before(before)); }
+// The form of the day of a date where the words before it decide one: the
+// subject of a copula's predicate is nominative (останнім днем буде дев'яте
+// червня), a governing word asks its case (day_form), a verb takes the date
+// as its time phrase (ухвалено чотирнадцятого лютого). Nothing when no word
+// decides.
+std::optional<std::string_view> context_day_form(std::string_view before) {
+  if (ends_with_copula_of_predicate(before)) return "nom_n";
+  const std::optional<Governor> governor = governor_before(before);
+  if (!governor || governor->size == 0) return std::nullopt;
+  return day_form(governor);
+}
+
+// A date with a month name says when, in the genitive, unless the words
+// before it decide.
+std::string_view day_form(std::string_view before) { return context_day_form(before).value_or("gen"); }
 
 // --- the per-call record -----------------------------------------------------------
 
@@ -320,6 +399,11 @@ struct Dates {
   bool from_to() const { return range_style == RangeStyle::FromTo; }
   bool month_first() const { return numeric_date_order == NumericDateOrder::MonthDayYear; }
   std::string_view style_day_form() const { return date_style == DateStyle::Spoken ? "gen" : "nom_n"; }
+  // A numeric date takes the form the words before it decide, else the
+  // date style's.
+  std::string_view numeric_day_form(std::string_view before) const {
+    return context_day_form(before).value_or(style_day_form());
+  }
 
   // A date from the digit texts as matched; form is an ordinal form key,
   // empty for the default of the date style. Nothing when the month is not
@@ -372,9 +456,11 @@ struct Dates {
   }
 
   // The form of the days of a range: the form a single date takes after
-  // the words before it (a governing word or a verb), else `fallback`; у and
-  // в, which take a range as a period, keep `fallback` too.
+  // the words before it (a copula's predicate, a governing word or a verb),
+  // else `fallback`; у and в, which take a range as a period, keep
+  // `fallback` too.
   std::string_view range_day_form(std::string_view before, std::string_view fallback) const {
+    if (ends_with_copula_of_predicate(before)) return "nom_n";
     const std::optional<Governor> governor = governor_before(before);
     if (!governor || governor->size == 0 || governor->cue == Cue::possession) return fallback;
     return day_form(governor);
@@ -518,8 +604,11 @@ std::string read_cross_month_range(const Dates& dates, const Match& m, std::stri
 
 std::string read_day_range_with_year(const Dates& dates, const Match& m, std::string_view before) {
   const std::string_view form = dates.range_day_form(before, "gen");
-  return dates.range_connector(before, ordinal_words(parse_u64(m[1]), form), ordinal_words(parse_u64(m[2]), form)) +
-         " " + month_name(m[3]) + " " + date_year(parse_u64(m[4]), m);
+  std::string out =
+      dates.range_connector(before, ordinal_words(parse_u64(m[1]), form), ordinal_words(parse_u64(m[2]), form)) +
+      " " + month_name(m[3]);
+  if (!is_date_year(m, 4)) return out + std::string(m.text().substr(m.end(3), m.end() - m.end(3)));
+  return out + " " + date_year(parse_u64(m[4]), m);
 }
 
 std::optional<std::string> read_day_range_without_year(const Dates& dates, const Match& m,
@@ -527,7 +616,7 @@ std::optional<std::string> read_day_range_without_year(const Dates& dates, const
   const std::uint64_t first = parse_u64(m[1]);
   const std::uint64_t second = parse_u64(m[2]);
   if (first == 0 || first > 31 || second == 0 || second > 31) return std::nullopt;
-  const std::string_view form = dates.range_day_form(before, dates.from_to() ? "gen" : "nom_n");
+  const std::string_view form = dates.range_day_form(before, "gen");
   return dates.range_connector(before, ordinal_words(first, form), ordinal_words(second, form)) + " " +
          month_name(m[3]);
 }
@@ -583,50 +672,62 @@ std::string read_month_year_range(const Dates& dates, const Match& m, std::strin
   return out;
 }
 
+// The numbers of a list as ordinals in one form, the separators between
+// them as written; `values` receives each number.
+std::string ordinal_list(std::string_view list, std::string_view form, std::vector<std::uint64_t>* values = nullptr) {
+  std::string out;
+  std::size_t at = 0;
+  each(list, LISTED_NUMBER(), [&](const Match& number) {
+    const std::uint64_t value = parse_u64(number.str());
+    if (values != nullptr) values->push_back(value);
+    out.append(list.substr(at, number.start() - at));
+    out += ordinal_words(value, form);
+    at = number.end();
+  });
+  return out;
+}
+
 // "2004 і 2005 років" -> "дві тисячі четвертого і дві тисячі п'ятого
 // років", "у 1994, 1997 і 2005 роках" -> "у … четвертому, … сьомому і …
 // п'ятому роках": each year a singular ordinal in the case of their one
 // noun, the separators as written.
 std::string read_year_list(const Match& m, std::string_view before) {
   const Case c = year_range_case(before, m[2]);
-  const std::string_view form = year_ordinal_form(c);
-  const std::string_view list = m[1];
-  std::string out;
-  std::size_t at = 0;
-  each(list, LISTED_YEAR(), [&](const Match& year) {
-    out.append(list.substr(at, year.start() - at));
-    out += ordinal_words(parse_u64(year.str()), form);
-    at = year.end();
-  });
-  return out + " " + std::string(year_noun(c, true));
+  return ordinal_list(m[1], year_ordinal_form(c)) + " " + std::string(year_noun(c, true));
 }
 
 // --- steps 10 to 18: numeric dates ------------------------------------------------------
 
+// "до 14.02.2024" -> "до чотирнадцятого лютого …", "станом на 19.11.2020"
+// -> "станом на дев'ятнадцяте листопада …": the day in the case of the word.
 std::optional<std::string> read_governed_numeric_date(const Dates& dates, const Match& m) {
+  const std::string_view form = day_form(std::string(m[2]) + " ");
   std::optional<std::string> reading;
   if (m.str().find('/') != std::string_view::npos) {
-    reading = dates.slash_date_words(m[3], m[4], m[5], "gen");
+    reading = dates.slash_date_words(m[3], m[4], m[5], form);
   } else if (dates.month_first()) {
-    reading = dates.full_date_words(m[4], m[3], m[5], "gen");
+    reading = dates.full_date_words(m[4], m[3], m[5], form);
   } else {
-    reading = dates.full_date_words(m[3], m[4], m[5], "gen");
+    reading = dates.full_date_words(m[3], m[4], m[5], form);
   }
   if (!reading) return std::nullopt;
   return std::string(m[1]) + std::string(m[2]) + " " + *reading;
 }
 
-std::optional<std::string> read_day_month_year(const Dates& dates, const Match& m) {
-  return dates.month_first() ? dates.full_date_words(m[2], m[1], m[3], "")
-                             : dates.full_date_words(m[1], m[2], m[3], "");
+// The day of a numeric date in the form the words before it decide
+// (Dates::numeric_day_form).
+std::optional<std::string> read_day_month_year(const Dates& dates, const Match& m, std::string_view before) {
+  const std::string_view form = dates.numeric_day_form(before);
+  return dates.month_first() ? dates.full_date_words(m[2], m[1], m[3], form)
+                             : dates.full_date_words(m[1], m[2], m[3], form);
 }
 
-std::optional<std::string> read_slash_date(const Dates& dates, const Match& m) {
-  return dates.slash_date_words(m[1], m[2], m[3], "");
+std::optional<std::string> read_slash_date(const Dates& dates, const Match& m, std::string_view before) {
+  return dates.slash_date_words(m[1], m[2], m[3], dates.numeric_day_form(before));
 }
 
-std::optional<std::string> read_year_month_day(const Dates& dates, const Match& m) {
-  return dates.full_date_words(m[3], m[2], m[1], "");
+std::optional<std::string> read_year_month_day(const Dates& dates, const Match& m, std::string_view before) {
+  return dates.full_date_words(m[3], m[2], m[1], dates.numeric_day_form(before));
 }
 
 std::string read_year_month(const Match& m) {
@@ -635,9 +736,25 @@ std::string read_year_month(const Match& m) {
 
 // --- steps 19 to 26: month names and year phrases -------------------------------------------
 
+// The date with its year; a number after the month that is no year is left
+// as written for the count readings.
 std::string read_spelled_date(const Match& m, std::string_view before) {
-  return ordinal_words(parse_u64(m[1]), day_form(before)) + " " + month_name(m[2]) + " " +
-         date_year(parse_u64(m[3]), m);
+  std::string out = ordinal_words(parse_u64(m[1]), day_form(before)) + " " + month_name(m[2]);
+  if (!is_date_year(m, 3)) return out + std::string(m.text().substr(m.end(2), m.end() - m.end(2)));
+  return out + " " + date_year(parse_u64(m[3]), m);
+}
+
+// "3 та 4 серпня" -> "третього та четвертого серпня": every day of the list
+// in the form the words before it decide, the separators as written; a year
+// after the month is read by the year steps.
+std::optional<std::string> read_day_list(const Match& m, std::string_view before) {
+  const std::string_view form = day_form(before);
+  std::vector<std::uint64_t> days;
+  std::string out = ordinal_list(m[1], form, &days);
+  for (std::uint64_t day : days) {
+    if (day < 1 || day > 31) return std::nullopt;
+  }
+  return out + " " + month_name(m[2]);
 }
 
 std::optional<std::string> read_named_without_year(const Match& m, std::string_view before) {
@@ -659,6 +776,37 @@ std::optional<std::string> read_day_span(const Match& m) {
   return out;
 }
 
+// The day before a form of "число" is a neuter ordinal in the noun's case
+// ("до п'ятнадцятого числа", "на п'ятнадцяте число"); a range of days
+// shares the noun. "числа" after two to four with no word that asks the
+// genitive and no "місяця" after it counts numbers ("додали 3 числа").
+std::optional<std::string> read_day_of_month(const Dates& dates, const Match& m, std::string_view before) {
+  const std::uint64_t first = parse_u64(m[2]);
+  const std::uint64_t last = m.matched(3) ? parse_u64(m[3]) : first;
+  if (first == 0 || first > 31 || last == 0 || last > 31) return std::nullopt;
+  const std::string_view noun = m[4];
+  static constexpr std::pair<std::string_view, std::string_view> FORMS[] = {
+      {"число", "nom_n"}, {"числа", "gen"}, {"числу", "dat"}, {"числом", "ins"}, {"числі", "loc"}};
+  std::string_view form;
+  for (const auto& [word, key] : FORMS) {
+    if (word == noun) form = key;
+  }
+  const std::string context = std::string(before) + std::string(m[1]);
+  const std::optional<Governor> governor = governor_before(context);
+  const bool governed = governor && governor->size > 0 && governor->cue != Cue::verb;
+  if (noun == "числа" && !m.matched(3) && plural_class(first) == PluralClass::few && !governed &&
+      !m.text().substr(m.end()).starts_with(" місяця")) {
+    return std::nullopt;
+  }
+  std::string out(m[1]);
+  if (m.matched(3)) {
+    out += dates.range_connector(context, ordinal_words(first, form), ordinal_words(last, form));
+  } else {
+    out += ordinal_words(first, form);
+  }
+  return out + " " + std::string(noun);
+}
+
 // A genitive or locative month word stays in its case; a nominative or a
 // bare stem becomes the nominative.
 std::string month_year_word(std::string_view word) {
@@ -670,6 +818,7 @@ std::string month_year_word(std::string_view word) {
 }
 
 std::string read_named_month_year(const Match& m) {
+  if (!is_date_year(m, 3)) return std::string(m.str());
   return std::string(m[1]) + month_year_word(m[2]) + " " + date_year(parse_u64(m[3]), m);
 }
 
@@ -767,11 +916,50 @@ bool alone_in_parentheses(const Match& m, std::string_view before) {
   return before.ends_with('(') && after.starts_with(')');
 }
 
+// Whether a year opens the subject of its clause: nothing but white space
+// and punctuation before it, a conjunction ("Але 2023 р."), or a pronoun or
+// adjective in the masculine nominative ("Наступний 2025 р.", "цей").
+bool opens_subject(std::string_view before) {
+  while (!before.empty() && (before.back() == ' ' || before.back() == '\t')) before.remove_suffix(1);
+  if (before.empty()) return true;
+  const unsigned char last = static_cast<unsigned char>(before.back());
+  // after a parenthesis or a quote the year may follow its sentence's subject
+  if (last < 0x80) return std::string_view(".!?;:,(-").find(static_cast<char>(last)) != std::string_view::npos;
+  const std::string word = lower_text(preceding_word(before));
+  for (std::string_view w : {"і", "й", "та", "а", "але", "проте", "однак", "цей", "той", "весь", "—", "–"}) {
+    if (word == w) return true;
+  }
+  for (std::string_view pronoun : {"який", "котрий", "свій", "мій", "твій", "чий"}) {
+    if (word == pronoun) return false;  // the subject of its own clause
+  }
+  return word.size() > 6 && (word.ends_with("ий") || word.ends_with("ій"));
+}
+
+// Whether the word that opens `after` is a verb a masculine singular
+// subject takes: a past form (був, став, видався, пішов, приніс) or є, буде,
+// стане, стає.
+bool masculine_subject_verb(std::string_view after) {
+  std::size_t at = 0;
+  while (at < after.size() && (after[at] == ' ' || after[at] == '\t')) ++at;
+  std::size_t end = at;
+  while (end < after.size() && static_cast<unsigned char>(after[end]) >= 0x80) ++end;
+  const std::string_view word = after.substr(at, end - at);
+  for (std::string_view verb : {"є", "буде", "стане", "стає"}) {
+    if (word == verb) return true;
+  }
+  if (word.size() < 6) return false;  // three letters at least
+  for (std::string_view ending : {"ав", "ив", "ів", "їв", "ув", "яв", "ов", "іс", "вся"}) {
+    if (word.ends_with(ending)) return true;
+  }
+  return false;
+}
+
 // "1962 р." in the case the word before governs; with none, a time
 // adverbial in the genitive ("2018 р. телескоп" -> "… вісімнадцятого року
 // телескоп"), also after a verb ("заснували 1859 р. школу"), and a year
 // alone in parentheses names the year ("(2000 р.)" -> "(двохтисячний
-// рік)"); "1959 р. н." -> "… року народження".
+// рік)"), and so does the subject of a verb after it ("2022 р. був
+// важким"); "1959 р. н." -> "… року народження".
 std::string read_year_abbreviation(const Match& m, std::string_view before) {
   const std::uint64_t year = parse_u64(m[1]);
   if (m.matched(2)) return year_genitive(year) + " народження";
@@ -779,10 +967,68 @@ std::string read_year_abbreviation(const Match& m, std::string_view before) {
   // says when.
   const std::optional<Governor> governor = governor_before(before);
   const bool after_verb = governor && governor->cue == Cue::verb;
-  const Case c = alone_in_parentheses(m, before) ? Case::nom
-                 : after_verb                    ? Case::gen
-                                                 : time_phrase_case(before, Case::gen);
+  // "2022 р. був важким": the subject of the verb after it names the year.
+  const bool subject = !governor && opens_subject(before) && masculine_subject_verb(m.text().substr(m.end()));
+  const Case c = alone_in_parentheses(m, before) || subject ? Case::nom
+                 : after_verb                               ? Case::gen
+                                                            : time_phrase_case(before, Case::gen);
   return ordinal_words(year, year_ordinal_form(c)) + " " + std::string(year_noun(c, false));
+}
+
+// Whether the number n after у or в counts what follows it: a unit, a sign
+// or an abbreviation; a noun in the locative plural ("у 1500 випадках"),
+// persons in the genitive ("у 1823 пацієнтів"); after a round hundred any
+// noun that agrees with it ("в 2000 разів"). Other four-digit numbers there
+// are years: the ending of the next word cannot tell a verb ("померла") from
+// a noun.
+bool counted_after_in(std::uint64_t n, std::string_view after) {
+  const NounPhrase phrase = noun_after(after);
+  if (phrase.guess.unit || phrase.foreign || phrase.abbreviation) return true;
+  for (const NounReading& reading : phrase.guess) {
+    for (Case c : {Case::nom, Case::gen, Case::dat, Case::acc, Case::ins, Case::loc}) {
+      const bool telling = n % 100 == 0 || c == Case::loc || (c == Case::gen && phrase.animate);
+      if (telling && agrees_with_count(reading, n, c)) return true;
+    }
+  }
+  return false;
+}
+
+// Whether `after` opens with the second bound of a range of years: a dash
+// and a later year, or its last two digits ("1923-25"); "у 1923 - 30 %"
+// is a year and a share.
+bool range_of_years_after(std::uint64_t year, std::string_view after) {
+  std::size_t at = skip_pattern_spaces(after, 0);
+  std::size_t dash = 0;
+  for (std::string_view d : {"-", "−", "–", "—"}) {
+    if (after.substr(at).starts_with(d)) dash = d.size();
+  }
+  if (dash == 0) return false;
+  const std::size_t digits = skip_pattern_spaces(after, at + dash);
+  std::size_t end = digits;
+  while (end < after.size() && after[end] >= '0' && after[end] <= '9') ++end;
+  if (end == digits || end - digits > 4) return false;
+  const std::uint64_t second = parse_u64(after.substr(digits, end - digits));
+  const std::size_t sign = skip_pattern_spaces(after, end);
+  const bool share = after.substr(sign).starts_with("%");
+  return second > year || (!share && end - digits == 2 && second > year % 100);
+}
+
+// "у 2014 експорт" -> "у дві тисячі чотирнадцятому експорт", "в 1823
+// померла", "в кульмінаційному … 1929": a year after у or в leaves out
+// "році"; each year of a list is a locative ordinal. A number that counts
+// the noun after it, a range and a year outside 1000-2100 stay for the
+// later readings.
+std::string read_bare_year_in(const Match& m) {
+  const std::string_view after = m.text().substr(m.end());
+  std::vector<std::uint64_t> years;
+  const std::string list = ordinal_list(m[3], "prep", &years);
+  for (std::uint64_t year : years) {
+    if (year < 1000 || year > 2100) return std::string(m.str());
+  }
+  if (counted_after_in(years.back(), after) || range_of_years_after(years.back(), after)) {
+    return std::string(m.str());
+  }
+  return std::string(m[1]) + std::string(m[2]) + list;
 }
 
 // "з 2014 по 2017 роки" -> "з … чотирнадцятого по … сімнадцятий роки";
@@ -803,6 +1049,13 @@ std::string read_year_span_with_noun(const Match& m) {
   return out;
 }
 
+// Two years of a season as ordinals in case c, each as written: "дві
+// тисячі двадцять четвертого двадцять п'ятого".
+std::string season_words(std::string_view first, std::string_view second, Case c) {
+  return ordinal_words(parse_u64(first), year_ordinal_form(c)) + " " +
+         ordinal_words(parse_u64(second), year_ordinal_form(c));
+}
+
 // "за 1996/1997 навчальний рік" -> both years as ordinals in the case of the
 // noun; nothing unless the second year follows the first.
 std::optional<std::string> read_slashed_year(const Match& m, std::string_view before) {
@@ -821,7 +1074,44 @@ std::optional<std::string> read_slashed_year(const Match& m, std::string_view be
     c = written_year_case(m[4]).value_or(Case::nom);
     tail = std::string(m[3]) + " " + std::string(m[4]);
   }
-  return ordinal_words(first, year_ordinal_form(c)) + " " + ordinal_words(second, year_ordinal_form(c)) + tail;
+  return season_words(m[1], m[2], c) + tail;
+}
+
+// "2023/24" as a season: what its context asks of the two years, nothing
+// where they are a span of years. A singular year noun after it or right
+// before it makes them ordinals in that noun's case ("навчального року
+// дві тисячі двадцять четвертого двадцять п'ятого", "у дві тисячі двадцять
+// третьому двадцять четвертому навчальному році"); otherwise the season is a
+// label, read in cardinals ("Ліги чемпіонів дві тисячі двадцять три двадцять
+// чотири"). A plural year noun after them, or a dash after a word that
+// governs them or after no word at all, makes a span of years for the range
+// readings.
+std::optional<std::string> read_season_years(const Match& m, std::string_view before) {
+  const std::uint64_t first = parse_u64(m[1]);
+  std::uint64_t second = parse_u64(m[3]);
+  if (m[3].size() == 2) second += first - first % 100;
+  if (second != first + 1) return std::nullopt;
+  std::optional<Case> c;
+  bool year_noun_after = false;
+  each(m.text().substr(m.end()), YEAR_NOUN_AHEAD(), [&](const Match& noun) {
+    year_noun_after = true;
+    if (noun[1] == "рік" || noun[1] == "року" || noun[1] == "році" || noun[1] == "роком") {
+      c = written_year_case(noun[1]).value_or(Case::nom);
+    }
+  });
+  if (year_noun_after && !c) return std::nullopt;
+  const std::string word = preceding_word(before);
+  if (!c && (word == "рік" || word == "року" || word == "році" || word == "роком")) {
+    c = written_year_case(word).value_or(Case::nom);
+  }
+  const bool dash = m[2] != "/";
+  std::size_t start = 0;
+  const bool after_word = !word.empty() && is_ukrainian_letter(next_cp(word, start));
+  if (!c && dash && (!after_word || governor_before(before))) {
+    return std::nullopt;
+  }
+  if (c) return season_words(m[1], m[3], *c);
+  return number_to_words(first) + " " + number_to_words(parse_u64(m[3]));
 }
 
 // --- normalize_discourse_dates ---------------------------------------------------------------
@@ -997,6 +1287,7 @@ struct DateShapes {
   bool year_suffix = false;   // three or four digits, a dash, then "го", "му", "й" or "м"
   bool decade_suffix = false; // four digits, "-х"
   bool month_after = false;   // digits, white space, a month stem
+  bool day_noun = false;      // digits, white space, "числ"
   bool day_range = false;     // one or two digits, a dash, one or two digits, white space, a month stem
   bool cross_month = false;   // one or two digits, white space, a month stem, its word, a dash
   bool month_before = false;  // lower-case letters from a month stem on, white space, four digits
@@ -1009,6 +1300,7 @@ struct DateShapes {
                             // white space, with at most one other digit and two of . ! ? ; between
   bool hour = false;        // one or two digits, white space, "годин"
   bool decade = false;      // four digits, white space, "роках"
+  bool bare_year = false;   // four digits from 1 or 2 after white space
 
   explicit DateShapes(std::string_view t) {
     duration = has_duration_start(t);
@@ -1051,6 +1343,7 @@ struct DateShapes {
         year_after_preposition = year_after_preposition ||
                                  word_before_gap(t, start, {"У", "у", "В", "в", "До", "до", "Від", "від", "Після", "після"});
       }
+      bare_year = bare_year || (length == 4 && space_before && (t[start] == '1' || t[start] == '2'));
       if (length == 4 && space_before) {
         elided_year = elided_year || (year_before_noun != std::string_view::npos && digits_since <= 1 &&
                                       short_word_before(t, start) && stops_between(t, year_before_noun, start) <= 2);
@@ -1070,6 +1363,7 @@ struct DateShapes {
       if (word > end) {
         hour = hour || (length <= 2 && starts_with_any(t, word, {"годин"}));
         decade = decade || (length == 4 && starts_with_any(t, word, {"роках"}));
+        day_noun = day_noun || (length <= 2 && starts_with_any(t, word, {"числ"}));
         if (starts_with_any(t, word, MONTH_STEMS)) {
           month_after = true;
           cross_month = cross_month || (length <= 2 && dash_after_month_word(t, word));
@@ -1164,15 +1458,19 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   }
   if (has().list) out = sub_ctx(out, YEAR_LIST(), keeping_full_stop(read_year_list));
   if (has().governed_day) out = sub(out, GOVERNED_NUMERIC_DATE(), keeping_full_stop(with_dates(read_governed_numeric_date)));
-  if (has().day_month) out = sub(out, DMY_DASH(), keeping_full_stop(with_dates(read_day_month_year)));
-  if (has().day_month) out = sub(out, DMY_SHORT_DOT(), keeping_full_stop(with_dates(read_day_month_year)));
-  if (has().day_month) out = sub(out, DMY_SHORT_SLASH(), keeping_full_stop(with_dates(read_slash_date)));
-  if (has().slash) out = sub(out, YMD_SLASH(), keeping_full_stop(with_dates(read_year_month_day)));
-  if (has().day_month) out = sub(out, DMY_DOT(), keeping_full_stop(with_dates(read_day_month_year)));
-  if (has().day_month) out = sub(out, DMY_SLASH(), keeping_full_stop(with_dates(read_slash_date)));
-  if (has().year_hyphen) out = sub(out, ISO_DATE(), with_dates(read_year_month_day));
+  if (has().day_month) out = sub_ctx(out, DMY_DASH(), keeping_full_stop(with_dates_ctx(read_day_month_year)));
+  if (has().day_month) out = sub_ctx(out, DMY_SHORT_DOT(), keeping_full_stop(with_dates_ctx(read_day_month_year)));
+  if (has().day_month) out = sub_ctx(out, DMY_SHORT_SLASH(), keeping_full_stop(with_dates_ctx(read_slash_date)));
+  if (has().slash) out = sub_ctx(out, YMD_SLASH(), keeping_full_stop(with_dates_ctx(read_year_month_day)));
+  if (has().day_month) out = sub_ctx(out, DMY_DOT(), keeping_full_stop(with_dates_ctx(read_day_month_year)));
+  if (has().day_month) out = sub_ctx(out, DMY_SLASH(), keeping_full_stop(with_dates_ctx(read_slash_date)));
+  if (has().year_hyphen) out = sub_ctx(out, ISO_DATE(), with_dates_ctx(read_year_month_day));
   if (has().year_hyphen) out = sub(out, YEAR_MONTH(), read_year_month);
-  if (has().month_after && has().span) out = sub(out, DAY_SPAN(), keeping_full_stop(try_read(read_day_span)));
+  if ((has().month_after || has().day_noun) && has().span) {
+    out = sub(out, DAY_SPAN(), keeping_full_stop(try_read(read_day_span)));
+  }
+  if (has().day_noun) out = sub_ctx(out, DAY_OF_MONTH(), with_dates_ctx(read_day_of_month));
+  if (has().month_after) out = sub_ctx(out, DAY_LIST(), try_read_ctx(read_day_list));
   if (has().month_after) out = sub_ctx(out, DATE_SPELLED_RE(), keeping_full_stop(read_spelled_date));
   if (has().month_after) out = sub_ctx(out, NAMED_WITHOUT_YEAR(), try_read_ctx(read_named_without_year));
   if (has().month_before) out = sub(out, NAMED_MONTH_YEAR(), keeping_full_stop(read_named_month_year));
@@ -1180,12 +1478,14 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   if (has().hour) out = sub(out, CLOCK_HOUR_NOUN(), try_read(read_clock_hour_noun));
   if (has().span) out = sub(out, YEAR_SPAN_WITH_NOUN(), keeping_full_stop(read_year_span_with_noun));
   if (has().slash) out = sub_ctx(out, SLASHED_YEAR(), keeping_full_stop(try_read_ctx(read_slashed_year)));
+  if (has().slash || has().dash) out = sub_ctx(out, SEASON_YEARS(), try_read_ctx(read_season_years));
   if (has().elided_year) out = sub(out, ELIDED_YEAR_NOUN(), try_read(read_elided_year_noun));
   if (has().year_after_preposition) out = sub(out, ABBREVIATED_YEAR_CONTEXT(), keeping_full_stop(read_abbreviated_year_context));
   if (has().decade) out = sub(out, DECADE_WITHOUT_SUFFIX(), read_decade_without_suffix);
   if (has().year_word) out = sub(out, YEAR_WITH_WORD(), read_year_with_word);
   if (has().year_suffix) out = sub(out, ORDINAL_YEAR_SUFFIX(), read_ordinal_year_suffix);
   if (has().year_word) out = sub_ctx(out, YEAR_ABBREVIATION(), keeping_full_stop(read_year_abbreviation));
+  if (has().bare_year) out = sub(out, BARE_YEAR_IN(), read_bare_year_in);
   return out;
 }
 

@@ -70,6 +70,13 @@ KESTRIN_REGEX(ORDINAL_SUFFIX,
               compile(joined({R"((\d+)(?:-|–|—)()", NUMERAL_SUFFIX_ALT(),
                               R"()(?![А-Яа-яЄєІіЇїҐґ'’])(\s+роки(?![А-Яа-яЄєІіЇїҐґ]))?)"})))
 
+// Two numbers sharing one suffix after the second: "70-80-х", "5-6-й".
+// Groups 1 left context, 2 the first number, 3 the joint, 4 the second, 5
+// the suffix, 6 a following "роки".
+KESTRIN_REGEX(SUFFIXED_PAIR,
+              compile(joined({R"((^|[^\d.,])(\d+)(-|–|—)(\d+)(?:-|–|—)()", NUMERAL_SUFFIX_ALT(),
+                              R"()(?![А-Яа-яЄєІіЇїҐґ'’])(\s+роки(?![А-Яа-яЄєІіЇїҐґ]))?)"})))
+
 KESTRIN_REGEX(ROMAN_SECTION_RANGE,
               compile(R"((^|[^A-Za-z])([MDCLXVI]{1,6})\s*(?:-|–|—)\s*([MDCLXVI]{1,6})\s*(розд\.|розділ)(?![А-Яа-яЄєІіЇїҐґ]))"))
 
@@ -135,6 +142,12 @@ KESTRIN_REGEX(SINGLE_PAGE,
 
 KESTRIN_REGEX(DOTTED_RANGE,
               compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z])(пп|підпункти)\.?\s*(\d+(?:\.\d+)+)\s*(?:-|−|–|—)\s*(\d+(?:\.\d+)+)(?![\d.]))"))
+
+// A section written out in any form, singular or plural, before a range of
+// numbers ("статтями 87-101"): groups 1 left context, 2 the word, 3 and 4
+// the bounds. The forms RANGE reads are read there first.
+KESTRIN_REGEX(WRITTEN_SECTION_RANGE,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z'’])([А-Яа-яЄєІіЇїҐґ]+)\s+(\d+)\s*(?:-|−|–|—)\s*(\d+)(?![\d.,]))"))
 
 KESTRIN_REGEX(RANGE,
               compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z])(ст|статті|ч|частини|пп|підпункти|п|пункти|абз|розд|гл|табл|рис)\.?\s*(\d+)\s*(?:-|−|–|—)\s*(\d+)(?!\d))"))
@@ -380,6 +393,19 @@ void bare_century_before_start(const Match& m, std::string& out) {
 // A plural ordinal in the genitive or locative asks the same of "роки"
 // after it ("у 80-х рр." reaches this pass as "у 80-х роки"): "у
 // вісімдесятих роках", "до вісімдесятих років".
+// The year noun "роки" after a suffixed ordinal, in the case of a plural
+// genitive or locative ordinal before it.
+void append_years_noun(std::string_view words, std::string_view noun, std::string_view before, std::string& out) {
+  if (noun.empty()) return;
+  if (words.ends_with("их") || words.ends_with("іх")) {
+    const std::optional<Governor> governor = governor_before(before);
+    const bool locative = governor && governor->size > 0 && governor->cases[0] == Case::loc;
+    out += locative ? " роках" : " років";
+  } else {
+    out += noun;
+  }
+}
+
 void suffixed_ordinal(const Match& m, std::string_view before, std::string_view after, std::string& out) {
   const std::optional<std::uint64_t> n = parse_digits(m[1]);
   const std::string_view noun = m.matched(3) ? m[3] : std::string_view();
@@ -390,14 +416,28 @@ void suffixed_ordinal(const Match& m, std::string_view before, std::string_view 
     return;
   }
   out += *words;
-  if (noun.empty()) return;
-  if (words->ends_with("их") || words->ends_with("іх")) {
-    const std::optional<Governor> governor = governor_before(before);
-    const bool locative = governor && governor->size > 0 && governor->cases[0] == Case::loc;
-    out += locative ? " роках" : " років";
-  } else {
-    out += noun;
+  append_years_noun(*words, noun, before, out);
+}
+
+// "70-80-х" -> "сімдесятих-вісімдесятих", "5-6-й класи" -> "п'ятий-шостий
+// класи": the suffix of the second number is the first's too.
+void suffixed_pair(const Match& m, std::string_view before, std::string_view after, std::string& out) {
+  const std::optional<std::uint64_t> a = parse_digits(m[2]);
+  const std::optional<std::uint64_t> b = parse_digits(m[4]);
+  const std::string_view noun = m.matched(6) ? m[6] : std::string_view();
+  const std::string context = std::string(before) + std::string(m[1]);
+  const std::string following = std::string(noun) + std::string(after);
+  std::optional<std::string> first = a ? read_suffixed_numeral(*a, m[5], context, following) : std::nullopt;
+  std::optional<std::string> second = b ? read_suffixed_numeral(*b, m[5], context, following) : std::nullopt;
+  if (!first || !second) {
+    out += m.str();
+    return;
   }
+  out += m[1];
+  out += *first;
+  out += m[3];
+  out += *second;
+  append_years_noun(*second, noun, context, out);
 }
 
 
@@ -916,6 +956,27 @@ void section_range(const Match& m, RangeStyle style, std::string& out) {
   }
 }
 
+// "статтями 87-101" -> "статтями вісімдесят сьомою сто першою", under from_to
+// "статтями від вісімдесят сьомої до сто першої": the bounds are ordinals in
+// the case of the section word (the genitive of від … до), singular.
+void written_section_range(const Match& m, std::string_view before, RangeStyle style, std::string& out) {
+  const std::optional<SectionWord> section = section_word(m[2], std::string(before) + std::string(m[1]));
+  const std::optional<std::uint64_t> a = parse_digits(m[3]);
+  const std::optional<std::uint64_t> b = parse_digits(m[4]);
+  if (!section || !a || !b || *a == 0 || *b <= *a) {
+    out += m.str();
+    return;
+  }
+  const bool from_to = style == RangeStyle::FromTo;
+  const std::string_view form = ordinal_form(from_to ? Case::gen : section->grammatical_case, section->gender, false);
+  out += m[1];
+  out += m[2];
+  out += from_to ? " від " : " ";
+  out += ordinal_words(*a, form);
+  out += from_to ? " до " : " ";
+  out += ordinal_words(*b, form);
+}
+
 // ------------------------------------------ what a text holds, for the gates
 
 // The length of the Roman numeral letter at `at` (X I V L C M D, the
@@ -1091,9 +1152,10 @@ bool section_word_before(std::string_view t, std::size_t end, std::initializer_l
 struct SectionShapes {
   bool range = false;
   bool dotted = false;
+  bool written = false;  // a section written out in any form (section_word), white space, digits
 
   explicit SectionShapes(std::string_view t) {
-    for (std::size_t i = 0; i < t.size() && !(range && dotted); ++i) {
+    for (std::size_t i = 0; i < t.size() && !(range && dotted && written); ++i) {
       if (t[i] != '-' && t[i] != '\xE2') continue;
       const std::size_t dash = range_dash_length(t, i);
       if (dash == 0) continue;
@@ -1105,6 +1167,8 @@ struct SectionShapes {
       if (start < end) {
         range = range || section_word_before(t, start, {"ст", "статті", "ч", "частини", "пп", "підпункти", "п",
                                                         "пункти", "абз", "розд", "гл", "табл", "рис"});
+        written = written || (skip_back_spaces(t, start) < start &&
+                              section_word(preceding_word(t.substr(0, start)), {}).has_value());
       }
       while (start > 0 && (is_ascii_digit(static_cast<unsigned char>(t[start - 1])) || t[start - 1] == '.')) --start;
       if (start < end) dotted = dotted || section_word_before(t, start, {"пп", "підпункти"});
@@ -1121,6 +1185,7 @@ std::string normalize_ordinals(std::string_view text) {
   if (has().start) out = sub(out, BARE_CENTURY_BEFORE_START(), bare_century_before_start);
   if (has().century) out = sub_around(out, CENTURY_PAIR(), century_pair);
   if (has().century) out = sub_around(out, CENTURY(), century);
+  if (has().suffix) out = sub_around(out, SUFFIXED_PAIR(), suffixed_pair);
   if (has().suffix) out = sub_around(out, ORDINAL_SUFFIX(), suffixed_ordinal);
   if (has().section) out = sub(out, ROMAN_SECTION_RANGE(), roman_section_range);
   if (has().after_word) out = sub_ctx(out, ROMAN_AFTER_WORD(), roman_after_word);
@@ -1176,6 +1241,11 @@ std::string normalize_section_ranges(std::string_view text, RangeStyle range_sty
     out = sub(out, DOTTED_RANGE(), [range_style](const Match& m, std::string& o) { dotted_range(m, range_style, o); });
   if (has().range)
     out = sub(out, RANGE(), [range_style](const Match& m, std::string& o) { section_range(m, range_style, o); });
+  if (has().written) {
+    out = sub_ctx(out, WRITTEN_SECTION_RANGE(), [range_style](const Match& m, std::string_view before, std::string& o) {
+      written_section_range(m, before, range_style, o);
+    });
+  }
   return out;
 }
 

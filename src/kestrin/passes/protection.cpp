@@ -861,10 +861,18 @@ std::string protect_invalid_iso_durations(std::string_view text, Protected& hidd
                         [](const Match& m) { return valid_iso_duration(m.str()); });
 }
 
+// A pair that no clock could be, neither its hours nor its minutes, and
+// that no "о" or "об" offers as a time: a score or a ratio ("89:80").
+bool score_not_clock(const Match& m) {
+  if (m.matched(4) || parse_i32(m[2]) <= 24 || parse_i32(m[3]) <= 59) return false;
+  const std::string word = preceding_word(m.text().substr(0, m.start(2)));
+  return word != "о" && word != "об";
+}
+
 // Step 12: a clock past 24:00 or with minutes or seconds above 59.
 std::string protect_invalid_clocks(std::string_view text, Protected& hidden) {
   return protect_unless(text, INVALID_CLOCK_CANDIDATE(), hidden, AFTER_CONTEXT, [](const Match& m) {
-    return valid_clock(m) || piece_of_larger_token(m, 2);
+    return valid_clock(m) || piece_of_larger_token(m, 2) || score_not_clock(m);
   });
 }
 

@@ -80,6 +80,9 @@ KESTRIN_REGEX(TEMPERATURE_FROM_TO, compile_parts({LEFT_CONTEXT, FROM, number(), 
                                                   temperature_unit(), NUMBER_END, NO_LETTER_AFTER}))
 KESTRIN_REGEX(TEMPERATURE_DASH, compile_parts({LEFT_CONTEXT, number(), DASH(), number(), GAP,
                                                temperature_unit(), NUMBER_END, NO_LETTER_AFTER}))
+// A degree word with no scale after it ("+15–17 градусів"): group 4.
+KESTRIN_REGEX(DEGREE_WORD_DASH, compile_parts({LEFT_CONTEXT, number(), DASH(), number(), GAP,
+                                               R"((градус(?:а|и|ів)?|Градус(?:а|и|ів)?))", NO_LETTER_AFTER}))
 
 // Years: groups 1 the character before, 2 the preposition, 3 and 4 the years.
 KESTRIN_REGEX(PREPOSITIONAL_YEAR_RANGE,
@@ -183,6 +186,11 @@ struct Plan {
   Gender gender = Gender::masculine;
   Joint joint = Joint::space;
   bool agreed = false;
+  // A sign written before the first bound only is said before both (the
+  // from_to style, a range not written "від … до": "-17–19" -> "від мінус
+  // сімнадцяти до мінус дев'ятнадцяти"); the compact style reads it as
+  // written.
+  bool sign_shared = false;
 };
 
 // The bound without one leading sign.
@@ -226,6 +234,7 @@ struct Ranges {
       p.joint = Joint::from_to;
       return p;
     }
+    p.sign_shared = from_to;
     const std::optional<Governor> governor = governor_before(context);
     const bool owned = governor && governs_range(*governor);
     const std::optional<std::uint64_t> a = agreeing_count(first), b = agreeing_count(second);
@@ -300,10 +309,14 @@ std::optional<std::string> bound_words(std::string_view bound, Case c, Gender ge
   return out.append(count_words(*n, c, gender));
 }
 
+// The sign that opens a bound; empty for none.
+std::string_view sign_of(std::string_view bound) { return bound.substr(0, bound.size() - unsigned_bound(bound).size()); }
+
 // Both bounds spoken as the plan says, joined; nothing when either cannot be.
 std::optional<std::string> spoken_bounds(const Plan& p, std::string_view first, std::string_view second) {
+  const std::string_view sign = p.sign_shared && sign_of(second).empty() ? sign_of(first) : std::string_view();
   const std::optional<std::string> a = bound_words(first, p.first, p.gender);
-  const std::optional<std::string> b = bound_words(second, p.second, p.gender);
+  const std::optional<std::string> b = bound_words(joined({sign, second}), p.second, p.gender);
   if (!a || !b) return std::nullopt;
   std::string out;
   connect(p, *a, *b, out);
@@ -393,6 +406,18 @@ void same_scale(const Ranges& r, const Match& m, std::string_view before, std::s
   if (!words) return keep(m, out);
   out.append(m[1]).append(*words);
   if (!scale->name.empty()) out.append(" ").append(scale->name);
+}
+
+// A degree word with no scale after the bounds, in the forms of the degree sign's unit.
+void degree_word_range(const Ranges& r, const Match& m, std::string_view before, std::string_view,
+                       const Step& step, std::string& out) {
+  const Unit* degree = readers::MEASUREMENTS().find("°");
+  const std::optional<std::string> words =
+      degree ? range_with_noun(r, context_of(before, m[1]), m[step.first], m[step.second], step.explicit_range,
+                               degree->gender, {degree->one, degree->few, degree->many, degree->decimal})
+             : std::nullopt;
+  if (!words) return keep(m, out);
+  out.append(m[1]).append(*words);
 }
 
 // One bound of a range whose bounds have different scales.
@@ -547,58 +572,29 @@ std::string_view lead_joiner(const Ranges& r, const Lead& lead) {
   return lead.from ? " до " : "–";
 }
 
-constexpr std::string_view MINUTE_FORMS[] = {"хвилина", "хвилини", "хвилин"};
-constexpr std::string_view SECOND_FORMS[] = {"секунда", "секунди", "секунд"};
-
-// One bound of a clock-time range, as the style reads it.
-std::string clock_time_words(std::string_view hours, std::string_view minutes,
-                             std::optional<std::string_view> seconds, bool from_to) {
-  const std::uint64_t h = parse_u64(hours), min = parse_u64(minutes);
-  const std::uint64_t s = seconds ? parse_u64(*seconds) : 0;
-  std::string out;
-  if (!from_to) {
-    out = hours_words(h);
-    if (min != 0) {
-      out.append(" ").append(minutes_words(min, MINUTE_FORMS[0], MINUTE_FORMS[1], MINUTE_FORMS[2]));
-    }
-    if (s != 0) out.append(" ").append(minutes_words(s, SECOND_FORMS[0], SECOND_FORMS[1], SECOND_FORMS[2]));
-    return out;
-  }
-  out = ordinal_words(h, "gen_f").append(" години");
-  if (min != 0) out.append(" ").append(genitive_feminine(min)).append(" хвилин");
-  if (s != 0) out.append(" ").append(genitive_feminine(s)).append(" секунд");
-  return out;
+// One bound of a clock-time range in case c: "десятої години тридцяти
+// хвилин", "десятій годині тридцять хвилин".
+std::string clock_bound(const Match& m, std::size_t first_group, Case c) {
+  return clock_time_words(parse_u64(m[first_group]), parse_u64(m[first_group + 1]),
+                          parse_u64(m[first_group + 2]), c);
 }
 
-// One bound of a clock-time range after a preposition: the hour as a
-// feminine ordinal in the case the preposition asks for, then the minutes
-// and seconds as bare feminine numbers ("дванадцятої тридцяти", "десятій
-// п'ятнадцять").
-std::string governed_clock_words(const Match& m, std::size_t first_group, const Lead& lead) {
-  const bool genitive = lead.c == Case::gen;
-  std::string out = ordinal_words(parse_u64(m[first_group]), ordinal_form(lead.c, Gender::feminine, false));
-  for (std::size_t group : {first_group + 1, first_group + 2}) {
-    const std::uint64_t n = parse_u64(m[group]);
-    if (n == 0) continue;
-    out.append(" ").append(genitive ? genitive_feminine(n) : number_words_for_gender(n, 'f'));
-  }
-  return out;
-}
-
-// Step 11: "10:00–12:30".
-void clock_time_range(const Ranges& r, const Match& m, std::string_view before, std::string_view, const Step&,
+// Step 11: "10:00–12:30". A range of times of day reads "від десятої години
+// до дванадцятої години тридцяти хвилин" in both styles (side by side the
+// two bounds sound like two spans of hours); after a word that takes the
+// range as its own, both bounds in its case ("з десятої години до
+// дванадцятої години тридцяти хвилин", "о десятій годині–дванадцятій годині
+// тридцять хвилин").
+void clock_time_range(const Ranges&, const Match& m, std::string_view before, std::string_view, const Step&,
                       std::string& out) {
   if (parse_u64(m[2]) >= 24 || parse_u64(m[5]) >= 24) return keep(m, out);
   out.append(m[1]);
-  if (const std::optional<Lead> lead = lead_of(before, m[1])) {
-    out.append(governed_clock_words(m, 2, *lead)).append(lead_joiner(r, *lead));
-    out.append(governed_clock_words(m, 5, *lead));
+  const std::optional<Lead> lead = lead_of(before, m[1]);
+  if (!lead) {
+    out.append("від ").append(clock_bound(m, 2, Case::gen)).append(" до ").append(clock_bound(m, 5, Case::gen));
     return;
   }
-  const std::string a = clock_time_words(m[2], m[3], m.group(4), r.from_to);
-  const std::string b = clock_time_words(m[5], m[6], m.group(7), r.from_to);
-  if (r.from_to) out.append("від ").append(a).append(" до ").append(b);
-  else out.append(a).append(" ").append(b);
+  out.append(clock_bound(m, 2, lead->c)).append(lead->from ? " до " : "–").append(clock_bound(m, 5, lead->c));
 }
 
 // One bound of a fraction range: genitive ("однієї другої") or nominative.
@@ -1076,12 +1072,13 @@ std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
   constexpr Step UNIT{2, 3, 4, 0, false}, FROM_TO_UNIT{2, 3, 4, 0, true};
   constexpr Step BOTH_UNITS{2, 4, 5, 3, false}, FROM_TO_BOTH_UNITS{2, 4, 5, 3, true};
 
-  // Temperatures (1-4).
+  // Temperatures (1-4), then a degree word with no scale.
   if (has().from)
     w = sub_around(w, TEMPERATURE_FROM_TO_BOTH_UNITS(), read_as(r, temperature_both_units, FROM_TO_BOTH_UNITS));
   if (has().temperature_after) w = sub_around(w, TEMPERATURE_DASH_BOTH_UNITS(), read_as(r, temperature_both_units, BOTH_UNITS));
   if (has().from) w = sub_around(w, TEMPERATURE_FROM_TO(), read_as(r, same_scale, FROM_TO_UNIT));
   if (has().temperature_after) w = sub_around(w, TEMPERATURE_DASH(), read_as(r, same_scale, UNIT));
+  if (has().temperature_after) w = sub_around(w, DEGREE_WORD_DASH(), read_as(r, degree_word_range, UNIT));
 
   // Years and decades (5-10).
   auto years = [&r](const Match& m, std::string& out) { prepositional_years(r, m, out); };

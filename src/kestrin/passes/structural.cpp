@@ -51,8 +51,6 @@ KESTRIN_REGEX(LATIN_DIMENSION,
 // The neighbour of the first or the last code point: no class holds it.
 constexpr char32_t NONE = 0xFFFFFFFF;
 
-bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-
 bool is_letter(char32_t c) {
   return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || is_ukrainian_letter(c);
 }
@@ -368,12 +366,12 @@ constexpr auto latin_multiplication_signs = [](const Match& m, std::string& out)
 namespace {
 
 // The bytes that start a character normalize_unicode may change ('"' and
-// the lead bytes of ´ « » ʼ, of the dashes, quotes and primes U+2010 to
+// the lead bytes of ´ « » º ʼ ˚, of the dashes, quotes and primes U+2010 to
 // U+203A and the minus, of the fullwidth signs) and the lead byte of the
 // combining marks, which change the letter before them.
 constexpr std::array<bool, 256> UNICODE_FOLD_BYTES = [] {
   std::array<bool, 256> bytes{};
-  for (unsigned char b : {0x22, 0xC2, 0xCA, 0xCC, 0xE2, 0xEF}) bytes[b] = true;
+  for (unsigned char b : {0x22, 0xC2, 0xCA, 0xCB, 0xCC, 0xE2, 0xEF}) bytes[b] = true;
   return bytes;
 }();
 
@@ -411,7 +409,7 @@ void window_before(std::string_view text, std::size_t end, Around& a) {
 
 // Whether the character needs the window of the characters before it.
 bool reads_window(char32_t c, QuoteStyle quote_style) {
-  return c == U'′' || is_apostrophe_lookalike(c) || c == U'−' ||
+  return c == U'′' || c == U'º' || c == U'˚' || is_apostrophe_lookalike(c) || c == U'−' ||
          (quote_style == QuoteStyle::Strip && is_quotation_mark(c));
 }
 
@@ -467,6 +465,12 @@ bool fold_unicode(std::string_view text, QuoteStyle quote_style, bool skip_quiet
       out += "–";
     } else if (c == U'−') {
       out += is_power_of_ten_minus(a) ? as_written : std::string_view("-");
+    } else if (c == U'º' || c == U'˚') {
+      // The masculine ordinal indicator or the ring above after a number is
+      // a degree sign typed with a key at hand: "+13º", "27—28º тепла",
+      // "1,5 ºС", "+5˚C".
+      const bool after_number = is_ascii_digit(a.prev) || (a.prev == U' ' && is_ascii_digit(a.back2));
+      out += after_number ? std::string_view("°") : as_written;
     } else if (c == U'＋') {
       out += '+';
     } else if (c == U'－') {
@@ -661,6 +665,44 @@ std::string normalize_number_groups(std::string_view text, bool parse_thousand_s
 
 // --------------------------------------------------------------- symbols
 
+namespace {
+
+// The last code point of a text (valid UTF-8), 0 for an empty one.
+char32_t last_code_point(std::string_view text) {
+  if (text.empty()) return 0;
+  std::size_t at = text.size() - 1;
+  while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+  return next_cp(text, at);
+}
+
+// A plus right before a digit, at the start or after white space, '(' or
+// '[', is the sign of a number: normalize_negatives reads it with the number.
+bool signs_a_number(std::string_view text, std::size_t at) {
+  return at + 1 < text.size() && is_ascii_digit(static_cast<unsigned char>(text[at + 1])) &&
+         (at == 0 || is_pattern_space(text[at - 1]) || text[at - 1] == '(' || text[at - 1] == '[');
+}
+
+// Every other plus sign ("40+", "з позначкою "+"", "C++") reads "плюс", set
+// apart by a space from a letter, a digit or another plus it touches.
+std::string read_plus_signs(std::string_view text) {
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t at = text.find('+'); at != std::string_view::npos; at = text.find('+', at + 1)) {
+    if (signs_a_number(text, at)) continue;
+    out.append(text, copied, at - copied);
+    if (is_word_char(last_code_point(out))) out += ' ';
+    out += "плюс";
+    std::size_t next = at + 1;
+    if (next < text.size() && (text[next] == '+' || is_word_char(next_cp(text, next)))) out += ' ';
+    copied = at + 1;
+  }
+  if (copied == 0) return std::string(text);
+  out.append(text, copied);
+  return out;
+}
+
+}  // namespace
+
 std::string normalize_symbols(std::string_view text) {
   std::string out(text);
   for (const auto& [symbol, reading] : SYMBOL_READINGS) {
@@ -679,6 +721,7 @@ std::string normalize_symbols(std::string_view text) {
     next.append(out, from);
     out = std::move(next);
   }
+  if (out.find('+') != std::string::npos) out = read_plus_signs(out);
   return trim_spaces(out);
 }
 

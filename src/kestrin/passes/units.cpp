@@ -1,7 +1,7 @@
 // The units family: clock times and colon ratios, medical notation,
 // percentages, version numbers, multipliers (тис, млн, млрд, трлн), common
 // fractions, scientific notation, measurements, and the small numeric passes
-// (the plus sign between digits, decimals, negative numbers, over-precise
+// (the plus sign between digits, decimals, the sign of a number, over-precise
 // decimals before a currency, and the last reading of every digit run still
 // left). Each pass is a fixed chain of rewrite steps; a step is one scan with
 // one pattern, and the next step reads its result. Where patterns overlap,
@@ -116,17 +116,41 @@ KESTRIN_REGEX(AM_PM, compile_i(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?::([0-5]\d))?\s
 KESTRIN_REGEX(ZONED, compile_i(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?::([0-5]\d))?\s*(UTC|GMT)(?:\s*([+-])\s*(\d{1,2})(?::?([0-5]\d))?)?(?![A-Za-z\d]))"))
 KESTRIN_REGEX(OFFSET_ZONED, compile(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?::([0-5]\d))?\s+([+-])(\d{2}):([0-5]\d)(?!\d))"))
 KESTRIN_REGEX(IANA_ZONED, compile_i(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?::([0-5]\d))?\s+([A-Za-z_+-]+/[A-Za-z0-9_+/-]+)(?![A-Za-z0-9_+/-]))"))
-KESTRIN_REGEX(HMS, compile(R"((^|[^\d:])(\d{1,2}):([0-5]\d):([0-5]\d)(?![\d:]))"))
+// A Latin letter glued before the digits makes them part of a code ("x12:61",
+// "B52:10"), which the version step reads whole: the clock and ratio
+// patterns start after no such letter.
+KESTRIN_REGEX(HMS, compile(R"((^|[^\dA-Za-z:])(\d{1,2}):([0-5]\d):([0-5]\d)(?![\d:]))"))
 KESTRIN_REGEX(O_CLOCK, compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])((?:О|о)(?:б)?) (\d{1,2})(?:-|–|—)?(?:й|ій|а|ої)(?![А-Яа-яЄєІіЇїҐґ]))"))
-KESTRIN_REGEX(DAY_PERIOD, compile_i(R"((^|[^\d:])(\d{1,2}):([0-5]\d)\s+(ранку|дня|вечора|ночі)(?![А-Яа-яЄєІіЇїҐґ\d:]))"))
-KESTRIN_REGEX(HM, compile(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?![\d:]))"))
+KESTRIN_REGEX(DAY_PERIOD, compile_i(R"((^|[^\dA-Za-z:])(\d{1,2}):([0-5]\d)\s+(ранку|дня|вечора|ночі)(?![А-Яа-яЄєІіЇїҐґ\d:]))"))
+// The unit a time may have after it: an hour word (a clock time's own
+// "годині", or a span of hours and minutes) or a minute word (a span of
+// minutes and seconds).
+constexpr std::string_view HOUR_WORDS = R"(год\.?|годин(?:а|и|і|у|ою)?)";
+constexpr std::string_view MINUTE_WORDS = R"(хв\.?|хвилин[аи]?)";
+std::string unit_after(std::initializer_list<std::string_view> words) {
+  std::string alternatives;
+  for (std::string_view w : words) alternatives.append(alternatives.empty() ? "" : "|").append(w);
+  return R"((?:\s*()" + alternatives + R"()(?![А-Яа-яЄєІіЇїҐґ]))?)";
+}
+// Groups 1 left context, 2 hours, 3 minutes, 4 the unit after them.
+KESTRIN_REGEX(HM, compile(R"((^|[^\dA-Za-z:])(\d{1,2}):([0-5]\d)(?![\d:]))" + unit_after({HOUR_WORDS, MINUTE_WORDS})))
+// A race or lap time: minutes, seconds and a fraction of a second, the hours
+// first where it has three parts ("1:43.665", "+1:08.4", "1:21:33.44").
+// Groups 1 left context, 2 sign, 3 hours, 4 minutes, 5 seconds, 6 fraction.
+KESTRIN_REGEX(LAP_TIME, compile(R"((^|[^\dA-Za-z:.,])([+−-]?)(?:(\d{1,2}):)?(\d{1,2}):([0-5]\d)[.,](\d{1,3})(?![\d:]|[.,]\d))"))
+// A clock time written just before the end of the text, with the comma or
+// joining word that adds the next member of a list ("о 17:00 або ", "між
+// 10:00 та "). Groups 1 hours, 2 minutes.
+KESTRIN_REGEX(LIST_CLOCK_BEFORE,
+              compile(R"((?:^|[^\d:])(\d{1,2}):([0-5]\d)(?:\s*,\s*|\s*,?\s+(?:і|й|та|або|чи)\s+)$)"))
 // "об 11.30", "з 13.10 до 15.00", "станом на 12.00": after a word that
 // governs a clock time a full stop between the hour and two digits of
 // minutes marks a clock time, not a decimal. Groups 1 the text before the
-// hour from the preposition on, 2 hour, 3 minutes.
+// hour from the preposition on, 2 hour, 3 minutes, 4 the hour word after
+// them.
 KESTRIN_REGEX(DOTTED_CLOCK,
               compile(R"(((?:^|[^А-Яа-яЄєІіЇїҐґ])(?:О|о|Об|об|З|з|Із|із|Від|від|До|до|Після|після|Близько|близько)"
-                      R"(|Станом\s+на|станом\s+на)\s+)(\d{1,2})\.([0-5]\d)(?!\d|[.,]\d))"))
+                      R"(|Станом\s+на|станом\s+на|На|на)\s+)(\d{1,2})\.([0-5]\d)(?!\d|[.,]\d))" + unit_after({HOUR_WORDS})))
 // The other end of a span of dotted clock times: after the one read
 // ("з 13.10 до 15.00": " до 15.00"), and before it ("з 13.10 до ").
 KESTRIN_REGEX(DOTTED_SPAN_END, compile(R"(^\s*(?:до|по|-|–|—)\s*(\d{1,2})\.([0-5]\d)(?!\d|[.,]\d))"))
@@ -137,7 +161,11 @@ KESTRIN_REGEX(SPAN_WORD_AHEAD,
                       R"(|восьм|дев'ят|десят|сорок|дев'яност|сто|ста|тисяч))"))
 KESTRIN_REGEX(DOTTED_SPAN_START,
               compile(R"((?:^|[^А-Яа-яЄєІіЇїҐґ])(?:З|з|Із|із|Від|від)\s+(\d{1,2})\.([0-5]\d)\s*(?:до|по|-|–|—)\s*$)"))
-KESTRIN_REGEX(RATIO, compile(R"((^|[^\d:])(\d+):(\d+)(?![\d:]))"))
+KESTRIN_REGEX(RATIO, compile(R"((^|[^\dA-Za-z:])(\d+):(\d+)(?![\d:]))"))
+// Scores with a space after the colon: a series of them ("3: 6, 6: 2") or
+// one after the word for a score. Group 1 left context, 2 the series.
+KESTRIN_REGEX(SPACED_SCORES, compile(R"((^|[^\d:])(\d{1,3}:\s?\d{1,3}(?:\s*,\s*\d{1,3}:\s?\d{1,3})*)(?![\d:]))"))
+KESTRIN_REGEX(SCORE_PAIR, compile(R"((\d{1,3}):\s?(\d{1,3}))"))
 
 struct ZoneName {
   std::string_view zone;    // lower-case IANA name
@@ -161,38 +189,28 @@ std::optional<std::string_view> zone_phrase(std::string_view zone) {
   return std::nullopt;
 }
 
-// The spoken time: "опівночі" for 0:00 and 24:00; otherwise the hour as a
-// feminine ordinal with "година" in the case the word before governs (о
-// десятій годині, з десятої години, станом на десяту годину, перед десятою
-// годиною), or with no such word a cardinal with the agreeing "година"; then
-// the minutes and seconds that are not zero, in the genitive after a word of
-// the genitive ("з шостої години десяти хвилин") and as written otherwise.
+// The spoken time: "опівночі" for 0:00 and 24:00; otherwise, where a case
+// is given, the time of day in that case (clock_time_words: "о десятій
+// годині", "десята година"), and with none a span of hours, minutes and
+// seconds ("дві години тридцять хвилин").
 std::string clock_words(uint64_t hours, uint64_t minutes, bool has_seconds, uint64_t seconds,
                         std::optional<Case> governed) {
   const bool seconds_count = has_seconds && seconds != 0;
   if ((hours == 0 || hours == 24) && minutes == 0 && !seconds_count) return "опівночі";
-  const bool genitive = governed == Case::gen;
-  std::string out;
-  if (!governed) {
-    out = hours_words(hours);
-  } else if (*governed == Case::loc) {
-    out = ordinal_words(hours, "loc_f") + " годині";
-  } else if (genitive) {
-    out = ordinal_words(hours, "gen_f") + " години";
-  } else if (*governed == Case::acc) {
-    out = ordinal_words(hours, "acc_f") + " годину";
-  } else {
-    out = ordinal_words(hours, "ins_f") + " годиною";
-  }
-  auto part = [genitive](uint64_t n, std::string_view one, std::string_view few, std::string_view many) {
-    if (!genitive) return minutes_words(n, one, few, many);
-    std::string words;
-    for (const std::string& w : number_words_for_case(n, "gen", 'f')) words += (words.empty() ? "" : " ") + w;
-    return words + " " + std::string(plural_class(n) == PluralClass::one ? few : many);
-  };
-  if (minutes != 0) out += " " + part(minutes, "хвилина", "хвилини", "хвилин");
-  if (seconds_count) out += " " + part(seconds, "секунда", "секунди", "секунд");
+  if (governed) return clock_time_words(hours, minutes, seconds_count ? seconds : 0, *governed);
+  std::string out = hours_words(hours);
+  if (minutes != 0) out += " " + minutes_words(minutes, "хвилина", "хвилини", "хвилин");
+  if (seconds_count) out += " " + minutes_words(seconds, "секунда", "секунди", "секунд");
   return out;
+}
+
+// Whether a governing word stands before a time: a preposition, not a
+// verb or a noun whose object a count would be ("прибуття 9:28" is a label:
+// the time of day in the nominative).
+std::optional<Governor> preposition_before(std::string_view before) {
+  std::optional<Governor> governor = governor_before(before);
+  if (governor && (governor->size == 0 || governor->cue == Cue::verb || governor->cue == Cue::frame)) return std::nullopt;
+  return governor;
 }
 
 // The case a clock time takes from the word before it: о/об the locative,
@@ -203,8 +221,8 @@ std::optional<Case> clock_case(std::string_view before, std::string_view prefix,
   const std::string text = joined({before, prefix});
   const std::string word = preceding_word(text);
   if (word == "о" || word == "об") return Case::loc;
-  const std::optional<Governor> governor = governor_before(text);
-  if (!governor || governor->size == 0) return std::nullopt;
+  const std::optional<Governor> governor = preposition_before(text);
+  if (!governor) return std::nullopt;
   const Case c = governor->cases[0];
   if (c == Case::gen || c == Case::acc) return c;
   if (c == Case::ins && minutes == 0) return c;
@@ -214,6 +232,102 @@ std::optional<Case> clock_case(std::string_view before, std::string_view prefix,
 // The number in group `index` when it took part; 0 otherwise.
 uint64_t optional_number(const Match& m, size_t index) {
   return m.matched(index) ? parse_u64(m[index]) : 0;
+}
+
+// The case of a clock time that is a later member of a list after one
+// governing word ("о 17:00 або 18:00", "між 10:00 та 16:00", "о 9:00, 12:00
+// і 15:00"): the case of the first member. `text` is the text before the
+// hour.
+std::optional<Case> list_clock_case(std::string_view text) {
+  for (int member = 0; member < 8; ++member) {
+    std::size_t from = text.size() > 48 ? text.size() - 48 : 0;
+    while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
+    std::optional<std::size_t> start;
+    uint64_t minutes = 0;
+    each(text.substr(from), LIST_CLOCK_BEFORE(), [&](const Match& l) {
+      start = from + l.start(1);
+      minutes = parse_u64(l[2]);
+    });
+    if (!start) return std::nullopt;
+    text = text.substr(0, *start);
+    if (std::optional<Case> c = clock_case(text, "", minutes)) return c;
+  }
+  return std::nullopt;
+}
+
+// --- spans of time: durations and race times --------------------------------------
+
+struct TimeNoun {
+  std::string_view one, few, many, genitive_one;
+};
+constexpr TimeNoun HOUR_NOUN{"година", "години", "годин", "години"};
+constexpr TimeNoun MINUTE_NOUN{"хвилина", "хвилини", "хвилин", "хвилини"};
+constexpr TimeNoun SECOND_NOUN{"секунда", "секунди", "секунд", "секунди"};
+
+// Words after which a time of two parts is a race result in minutes and
+// seconds ("з результатом 3:45", "з часом 17:34").
+constexpr std::array<std::string_view, 7> LAP_CUES = {"результат", "результатом", "результату", "рекорд",
+                                                      "рекордом", "часом", "відставанням"};
+
+bool after_lap_cue(std::string_view before) {
+  const std::string word = preceding_word(before);
+  return std::find(LAP_CUES.begin(), LAP_CUES.end(), word) != LAP_CUES.end();
+}
+
+// A word that says the time lasts: "тривав 2:15", "тривалістю 1:30".
+bool after_duration_word(std::string_view before) { return preceding_word(before).starts_with("трива"); }
+
+// The case a span of time takes from the word before it: the genitive or the
+// accusative a preposition asks for ("до двох хвилин", "за дві хвилини"),
+// the nominative otherwise.
+Case span_case(std::string_view before) {
+  const std::optional<Governor> governor = governor_before(before);
+  if (!governor || governor->size == 0 || governor->cue == Cue::verb) return Case::nom;
+  const Case c = governor->cases[0];
+  return c == Case::gen || c == Case::acc ? c : Case::nom;
+}
+
+// A whole number of hours, minutes or seconds in case c: "сорок одну секунду".
+std::string span_part(uint64_t n, Case c, const TimeNoun& noun) {
+  return count_with_noun(n, c, Gender::feminine, noun.one, noun.few, noun.many, noun.genitive_one)
+      .value_or(minutes_words(n, noun.one, noun.few, noun.many));
+}
+
+// Seconds with a fraction in case c: "сорок три цілих і шістсот шістдесят
+// п'ять тисячних секунди".
+std::optional<std::string> decimal_seconds(std::string_view whole, std::string_view fraction, Case c) {
+  std::optional<std::string> words = decimal_words(whole, fraction, c);
+  if (!words) return std::nullopt;
+  return *words + " секунди";
+}
+
+// Two parts of a span, the larger unit first; a part of zero is not said
+// unless both are ("дві хвилини", "сорок п'ять секунд").
+std::string span_words(uint64_t larger, const TimeNoun& larger_noun, uint64_t smaller, const TimeNoun& smaller_noun,
+                       Case c) {
+  if (smaller == 0) return span_part(larger, c, larger_noun);
+  if (larger == 0) return span_part(smaller, c, smaller_noun);
+  return span_part(larger, c, larger_noun) + " " + span_part(smaller, c, smaller_noun);
+}
+
+// "1:43.665" -> "одна хвилина сорок три цілих і шістсот шістдесят п'ять
+// тисячних секунди", "1:21:33.44" with the hours first; a sign before the
+// time is said ("плюс одна хвилина …"), and a word before it that governs a
+// case sets the case of the span.
+std::string read_lap_time(const Match& m, std::string_view before) {
+  const bool with_hours = m.matched(3);
+  const uint64_t hours = optional_number(m, 3), minutes = parse_u64(m[4]);
+  if (with_hours && minutes > 59) return std::string(m.str());
+  const std::string_view sign = m[2];
+  const Case c = sign.empty() ? span_case(joined({before, m[1]})) : Case::nom;
+  const std::optional<std::string> seconds = decimal_seconds(m[5], m[6], c);
+  if (!seconds) return std::string(m.str());
+  std::string out(m[1]);
+  if (sign == "+") out += "плюс ";
+  else if (!sign.empty()) out += "мінус ";
+  if (hours != 0) out += span_part(hours, c, HOUR_NOUN) + " ";
+  if (minutes != 0) out += span_part(minutes, c, MINUTE_NOUN) + " ";
+  return out + *seconds;
 }
 
 // An offset of at most 14 hours, and 14 only on the full hour.
@@ -297,13 +411,15 @@ bool plainly_clock(uint64_t hour, uint64_t minutes) {
 }
 
 // Whether the text after a number holds what a decimal counts: a sign, a
-// unit, an abbreviation, or a noun in the form a count or a decimal asks
-// for, a genitive plural in -ів, -їв, -ей, -ь or a genitive singular in -а,
-// -я, -и, -і, -ї ("гривень", "відсотка"), other than a part of the day ("до
-// 19.00 вечора").
-bool counts_what_follows(std::string_view after) {
+// unit, an abbreviation, or (unless the number is on the full hour) a noun
+// in the form a count or a decimal asks for, a genitive plural in -ів, -їв,
+// -ей, -ь or a genitive singular in -а, -я, -и, -і, -ї ("гривень",
+// "відсотка"), other than a part of the day ("до 19.00 вечора").
+bool counts_what_follows(std::string_view after, bool full_hour) {
   const NounPhrase next = noun_after(after);
   if (next.guess.unit || next.guess.listed || next.foreign || next.abbreviation) return true;
+  // "на 16.00 зафіксувала": a verb ends like a genitive.
+  if (full_hour) return false;
   const std::string_view noun = after.substr(next.noun_start, next.noun_end - next.noun_start);
   for (std::string_view period : {"ранку", "дня", "вечора", "ночі"}) {
     if (noun == period) return false;
@@ -355,15 +471,24 @@ std::string read_dotted_clock(const Match& m, std::string_view before) {
   const uint64_t minutes = parse_u64(m[3]);
   if (hour > 24 || (hour == 24 && minutes != 0)) return std::string(m.str());
   const std::string word = preceding_word(m[1]);
-  if (word == "о" || word == "об") return std::string(m[1]) + clock_words(hour, minutes, false, 0, Case::loc);
+  if (word == "о" || word == "об") {
+    std::string out = std::string(m[1]) + clock_words(hour, minutes, false, 0, Case::loc);
+    give_back_full_stop(m, out);
+    return out;
+  }
   const std::optional<Case> c = clock_case(before, m[1], minutes);
   if (!c) return std::string(m.str());
+  // After "на" alone a decimal is as likely ("на 1.50"): the full hour, or
+  // an hour of two digits ("на 16.00", "на 06.45").
+  if (word == "на" && minutes != 0 && m[2].size() < 2) return std::string(m.str());
   const DottedPartner partner = dotted_partner(m);
   // "з 2.50 до 3.40 %": the other end was read as a quantity already.
   if (!partner.found && is_match(m.text().substr(m.end()), SPAN_WORD_AHEAD())) return std::string(m.str());
-  if (counts_what_follows(m.text().substr(partner.end))) return std::string(m.str());
+  if (counts_what_follows(m.text().substr(partner.end), minutes == 0)) return std::string(m.str());
   if (!plainly_clock(hour, minutes) && !partner.clock) return std::string(m.str());
-  return std::string(m[1]) + clock_words(hour, minutes, false, 0, c);
+  std::string out = std::string(m[1]) + clock_words(hour, minutes, false, 0, c);
+  give_back_full_stop(m, out);
+  return out;
 }
 
 std::string read_hms(const Match& m, std::string_view before) {
@@ -388,13 +513,67 @@ std::string read_day_period(const Match& m, std::string_view before) {
          std::string(m[4]);
 }
 
+// H:MM: a time of day in the case the word before it governs ("о десятій
+// годині", "з шостої години"), in the case of the first member of a list
+// after such a word, and in the nominative where nothing governs it
+// ("прибуття 9:28", "(13:00)": "дев'ята година двадцять вісім хвилин").
+// A span instead after another governing word ("у десять годин"), after a
+// word that says the time lasts ("тривав дві години п'ятнадцять хвилин") or
+// with an hour word after it where nothing governs it ("1:30 год"); minutes
+// and seconds with a minute word after it ("2:41 хв") or after the words of
+// a race result ("з результатом 3:45"). An hour word after a time of day is
+// that time's own "годині" and is not said twice.
 std::string read_hm(const Match& m, std::string_view before, ColonStyle colon_style) {
   if (colon_style == ColonStyle::Ratio) return std::string(m.str());
   const uint64_t hour = parse_u64(m[2]);
   const uint64_t minutes = parse_u64(m[3]);
-  if (hour == 24) return minutes == 0 ? std::string(m[1]) + "опівночі" : std::string(m.str());
-  if (hour > 24) return std::string(m.str());
-  return std::string(m[1]) + clock_words(hour, minutes, false, 0, clock_case(before, m[1], minutes));
+  const std::string_view unit = m[4];
+  const std::string context = joined({before, m[1]});
+  std::string out(m[1]);
+  if (unit.starts_with("хв")) {
+    out += span_words(hour, MINUTE_NOUN, minutes, SECOND_NOUN, span_case(context));
+    give_back_full_stop(m, out);
+    return out;
+  }
+  if (hour > 24 || (hour == 24 && minutes != 0)) return std::string(m.str());
+  std::optional<Case> c = clock_case(before, m[1], minutes);
+  if (!c) c = list_clock_case(m.text().substr(0, m.start(2)));
+  if (!c && unit.empty() && !after_duration_word(context) && !after_lap_cue(context) && !preposition_before(context)) {
+    c = Case::nom;
+  }
+  if (c) {
+    out += clock_words(hour, minutes, false, 0, c);
+  } else if (unit.empty() && after_lap_cue(context)) {
+    out += span_words(hour, MINUTE_NOUN, minutes, SECOND_NOUN, Case::nom);
+  } else {
+    out += span_words(hour, HOUR_NOUN, minutes, MINUTE_NOUN, span_case(context));
+  }
+  if (!unit.empty()) give_back_full_stop(m, out);
+  return out;
+}
+
+// "A до B": the second number in the genitive.
+std::string ratio_words(uint64_t first, uint64_t second) {
+  return number_to_words(first) + " до " + number_to_words_case(second, CASE_GEN);
+}
+
+// "3: 6, 6: 2, 6: 2" -> "три до шести, шість до двох, шість до двох"; a
+// single pair only after "рахунок" (any form). Pairs written without the
+// space are left to the clock and ratio steps.
+std::string read_spaced_scores(const Match& m, std::string_view before) {
+  const std::string_view series = m[2];
+  std::size_t pairs = 0;
+  bool spaced = false;
+  each(series, SCORE_PAIR(), [&](const Match& p) {
+    ++pairs;
+    spaced = spaced || p.str().find(' ') != std::string_view::npos;
+  });
+  if (!spaced || (pairs < 2 && !preceding_word(joined({before, m[1]})).starts_with("рахун"))) {
+    return std::string(m.str());
+  }
+  return std::string(m[1]) + sub(series, SCORE_PAIR(), [](const Match& p) {
+           return ratio_words(parse_u64(p[1]), parse_u64(p[2]));
+         });
 }
 
 std::string read_ratio(const Match& m, ColonStyle colon_style) {
@@ -405,18 +584,20 @@ std::string read_ratio(const Match& m, ColonStyle colon_style) {
     if (*first > 23 || *second > 59) return std::string(m.str());
     return std::string(m[1]) + clock_words(*first, *second, false, 0, std::nullopt);
   }
-  return std::string(m[1]) + number_to_words(*first) + " до " +
-         number_to_words_case(*second, CASE_GEN);
+  return std::string(m[1]) + ratio_words(*first, *second);
 }
 
 // What the clock patterns need, from one look at the text: a digit, a colon
-// and a digit (every pattern with a colon but VARIABLE_RATIO); a digit, white
+// and a digit (every pattern with a colon but VARIABLE_RATIO and
+// SPACED_SCORES); a digit, a colon, one white space and a digit
+// (SPACED_SCORES); a digit, white
 // space, a colon, white space and an ASCII letter (VARIABLE_RATIO); "о",
 // "О", "об" or "Об", one space and a digit (O_CLOCK); white space after a
 // Cyrillic word (every word of DOTTED_CLOCK is one), a run of one or two
 // digits, a full stop, 0 to 5 and a digit (DOTTED_CLOCK).
 struct ClockShapes {
   bool colon_digits = false;
+  bool colon_space_digit = false;
   bool colon_letter = false;
   bool hour_after_o = false;
   bool dotted = false;
@@ -429,6 +610,9 @@ struct ClockShapes {
       const char c = text[i];
       if (c == ':') {
         if (i > 0 && digit(i - 1) && digit(i + 1)) colon_digits = true;
+        if (i > 0 && digit(i - 1) && i + 1 < text.size() && is_pattern_space(text[i + 1]) && digit(i + 2)) {
+          colon_space_digit = true;
+        }
         std::size_t left = i;
         while (left > 0 && is_pattern_space(text[left - 1])) --left;
         const std::size_t right = skip_pattern_spaces(text, i + 1);
@@ -464,6 +648,12 @@ KESTRIN_REGEX(CONCENTRATION, compile_i(R"((^|[^\d.,])(\d+(?:[.,]\d+)?)\s*(мг|�
 // fraction, whatever the length of its values.
 KESTRIN_REGEX(LABELLED_PRESSURE, compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(тиск\s+)(\d{2,4})\s*/\s*(\d{2,4})\s*мм\s*рт\.?\s*ст\.?)"))
 KESTRIN_REGEX(PRESSURE, compile_i(R"((^|[^\d.,])(\d{2,4})\s*/\s*(\d{2,4})\s*мм\s*рт\.?\s*ст\.?)"))
+// A pair of values with no unit, in a sentence about blood pressure
+// ("тиск 140/90", "підйом до 150/90"). Groups 1 left context, 2 and 3 the
+// values.
+KESTRIN_REGEX(BARE_PRESSURE, compile(R"((^|[^\d.,/])(\d{2,3})/(\d{2,3})(?![\d/]|[.,]\d))"))
+// The word for pressure, in any of its forms.
+KESTRIN_REGEX(PRESSURE_WORD, compile(R"((?:^|[^А-Яа-яЄєІіЇїҐґ])(?:[Тт]иск|ТИСК))"))
 KESTRIN_REGEX(FREQUENCY, compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(\d+)\s*(?:р\.|раз(?:и|ів)?)(\s+на\s+(?:день|добу|тиждень|місяць))(?![А-Яа-яЄєІіЇїҐґ]))"))
 // Group 3: the letters of a document's series after a hyphen ("№ 36-р"),
 // read by their names with the hyphen unspoken; group 4: a letter written
@@ -490,17 +680,45 @@ std::string read_concentration(const Match& m) {
          std::string(volume_unit->one);
 }
 
-std::string pressure_words(std::string_view upper, std::string_view lower) {
-  return number_to_words(parse_u64(upper)) + " на " + number_to_words(parse_u64(lower)) +
-         std::string(MERCURY);
+// "сто сорок на дев'яносто": the upper value in the case a preposition
+// before it asks for ("до ста п'ятдесяти на дев'яносто"), the lower after
+// "на" as written.
+std::string pressure_values(std::string_view before, std::string_view upper, std::string_view lower) {
+  const std::optional<Governor> governor = governor_before(before);
+  Case c = Case::nom;
+  if (governor && governor->size != 0 && governor->cue != Cue::verb && governor->cue != Cue::frame) {
+    c = governor->cue == Cue::span ? Case::gen : governor->cases[0];
+  }
+  return count_words(parse_u64(upper), c, Gender::masculine) + " на " + number_to_words(parse_u64(lower));
 }
 
 std::string read_labelled_pressure(const Match& m) {
-  return std::string(m[1]) + std::string(m[2]) + pressure_words(m[3], m[4]);
+  return std::string(m[1]) + std::string(m[2]) + pressure_values("", m[3], m[4]) + std::string(MERCURY);
 }
 
 std::string read_pressure(const Match& m) {
-  return std::string(m[1]) + pressure_words(m[2], m[3]);
+  return std::string(m[1]) + pressure_values(m.text().substr(0, m.start(2)), m[2], m[3]) + std::string(MERCURY);
+}
+
+// Whether the sentence before `at` speaks of pressure.
+bool pressure_sentence(std::string_view text, std::size_t at) {
+  std::size_t start = at > 160 ? at - 160 : 0;
+  while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+  std::string_view back = text.substr(start, at - start);
+  const std::size_t stop = back.find_last_of(".!?");
+  if (stop != std::string_view::npos) back.remove_prefix(stop + 1);
+  return is_match(back, PRESSURE_WORD());
+}
+
+// "тиск 140/90" -> "тиск сто сорок на дев'яносто": a systolic value above
+// the diastolic, in a sentence about pressure; anything else stays for the
+// fraction readings.
+std::string read_bare_pressure(const Match& m) {
+  const uint64_t upper = parse_u64(m[2]), lower = parse_u64(m[3]);
+  if (upper <= lower || upper < 50 || upper > 300 || lower < 30 || !pressure_sentence(m.text(), m.start(2))) {
+    return std::string(m.str());
+  }
+  return std::string(m[1]) + pressure_values(m.text().substr(0, m.start(2)), m[2], m[3]);
 }
 
 std::string read_temperature_tolerance(const Match& m) {
@@ -607,6 +825,7 @@ std::string read_number_sign(const Match& m) {
 struct MedicalShapes {
   bool concentration = false;
   bool pressure = false;
+  bool slash_pair = false;  // digits, '/', a digit
   bool frequency = false;
   bool temperature = false;
 
@@ -622,6 +841,7 @@ struct MedicalShapes {
           concentration = true;
         }
       }
+      if (end < text.size() && text[end] == '/' && digit(end + 1)) slash_pair = true;
       if (at < text.size() && text[at] == '/') {
         std::size_t lower = skip_pattern_spaces(text, at + 1);
         if (digit(lower)) {
@@ -829,7 +1049,14 @@ struct ShareShapes {
 
 namespace versions {
 
-KESTRIN_REGEX(NAMED, compile(R"((^|[\s(\[{:,;])((?:(?:В|в)ерсі(?:я|ї|ю|єю)|(?:Р|р)еліз(?:у|ом)?|(?:В|в)ипуск(?:у|ом)?|(?:П|п)ункт(?:у|ом|і|а)?|(?:Р|р)озділ(?:у|ом|і|а)?)\s+)(\d+(?:\.\d+)+)\b)"))
+// A version or the number of a section, a table, a figure or a category
+// after its noun, with the numbers listed after it: "версія 2.0.1", "розділ
+// 10.1", "категорії 1.1 або 1.2".
+KESTRIN_REGEX(NAMED, compile(R"((^|[\s(\[{:,;])((?:(?:В|в)ерсі(?:я|ї|ю|єю)|(?:Р|р)еліз(?:у|ом)?|(?:В|в)ипуск(?:у|ом)?|(?:П|п)ункт(?:у|ом|і|а)?|(?:Р|р)озділ(?:у|ом|і|а)?)"
+                             R"(|(?:П|п)ідрозділ(?:у|ом|і|а)?|(?:К|к)атегорі(?:я|ї|ю|єю)|(?:Т|т)аблиц(?:я|і|ю|ею)|(?:Д|д)одат(?:ок|ку|ком|ки))"
+                             R"(|(?:Р|р)исун(?:ок|ку|ком)|(?:Г|г)лав(?:а|и|і|у|ою)|(?:П|п)араграф(?:у|ом|і|а)?)\s+))"
+                             R"((\d+(?:\.\d+)+(?:(?:\s*,\s*|\s+(?:і|й|та|або|чи)\s+)\d+(?:\.\d+)+)*)\b)"))
+KESTRIN_REGEX(DOTTED_MEMBER, compile(R"(\d+(?:\.\d+)+)"))
 // A Latin word, white space, a dotted number. Every start inside one run of
 // [A-Za-z0-9_-] reaches the same end of the run, so the first start of a run
 // (a letter after a word boundary) decides for all of them: the search tries
@@ -838,7 +1065,9 @@ KESTRIN_REGEX(NAMED, compile(R"((^|[\s(\[{:,;])((?:(?:В|в)ерсі(?:я|ї|ю|
 // run is then one pass, not one pass per hyphen.
 KESTRIN_REGEX(AFTER_WORD, compile(R"((?:(?<![A-Za-z0-9_\-])|\G)(?>[A-Za-z0-9_\-]*?\b(?=[A-Za-z]))\K)"
                                   R"(([A-Za-z][A-Za-z0-9_\-]*+\s+)(\d+(?:\.\d+)+)\b)"))
-KESTRIN_REGEX(V_PREFIX, compile(R"(\b([vV])(\d+(?:\.\d+)+)\b)"))
+// One to three Latin letters glued to numbers joined by '.' or ':', a code
+// or a version: "v2.1", "A1.1", "x12:61", "a31.04.2024".
+KESTRIN_REGEX(LETTER_CODE, compile(R"(\b([A-Za-z]{1,3})(\d+(?:[.:]\d+)+)\b)"))
 KESTRIN_REGEX(LETTER_DOT_NUMBER, compile(R"(\b([A-Za-z])\.(\d{1,6})\b)"))
 KESTRIN_REGEX(NUMBER_DOT_SUFFIX, compile(R"(\b(\d+)\.(\d+)([A-Za-z]{1,6})\b)"))
 KESTRIN_REGEX(DOTTED, compile(R"(\b\d+(?:\.\d+){2,}\b)"))
@@ -847,14 +1076,14 @@ KESTRIN_REGEX(DOTTED, compile(R"(\b\d+(?:\.\d+){2,}\b)"))
 // digit after it. Each pattern's number opens with a run of digits followed
 // by a full stop and a digit (its \d+ takes the whole run, as a full stop
 // must follow it): NAMED after white space ending a Cyrillic word, AFTER_WORD
-// after white space ending a run of [A-Za-z0-9_-], V_PREFIX right after v or
-// V; NUMBER_DOT_SUFFIX has an ASCII letter right after the digits past the
+// after white space ending a run of [A-Za-z0-9_-], LETTER_CODE right after
+// an ASCII letter, or with a colon for the full stop; NUMBER_DOT_SUFFIX has an ASCII letter right after the digits past the
 // stop, DOTTED a second stop and a digit there; LETTER_DOT_NUMBER an ASCII
 // letter right before the stop.
 struct VersionShapes {
   bool after_cyrillic_space = false;  // NAMED
   bool after_word_space = false;      // AFTER_WORD
-  bool after_v = false;               // V_PREFIX
+  bool after_letter = false;          // LETTER_CODE
   bool letter_dot_digit = false;      // LETTER_DOT_NUMBER
   bool letter_suffix = false;         // NUMBER_DOT_SUFFIX
   bool two_stops = false;             // DOTTED
@@ -863,6 +1092,14 @@ struct VersionShapes {
     const auto digit = [&](std::size_t i) {
       return i < text.size() && is_ascii_digit(static_cast<unsigned char>(text[i]));
     };
+    const auto letter_before_run = [&](std::size_t mark) {
+      std::size_t start = mark;
+      while (start > 0 && digit(start - 1)) --start;
+      return start < mark && start > 0 && is_ascii_letter(static_cast<unsigned char>(text[start - 1]));
+    };
+    for (std::size_t colon = text.find(':', 1); colon != std::string_view::npos; colon = text.find(':', colon + 1)) {
+      if (digit(colon + 1) && letter_before_run(colon)) after_letter = true;
+    }
     for (std::size_t dot = text.find('.', 1); dot != std::string_view::npos; dot = text.find('.', dot + 1)) {
       if (!digit(dot + 1)) continue;
       const unsigned char before = static_cast<unsigned char>(text[dot - 1]);
@@ -878,7 +1115,7 @@ struct VersionShapes {
       std::size_t start = dot - 1;
       while (start > 0 && digit(start - 1)) --start;
       if (start == 0) continue;
-      if (text[start - 1] == 'v' || text[start - 1] == 'V') after_v = true;
+      if (is_ascii_letter(static_cast<unsigned char>(text[start - 1]))) after_letter = true;
       std::size_t space = start;
       while (space > 0 && is_pattern_space(text[space - 1])) --space;
       if (space == start || space == 0) continue;
@@ -890,21 +1127,33 @@ struct VersionShapes {
   }
 
   bool any() const {
-    return after_cyrillic_space || after_word_space || after_v || letter_dot_digit || letter_suffix ||
+    return after_cyrillic_space || after_word_space || after_letter || letter_dot_digit || letter_suffix ||
            two_stops;
   }
 };
 
+// A unit after the number makes it a quantity ("категорії 2.5 т").
 std::string read_named_version(const Match& m) {
-  return std::string(m[1]) + std::string(m[2]) + read_dotted(m[3]);
+  if (noun_after(m.text().substr(m.end())).guess.unit) return std::string(m.str());
+  return std::string(m[1]) + std::string(m[2]) +
+         sub(m[3], DOTTED_MEMBER(), [](const Match& number) { return read_dotted(number.str()); });
 }
 
 std::string read_version_after_word(const Match& m) {
   return std::string(m[1]) + read_dotted(m[2]);
 }
 
-std::string read_v_prefix(const Match& m) {
-  return spell_identifier_letters(m[1]) + " " + read_dotted(m[2]);
+// The letters by their names, then each part of the number as read_dotted
+// reads it, the colons said: "екс дванадцять двокрапка шістдесят один".
+std::string read_letter_code(const Match& m) {
+  std::string out = spell_identifier_letters(m[1]);
+  const std::string_view number = m[2];
+  for (std::size_t start = 0;;) {
+    const std::size_t colon = number.find(':', start);
+    out.append(start == 0 ? " " : " двокрапка ").append(read_dotted(number.substr(start, colon - start)));
+    if (colon == std::string_view::npos) return out;
+    start = colon + 1;
+  }
 }
 
 std::string read_letter_dot_number(const Match& m) {
@@ -924,29 +1173,14 @@ std::string read_dotted_number(const Match& m) { return read_dotted(m.str()); }
 
 KESTRIN_REGEX(MATH_PLUS, compile(R"((\d)\s*\+\s*(?=\d))"))
 // Groups: 1 the character before a sign; 2 the sign, glued to the number
-// and standing where a minus of normalize_negatives would ("-5,1", "(−0.5");
-// 3 the whole part; 4 every mark with the digits after it (",5", or a run
-// such as ",000,000" that is no decimal).
-KESTRIN_REGEX(DECIMAL, compile(R"((?:(^|[\s(\[])(-|−|–|—))?\b(\d+)((?:[,.]\d+)+)\b)"))
-KESTRIN_REGEX(NEGATIVE, compile(R"((^|[\s(\[])(?:-|−|–|—)(\d))"))
+// and standing where a sign of normalize_negatives would ("-5,1", "(−0.5",
+// "+13.7"); 3 the whole part; 4 every mark with the digits after it (",5",
+// or a run such as ",000,000" that is no decimal).
+KESTRIN_REGEX(DECIMAL, compile(R"((?:(^|[\s(\[])(-|−|–|—|\+))?\b(\d+)((?:[,.]\d+)+)\b)"))
+// Group 2 a plus; without it the sign is a minus.
+KESTRIN_REGEX(NEGATIVE, compile(R"((^|[\s(\[])(?:-|−|–|—|(\+))(\d))"))
 KESTRIN_REGEX(OVERPRECISE_CURRENCY_DECIMAL,
               compile_i(R"(\b(\d+),(\d{3,})(?=\s*(?:грн|UAH|USD|EUR|GBP|[$€£₴]|долар|євро|фунт)))"))
-
-// Whether a dash of NEGATIVE (- − – —) stands right before a digit and
-// right after the start, white space, '(' or '['.
-bool dash_before_digit(std::string_view text) {
-  return any_digit_run(text, [&](std::size_t start, std::size_t) {
-    std::size_t dash = start;
-    if (dash >= 1 && text[dash - 1] == '-') {
-      dash -= 1;
-    } else if (dash >= 3 && starts_with_any(text, dash - 3, {"−", "–", "—"})) {
-      dash -= 3;
-    } else {
-      return false;
-    }
-    return dash == 0 || is_pattern_space(text[dash - 1]) || text[dash - 1] == '(' || text[dash - 1] == '[';
-  });
-}
 
 // A section number opening a line: "10.1 Поза конкурсом", "12.3. У списку"
 // (a full stop, a space and a capital after it). Its parts are read with
@@ -995,7 +1229,8 @@ std::string read_digit_run(std::string_view digits) {
 std::optional<Case> governing_case(std::string_view before, std::string_view after, bool decimal) {
   if (decimal) return amount_case(before, after);
   const std::optional<Governor> governor = governor_before(before);
-  if (!governor || governor->size == 0) return std::nullopt;
+  if (!governor) return amount_case(before, after);  // a verb before a preposition's phrase
+  if (governor->size == 0) return std::nullopt;
   if (governor->cue == Cue::verb) return amount_case(before, after);
   const std::optional<Case> agreed = governed_case(*governor, 1'000'000, after);
   if (agreed) return agreed;
@@ -1317,6 +1552,10 @@ KESTRIN_REGEX(SLASH_FRACTION_UNIT, compile(joined({R"((^|[^\d.,/])([+\-]?)(\d+)/
 // Groups: 1 the character before; 2 a sign or nothing; 3 the whole number;
 // 4 numerator; 5 denominator. One space before the fraction.
 KESTRIN_REGEX(MIXED_NUMBER, compile(R"((^|[^\d.,/])([+\-−]?)(\d+) (\d+)/(\d+)\b)"))
+
+// "24/7", "24/7/365": round the clock, every day (of the year), no
+// fraction. Groups 1 the character before, 2 "/365" or nothing.
+KESTRIN_REGEX(ROUND_THE_CLOCK, compile(R"((^|[^\d.,/])24/7(/365)?(?![\d/]|[.,]\d))"))
 
 // Groups: 1 the character before; 2 a sign or nothing; 3 numerator; 4 denominator.
 // A piece of a longer run of numbers joined by "/" or "-" ("№ 01-06/2093/15")
@@ -2134,6 +2373,7 @@ std::string normalize_time(std::string_view text, ColonStyle colon_style) {
   using namespace clock_time;
   std::string out(text);
   ShapesOf<ClockShapes> shapes(out);
+  if (shapes().colon_space_digit) out = sub_ctx(out, SPACED_SCORES(), read_spaced_scores);
   if (shapes().colon_letter) out = sub(out, VARIABLE_RATIO(), read_variable_ratio);
   if (shapes().colon_digits) {
     out = sub_ctx(out, AM_PM(), read_am_pm);
@@ -2141,6 +2381,7 @@ std::string normalize_time(std::string_view text, ColonStyle colon_style) {
     out = sub_ctx(out, OFFSET_ZONED(), read_offset_zoned);
     out = sub_ctx(out, IANA_ZONED(), read_iana_zoned);
   }
+  if (shapes().colon_digits) out = sub_ctx(out, LAP_TIME(), read_lap_time);
   if (shapes().dotted) out = sub_ctx(out, DOTTED_CLOCK(), read_dotted_clock);
   if (shapes().colon_digits) out = sub_ctx(out, HMS(), read_hms);
   if (shapes().hour_after_o) out = sub(out, O_CLOCK(), read_o_clock);
@@ -2163,6 +2404,7 @@ std::string normalize_medical(std::string_view text) {
     out = sub(out, LABELLED_PRESSURE(), read_labelled_pressure);
     out = sub(out, PRESSURE(), read_pressure);
   }
+  if (shapes().slash_pair && is_match(out, PRESSURE_WORD())) out = sub(out, BARE_PRESSURE(), read_bare_pressure);
   if (shapes().temperature) {
     if (out.find("±") != std::string::npos) out = sub(out, TEMPERATURE_TOLERANCE(), read_temperature_tolerance);
     out = sub(out, PLAIN_TEMPERATURE(), [&out](const Match& m, std::string& o) {
@@ -2204,7 +2446,7 @@ std::string normalize_versions(std::string_view text) {
   if (!shapes().any()) return out;
   if (shapes().after_cyrillic_space) out = sub(out, NAMED(), read_named_version);
   if (shapes().after_word_space) out = sub(out, AFTER_WORD(), read_version_after_word);
-  if (shapes().after_v) out = sub(out, V_PREFIX(), read_v_prefix);
+  if (shapes().after_letter) out = sub(out, LETTER_CODE(), read_letter_code);
   if (shapes().letter_dot_digit) out = sub(out, LETTER_DOT_NUMBER(), read_letter_dot_number);
   if (shapes().letter_suffix) out = sub(out, NUMBER_DOT_SUFFIX(), read_number_dot_suffix);
   if (shapes().two_stops) out = sub(out, DOTTED(), read_dotted_number);
@@ -2232,7 +2474,7 @@ std::string normalize_decimals(std::string_view text) {
       out += read_digit_run(marked.substr(1));
       return;
     }
-    if (m.matched(2)) (out += m[1]) += "мінус ";
+    if (m.matched(2)) (out += m[1]) += m[2] == "+" ? "плюс " : "мінус ";
     if (marks == 1) {
       out += decimal_to_words_or_digits(m[3], marked.substr(1));
       return;
@@ -2248,9 +2490,10 @@ std::string normalize_decimals(std::string_view text) {
 }
 
 std::string normalize_negatives(std::string_view text) {
-  if (!dash_before_digit(text)) return std::string(text);
-  return sub(text, NEGATIVE(),
-             [](const Match& m) { return std::string(m[1]) + "мінус " + std::string(m[2]); });
+  if (!has_signed_number(text)) return std::string(text);
+  return sub(text, NEGATIVE(), [](const Match& m) {
+    return joined({m[1], m.matched(2) ? "плюс " : "мінус ", m[3]});
+  });
 }
 
 namespace {
@@ -2327,6 +2570,12 @@ std::string normalize_fractions(std::string_view input) {
   }
   // Each pattern below has a digit, a slash and a digit in a row.
   if (!digit_mark_digit(text, "/")) return text;
+  if (text.find("24/7") != npos) {
+    text = sub(text, ROUND_THE_CLOCK(), [](const Match& m) {
+      return std::string(m[1]) + number_to_words(24) + " на " + number_to_words(7) +
+             (m.matched(2) ? " на " + number_to_words(365) : "");
+    });
+  }
   if (unit_after_number(text)) text = sub(text, SLASH_FRACTION_UNIT(), read_slash_fraction_unit);
   text = sub(text, MIXED_NUMBER(), read_mixed_number);
   return sub_around(text, PLAIN_FRACTION(), read_plain_fraction);

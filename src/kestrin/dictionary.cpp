@@ -1,0 +1,244 @@
+#include "kestrin/dictionary.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "kestrin/embedded_lexicon.hpp"
+#include "kestrin/internal_error.hpp"
+#include "kestrin/text.hpp"
+
+namespace kestrin {
+namespace {
+
+// The letters of the table, each written as one byte: its index here plus one
+// (tools/build_dictionary.py writes the same string into the table's header).
+constexpr std::u32string_view ALPHABET = U"'-абвгґдеєжзиіїйклмнопрстуфхцчшщьюя";
+constexpr std::uint32_t VERSION = 1;
+constexpr std::size_t LONGEST_WORD = 64;  // in letters; no entry comes near it
+
+std::uint32_t load32(const unsigned char* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+std::uint16_t load16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+
+// The sections of the table (their layout: write_table in the tool), found once.
+struct Table {
+  const unsigned char* readings = nullptr;   // u16 each
+  const unsigned char* set_start = nullptr;  // u32, sets + 1
+  const unsigned char* set_items = nullptr;  // u16 reading indexes
+  const unsigned char* end_start = nullptr;  // u32, endings + 1
+  const unsigned char* end_bytes = nullptr;
+  const unsigned char* par_start = nullptr;  // u32, paradigms + 1
+  const unsigned char* par_items = nullptr;  // (u16 ending, u16 set) pairs
+  const unsigned char* blk_start = nullptr;  // u32, blocks + 1
+  const unsigned char* root_bytes = nullptr;
+  std::uint32_t endings = 0;
+  std::uint32_t blocks = 0;
+
+  std::string_view ending(std::uint32_t i) const {
+    const std::uint32_t start = load32(end_start + 4 * i);
+    return {reinterpret_cast<const char*>(end_bytes) + start, load32(end_start + 4 * (i + 1)) - start};
+  }
+};
+
+std::size_t padded(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
+
+Table read_table() {
+  const std::string_view bytes = embedded_dictionary();
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t at = 0;
+  const auto take = [&](std::size_t n) {
+    if (n > bytes.size() - at) throw InternalError("the dictionary table is cut short");
+    const unsigned char* p = data + at;
+    at += padded(n);
+    return p;
+  };
+  if (bytes.size() < 36 || bytes.substr(0, 4) != "UKWD" || load32(data + 4) != VERSION) {
+    throw InternalError("the dictionary table is not of this version");
+  }
+  take(8);
+  const unsigned char* counts = take(6 * 4);
+  const std::uint32_t readings = load32(counts), sets = load32(counts + 4), endings = load32(counts + 8),
+                      paradigms = load32(counts + 12), blocks = load32(counts + 16);
+  const std::uint32_t alphabet_size = load32(take(4));
+  std::string alphabet;
+  for (char32_t c : ALPHABET) append_cp(alphabet, c);
+  if (std::string_view(reinterpret_cast<const char*>(take(alphabet_size)), alphabet_size) != alphabet) {
+    throw InternalError("the dictionary table is written in another alphabet");
+  }
+  Table t;
+  t.endings = endings;
+  t.blocks = blocks;
+  t.readings = take(2 * std::size_t{readings});
+  t.set_start = take(4 * (std::size_t{sets} + 1));
+  t.set_items = take(2 * std::size_t{load32(t.set_start + 4 * sets)});
+  t.end_start = take(4 * (std::size_t{endings} + 1));
+  t.end_bytes = take(load32(t.end_start + 4 * endings));
+  t.par_start = take(4 * (std::size_t{paradigms} + 1));
+  t.par_items = take(4 * std::size_t{load32(t.par_start + 4 * paradigms)});
+  t.blk_start = take(4 * (std::size_t{blocks} + 1));
+  t.root_bytes = take(load32(t.blk_start + 4 * blocks));
+  return t;
+}
+
+const Table& table() {
+  static const Table t = read_table();
+  return t;
+}
+
+// The table's byte for a character of a word: letters in either case, the
+// apostrophes, the hyphen; 0 for a character no entry has, and for the stress
+// mark, which is skipped.
+constexpr char SKIP = 0x7F;
+char letter_code(char32_t c) {
+  if (c == U'\'' || c == U'\u2019' || c == U'\u02BC') return 1;
+  if (c == U'\u0301') return SKIP;
+  c = lower_cp(c);
+  const std::size_t at = ALPHABET.find(c);
+  return at == std::u32string_view::npos ? 0 : static_cast<char>(at + 1);
+}
+
+// A word in the table's letters; empty when a character is not one of them
+// or the word is longer than any entry.
+struct Encoded {
+  std::array<char, LONGEST_WORD> bytes{};
+  std::size_t size = 0;
+  std::string_view view() const { return {bytes.data(), size}; }
+};
+
+Encoded encoded(std::string_view word) {
+  Encoded out;
+  for (std::size_t i = 0; i < word.size();) {
+    const char code = letter_code(next_cp(word, i));
+    if (code == SKIP) continue;
+    if (code == 0 || out.size == LONGEST_WORD) return {};
+    out.bytes[out.size++] = code;
+  }
+  return out;
+}
+
+std::uint32_t varint(const unsigned char*& p) {
+  std::uint32_t value = 0;
+  for (unsigned shift = 0;; shift += 7) {
+    const unsigned char byte = *p++;
+    value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+    if ((byte & 0x80) == 0) return value;
+  }
+}
+
+// The first root of block b (written whole: it shares nothing with a block before).
+std::string_view block_head(const Table& t, std::uint32_t b) {
+  const unsigned char* p = t.root_bytes + load32(t.blk_start + 4 * b);
+  return {reinterpret_cast<const char*>(p + 2), p[1]};
+}
+
+// The paradigm of a root, or -1 when the table has no such root.
+std::int64_t paradigm_of(const Table& t, std::string_view root) {
+  // The last block whose first root is not after `root`.
+  std::uint32_t low = 0, high = t.blocks;
+  while (high - low > 1) {
+    const std::uint32_t mid = low + (high - low) / 2;
+    if (block_head(t, mid) <= root) low = mid; else high = mid;
+  }
+  if (t.blocks == 0) return -1;
+  const unsigned char* p = t.root_bytes + load32(t.blk_start + 4 * low);
+  const unsigned char* end = t.root_bytes + load32(t.blk_start + 4 * (low + 1));
+  std::array<char, 2 * 255> key;
+  while (p < end) {
+    const unsigned shared = p[0], rest = p[1];
+    std::copy(p + 2, p + 2 + rest, key.data() + shared);
+    p += 2 + rest;
+    const std::uint32_t paradigm = varint(p);
+    const std::string_view current(key.data(), shared + rest);
+    if (current == root) return paradigm;
+    if (current > root) break;
+  }
+  return -1;
+}
+
+// The index of an ending, or -1.
+std::int64_t ending_index(const Table& t, std::string_view ending) {
+  std::uint32_t low = 0, high = t.endings;
+  while (low < high) {
+    const std::uint32_t mid = low + (high - low) / 2;
+    if (t.ending(mid) < ending) low = mid + 1; else high = mid;
+  }
+  return low < t.endings && t.ending(low) == ending ? low : -1;
+}
+
+// The set of readings a paradigm gives an ending, or -1.
+std::int64_t set_of(const Table& t, std::uint32_t paradigm, std::uint32_t ending) {
+  std::uint32_t low = load32(t.par_start + 4 * paradigm), high = load32(t.par_start + 4 * (paradigm + 1));
+  while (low < high) {
+    const std::uint32_t mid = low + (high - low) / 2;
+    if (load16(t.par_items + 4 * mid) < ending) low = mid + 1; else high = mid;
+  }
+  if (low < load32(t.par_start + 4 * (paradigm + 1)) && load16(t.par_items + 4 * low) == ending) {
+    return load16(t.par_items + 4 * low + 2);
+  }
+  return -1;
+}
+
+WordReading unpacked(std::uint16_t packed) {
+  WordReading reading;
+  reading.cases = static_cast<CaseSet>(packed & 0x3F);
+  reading.plural = (packed >> 6) & 1;
+  reading.gender = static_cast<Gender>((packed >> 7) & 3);
+  reading.verb = static_cast<VerbForm>((packed >> 9) & 7);
+  reading.pos = static_cast<PartOfSpeech>((packed >> 12) & 3);
+  return reading;
+}
+
+}  // namespace
+
+bool WordReadings::has(PartOfSpeech pos) const {
+  return std::any_of(begin(), end(), [pos](const WordReading& r) { return r.pos == pos; });
+}
+
+void WordReadings::add(const WordReading& reading) {
+  for (std::size_t i = 0; i < size_; ++i) {
+    WordReading& here = readings_[i];
+    if (here.pos == reading.pos && here.verb == reading.verb && here.gender == reading.gender &&
+        here.plural == reading.plural) {
+      here.cases |= reading.cases;
+      return;
+    }
+  }
+  if (size_ < readings_.size()) readings_[size_++] = reading;
+}
+
+WordReadings dictionary_readings(std::string_view word) {
+  WordReadings out;
+  const Encoded encoded_word = encoded(word);
+  const std::string_view key = encoded_word.view();
+  if (key.empty()) return out;
+  const Table& t = table();
+  // A form is a root and an ending; every split whose ending the root's
+  // paradigm has is a reading (стали: сталь + и, ста + ли).
+  for (std::size_t cut = 0; cut <= key.size(); ++cut) {
+    const std::int64_t ending = ending_index(t, key.substr(cut));
+    if (ending < 0) continue;
+    const std::int64_t paradigm = paradigm_of(t, key.substr(0, cut));
+    if (paradigm < 0) continue;
+    const std::int64_t set = set_of(t, static_cast<std::uint32_t>(paradigm), static_cast<std::uint32_t>(ending));
+    if (set < 0) continue;
+    for (std::uint32_t i = load32(t.set_start + 4 * set); i < load32(t.set_start + 4 * (set + 1)); ++i) {
+      out.add(unpacked(load16(t.readings + 2 * load16(t.set_items + 2 * i))));
+    }
+  }
+  return out;
+}
+
+bool is_verb_form(std::string_view word) {
+  for (const WordReading& reading : dictionary_readings(word)) {
+    if (reading.pos == PartOfSpeech::verb && reading.verb != VerbForm::participle &&
+        reading.verb != VerbForm::adverbial) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace kestrin

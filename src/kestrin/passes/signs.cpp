@@ -1,0 +1,168 @@
+// Signs and range separators as web text writes them, put into the shapes
+// the reading passes know, before any of them reads a number:
+//   "від мінус 5 до 0"     -> "від -5 до 0"      a sign word before digits
+//   "+1... +3", "-5..-7"   -> "+1…+3", "-5…-7"   dots between two bounds
+//   "+24+29 градусів"      -> "+24…+29 градусів" two signed bounds glued
+//   "0 + 4 С"              -> "0…+4 С"           a plus between the bounds
+//                                                of a temperature
+//   "+ 15 ° С", "до - 2,4" -> "+15 ° С", "до -2,4" a sign set apart
+//   "+3С", "-5 С."         -> "+3°С", "-5°С."    C after a signed number
+//   "5 +/- 2", "±0,5"      -> "5 ± 2", "± 0,5"   plus and minus as one sign
+// The passes after read "…" as the dash of a range, and a sign glued to its
+// number as "плюс" or "мінус" in the case the words around ask for.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kestrin/agreement.hpp"
+#include "kestrin/candidates.hpp"
+#include "kestrin/passes.hpp"
+#include "kestrin/patterns.hpp"
+#include "kestrin/re.hpp"
+#include "kestrin/temperature.hpp"
+#include "kestrin/text.hpp"
+
+namespace kestrin {
+
+namespace {
+
+// A number without its sign, and a temperature unit or a degree word after
+// it: what the bounds of a temperature read before.
+constexpr std::string_view UNSIGNED = R"((?:\d+(?:[.,]\d+)?))";
+const std::string& TEMPERATURE_AFTER() {
+  static const std::string text = joined({R"(\s*(?:)", TEMPERATURE_UNIT_PATTERN,
+                                          R"(|°(?!\d)|[СC](?![A-Za-zА-Яа-яЄєІіЇїҐґ\d])|)",
+                                          R"((?:градус|Градус|ГРАДУС)(?:а|и|ів|А|И|ІВ)?(?![А-Яа-яЄєІіЇїҐґ])))"});
+  return text;
+}
+// A dash of a range with white space around it.
+const std::string& SPACED_DASH() {
+  static const std::string text = joined({R"(\s*)", RANGE_DASH, R"(\s*)"});
+  return text;
+}
+
+// "мінус 5", "Плюс 3": a sign word before digits, not after a number ("10
+// мінус 5" is a difference) and not joined to a word by a hyphen. Group 1 the
+// character before, 2 the word.
+KESTRIN_REGEX(SIGN_WORD,
+              compile(R"((^|[\s(\[«"„:;,])(мінус|Мінус|МІНУС|плюс|Плюс|ПЛЮС)[ \t]+(?=\d))"))
+// Two or three dots between two numbers, spaced or not; a degree sign may
+// follow the first ("+3°...+5°"). Group 1 the last digit of the first
+// number with its degree sign.
+KESTRIN_REGEX(DOTS_BETWEEN_NUMBERS,
+              compile(R"((\d(?:[ \t]*°[ \t]*[СCF]?)?)[ \t]*\.{2,3}[ \t]*(?=[+\-−]?\d))"))
+// A plus and a minus written as one sign ("5 +/- 2", "+-0,5"), or ± before
+// a number.
+KESTRIN_REGEX(PLUS_MINUS, compile(R"((?:\+[ \t]*(?:/[ \t]*)?[-−]|±)(?=[ \t]*\d))"))
+// A plus between two numbers of a temperature: the sign of the second bound.
+// Group 1 the last digit of the first number.
+KESTRIN_REGEX(PLUS_BETWEEN_BOUNDS,
+              compile(joined({R"((\d)[ \t]*\+[ \t]*(?=)", UNSIGNED, TEMPERATURE_AFTER(), ")"})))
+// A sign set apart from a temperature or a range of temperatures. Group 1
+// the character before, 2 the sign.
+KESTRIN_REGEX(SPACED_SIGN,
+              compile(joined({R"((^|[\s(\[])([+\-−])[ \t]+(?=)", UNSIGNED, "(?:", SPACED_DASH(), R"([+\-−]?)",
+                              UNSIGNED, ")?", TEMPERATURE_AFTER(), ")"})))
+// A C (Cyrillic or Latin) after a signed number, or after the second bound
+// of a range, is Celsius, whatever follows it. Group 1 the number with what
+// stands before it.
+KESTRIN_REGEX(CELSIUS_LETTER,
+              compile(R"(((?:^|[\s(\[])[+\-−]\d+(?:[.,]\d+)?|…[+\-−]?\d+(?:[.,]\d+)?)[ \t]?([СC])(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d]))"))
+
+// Whether the text ends with a number and white space: a sign word after it
+// joins two numbers.
+bool number_before(std::string_view before) {
+  std::size_t at = before.size();
+  while (at > 0 && is_pattern_space(before[at - 1])) --at;
+  return at > 0 && is_ascii_digit(static_cast<unsigned char>(before[at - 1]));
+}
+
+void glue_sign_word(const Match& m, std::string& out) {
+  if (number_before(m.text().substr(0, m.start()))) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  out += lower_text(m[2]) == "мінус" ? '-' : '+';
+}
+
+// A minus set apart from its number where no dash can stand: after an
+// opening bracket, a colon or a preposition ("до - 2,4 градуса"). Elsewhere
+// a spaced hyphen is a dash between two phrases ("міді - 1083 °C").
+bool minus_stands(const Match& m) {
+  const std::string_view before = m.text().substr(0, m.start(2));
+  if (m[1] == "(" || m[1] == "[") return true;
+  std::size_t end = before.size();
+  while (end > 0 && is_pattern_space(before[end - 1])) --end;
+  if (end > 0 && before[end - 1] == ':') return true;
+  const std::optional<Governor> governor = governor_before(before);
+  return governor && governor->cue != Cue::verb;
+}
+
+// A plus set apart is always a sign.
+void glue_spaced_sign(const Match& m, std::string& out) {
+  if (m[2] != "+" && !minus_stands(m)) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  out += m[2];
+}
+
+// ± set apart from the number after it, which the readings of a tolerance
+// and of a temperature then read whole ("±0,5 °C").
+void set_plus_minus_apart(const Match& m, std::string& out) {
+  const std::string_view text = m.text();
+  out += "±";
+  if (m.end() < text.size() && is_ascii_digit(static_cast<unsigned char>(text[m.end()]))) out += ' ';
+}
+
+// What the steps need, found in one scan: a digit with dots (a degree sign
+// between), a plus or a C after it (white space between), a sign followed
+// by white space and a digit, and a sign word before a digit; a plus with a
+// minus after it anywhere.
+struct SignShapes {
+  bool dots = false, plus = false, celsius = false, spaced = false, word = false, plus_minus = false;
+
+  explicit SignShapes(std::string_view t) {
+    for (std::size_t at = t.find('+'); at != std::string_view::npos && !plus_minus; at = t.find('+', at + 1)) {
+      const std::size_t next = t.find_first_not_of(" \t/", at + 1);
+      plus_minus = next != std::string_view::npos && (t[next] == '-' || t.substr(next).starts_with("−"));
+    }
+    plus_minus = plus_minus || find_text(t, "±") != std::string_view::npos;
+    any_digit_run(t, [&](std::size_t start, std::size_t end) {
+      const std::size_t at = skip_pattern_spaces(t, end);
+      dots = dots || t.find("..", at) != std::string_view::npos;
+      plus = plus || (at < t.size() && t[at] == '+');
+      celsius = celsius || starts_with_any(t, at, {"С", "C"});
+      std::size_t sign = start;
+      while (sign > 0 && is_pattern_space(t[sign - 1])) --sign;
+      if (sign < start && sign > 0 && (t[sign - 1] == '+' || t[sign - 1] == '-')) spaced = true;
+      if (sign < start && sign >= 3 && t.substr(sign - 3, 3) == "−") spaced = true;
+      if (sign < start && (t.substr(0, sign).ends_with("інус") || t.substr(0, sign).ends_with("ІНУС") ||
+                           t.substr(0, sign).ends_with("люс") || t.substr(0, sign).ends_with("ЛЮС")))
+        word = true;
+      return dots && plus && celsius && spaced && word;
+    });
+  }
+};
+
+}  // namespace
+
+std::string normalize_signs(std::string_view text) {
+  std::string out(text);
+  ShapesOf<SignShapes> has(out);
+  if (has().word) out = sub(out, SIGN_WORD(), glue_sign_word);
+  if (has().plus_minus) out = sub(out, PLUS_MINUS(), set_plus_minus_apart);
+  if (has().dots) out = sub(out, DOTS_BETWEEN_NUMBERS(), [](const Match& m) { return std::string(m[1]) + "…"; });
+  if (has().plus) out = sub(out, PLUS_BETWEEN_BOUNDS(), [](const Match& m) { return std::string(m[1]) + "…+"; });
+  if (has().spaced) out = sub(out, SPACED_SIGN(), glue_spaced_sign);
+  if (has().celsius) {
+    out = sub(out, CELSIUS_LETTER(), [](const Match& m) { return std::string(m[1]) + "°" + std::string(m[2]); });
+  }
+  return out;
+}
+
+}  // namespace kestrin
