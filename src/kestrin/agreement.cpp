@@ -56,6 +56,7 @@ Cue parse_cue(std::string_view field) {
   if (field == "possession") return Cue::possession;
   if (field == "verb") return Cue::verb;
   if (field == "frame") return Cue::frame;
+  if (field == "comparison") return Cue::comparison;
   throw InternalError("unknown cue " + std::string(field) + " in governing");
 }
 
@@ -916,7 +917,11 @@ LookBefore look_before(std::string_view before, bool across_phrases) {
         if (const std::optional<std::size_t> amount = coordinated_amount(before, words[first].start)) {
           const std::string_view head = before.substr(0, *amount);
           LookBefore joined = look_before(head, across_phrases);
-          if (joined.governor && !closes_span(head, *joined.governor)) return joined;
+          // "більше 80% шкіл і 30% закладів": a compared amount and another;
+          // "близько 8 унцій або 240 мілілітрів": one amount told two ways.
+          const bool another = joined.governor && joined.governor->cue == Cue::comparison && word != "або" &&
+                               word != "чи";
+          if (joined.governor && !another && !closes_span(head, *joined.governor)) return joined;
         }
       }
       bool in_phrase = false;

@@ -71,7 +71,7 @@ NounPhrase noun_after(std::string_view after);
 
 // --- the words before a number -----------------------------------------------
 
-enum class Cue : std::uint8_t { none, span, distributive, possession, verb, frame };
+enum class Cue : std::uint8_t { none, span, distributive, possession, verb, frame, comparison };
 
 struct Governor {
   std::array<Case, 4> cases{};  // in order of preference

@@ -147,6 +147,16 @@ std::vector<Pair> parse_pairs(std::string_view text, std::string_view header) {
   return pairs(rows(text, header));
 }
 
+std::vector<AcronymCue> parse_acronym_context(std::string_view text) {
+  return records<AcronymCue>(text, ACRONYM_CONTEXT_HEADER, [](const Row& r) { return AcronymCue{r[0], r[1], r[2]}; });
+}
+
+std::vector<std::string_view> parse_words(std::string_view text, std::string_view header) {
+  std::vector<std::string_view> out;
+  for (const Row& row : rows(text, header)) out.push_back(row[0]);
+  return out;
+}
+
 const std::vector<Currency>& CURRENCIES() {
   static const std::vector<Currency> table = parse_currencies(embedded_table("currencies"));
   return table;
@@ -194,6 +204,17 @@ const std::vector<Pair>& ACRONYMS() {
 
 const std::vector<WordForms>& ABBREVIATION_FORMS() {
   static const std::vector<WordForms> table = parse_abbreviation_forms(embedded_table("abbreviation_forms"));
+  return table;
+}
+
+const std::vector<AcronymCue>& ACRONYM_CONTEXT() {
+  static const std::vector<AcronymCue> table = parse_acronym_context(embedded_table("acronym_context"));
+  return table;
+}
+
+const std::vector<std::string_view>& LOWERCASE_ACRONYMS() {
+  static const std::vector<std::string_view> table =
+      parse_words(embedded_table("lowercase_acronyms"), LOWERCASE_ACRONYMS_HEADER);
   return table;
 }
 

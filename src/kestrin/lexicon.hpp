@@ -1,6 +1,6 @@
 #pragma once
 
-// The built-in lexicon: nine TSV tables compiled into the binary
+// The built-in lexicon: the TSV tables compiled into the binary
 // (data/lexicon/*.tsv), parsed on first use into typed records, and the
 // lookup maps built on them. Every text field of a record is a view into the
 // embedded table text, which lives as long as the process.
@@ -57,6 +57,14 @@ struct WordForms {
   std::array<std::string_view, 6> plural;
 };
 
+// A word around an acronym that decides its reading, or an acronym whose
+// reading depends on its context (data/lexicon/acronym_context.tsv).
+struct AcronymCue {
+  std::string_view word;   // the start of every form of a word, or an acronym
+  std::string_view roles;  // role names separated by spaces
+  std::string_view cues;   // word starts separated by spaces; "-" for none
+};
+
 struct FinanceUnit {
   std::string_view code;
   std::string_view one, few, many;
@@ -82,6 +90,8 @@ inline constexpr std::string_view COUNTED_OBLIQUE_HEADER = "key\tgrammatical_cas
 inline constexpr std::string_view UNITS_HEADER = "key\tone\tfew\tmany\tdecimal\tgender";
 inline constexpr std::string_view BRANDS_HEADER = "latin\tcyrillic";
 inline constexpr std::string_view ACRONYMS_HEADER = "acronym\texpansion";
+inline constexpr std::string_view LOWERCASE_ACRONYMS_HEADER = "acronym";
+inline constexpr std::string_view ACRONYM_CONTEXT_HEADER = "word\troles\tcues";
 inline constexpr std::string_view ABBREVIATION_FORMS_HEADER =
     "word\tgender\tgen\tdat\tacc\tins\tloc\tpl_nom\tpl_gen\tpl_dat\tpl_acc\tpl_ins\tpl_loc";
 
@@ -105,9 +115,12 @@ std::vector<Unit> parse_units(std::string_view text);
 std::vector<CountedNoun> parse_counted_nouns(std::string_view text);
 std::vector<FinanceUnit> parse_finance_units(std::string_view text);
 std::vector<Pair> parse_pairs(std::string_view text, std::string_view header);
+std::vector<AcronymCue> parse_acronym_context(std::string_view text);
+// The first column of a one-column table.
+std::vector<std::string_view> parse_words(std::string_view text, std::string_view header);
 std::vector<WordForms> parse_abbreviation_forms(std::string_view text);
 
-// The nine built-in tables in table order, each built once on first use.
+// The built-in tables in table order, each built once on first use.
 // CURRENCIES and ABBREVIATIONS: earlier rows win where patterns overlap.
 const std::vector<Currency>& CURRENCIES();
 const std::vector<Pair>& ABBREVIATIONS();
@@ -119,6 +132,8 @@ const std::vector<Unit>& UNITS();
 const std::vector<Pair>& BRANDS();
 const std::vector<Pair>& ACRONYMS();
 const std::vector<WordForms>& ABBREVIATION_FORMS();
+const std::vector<std::string_view>& LOWERCASE_ACRONYMS();
+const std::vector<AcronymCue>& ACRONYM_CONTEXT();
 
 }  // namespace lexicon
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kestrin/agreement.hpp"
+#include "kestrin/dictionary.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/text.hpp"
@@ -192,6 +193,7 @@ char slot_of(const NounReading& reading) {
 // What the noun phrase after the number can be.
 struct After {
   Features features = 0;
+  Features known = ~Features{0};  // the forms the dictionary allows the noun, every one if it lacks it
   bool sequence = false;
 };
 
@@ -225,6 +227,14 @@ After read_after(std::string_view text) {
     }
   }
   out.sequence = std::ranges::any_of(SEQUENCE_STEMS, [&](std::string_view s) { return noun.starts_with(s); });
+  Features known = 0;
+  for (const WordReading& r : dictionary_readings(noun)) {
+    if (r.pos != PartOfSpeech::noun) continue;
+    for (Case c : {Case::nom, Case::gen, Case::dat, Case::acc, Case::ins, Case::loc}) {
+      if ((r.cases & case_bit(c)) != 0) known |= case_features(c, slot_of({r.gender, r.plural, r.cases}));
+    }
+  }
+  if (known != 0) out.known = known;
   return out;
 }
 
@@ -275,10 +285,28 @@ std::optional<std::string> read_suffixed_numeral(std::uint64_t n, std::string_vi
     readings.push_back({std::move(words), features_of(c.form)});
   }
   if (readings.empty()) return std::nullopt;
-  for (Features wanted : {after.features & governed, after.features, governed}) {
+  for (Features wanted : {after.features & governed, after.features}) {
     if (wanted == 0) continue;
     for (const Reading& r : readings) {
       if ((r.features & wanted) != 0) return r.words;
+    }
+  }
+  // "-й" marks a singular ordinal in any form: where none of its own forms
+  // fits the noun after it ("до 5-й години"), the ordinal agrees with the
+  // noun's singular.
+  if (suffix == "й" || suffix == "ий" || suffix == "ій") {
+    constexpr Features PLURAL = F("Np Gp Dp Ap Ip Lp");
+    const Features noun = after.features & after.known & ~PLURAL;
+    for (Features wanted : {noun & governed, noun}) {
+      if (wanted == 0) continue;
+      for (const FormInfo& info : FORMS) {
+        if (!is_cardinal(info.form) && (info.features & wanted) != 0) return spell(n, info.form);
+      }
+    }
+  }
+  if (governed != 0) {
+    for (const Reading& r : readings) {
+      if ((r.features & governed) != 0) return r.words;
     }
   }
   return readings.front().words;

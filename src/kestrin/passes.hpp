@@ -98,7 +98,7 @@ std::string normalize_ip_addresses(std::string_view text);                      
 std::string normalize_page_ranges(std::string_view text, RangeStyle range_style);         // 33  ordinals.cpp
 std::string normalize_video_resolutions(std::string_view text);                           // 34  rewrites.cpp
 std::string normalize_homoglyphs(std::string_view text);                                  // 35  alphanumeric.cpp
-std::string normalize_web(std::string_view text);                                         // 36  web.cpp
+std::string normalize_web(std::string_view text, bool spell_letter_runs);                 // 36  web.cpp
 std::string normalize_quarters(std::string_view text);                                    // 37  ordinals.cpp
 std::string normalize_addresses(std::string_view text);                                   // 38  abbreviations.cpp
 std::string normalize_abbreviations(std::string_view text);                               // 39  abbreviations.cpp

@@ -124,10 +124,8 @@ class Holdings {
 
 // A Roman numeral typed in the Cyrillic look-alikes: Х or І anywhere (a
 // single І after "Розділ" or a name is a numeral), or С and М before a
-// century word.
-bool has_cyrillic_roman_pair(Holdings& h) {
-  return h.has("Х") || h.has("І") || h.has("ст.") || h.has("столі") || h.has("сторіч");
-}
+// century word ("ст", "ст.", "століття", "сторіччя").
+bool has_cyrillic_roman_pair(Holdings& h) { return h.has("Х") || h.has("І") || h.has("ст"); }
 
 constexpr std::string_view VULGAR_FRACTIONS = "½⅓⅔¼¾⅕⅖⅗⅘⅙⅚⅐⅛⅜⅝⅞⅑⅒";
 constexpr std::string_view SLASH_AND_VULGAR_FRACTIONS = "/½⅓⅔¼¾⅕⅖⅗⅘⅙⅚⅐⅛⅜⅝⅞⅑⅒";
@@ -666,7 +664,7 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
   if (o.normalize_english_words && gate(has_digit() && has_latin()))
     step(p.normalize_video_resolutions(w));                                          // 34
   if (o.repair_homoglyphs && gate(has_latin())) step(p.normalize_homoglyphs(w));     // 35
-  if (gate(may_hold_web(h))) step(p.normalize_web(w));                               // 36
+  if (gate(may_hold_web(h))) step(p.normalize_web(w, o.normalize_english_words));   // 36
   if (gate(has("кв.") || has("квартал") || has_roman())) step(p.normalize_quarters(w));  // 37
   if (gate(has(".") || has("смт") || has("р-н"))) step(p.normalize_addresses(w));    // 38
   step(p.normalize_abbreviations(w));                                                // 39

@@ -44,7 +44,9 @@ struct PassTable {
   Text replace_greek_phrases, normalize_regional_currency_aliases, strip_mediawiki_heading_markup,
       normalize_ip_addresses;
   With<RangeStyle> normalize_page_ranges;
-  Text normalize_video_resolutions, normalize_homoglyphs, normalize_web, normalize_quarters,
+  Text normalize_video_resolutions, normalize_homoglyphs;
+  With<bool> normalize_web;
+  Text normalize_quarters,
       normalize_addresses, normalize_abbreviations;
   With<bool> normalize_finance;
   // numeric block

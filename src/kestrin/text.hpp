@@ -73,6 +73,12 @@ inline bool is_ukrainian_letter(char32_t c) {
          c == 0x0454 || c == 0x0456 || c == 0x0457 || c == 0x0490 || c == 0x0491;
 }
 
+// A Ukrainian vowel letter in either case: а е є и і ї о у ю я.
+inline bool is_ukrainian_vowel(char32_t c) {
+  static constexpr std::u32string_view VOWELS = U"аеєиіїоуюяАЕЄИІЇОУЮЯ";
+  return VOWELS.find(c) != std::u32string_view::npos;
+}
+
 // The capital of a lower-case ASCII or Ukrainian letter (a..z, а..я, є, і,
 // ї, ґ); 0 for anything else.
 char32_t upper_letter(char32_t c);

@@ -38,8 +38,14 @@ void expect_pass(TextPass pass, const cases::Case& c) {
   EXPECT_EQ(pass(field(c, 0)), field(c, 1)) << "case file line " << c.line;
 }
 
+// "input<TAB>expected[<TAB>as written]": with "as written" the runs of
+// Latin letters stay as they are written.
 class NormalizeWeb : public testing::TestWithParam<cases::Case> {};
-TEST_P(NormalizeWeb, Case) { expect_pass(kestrin::normalize_web, GetParam()); }
+TEST_P(NormalizeWeb, Case) {
+  const cases::Case& c = GetParam();
+  EXPECT_EQ(kestrin::normalize_web(field(c, 0), field(c, 2) != "as written"), field(c, 1))
+      << "case file line " << c.line;
+}
 INSTANTIATE_TEST_SUITE_P(Cases, NormalizeWeb, testing::ValuesIn(cases::load("normalize_web")),
                          cases::case_name<testing::TestParamInfo<cases::Case>>);
 

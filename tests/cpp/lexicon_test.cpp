@@ -78,7 +78,7 @@ std::string decode_key(const std::string& field) {
 }
 
 // ---------------------------------------------------------------------------
-// The nine built-in tables: row counts and table order (first and last key).
+// The built-in tables: row counts and table order (first and last key).
 
 struct TableShape {
   std::size_t rows;
@@ -103,6 +103,10 @@ TableShape table_shape(const std::string& name) {
   if (name == "ACRONYMS") return shape(lexicon::ACRONYMS(), pair_key);
   if (name == "ABBREVIATION_FORMS")
     return shape(lexicon::ABBREVIATION_FORMS(), [](const WordForms& w) { return w.word; });
+  if (name == "ACRONYM_CONTEXT")
+    return shape(lexicon::ACRONYM_CONTEXT(), [](const AcronymCue& c) { return c.word; });
+  if (name == "LOWERCASE_ACRONYMS")
+    return shape(lexicon::LOWERCASE_ACRONYMS(), [](std::string_view w) { return w; });
   throw std::runtime_error("unknown table " + name);
 }
 

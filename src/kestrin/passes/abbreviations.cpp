@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "kestrin/agreement.hpp"
+#include "kestrin/dictionary.hpp"
 #include "kestrin/internal_error.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
@@ -421,15 +422,17 @@ std::optional<Expansion> abbreviation_at(std::string_view text, std::size_t pos)
 
 // ---------------------------------------------------- expand_abbreviations
 
-bool is_vowel(char32_t c) {
-  static constexpr std::u32string_view VOWELS = U"АЕЄИІЇОУЮЯ";
-  return VOWELS.find(c) != std::u32string_view::npos;
-}
-
-// The names of the letters of a run of capitals, one space between them.
+// The names of the letters of a run, one space between them; a small
+// letter is named as its capital.
 void append_letter_names(std::string& out, std::string_view run) {
+  std::string capitals;
+  for (std::size_t i = 0; i < run.size();) {
+    const char32_t c = next_cp(run, i);
+    const char32_t upper = upper_letter(c);
+    append_cp(capitals, upper != 0 ? upper : c);
+  }
   bool first = true;
-  for (const std::string& name : letter_names(run)) {
+  for (const std::string& name : letter_names(capitals)) {
     if (!first) out += ' ';
     out += name;
     first = false;
@@ -451,7 +454,7 @@ CapitalRun capital_run(std::string_view text, std::size_t pos) {
     const char32_t c = next_cp(text, after);
     if (!is_upper_cyrillic(c)) break;
     ++run.letters;
-    run.vowel = run.vowel || is_vowel(c);
+    run.vowel = run.vowel || is_ukrainian_vowel(c);
     run.end = after;
   }
   return run;
@@ -736,14 +739,82 @@ std::size_t next_latin(std::string_view text, std::size_t pos) {
   return text.size();
 }
 
+// A letter of a word: a Ukrainian letter or an apostrophe.
+bool is_word_letter(char32_t c) { return is_ukrainian_letter(c) || c == U'\'' || c == U'’'; }
+
+// The end of the word of Ukrainian letters at `pos`.
+std::size_t letters_end(std::string_view text, std::size_t pos) {
+  while (pos < text.size()) {
+    std::size_t next = pos;
+    if (!is_ukrainian_letter(next_cp(text, next))) break;
+    pos = next;
+  }
+  return pos;
+}
+
+// "КУпАП", "ТзОВ", "МіГ": capitals with single small letters between them,
+// a capital first and last: an acronym said letter by letter, not a
+// capitalised word ("Мі") or a compound name ("ПриватБанк").
+bool is_mixed_case_acronym(std::string_view word) {
+  std::size_t capitals = 0, small = 0, at = 0;
+  bool last_small = false;
+  while (at < word.size()) {
+    const char32_t c = next_cp(word, at);
+    const bool capital = is_upper_cyrillic(c);
+    if (!capital && (last_small || capitals == 0)) return false;  // two small letters in a row, or one first
+    capitals += capital;
+    small += !capital;
+    last_small = !capital;
+  }
+  return capitals >= 2 && small >= 1 && !last_small;
+}
+
+// The acronyms written in small letters that are spelled ("рф"), found
+// where no letter stands right before or after them.
+std::string spell_lowercase_acronyms(std::string_view text) {
+  static const AnyOf acronyms = [] {
+    std::vector<std::string> keys;
+    for (std::string_view acronym : lexicon::LOWERCASE_ACRONYMS()) keys.emplace_back(acronym);
+    return AnyOf(std::move(keys));
+  }();
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t at = acronyms.find(text); at != std::string_view::npos; at = acronyms.find(text, at + 1)) {
+    if (at < copied || (at > 0 && is_word_letter(cp_before(text, at)))) continue;
+    const std::size_t end = letters_end(text, at);
+    const std::string_view word = text.substr(at, end - at);
+    if (std::ranges::find(lexicon::LOWERCASE_ACRONYMS(), word) == lexicon::LOWERCASE_ACRONYMS().end() ||
+        (end < text.size() && is_word_letter(cp_at(text, end))))
+      continue;
+    out += text.substr(copied, at - copied);
+    append_letter_names(out, word);
+    copied = end;
+  }
+  if (copied == 0) return std::string(text);
+  out += text.substr(copied);
+  return out;
+}
+
 }  // namespace
 
 // Both scans copy the text between two characters they may change whole.
-std::string expand_abbreviations(std::string_view text) {
+std::string expand_abbreviations(std::string_view input) {
+  const std::string lowercase = spell_lowercase_acronyms(input);
+  const std::string_view text(lowercase);
   std::string out;
   out.reserve(text.size());
   std::size_t copied = 0;
   for (std::size_t pos = next_capital(text, 0); pos < text.size(); pos = next_capital(text, pos)) {
+    if (pos == 0 || !is_word_letter(cp_before(text, pos))) {
+      const std::size_t end = letters_end(text, pos);
+      const bool word_ends = end == text.size() || !is_word_letter(cp_at(text, end));
+      if (word_ends && is_mixed_case_acronym(text.substr(pos, end - pos))) {
+        out += text.substr(copied, pos - copied);
+        append_letter_names(out, text.substr(pos, end - pos));
+        pos = copied = end;
+        continue;
+      }
+    }
     const CapitalRun run = capital_run(text, pos);
     if (run.letters >= 2 && !run.vowel) {
       out += text.substr(copied, pos - copied);
@@ -1379,7 +1450,8 @@ bool ends_with_any(std::string_view word, std::initializer_list<std::string_view
 }
 
 // Words that are never the noun a name depends on: conjunctions, pronouns,
-// particles, adverbs of time and degree.
+// particles, adverbs of time and degree, and the nouns of a time adverbial
+// ("12 січня НБУ", "цього року МВФ").
 bool is_function_word(std::string_view lower) {
   static constexpr std::string_view WORDS[] = {
       "і",     "й",      "та",     "а",       "але",    "або",    "чи",     "що",     "як",      "це",
@@ -1394,7 +1466,8 @@ bool is_function_word(std::string_view lower) {
       "разом", "щоб",    "якщо",   "хай",     "нехай",  "оскільки", "поки", "доки",   "відтак",  "отже",
       "власне", "переважно", "насамперед", "особливо", "зазвичай", "ніколи", "завжди", "тепер", "аби",
       "щоби",  "ані",    "січня",  "лютого",  "березня", "квітня", "травня", "червня", "липня",  "серпня",
-      "вересня", "жовтня", "листопада", "грудня",
+      "вересня", "жовтня", "листопада", "грудня", "року", "тижня", "місяця", "дня", "ранку", "вечора",
+      "ночі", "кварталу", "півріччя", "разу",
   };
   for (std::string_view w : WORDS)
     if (w == lower) return true;
@@ -1402,8 +1475,9 @@ bool is_function_word(std::string_view lower) {
 }
 
 // A noun a name can follow as its possessor ("даними ВООЗ", "Асамблеєю ООН",
-// "наказ МОН"): a word of three or more letters that no function word, no
-// adjective ending and no ending of a verb or an adverb marks otherwise.
+// "наказ МОН"), for a word the dictionary does not know: a word of three or
+// more letters that no function word, no adjective ending and no ending of a
+// verb or an adverb marks otherwise.
 bool is_owner_noun(std::string_view word) {
   const std::string lower = lower_text(word);
   std::size_t letters = 0;
@@ -1424,19 +1498,29 @@ bool is_owner_noun(std::string_view word) {
                                 "но", "то", "ко", "є"});
 }
 
+// A past form that shows a gender or the plural ("зафіксував", "закликала",
+// "звільнили").
+bool is_marked_past(std::string_view lower) {
+  return ends_with_any(lower, {"ав", "ив", "ів", "ув", "яв", "їв", "вся", "ла", "лася", "ло", "лося", "ли", "лися"});
+}
+
+// A plural verb form ("звільнили", "контролюють").
+bool is_plural_verb(std::string_view lower) {
+  return ends_with_any(lower, {"ли", "лися", "ють", "ять", "уть", "ються", "яться", "ать"});
+}
+
 // A verb right after a name that agrees with its head makes the name its
 // subject ("НБУ зафіксував", "ООН закликала", "МОН рекомендувало", "ЗСУ
 // звільнили"): a past form of the head's gender or number, or a present one
 // of its number.
-bool is_agreeing_verb(std::string_view word, const WordForms& forms) {
+bool is_agreeing_verb(std::string_view word, Gender gender, bool plural) {
   if (word.empty() || is_upper_cyrillic(cp_at(word, 0))) return false;
   const std::string lower = lower_text(word);
-  if (forms.plural_only)
-    return ends_with_any(lower, {"ли", "лися", "ють", "ять", "уть", "ються", "яться", "ать"});
+  if (plural) return is_plural_verb(lower);
   if (ends_with_any(lower, {"є", "ить", "їть", "ється", "иться", "їться"}) || lower == "буде" ||
       lower == "може" || lower == "хоче")
     return true;
-  switch (forms.gender) {
+  switch (gender) {
     case Gender::masculine:
       return ends_with_any(lower, {"ав", "ив", "ів", "ув", "яв", "їв", "вся"}) && lower.size() > 6;
     case Gender::feminine:
@@ -1472,64 +1556,298 @@ std::string_view first_word(std::string_view after) {
   return after.substr(start, end - start);
 }
 
-// The case of a name an acronym stands for, from an adjective before it
-// ("Калуської РДА" -> genitive, "у Київській ОВА" -> locative; an ordinal
-// numeral is no such adjective), the governing word before it ("у НБУ" ->
-// locative), a verb after it that agrees with it (the subject, nominative),
-// the acronym it is coordinated with ("НБУ та ЗСУ": the same case), a noun
-// right before it (its possessor: genitive); else the nominative. An ending
-// a noun can have as well ("головою", "раду") counts as an adjective only
-// after the suffix of an adjective (-ськ-, -цьк-, -зьк-, -н-).
-Case acronym_case(std::string_view before, std::string_view after, const WordForms& forms) {
+// --- what the words around an acronym say (data/lexicon/acronym_context.tsv)
+
+enum AcronymRole : std::uint8_t {
+  DATIVE = 1,      // a verb whose recipient an acronym right after it is
+  DIRECTION = 2,   // a verb of motion or sending: у, в, на take the accusative
+  GIVING = 4,      // a noun of giving: an acronym of persons after it is the recipient
+  ONE = 8,         // a noun of one person's paper or status: an acronym of persons is singular
+  PERSONS = 16,    // an acronym naming a class of persons
+  DOMAIN = 32,     // an acronym expanded only beside a word of its meaning
+};
+
+std::uint8_t role_bits(std::string_view roles) {
+  static constexpr std::pair<std::string_view, AcronymRole> NAMES[] = {
+      {"dative", DATIVE}, {"direction", DIRECTION}, {"giving", GIVING},
+      {"one", ONE},       {"persons", PERSONS},     {"domain", DOMAIN}};
+  std::uint8_t bits = 0;
+  for (std::size_t start = 0; start < roles.size();) {
+    std::size_t end = roles.find(' ', start);
+    if (end == std::string_view::npos) end = roles.size();
+    const std::string_view name = roles.substr(start, end - start);
+    const auto* found = std::ranges::find(NAMES, name, &std::pair<std::string_view, AcronymRole>::first);
+    if (found == std::end(NAMES)) throw InternalError("acronym context table: unknown role " + quoted(name));
+    bits |= found->second;
+    start = end + 1;
+  }
+  return bits;
+}
+
+struct ContextWord {
+  std::string_view start;  // lower case: the start of every form
+  std::uint8_t roles;
+};
+
+// The rows of the table that name words, as starts of word forms.
+const std::vector<ContextWord>& CONTEXT_WORDS() {
+  static const std::vector<ContextWord> words = [] {
+    std::vector<ContextWord> out;
+    for (const AcronymCue& cue : lexicon::ACRONYM_CONTEXT()) {
+      if (lower_text(cue.word) == cue.word) out.push_back({cue.word, role_bits(cue.roles)});
+    }
+    return out;
+  }();
+  return words;
+}
+
+// The rows of the table that name acronyms.
+const readers::LookupMap<std::string_view, const AcronymCue*>& CONTEXT_ACRONYMS() {
+  static const readers::LookupMap<std::string_view, const AcronymCue*> map = [] {
+    readers::LookupMap<std::string_view, const AcronymCue*>::Map out;
+    for (const AcronymCue& cue : lexicon::ACRONYM_CONTEXT()) {
+      if (lower_text(cue.word) != cue.word) out.emplace(cue.word, &cue);
+    }
+    return readers::LookupMap<std::string_view, const AcronymCue*>(std::move(out));
+  }();
+  return map;
+}
+
+// The roles of a word: of every row whose start it has, those of a verb
+// (dative, direction) where the dictionary reads it as a verb form, those
+// of a noun (giving, one, and direction: "вступу в НАТО") where it reads it
+// as a noun.
+std::uint8_t word_roles(std::string_view word) {
+  const std::string lower = lower_text(word);
+  std::uint8_t found = 0;
+  for (const ContextWord& row : CONTEXT_WORDS()) {
+    if (lower.starts_with(row.start)) found |= row.roles;
+  }
+  if (found == 0) return 0;
+  std::uint8_t roles = 0;
+  if ((found & (DATIVE | DIRECTION)) && is_verb_form(lower)) roles |= found & (DATIVE | DIRECTION);
+  if ((found & (GIVING | ONE | DIRECTION)) && dictionary_readings(lower).has(PartOfSpeech::noun))
+    roles |= found & (GIVING | ONE | DIRECTION);
+  return roles;
+}
+
+std::uint8_t acronym_roles(std::string_view acronym) {
+  const AcronymCue* const* cue = CONTEXT_ACRONYMS().find(acronym);
+  return cue ? role_bits((*cue)->roles) : 0;
+}
+
+// An acronym of more than one meaning stands for its lexicon's one only in
+// a text that holds a word starting as one of its cues.
+bool has_domain_cue(std::string_view acronym, std::string_view text) {
+  const AcronymCue* const* cue = CONTEXT_ACRONYMS().find(acronym);
+  if (!cue) return true;
+  const std::string lower = lower_text(text);
+  for (std::size_t start = 0; start < (*cue)->cues.size();) {
+    std::size_t end = (*cue)->cues.find(' ', start);
+    if (end == std::string_view::npos) end = (*cue)->cues.size();
+    const std::string_view stem = (*cue)->cues.substr(start, end - start);
+    for (std::size_t at = lower.find(stem); at != std::string::npos; at = lower.find(stem, at + 1)) {
+      if (at == 0 || !is_word_letter(cp_before(lower, at))) return true;
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
+// Whether a word of motion or sending leads to `end` in its clause: the
+// nearest verb at most four words back, or a noun of motion before it
+// ("вступу України в").
+bool direction_before(std::string_view text, std::size_t end) {
+  for (std::string_view word : words_before(text, end, 4)) {
+    if (word_roles(word) & DIRECTION) return true;
+    if (is_verb_form(lower_text(word))) return false;
+  }
+  return false;
+}
+
+// How a word can be read as a noun (its last part after a hyphen:
+// "телеграм-канал"): the cases it can stand in, and the numbers of its
+// nominative readings. Nothing when the dictionary does not know it as a
+// word that declines or conjugates, no cases when it knows it as an
+// adjective or a verb only; a noun that declines as an adjective ("даними")
+// is a noun.
+struct NounCases {
+  CaseSet cases = 0;
+  bool singular_subject = false, plural_subject = false;
+};
+
+std::optional<NounCases> noun_cases(std::string_view word) {
+  const std::size_t hyphen = word.rfind('-');
+  const std::string lower = lower_text(hyphen == std::string_view::npos ? word : word.substr(hyphen + 1));
+  const WordReadings readings = dictionary_readings(lower);
+  if (std::all_of(readings.begin(), readings.end(), [](const WordReading& r) { return r.pos == PartOfSpeech::other; }))
+    return std::nullopt;
+  bool adjectival = false;
+  for (std::string_view noun : {"дані", "даних", "даним", "даними", "учені", "учених", "вчені", "вчених"})
+    adjectival = adjectival || lower == noun;
+  NounCases out;
+  for (const WordReading& r : readings) {
+    if (r.pos != PartOfSpeech::noun && !(adjectival && r.pos == PartOfSpeech::adjective)) continue;
+    out.cases |= r.cases;
+    if (r.cases & case_bit(Case::nom)) (r.plural ? out.plural_subject : out.singular_subject) = true;
+  }
+  return out;
+}
+
+// The cases of the noun or adjective `word` when they are one (an animate
+// plural's genitive and accusative count as the genitive): the case an item
+// coordinated with it shares.
+std::optional<Case> single_case(std::string_view word) {
+  CaseSet cases = 0;
+  for (const WordReading& r : dictionary_readings(word)) {
+    if (r.pos == PartOfSpeech::noun || r.pos == PartOfSpeech::adjective) cases |= r.cases;
+  }
+  if (cases == (case_bit(Case::gen) | case_bit(Case::acc))) return Case::gen;
+  for (Case c : {Case::nom, Case::gen, Case::dat, Case::acc, Case::ins, Case::loc}) {
+    if (cases == case_bit(c)) return c;
+  }
+  return std::nullopt;
+}
+
+// The form of the name an acronym stands for: its case and number.
+struct AcronymForm {
+  Case grammatical_case = Case::nom;
+  bool plural = false;
+};
+
+struct AcronymHead {
+  const WordForms& forms;
+  std::uint8_t roles;  // the acronym's own roles (persons)
+};
+
+AcronymForm acronym_form(std::string_view before, std::string_view after, const AcronymHead& head);
+
+// "НБУ та ЗСУ", "адміністрацій (ОВА) та ДСНС": the item before the
+// conjunction (past an acronym in brackets) decides the case.
+std::optional<AcronymForm> coordinated_form(std::string_view ahead, bool plural) {
+  std::size_t end = ahead.size();
+  while (end > 0 && (ahead[end - 1] == ' ' || ahead[end - 1] == '\t')) --end;
+  if (end > 0 && ahead[end - 1] == ')') {
+    const std::size_t open = ahead.rfind('(', end - 1);
+    if (open != std::string_view::npos) {
+      end = open;
+      while (end > 0 && (ahead[end - 1] == ' ' || ahead[end - 1] == '\t')) --end;
+    }
+  }
+  std::size_t start = end;
+  while (start > 0 && is_upper_cyrillic(cp_before(ahead, start))) {
+    std::size_t at = start - 1;
+    while (at > 0 && (static_cast<unsigned char>(ahead[at]) & 0xC0) == 0x80) --at;
+    start = at;
+  }
+  const std::string_view other = ahead.substr(start, end - start);
+  if (!other.empty()) {
+    if (const std::string_view* expansion = ACRONYM_EXPANSIONS().find(other)) {
+      if (const WordForms* other_forms = readers::ABBREVIATION_FORMS().find(*expansion)) {
+        const AcronymForm form =
+            acronym_form(ahead.substr(0, start), ahead.substr(end), {*other_forms, acronym_roles(other)});
+        return AcronymForm{form.grammatical_case, plural};
+      }
+    }
+    return std::nullopt;
+  }
+  if (const std::optional<Case> c = single_case(last_word(ahead.substr(0, end)))) return AcronymForm{*c, plural};
+  return std::nullopt;
+}
+
+// The case and number of the name an acronym stands for, from the words
+// around it:
+// - an adjective before it ("Калуської РДА" -> genitive, "у Київській ОВА" ->
+//   locative; an ordinal numeral is no such adjective);
+// - the governing word before it: "у НБУ" -> locative, but after a verb of
+//   motion or sending in the clause "у", "в" take the accusative ("пішов у
+//   ЗСУ", "звернутися в ЦНАП"), and "на" takes it always ("кошти на ЗСУ");
+// - a verb of giving right before it: the dative ("Передали ЗСУ");
+// - a noun right before it: its possessor, the genitive ("Рішення НБУ", "у
+//   повідомленні МВФ"), or the recipient of a noun of giving ("виплати
+//   ВПО"), unless a verb after it makes the acronym the subject ("У четвер
+//   НБУ встановив");
+// - a verb after it that agrees with it: the subject, the nominative;
+// - the item it is coordinated with ("НБУ та ЗСУ": the same case);
+// else the nominative. An acronym of persons (ВПО) is plural unless a noun
+// of one person's paper or a singular adjective names one.
+AcronymForm acronym_form(std::string_view before, std::string_view after, const AcronymHead& head) {
+  const WordForms& forms = head.forms;
   const std::string_view word = last_word(before);
   const std::string lower = lower_text(word);
-  const bool plural = forms.plural_only;
+  const bool persons = (head.roles & PERSONS) != 0;
+  bool plural = forms.plural_only || persons;
   const auto adjective_stem = [&](std::size_t ending) {
     const std::string_view stem = std::string_view(lower).substr(0, lower.size() - ending);
     return stem.ends_with("ськ") || stem.ends_with("цьк") || stem.ends_with("зьк") || stem.ends_with("н");
   };
-  bool adjective = false;
-  if (plural) {
-    adjective = lower.ends_with("их") || lower.ends_with("ими") || lower.ends_with("іх");
-  } else if (forms.gender == Gender::feminine) {
-    adjective = lower.ends_with("ої") || ((lower.ends_with("ою") || lower.ends_with("ій")) && adjective_stem(4)) ||
-                ((lower.ends_with("у") || lower.ends_with("ю")) && adjective_stem(2));
-  } else {
-    adjective = lower.ends_with("ого") || lower.ends_with("ього") || lower.ends_with("ому") ||
-                lower.ends_with("ьому") || (lower.ends_with("им") && adjective_stem(4));
-  }
+  const auto is_adjective = [&](bool as_plural) {
+    if (as_plural) return lower.ends_with("их") || lower.ends_with("ими") || lower.ends_with("іх");
+    if (forms.gender == Gender::feminine) {
+      return lower.ends_with("ої") || ((lower.ends_with("ою") || lower.ends_with("ій")) && adjective_stem(4)) ||
+             ((lower.ends_with("у") || lower.ends_with("ю")) && adjective_stem(2));
+    }
+    return lower.ends_with("ого") || lower.ends_with("ього") || lower.ends_with("ому") ||
+           lower.ends_with("ьому") || (lower.ends_with("им") && adjective_stem(4));
+  };
   const std::string_view ahead = before.substr(0, before.size() - (before.size() - before.rfind(word)));
-  if (adjective && !is_ordinal_word(lower)) {
-    const bool locative = noun_case_after(ahead).value_or(Case::loc) != Case::dat;
-    if (const std::optional<Case> c = adjective_case(word, forms.gender, plural, locative)) return *c;
-  }
-  if (const std::optional<Case> c = noun_case_after(before)) return *c;
-  if (is_agreeing_verb(first_word(after), forms)) return Case::nom;
-  if (word.empty()) return Case::nom;
-  if (is_coordinating(lower)) {
-    // "НБУ та ЗСУ": the acronym before the conjunction decides.
-    std::size_t end = ahead.size();
-    while (end > 0 && (ahead[end - 1] == ' ' || ahead[end - 1] == '\t')) --end;
-    std::size_t start = end;
-    while (start > 0 && is_upper_cyrillic(cp_before(ahead, start))) {
-      std::size_t at = start - 1;
-      while (at > 0 && (static_cast<unsigned char>(ahead[at]) & 0xC0) == 0x80) --at;
-      start = at;
+  if (!is_ordinal_word(lower)) {
+    for (const bool as_plural : {plural, !plural}) {
+      if (as_plural != plural && !persons) continue;  // only an acronym of persons has both numbers
+      if (!is_adjective(as_plural)) continue;
+      const bool locative = noun_case_after(ahead).value_or(Case::loc) != Case::dat;
+      if (const std::optional<Case> c = adjective_case(word, forms.gender, as_plural, locative))
+        return {*c, as_plural};
     }
-    const std::string_view other = ahead.substr(start, end - start);
-    if (const std::string_view* expansion = ACRONYM_EXPANSIONS().find(other)) {
-      if (const WordForms* other_forms = readers::ABBREVIATION_FORMS().find(*expansion))
-        return acronym_case(ahead.substr(0, start), ahead.substr(end), *other_forms);
-    }
-    return Case::nom;
   }
+  const std::optional<Governor> governor = governor_before(before);
+  if (governor && governor->size > 0 && governor->cue != Cue::verb) {
+    const Case c = noun_case_after(before).value_or(Case::nom);
+    const std::size_t preposition = static_cast<std::size_t>(word.data() - before.data());
+    if (c == Case::loc &&
+        (lower == "на" || ((lower == "у" || lower == "в") && direction_before(before, preposition))))
+      return {Case::acc, plural};
+    return {c, plural};
+  }
+  if (word.empty()) return {Case::nom, plural};
   // Only white space, at least one character of it, between the word and the acronym.
   const std::size_t gap = before.size() - (before.rfind(word) + word.size());
-  if (gap == 0 || before.substr(before.size() - gap).find_first_not_of(" \t") != std::string_view::npos)
-    return Case::nom;
-  if (is_passive_participle(lower)) return Case::ins;
-  if (is_owner_noun(word)) return Case::gen;
-  return Case::nom;
+  const bool next_to = gap > 0 && before.substr(before.size() - gap).find_first_not_of(" \t") == std::string_view::npos;
+  const std::string_view verb_after = first_word(after);
+  if (next_to && !is_function_word(lower)) {
+    const std::uint8_t roles = word_roles(word);
+    // "передала ТОВ": a past form of one gender that agrees with the acronym
+    // has it as its subject, not its recipient.
+    if ((roles & DATIVE) && !(is_marked_past(lower) && !is_plural_verb(lower) && !plural &&
+                              is_agreeing_verb(word, forms.gender, false)))
+      return {Case::dat, plural};
+    if (persons && (roles & GIVING)) return {Case::dat, true};
+    const std::optional<NounCases> noun = noun_cases(word);
+    if (noun ? noun->cases != 0 : is_owner_noun(word)) {
+      if (persons && (roles & ONE)) plural = false;
+      if (!is_agreeing_verb(verb_after, forms.gender, plural)) return {Case::gen, plural};
+      // A verb after agrees with the acronym: it is the subject where the
+      // noun before cannot be one, being in a prepositional phrase ("У
+      // четвер НБУ встановив"), of another number than the verb ("У ті роки
+      // МОН рекомендувало") or in an oblique case before a past form of the
+      // acronym's gender ("За підсумками засідання НБУ зафіксував"); before
+      // a present form the noun in an oblique case keeps it as its genitive
+      // ("У повідомленні МВФ зазначається").
+      const CaseSet direct = case_bit(Case::nom) | case_bit(Case::acc);
+      const bool oblique = noun && (noun->cases & direct) == 0;
+      const std::optional<Governor> governor = governor_before(ahead);
+      const bool prepositional = governor && governor->size > 0 && governor->cue != Cue::verb;
+      const std::string verb = lower_text(verb_after);
+      if (oblique && !is_marked_past(verb)) return {Case::gen, plural};
+      const bool noun_subject = noun && (is_plural_verb(verb) ? noun->plural_subject : noun->singular_subject);
+      if (!prepositional && !oblique && noun_subject) return {Case::gen, plural};
+      return {Case::nom, plural};
+    }
+  }
+  if (is_agreeing_verb(verb_after, forms.gender, plural)) return {Case::nom, plural};
+  if (is_coordinating(lower)) return coordinated_form(ahead, plural).value_or(AcronymForm{Case::nom, plural});
+  if (next_to && is_passive_participle(lower)) return {Case::ins, plural};
+  return {Case::nom, plural};
 }
 
 // The expansion without its last word when the text goes on with that very
@@ -1540,6 +1858,15 @@ std::string_view without_repeated_end(std::string_view words, std::string_view a
   if (space == std::string_view::npos) return words;
   const std::string_view last = words.substr(space + 1);
   return first_word(after) == last ? words.substr(0, space) : words;
+}
+
+// "ВООЗ", "НАТО": an acronym that opens with a consonant and a vowel is said
+// as a word; one that opens with a vowel or two consonants ("ОСББ", "ОВА")
+// letter by letter.
+bool said_as_word(std::string_view acronym) {
+  std::size_t at = 0;
+  const char32_t first = next_cp(acronym, at);
+  return at < acronym.size() && !is_ukrainian_vowel(first) && is_ukrainian_vowel(next_cp(acronym, at));
 }
 
 // An acronym at the start of a sentence takes a capital.
@@ -1553,7 +1880,20 @@ void expand_acronym(const Match& m, std::string& out) {
   const std::string_view before = text.substr(0, m.start());
   const std::string_view after = text.substr(m.end());
   if (follows_its_full_form(text, m.start(), m[1])) {
-    append_letter_names(out, m[1]);
+    if (said_as_word(m[1])) {
+      out.append(m[1]);
+    } else {
+      append_letter_names(out, m[1]);
+    }
+    return;
+  }
+  // "ІТ-галузі": the first part of a compound word is no name of its own;
+  // and an acronym of several meanings away from a word of its lexicon's
+  // one is no such name either. Both are spelled later, or kept as written.
+  const std::uint8_t roles = acronym_roles(m[1]);
+  const bool compound = after.size() > 1 && after[0] == '-' && is_ukrainian_letter(cp_at(after, 1));
+  if (compound || ((roles & DOMAIN) && !has_domain_cue(m[1], text))) {
+    out.append(m.str());
     return;
   }
   std::string_view words = *expansion;
@@ -1563,8 +1903,8 @@ void expand_acronym(const Match& m, std::string& out) {
     const std::size_t space = words.rfind(' ');
     if (space != std::string_view::npos && first_word(after) == words.substr(space + 1))
       rest = after.substr(after.find(words.substr(space + 1)) + words.size() - space - 1);
-    const Case c = acronym_case(before, rest, *forms);
-    words = (forms->plural_only ? forms->plural : forms->singular)[static_cast<std::size_t>(c)];
+    const AcronymForm form = acronym_form(before, rest, {*forms, roles});
+    words = (form.plural ? forms->plural : forms->singular)[static_cast<std::size_t>(form.grammatical_case)];
   }
   words = without_repeated_end(words, after);
   const char32_t last = last_visible(before);

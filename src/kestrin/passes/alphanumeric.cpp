@@ -59,6 +59,25 @@ char32_t twin(char32_t c, Script from) {
 
 bool is_hyphen(char32_t c) { return c == U'-' || c == U'–'; }
 
+// "Android'у", "iPhone'ом": Latin letters, one of them with no Cyrillic
+// twin (no Cyrillic word typed with look-alikes), an apostrophe, then a
+// Ukrainian case ending; the two scripts are meant.
+bool is_latin_stem_with_ending(std::string_view part) {
+  const std::size_t apostrophe = part.find_first_of("'\xE2");
+  if (apostrophe == 0 || apostrophe == std::string_view::npos) return false;
+  const std::string_view stem = part.substr(0, apostrophe);
+  std::size_t i = apostrophe;
+  const char32_t mark = next_cp(part, i);
+  if ((mark != U'\'' && mark != U'’') || i == part.size()) return false;
+  if (!std::all_of(stem.begin(), stem.end(), [](char c) { return is_ascii_letter(static_cast<unsigned char>(c)); }) ||
+      std::all_of(stem.begin(), stem.end(), [](char c) { return twin(static_cast<unsigned char>(c), Script::latin) != 0; }))
+    return false;
+  while (i < part.size()) {
+    if (!is_ukrainian_letter(next_cp(part, i))) return false;
+  }
+  return true;
+}
+
 // Appends one part of a word (no hyphens inside) rewritten in the script of
 // most of its letters; a part in one script, or one holding a letter without
 // a twin, is appended as written.
@@ -69,7 +88,7 @@ void append_repaired_part(std::string& out, std::string_view part) {
     latin += is_ascii_letter(c);
     cyrillic += is_ukrainian_letter(c);
   }
-  if (latin == 0 || cyrillic == 0) {
+  if (latin == 0 || cyrillic == 0 || is_latin_stem_with_ending(part)) {
     out += part;
     return;
   }
@@ -448,8 +467,10 @@ std::string canonicalize_asr(std::string_view text, bool enabled, const std::vec
 
 namespace {
 
-// An ASCII letter, then letters, apostrophes (' ’) and hyphens.
-KESTRIN_REGEX(LATIN_WORD, compile(R"(\b[A-Za-z][A-Za-z'’-]*\b)"))
+// An ASCII letter, then letters, apostrophes (' ’) and hyphens; group 1 is
+// the word, and an apostrophe after it that a Ukrainian case ending follows
+// ("Android'у") goes with the match: the ending joins the word's reading.
+KESTRIN_REGEX(LATIN_WORD, compile(R"(\b([A-Za-z][A-Za-z'’-]*)\b(?:['’](?=[А-Яа-яЄєІіЇїҐґ]))?)"))
 
 KESTRIN_REGEX(LATIN_CAPITALS, compile(R"(\b[A-Z]+\b)"))
 
@@ -484,13 +505,15 @@ std::optional<std::string_view> known_reading(const std::string& lower, const Vo
   return std::nullopt;
 }
 
-std::string_view read_latin_word(const Match& m, const VocabularyMap& vocabulary, bool approximate) {
-  const std::string lower = lower_text(m.str());
-  if (const std::optional<std::string_view> reading = known_reading(lower, vocabulary)) return *reading;
+std::string read_latin_word(const Match& m, const VocabularyMap& vocabulary, bool approximate) {
+  const std::string lower = lower_text(m[1]);
+  if (const std::optional<std::string_view> reading = known_reading(lower, vocabulary)) return std::string(*reading);
   if (approximate) {
-    if (const std::optional<Resolved> found = resolve(lower, std::span(ENGLISH_ENTRIES()))) return found->value;
+    if (const std::optional<Resolved> found = resolve(lower, std::span(ENGLISH_ENTRIES()))) {
+      return std::string(found->value);
+    }
   }
-  return m.str();
+  return std::string(m[1]);
 }
 
 std::string read_latin_capitals(const Match& m, const VocabularyMap& vocabulary) {
@@ -656,13 +679,16 @@ bool is_unit_text(std::string_view span) {
   return true;
 }
 
-// "Євро", "Київ": a capital, then three or more small letters.
+// "Євро", "Київ", "Мі", "Ан": a capital, then small letters, a vowel among
+// them all; a name said as a word, not letter by letter.
 bool is_capitalised_word(const std::vector<CodePoint>& cps, std::size_t start, std::size_t end) {
-  if (end - start < 4 || !is_capital_cp(cps[start].c)) return false;
-  for (std::size_t k = start + 1; k < end; ++k) {
-    if (is_capital_cp(cps[k].c)) return false;
+  if (end - start < 2 || !is_capital_cp(cps[start].c)) return false;
+  bool vowel = false;
+  for (std::size_t k = start; k < end; ++k) {
+    if (k > start && is_capital_cp(cps[k].c)) return false;
+    vowel = vowel || is_ukrainian_vowel(cps[k].c);
   }
-  return true;
+  return vowel;
 }
 
 std::string_view slice(std::string_view text, const std::vector<CodePoint>& cps, std::size_t from, std::size_t to) {
@@ -694,7 +720,7 @@ void append_code_reading(std::string& out, std::string_view text, const std::vec
       out += "помножити на";
     } else {
       while (next < end && is_ukrainian_letter(cps[next].c)) ++next;
-      // A word hyphened to a number ("Євро-2024") is read as a word.
+      // A word hyphened to a number ("Євро-2024", "Мі-8") is read as a word.
       if (is_capitalised_word(cps, k, next) && next + 1 < end && cps[next].c == U'-' &&
           is_digit_cp(cps[next + 1].c)) {
         out += slice(text, cps, k, next);

@@ -20,6 +20,8 @@
 
 #include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
+#include "kestrin/dictionary.hpp"
+#include "kestrin/embedded_lexicon.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
@@ -49,6 +51,10 @@ constexpr std::string_view UNIT_ENDS = R"((?=[\s,.;:!?)»"]|$))";
 
 KESTRIN_REGEX(COUNT, compile(joined({NOT_IN_NUMBER, R"((\d+)(?:\s*()", UNIT_ALT(), ")",
                                      UNIT_ENDS, ")?", NUMBER_ENDS})))
+
+// Two numbers added with "+" before a word ("90+3 хвилині"): groups 1 left
+// context, 2 and 3 the numbers.
+KESTRIN_REGEX(ADDED_NUMBER, compile(joined({NOT_IN_NUMBER, R"((\d+)\+(\d+)(?=\s+[А-Яа-яЄєІіЇїҐґ]))"})))
 
 // A decimal number, group 3 its mark, 4 its fraction; then either a unit
 // (group 5) or white space (6) and the word after it (7).
@@ -288,6 +294,108 @@ std::optional<std::string> locative_ordinal(std::string_view before, std::uint64
   return ordinal_words(n, ordinal_form(Case::loc, *gender, false));
 }
 
+// --- a number that names a member of a series: "57 окремої бригади", "16 гонка"
+
+constexpr std::string_view NUMBERED_NOUNS_HEADER = "stem\tgender";
+
+struct NumberedNoun {
+  std::string_view stem;
+  Gender gender;
+};
+
+// data/lexicon/numbered_nouns.tsv, longest stem first.
+const std::vector<NumberedNoun>& NUMBERED_NOUNS() {
+  static const std::vector<NumberedNoun> table = [] {
+    std::vector<NumberedNoun> out;
+    for (const lexicon::Row& row : lexicon::rows(embedded_table("numbered_nouns"), NUMBERED_NOUNS_HEADER)) {
+      out.push_back({row[0], lexicon::read_gender(row[1])});
+    }
+    std::ranges::stable_sort(out, [](const NumberedNoun& a, const NumberedNoun& b) { return a.stem.size() > b.stem.size(); });
+    return out;
+  }();
+  return table;
+}
+
+// The gender of a numbered noun a lower-case word is a form of: its stem and
+// at most three letters after it.
+std::optional<Gender> numbered_noun(std::string_view lower) {
+  static constexpr std::size_t THREE_LETTERS = 6;
+  for (const NumberedNoun& noun : NUMBERED_NOUNS()) {
+    if (lower.starts_with(noun.stem) && lower.size() - noun.stem.size() <= THREE_LETTERS) return noun.gender;
+  }
+  return std::nullopt;
+}
+
+// "Воїни 57 окремої бригади" -> "п'ятдесят сьомої", "завершилася 16 гонка"
+// -> "шістнадцята", "пише 24 канал" -> "двадцять четвертий", "діабет 1
+// типу" -> "першого": a number before the singular of a noun of
+// NUMBERED_NOUNS names a member of the series where no count agrees with
+// that form, and also where one would, after a noun or a governing word; so
+// does a number before any noun the dictionary reads as a locative singular
+// only, after a word that governs the locative ("на 84 хвилині" ->
+// "вісімдесят четвертій"). The ordinal takes the noun's gender and case: the
+// governing word's, else the genitive after a noun, else the first the form
+// can stand in.
+std::optional<std::string> series_ordinal(std::string_view before, std::uint64_t n, std::string_view after,
+                                          const NounPhrase& phrase) {
+  if (phrase.guess.empty() || phrase.guess.unit || phrase.abbreviation || phrase.foreign || phrase.name ||
+      phrase.remark || n == 0 || n >= 1000) {
+    return std::nullopt;
+  }
+  const std::string lower = lower_text(after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start));
+  // The dictionary's readings of the noun; with adjectives before it, only
+  // those their endings leave.
+  NounGuess known;
+  for (const WordReading& r : dictionary_readings(lower)) {
+    if (r.pos == PartOfSpeech::noun) known.add({r.gender, r.plural, r.cases});
+  }
+  const std::optional<Gender> numbered = numbered_noun(lower);
+  if (known.empty() && !numbered) return std::nullopt;
+  const bool adjectives = phrase.noun_start > after.find_first_not_of(" \t");
+  const NounGuess& readings = known.empty() || adjectives ? phrase.guess : known;
+  bool counts = false;
+  for (const NounReading& reading : readings) {
+    for (Case c : {Case::nom, Case::gen, Case::dat, Case::acc, Case::ins, Case::loc}) counts |= agrees_with_count(reading, n, c);
+  }
+  const std::optional<Governor> governor = governor_before(before);
+  const bool governed = governor && governor->size > 0 && governor->cue != Cue::verb;
+  std::size_t end = before.size();
+  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
+  const bool after_noun = !governor && end > 0 && static_cast<unsigned char>(before[end - 1]) >= 0x80 &&
+                          !preceding_word(before.substr(0, end)).empty();
+  if (counts && !(numbered && (governed || after_noun))) return std::nullopt;
+  if (!numbered) {
+    // Any other noun only in the locative singular after a word that
+    // governs the locative ("на 84 хвилині"), as the dictionary reads it.
+    const bool locative = governed && std::find(governor->cases.begin(), governor->cases.begin() + governor->size,
+                                                Case::loc) != governor->cases.begin() + governor->size;
+    bool singular_locative = locative && !known.empty();
+    for (const NounReading& reading : known) singular_locative &= !reading.plural;
+    singular_locative &= std::ranges::any_of(known, [](const NounReading& r) { return (r.cases & case_bit(Case::loc)) != 0; });
+    if (!singular_locative) return std::nullopt;
+  }
+  // The singular readings: the dictionary's with the ending's of the same
+  // gender, which the dictionary may lack ("типу" as a genitive).
+  std::optional<Gender> gender = numbered;
+  CaseSet cases = 0;
+  for (const NounGuess* source : {&readings, &phrase.guess}) {
+    for (const NounReading& reading : *source) {
+      if (reading.plural || (gender && reading.gender != *gender)) continue;
+      if (!gender) gender = reading.gender;
+      cases |= reading.cases;
+    }
+  }
+  if (!gender || cases == 0) return std::nullopt;
+  std::vector<Case> order;
+  if (governed) order.assign(governor->cases.begin(), governor->cases.begin() + governor->size);
+  if (after_noun) order.push_back(Case::gen);
+  for (Case c : {Case::nom, Case::acc, Case::gen, Case::loc, Case::dat, Case::ins}) order.push_back(c);
+  for (Case c : order) {
+    if (cases & case_bit(c)) return ordinal_words(n, ordinal_form(c, *gender, false));
+  }
+  return std::nullopt;
+}
+
 // The sign that ends group 1 of a match ("+", "-", "−"; empty for none),
 // and the words that say it.
 std::string_view sign_ending(std::string_view context) {
@@ -298,6 +406,57 @@ std::string_view sign_ending(std::string_view context) {
 }
 std::string_view sign_words(std::string_view sign) {
   return sign.empty() ? "" : sign == "+" ? "плюс " : "мінус ";
+}
+
+// "на ділянці 51 км" -> "на ділянці п'ятдесят першого кілометра", "на 51
+// км траси" -> "на п'ятдесят першому кілометрі траси": kilometres after
+// "ділянці", or after a preposition of place and before the road they are
+// on, mark a post on it: an ordinal and the noun in the case of the
+// preposition, else the genitive after "ділянці".
+std::optional<std::string> kilometre_post(std::string_view before, std::uint64_t n, std::string_view unit,
+                                          std::string_view after_unit) {
+  static constexpr std::string_view ROADS[] = {"траси", "дороги", "автодороги", "автошляху", "шосе", "магістралі",
+                                               "автомагістралі", "колії"};
+  if (unit != "км" || n == 0 || n >= 10000) return std::nullopt;
+  std::size_t end = before.size();
+  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
+  const std::string previous = preceding_word(before.substr(0, end));
+  const std::size_t next = after_unit.find_first_not_of(" \t");
+  const std::string following =
+      next == std::string_view::npos ? std::string() : lower_text(after_unit.substr(next, after_unit.find_first_of(" \t,.;:!?)", next) - next));
+  const bool section = previous == "ділянці";  // a place on the road, not a length
+  const bool road = std::ranges::find(ROADS, following) != std::end(ROADS);
+  if (!section && !road) return std::nullopt;
+  const std::optional<Governor> governor = governor_before(before);
+  const std::optional<Case> governed =
+      governor && governor->cue != Cue::verb ? noun_case_after(before) : std::nullopt;
+  if (!section && governed != Case::loc) return std::nullopt;
+  const Case c = governed.value_or(Case::gen);
+  const WordForms* forms = readers::ABBREVIATION_FORMS().find("кілометр");
+  if (forms == nullptr) return std::nullopt;
+  return ordinal_words(n, ordinal_form(c, Gender::masculine, false)) + " " +
+         std::string(forms->singular[static_cast<std::size_t>(c)]);
+}
+
+// "на 90+3 хвилині" -> "на дев'яносто плюс третій хвилині": an added number
+// before a noun that names a member of a series (series_ordinal) is that
+// member; the match stays as written otherwise.
+void added_ordinal(const Match& m, std::string& out) {
+  const std::optional<std::uint64_t> first = parse_digits(m[2]);
+  const std::optional<std::uint64_t> second = parse_digits(m[3]);
+  const std::string_view after = m.text().substr(m.end());
+  const std::string_view before = m.text().substr(0, m.start(2));
+  const NounPhrase phrase = second ? noun_after(after) : NounPhrase{};
+  std::optional<std::string> ordinal;
+  if (first && second) ordinal = series_ordinal(before, *second, after, phrase);
+  if (!ordinal) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  out += number_to_words(*first);
+  out += " плюс ";
+  out += *ordinal;
 }
 
 // Every whole number whose form the words around it decide: the case a
@@ -322,8 +481,17 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
     out += m.str();
     return;
   }
+  if (phrase.guess.unit && sign.empty()) {
+    if (const std::optional<std::string> post = kilometre_post(before, *n, m[3], text.substr(m.end()))) {
+      out += m[1];
+      out += *post;
+      return;
+    }
+  }
   if (!phrase.guess.unit && sign.empty()) {
-    if (const std::optional<std::string> ordinal = locative_ordinal(before, *n, after, phrase)) {
+    std::optional<std::string> ordinal = locative_ordinal(before, *n, after, phrase);
+    if (!ordinal) ordinal = series_ordinal(before, *n, after, phrase);
+    if (ordinal) {
       out += m[1];
       out += *ordinal;
       return;
@@ -639,6 +807,7 @@ std::string normalize_case_context(std::string_view text) {
       out = sub(out, SIGNED_DECIMAL(), [&](const Match& m, std::string& o) { decimal_in_context(m.text(), m, o); });
     }
   }
+  if (out.find('+') != std::string::npos) out = sub(out, ADDED_NUMBER(), added_ordinal);
   out = sub(out, COUNT(), [&](const Match& m, std::string& o) { count_in_context(m.text(), m, o); });
   if (!has_signed_number(out)) return out;
   return sub(out, SIGNED_COUNT(), [&](const Match& m, std::string& o) { count_in_context(m.text(), m, o); });

@@ -95,8 +95,12 @@ KESTRIN_REGEX(DMY_DOT, compile(R"(\b(\d{1,2})\.(\d{1,2})\.(\d{4})\b(?:\s+(?:ро
 KESTRIN_REGEX(DMY_SLASH, compile(R"(\b(\d{1,2})/(\d{1,2})/(\d{4})\b(?!/\d)(?:\s+(?:року|р\.))?)"))
 KESTRIN_REGEX(ISO_DATE, compile(R"(\b(\d{4})-(\d{2})-(\d{2})\b)"))
 KESTRIN_REGEX(YEAR_MONTH, compile(R"(\b(\d{4})-(0?[1-9]|1[0-2])(?!-?\d))"))
+const std::string& CAPITAL_MONTH_GENITIVE_ALT();
+// A day and a month, the month in any form or a capitalised genitive, the
+// name of a street or a holiday ("вул. 15 Квітня", "8 Березня").
 KESTRIN_REGEX(NAMED_WITHOUT_YEAR,
-              compile_i(fill(R"(\b(\d{1,2})\s+({})(?!\s+\d{3,4}(?!\d))(?![А-Яа-яЄєІіЇїҐґ]))", MONTH_FORMS_ALT)))
+              compile_i(fill(R"(\b(\d{1,2})\s+({})(?!\s+\d{3,4}(?!\d))(?![А-Яа-яЄєІіЇїҐґ]))",
+                             std::string(MONTH_FORMS_ALT) + "|" + CAPITAL_MONTH_GENITIVE_ALT())))
 // Days of one month listed by commas or a conjunction: "3 та 4 серпня",
 // "16, 17 і 18 грудня". Groups 1 the list, 2 the month.
 KESTRIN_REGEX(DAY_LIST,
@@ -140,6 +144,11 @@ KESTRIN_REGEX(DAY_OF_MONTH,
 KESTRIN_REGEX(CLOCK_HOUR_NOUN,
               compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(О|о|Об|об|З|з|Із|із|Від|від|До|до|Після|після|Близько|близько|На|на)\s+)"
                       R"((\d{1,2})\s+(годині|години|годину)(?![А-Яа-яЄєІіЇїҐґ]))"))
+// "о 10 год. 30 хв.": an hour after о/об with the hour word abbreviated,
+// and its minutes. Groups 1 left context, 2 о/об, 3 hours, 4 minutes.
+KESTRIN_REGEX(CLOCK_HOUR_ABBREVIATION,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(О|о|Об|об)\s+(\d{1,2})\s+год\.?)"
+                      R"((?:\s*(\d{1,2})\s*(?:хв\.?|хвилин[аи]?))?(?![А-Яа-яЄєІіЇїҐґ]))"))
 // "з 9 до 18 години": two hours sharing the noun, both genitive.
 KESTRIN_REGEX(CLOCK_HOUR_SPAN,
               compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(З|з|Із|із|Від|від)\s+(\d{1,2})\s+(до)\s+(\d{1,2})\s+(години)(?![А-Яа-яЄєІіЇїҐґ]))"))
@@ -226,6 +235,17 @@ constexpr std::array<MonthNames, 12> MONTHS = {{
 constexpr std::array<std::string_view, 12> MONTH_LOCATIVES = {
     "січні",  "лютому", "березні", "квітні",  "травні",    "червні",
     "липні",  "серпні", "вересні", "жовтні", "листопаді", "грудні"};
+
+// "Січня|Лютого|…": the genitives capitalised, as the names of streets and
+// holidays write them.
+const std::string& CAPITAL_MONTH_GENITIVE_ALT() {
+  static const std::string alt = [] {
+    std::string out;
+    for (const MonthNames& month : MONTHS) out.append(out.empty() ? "" : "|").append(capitalize_first_letter(month.genitive));
+    return out;
+  }();
+  return alt;
+}
 
 using TokenMap = std::unordered_map<std::string_view, std::string_view>;
 
@@ -757,10 +777,13 @@ std::optional<std::string> read_day_list(const Match& m, std::string_view before
   return out + " " + month_name(m[2]);
 }
 
+// A capitalised genitive names a street or a holiday and keeps its capital.
 std::optional<std::string> read_named_without_year(const Match& m, std::string_view before) {
   const std::uint64_t day = parse_u64(m[1]);
   if (day == 0 || day > 31) return std::nullopt;
-  return ordinal_words(day, day_form(before)) + " " + month_name(m[2]);
+  const std::string month = month_name(m[2]);
+  const bool name = capitalize_first_letter(month) == m[2];
+  return ordinal_words(day, day_form(before)) + " " + (name ? std::string(m[2]) : month);
 }
 
 // "з 1 по 5 травня" -> "з першого по п'яте травня", "з 1 до 5 травня" -> "з
@@ -898,6 +921,15 @@ std::optional<std::string> read_clock_hour_noun(const Match& m) {
     form = "acc_f";
   }
   return std::string(m[1]) + std::string(m[2]) + " " + ordinal_words(hour, form) + " " + std::string(noun);
+}
+
+// "о 10 год. 30 хв." -> "о десятій годині тридцять хвилин".
+std::optional<std::string> read_clock_hour_abbreviation(const Match& m) {
+  const std::uint64_t hour = parse_u64(m[3]), minutes = m.matched(4) ? parse_u64(m[4]) : 0;
+  if (hour > 24 || minutes > 59) return std::nullopt;
+  std::string out = std::string(m[1]) + std::string(m[2]) + " " + clock_time_words(hour, minutes, 0, Case::loc);
+  give_back_full_stop(m, out);
+  return out;
 }
 
 std::optional<std::string> read_clock_hour_span(const Match& m) {
@@ -1298,7 +1330,7 @@ struct DateShapes {
   bool year_after_preposition = false;  // the same after у, в, до, від or після and white space
   bool elided_year = false; // four digits after white space, white space, 'р'; later four digits after
                             // white space, with at most one other digit and two of . ! ? ; between
-  bool hour = false;        // one or two digits, white space, "годин"
+  bool hour = false;        // one or two digits, white space, "год"
   bool decade = false;      // four digits, white space, "роках"
   bool bare_year = false;   // four digits from 1 or 2 after white space
 
@@ -1361,7 +1393,7 @@ struct DateShapes {
         list = list || (digit < t.size() && t[digit] >= '0' && t[digit] <= '9');
       }
       if (word > end) {
-        hour = hour || (length <= 2 && starts_with_any(t, word, {"годин"}));
+        hour = hour || (length <= 2 && starts_with_any(t, word, {"год"}));
         decade = decade || (length == 4 && starts_with_any(t, word, {"роках"}));
         day_noun = day_noun || (length <= 2 && starts_with_any(t, word, {"числ"}));
         if (starts_with_any(t, word, MONTH_STEMS)) {
@@ -1476,6 +1508,7 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   if (has().month_before) out = sub(out, NAMED_MONTH_YEAR(), keeping_full_stop(read_named_month_year));
   if (has().hour) out = sub(out, CLOCK_HOUR_SPAN(), try_read(read_clock_hour_span));
   if (has().hour) out = sub(out, CLOCK_HOUR_NOUN(), try_read(read_clock_hour_noun));
+  if (has().hour) out = sub(out, CLOCK_HOUR_ABBREVIATION(), try_read(read_clock_hour_abbreviation));
   if (has().span) out = sub(out, YEAR_SPAN_WITH_NOUN(), keeping_full_stop(read_year_span_with_noun));
   if (has().slash) out = sub_ctx(out, SLASHED_YEAR(), keeping_full_stop(try_read_ctx(read_slashed_year)));
   if (has().slash || has().dash) out = sub_ctx(out, SEASON_YEARS(), try_read_ctx(read_season_years));

@@ -44,7 +44,7 @@ constexpr std::string_view ROMAN_NUMERAL_LETTERS = "((?:Х|І|X|I|V|M|C|D|L){1,8
 constexpr std::string_view CENTURY_NUMERAL = "((?:Х|І|С|М|X|I|V|M|C|D|L){1,8})";
 // Every written form of "століття" and "сторіччя", and the abbreviation.
 constexpr std::string_view CENTURY_WORDS =
-    R"((ст\.|столі(?:ттями|ттям|ттях|ття|тті|ттю|ть)|сторіч(?:чями|чям|чях|чя|чі|чю)?))";
+    R"((ст\.?|столі(?:ттями|ттям|ттях|ття|тті|ттю|ть)|сторіч(?:чями|чям|чях|чя|чі|чю)?))";
 constexpr std::string_view NOT_A_LETTER_BEFORE = "(^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])";
 
 // Two numerals and one century word after the second: a range ("XIX–XX
@@ -91,14 +91,13 @@ KESTRIN_REGEX(ROMAN_GROUP,
 
 KESTRIN_REGEX(BARE_ROMAN, compile(R"(\b[MDCLXVI]{2,}\b)"))
 
-// A Roman numeral, or a list or range of them, right before a lower-case
-// word: groups 1 left context, 2 the first numeral, 3 the rest of the list
-// ("I та II", "І-III", "II, III, IV"). The word itself is read by the
-// replacement.
+// A Roman numeral, or a list or range of them, right before a word:
+// groups 1 left context, 2 the first numeral, 3 the rest of the list ("I та
+// II", "І-III", "II, III, IV"). The word itself is read by the replacement.
 #define KESTRIN_ROMAN_LETTERS R"((?:[IVXLCDM]|І|Х){1,7})"
 KESTRIN_REGEX(ROMAN_BEFORE_WORD,
-              compile(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ'’\d(/])()" KESTRIN_ROMAN_LETTERS R"())"
-                      R"(((?:\s*(?:,|та|і|й|або|чи|-|–|—)\s*)" KESTRIN_ROMAN_LETTERS R"()*)(?=\s+[а-яєіїґ]))"))
+              compile(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ'’\d/])()" KESTRIN_ROMAN_LETTERS R"())"
+                      R"(((?:\s*(?:,|та|і|й|або|чи|-|–|—)\s*)" KESTRIN_ROMAN_LETTERS R"()*)(?=\s+[а-яєіїґА-ЯЄІЇҐ]))"))
 KESTRIN_REGEX(ROMAN_LIST_ITEM,
               compile(R"((\s*(?:,|та|і|й|або|чи|-|–|—)\s*)()" KESTRIN_ROMAN_LETTERS R"())"))
 #undef KESTRIN_ROMAN_LETTERS
@@ -718,15 +717,19 @@ void roman_before_noun(const Match& m, std::string_view before, std::string_view
   // after a word, or a name in quotes or brackets ("«Незалежність України» III ступеня")
   const bool after_word = is_ukrainian_letter(previous) || previous == U'»' || previous == U'"' || previous == U')';
   if (m[2] == "І" && !after_word && previous != U',' && previous != U'-' && previous != U'–' &&
-      previous != U'—') {
+      previous != U'—' && previous != U'(') {
     valid = false;  // the conjunction that opens a sentence
   }
   const NounPhrase noun = valid ? noun_after(after) : NounPhrase{};
   const std::string_view word =
       noun.guess.empty() ? std::string_view() : after.substr(noun.noun_start, noun.noun_end - noun.noun_start);
   const std::size_t word_start = after.find_first_not_of(" \t");
-  if (word.empty() || noun.name || noun.foreign || noun.abbreviation || noun.remark || noun.guess.unit ||
-      word_start != noun.noun_start) {
+  // "ХІХ Всеукраїнський рейтинг", "XV Міжнародна конференція": a numeral of
+  // more than one letter before a capitalised name numbers what it names.
+  const bool one_letter = items.size() == 1 && (m[2].size() == 1 || m[2] == "І" || m[2] == "Х");
+  const bool named_event = noun.name && !one_letter;
+  if (word.empty() || (noun.name && !named_event) || noun.foreign || noun.abbreviation || noun.remark ||
+      noun.guess.unit || (word_start != noun.noun_start && !named_event)) {
     out += m.str();
     return;
   }
@@ -744,8 +747,7 @@ void roman_before_noun(const Match& m, std::string_view before, std::string_view
       break;
     }
   }
-  const bool lone_letter = items.size() == 1 && (m[2].size() == 1 || m[2] == "І" || m[2] == "Х");
-  if (lone_letter && !section_gender) {
+  if (one_letter && !section_gender) {
     out += m.str();
     return;
   }
@@ -754,7 +756,7 @@ void roman_before_noun(const Match& m, std::string_view before, std::string_view
   const bool governed = governor && governor->size > 0 && governor->cue != Cue::verb;
   if (governed) {
     wanted.assign(governor->cases.begin(), governor->cases.begin() + governor->size);
-  } else if (after_word) {
+  } else if (after_word && !named_event) {
     // A bare stem after a word shows no genitive of its own ("Він I раз");
     // before a list it is the genitive plural ("І та II груп").
     if (items.size() == 1 && !has_case_ending(lower)) {
@@ -1008,9 +1010,6 @@ bool is_word_letter(char32_t c) {  // [A-Za-zА-Яа-яЄєІіЇїҐґ'’] and
   return is_ascii_letter(c) || is_ascii_digit(c) || is_ukrainian_letter(c) || c == '\'' || c == U'’';
 }
 
-bool is_lower_letter(char32_t c) {  // [а-яєіїґ]
-  return (c >= U'а' && c <= U'я') || c == U'є' || c == U'і' || c == U'ї' || c == U'ґ';
-}
 
 // Calls visit(at, length) for every numeral letter of roman_letter_length
 // with `century` (X I V L C M D, and Х, І, С, М, found by their second
@@ -1030,12 +1029,12 @@ void each_numeral_letter(std::string_view t, Visit&& visit) {
 // Where the ordinal patterns can match; each flag is a shape every match of
 // some steps holds.
 struct OrdinalShapes {
-  bool century = false;     // a numeral letter, maybe white space, "ст.", "столі" or "сторіч"
+  bool century = false;     // a numeral letter, maybe white space, "ст" ("ст.", "столі", "сторіч")
   bool start = false;       // a numeral letter (not С or М), "початку" and (П|п)ротягом, (В|в|У|у)продовж
   bool suffix = false;      // digits, then '-', '–' or '—'
   bool section = false;     // a Latin numeral letter and "розд"
   bool after_word = false;  // a letter, white space, numeral letters and no letter after them
-  bool before_word = false; // a numeral letter, white space, a lower-case letter
+  bool before_word = false; // a numeral letter, white space, a Ukrainian letter
   bool group = false;       // a Latin numeral letter in either case and "груп"
   bool bare = false;        // two capital Latin numeral letters in a row
 
@@ -1048,13 +1047,13 @@ struct OrdinalShapes {
       const bool roman = roman_letter_length(t, i, false) != 0;  // not С or М
       numeral_letter = numeral_letter || roman;
       latin_letter = latin_letter || length == 1;
-      century = century || starts_with_any(t, skip_pattern_spaces(t, i + length), {"ст.", "столі", "сторіч"});
+      century = century || starts_with_any(t, skip_pattern_spaces(t, i + length), {"ст"});
       bare = bare || (length == 1 && roman_letter_length(t, i + 1, false) == 1);
       if (roman && !after_word && i > 0 && is_pattern_space(t[i - 1])) after_word = after_a_word(t, i);
       if (roman && !before_word) {
         const std::size_t word = skip_pattern_spaces(t, i + length);
         std::size_t at = word;
-        before_word = word > i + length && word < t.size() && is_lower_letter(next_cp(t, at));
+        before_word = word > i + length && word < t.size() && is_ukrainian_letter(next_cp(t, at));
       }
     });
     start = numeral_letter && find_text(t, "початку") != std::string_view::npos &&

@@ -107,6 +107,11 @@ KESTRIN_REGEX(YEAR_RANGE,
 KESTRIN_REGEX(CLOCK_TIME_RANGE,
               compile_parts({LEFT_CONTEXT, R"((\d{1,2}):([0-5]\d)(?::([0-5]\d))?)", DASH(),
                              R"((\d{1,2}):([0-5]\d)(?::([0-5]\d))?(?![\d:]))"}))
+// "9.00–18.00": times of day written with a full stop; group 4 and 7 (the
+// seconds) never take part.
+KESTRIN_REGEX(DOTTED_CLOCK_TIME_RANGE,
+              compile_parts({LEFT_CONTEXT, R"((\d{1,2})\.([0-5]\d)()(?![.,]?\d))", DASH(),
+                             R"((\d{1,2})\.([0-5]\d)()(?!\d|[.,]\d))"}))
 KESTRIN_REGEX(FRACTION_RANGE,
               compile_parts({LEFT_CONTEXT, R"((\d+)/(\d+))", DASH(), R"((\d+)/(\d+)(?![\d/]))"}))
 
@@ -923,6 +928,32 @@ bool currency_token_at(std::string_view t, std::size_t at) {
   return any_at(CURRENCY_TOKENS_BY_FIRST_BYTE(), t, at, [](std::size_t) { return true; });
 }
 
+// Step 11 with full stops: "9.00–18.00" as "9:00–18:00" where no decimal
+// can be meant: a working day's hours (from 6 on, or across midnight from
+// 18 on), minutes on a quarter or a ten, one bound on the full hour, and
+// nothing after them that a number counts (a unit, a currency, a listed
+// noun, a genitive plural).
+void dotted_clock_time_range(const Ranges& r, const Match& m, std::string_view before, std::string_view after,
+                             const Step& step, std::string& out) {
+  const std::uint64_t first = parse_u64(m[2]), last = parse_u64(m[5]);
+  const auto clock_minutes = [&](std::size_t group) {
+    const std::uint64_t minutes = parse_u64(m[group]);
+    return minutes % 15 == 0 || minutes % 10 == 0;
+  };
+  const bool hours = first >= 6 && last <= 24 && (last > first || first >= 18);
+  const bool full_hour = parse_u64(m[3]) == 0 || parse_u64(m[6]) == 0;
+  const NounPhrase next = noun_after(after);
+  const bool counted = std::any_of(next.guess.begin(), next.guess.end(), [](const NounReading& reading) {
+    return reading.plural && (reading.cases & case_bit(Case::gen));
+  });
+  if (!hours || !full_hour || !clock_minutes(3) || !clock_minutes(6) ||
+      currency_token_at(after, skip_pattern_spaces(after, 0)) || counted || next.guess.unit ||
+      next.guess.listed || next.foreign || next.abbreviation) {
+    return keep(m, out);
+  }
+  clock_time_range(r, m, before, after, step, out);
+}
+
 // The tokens of CURRENCY_TOKEN_ALT ("грн", every code and symbol) by their
 // last byte.
 const std::array<std::vector<std::string_view>, 256>& CURRENCY_TOKENS_BY_LAST_BYTE() {
@@ -989,6 +1020,7 @@ struct RangeShapes {
   bool year = false;         // a dash after three or four digits
   bool year_after_u = false; // the same after "у" or "в" and white space
   bool clock = false, fraction = false, section_sign = false;  // a dash and ':', '/' or '§'
+  bool dotted_clock = false;  // a dash and ".00"
   bool school = false;       // a dash and "клас"
   bool ponad = false;        // a dash and "онад"
   bool percent = false;      // "від" and '%'
@@ -1004,6 +1036,7 @@ struct RangeShapes {
   explicit RangeShapes(std::string_view t) : from(has_word_before_number(t, "від")) {
     read_dashes(t);
     clock = dash && t.find(':') != std::string_view::npos;
+    dotted_clock = dash && t.find(".00") != std::string_view::npos;
     fraction = dash && t.find('/') != std::string_view::npos;
     section_sign = dash && find_text(t, "§") != std::string_view::npos;
     school = dash && find_text(t, "клас") != std::string_view::npos;
@@ -1092,6 +1125,7 @@ std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
 
   // Clock times and fractions (11-12).
   if (has().clock) w = sub_around(w, CLOCK_TIME_RANGE(), read_as(r, clock_time_range));
+  if (has().dotted_clock) w = sub_around(w, DOTTED_CLOCK_TIME_RANGE(), read_as(r, dotted_clock_time_range));
   if (has().fraction) w = sub_around(w, FRACTION_RANGE(), read_as(r, fraction_range));
 
   // Multiplied bounds, before their unit or currency could be read alone.

@@ -213,6 +213,16 @@ std::optional<Governor> preposition_before(std::string_view before) {
   return governor;
 }
 
+// Prepositions that take a span of time, never a time of day: "за 3:58",
+// "через 1:30", "протягом 2:15".
+bool before_span_preposition(std::string_view before) {
+  const std::string word = preceding_word(before);
+  for (std::string_view span : {"за", "через", "протягом", "упродовж", "впродовж", "понад", "без"}) {
+    if (word == span) return true;
+  }
+  return false;
+}
+
 // The case a clock time takes from the word before it: о/об the locative,
 // з, від, до, після, близько the genitive, на and станом на the accusative,
 // перед and між the instrumental (for a time on the full hour); nothing
@@ -222,7 +232,7 @@ std::optional<Case> clock_case(std::string_view before, std::string_view prefix,
   const std::string word = preceding_word(text);
   if (word == "о" || word == "об") return Case::loc;
   const std::optional<Governor> governor = preposition_before(text);
-  if (!governor) return std::nullopt;
+  if (!governor || before_span_preposition(text)) return std::nullopt;
   const Case c = governor->cases[0];
   if (c == Case::gen || c == Case::acc) return c;
   if (c == Case::ins && minutes == 0) return c;
@@ -2528,9 +2538,18 @@ std::string normalize_text_with_numbers(std::string_view text) {
       if (!is_valid_utf8(text)) return true;
       out.reserve(text.size() + text.size() / 2);
     }
-    const std::string_view before = text.substr(copied, start - copied);
+    std::string_view before = text.substr(copied, start - copied);
+    // "COVID-19", "F-16": the hyphen between a Latin name (a capital, or two
+    // letters or more) and its number is not spoken; after one small letter
+    // ("n-1") it is a minus.
+    const auto latin = [&](std::size_t back) {
+      return before.size() > back && is_ascii_letter(static_cast<unsigned char>(before[before.size() - 1 - back]));
+    };
+    const bool code = before.ends_with('-') && latin(1) &&
+                      (latin(2) || is_ascii_upper(static_cast<unsigned char>(before[before.size() - 2])));
+    if (code) before.remove_suffix(1);
     out += before;
-    if (letter_ends(before)) out += ' ';
+    if (code || letter_ends(before)) out += ' ';
     out += read_digit_run(text.substr(start, end - start));
     if (letter_starts(text.substr(end))) out += ' ';
     copied = end;

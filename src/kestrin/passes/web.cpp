@@ -2,8 +2,9 @@
 // (normalize_web), and network addresses: MAC, IPv4 and IPv6
 // (normalize_ip_addresses).
 //
-// A web address keeps its letters and digits for the later passes and has
-// its punctuation spelled out; a network address is read completely, octets
+// A web address keeps its letters and digits for the later passes (a run of
+// Latin letters with no vowel is spelled by the letters' names where the
+// English words are read) and has its punctuation spelled out; a network address is read completely, octets
 // and ports as numbers, hexadecimal groups character by character. A network
 // address that fails its checks stays as written.
 
@@ -75,31 +76,58 @@ std::size_t trailing_punctuation_start(std::string_view address) {
   return end;
 }
 
+bool is_latin_vowel(char c) { return std::string_view("aeiouyAEIOUY").find(c) != std::string_view::npos; }
+
+// Appends a run of Latin letters of an address: as written for the later
+// passes, but with `spell` by the letters' names when it has two letters or
+// more and no vowel ("www", "https", "ftp"), which no Cyrillic cluster would
+// say.
+void append_letter_run(std::string& out, std::string_view run, bool spell) {
+  if (!spell || run.size() < 2 || std::any_of(run.begin(), run.end(), is_latin_vowel)) {
+    out += run;
+    return;
+  }
+  for (char c : run) {
+    const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    ((out += ' ') += *readers::latin_letter_name(static_cast<unsigned char>(upper))) += ' ';
+  }
+}
+
 // The spoken form of one address without its closing punctuation.
-std::string spell_web(std::string_view address) {
+std::string spell_web(std::string_view address, bool spell_letter_runs) {
   address = address.substr(0, trailing_punctuation_start(address));
   const std::string endings = sub(address, UKRAINIAN_DOMAIN_LABEL(), [](const Match& m) {
     return " " + std::string(domain_ending_words(m[1])) + " ";
   });
   std::string spelled;
   spelled.reserve(endings.size() * 2);
-  for (char c : endings) {
+  for (std::size_t i = 0; i < endings.size();) {
+    const char c = endings[i];
+    if (is_ascii_letter(static_cast<unsigned char>(c))) {
+      const std::size_t start = i;
+      while (i < endings.size() && is_ascii_letter(static_cast<unsigned char>(endings[i]))) ++i;
+      append_letter_run(spelled, std::string_view(endings).substr(start, i - start), spell_letter_runs);
+      continue;
+    }
     if (const char* word = web_character_word(c)) {
       ((spelled += ' ') += word) += ' ';
     } else {
       spelled += c;
     }
+    ++i;
   }
   return trim_spaces(spelled);
 }
 
-std::string read_doi(const Match& m) { return "ді оу ай " + spell_web(m[1]); }
+std::string read_doi(const Match& m, bool spell_letter_runs) { return "ді оу ай " + spell_web(m[1], spell_letter_runs); }
 
-std::string read_email(const Match& m) { return std::string(m[1]) + spell_web(m[2]); }
+std::string read_email(const Match& m, bool spell_letter_runs) {
+  return std::string(m[1]) + spell_web(m[2], spell_letter_runs);
+}
 
 // The punctuation that closes the sentence after a URL stays after its words.
-std::string read_url(std::string_view url) {
-  return spell_web(url) + std::string(url.substr(trailing_punctuation_start(url)));
+std::string read_url(std::string_view url, bool spell_letter_runs) {
+  return spell_web(url, spell_letter_runs) + std::string(url.substr(trailing_punctuation_start(url)));
 }
 
 // ---------------------------------------------------------------- URL scan
@@ -224,7 +252,7 @@ class UrlScanner {
 
 // Every URL replaced by its reading. Text that is not UTF-8 stays as it is,
 // as with the other steps.
-std::string read_urls(std::string_view text) {
+std::string read_urls(std::string_view text, bool spell_letter_runs) {
   if (!is_valid_utf8(text)) return std::string(text);
   std::string out;
   out.reserve(text.size() + text.size() / 2);
@@ -232,7 +260,7 @@ std::string read_urls(std::string_view text) {
   std::size_t copied = 0;
   for (auto url = scanner.next(0); url; url = scanner.next(url->second)) {
     out.append(text.substr(copied, url->first - copied));
-    out += read_url(text.substr(url->first, url->second - url->first));
+    out += read_url(text.substr(url->first, url->second - url->first), spell_letter_runs);
     copied = url->second;
   }
   out.append(text.substr(copied));
@@ -562,11 +590,12 @@ bool has_close_colons(std::string_view text) {
 
 }  // namespace
 
-std::string normalize_web(std::string_view text) {
-  std::string out = may_hold_doi(text) ? sub(text, DOI(), read_doi) : std::string(text);
+std::string normalize_web(std::string_view text, bool spell_letter_runs) {
+  const auto doi = [&](const Match& m) { return read_doi(m, spell_letter_runs); };
+  std::string out = may_hold_doi(text) ? sub(text, DOI(), doi) : std::string(text);
   const bool at_sign = has_byte(out, '@');  // the steps before HANDLE add none
-  if (at_sign) out = sub(out, EMAIL(), read_email);
-  if (may_hold_url(out)) out = read_urls(out);
+  if (at_sign) out = sub(out, EMAIL(), [&](const Match& m) { return read_email(m, spell_letter_runs); });
+  if (may_hold_url(out)) out = read_urls(out, spell_letter_runs);
   if (may_hold_standalone_domain(out)) out = sub(out, STANDALONE_DOMAIN(), read_standalone_domain);
   if (has_byte(out, '#')) out = sub(out, HASHTAG(), read_hashtag);
   return at_sign ? sub(out, HANDLE(), read_handle) : out;
