@@ -3,6 +3,7 @@
 
     python3 tools/build_dictionary.py [--aff /usr/share/hunspell/uk_UA.aff]
                                       [--dic /usr/share/hunspell/uk_UA.dic]
+                                      [--additions data/dictionary/additions.tsv]
                                       [--out data/dictionary/uk_words.bin]
 
 The source is Debian's hunspell-uk (the Ukrainian spelling dictionary, MPL-1.1
@@ -16,7 +17,9 @@ gender (a stem with the feminine singular family is a feminine noun, its
 plural family then gives feminine plurals).
 
 Only lower-case entries are read: a capitalised entry is a proper name or an
-abbreviation (Київ, ЗСУ, кВт), and the module's own tables read those.
+abbreviation (Київ, ЗСУ, кВт), and the module's own tables read those. A few
+common words the package lacks are added from data/dictionary/additions.tsv,
+written with the package's flags.
 
 The output is read in place by src/kestrin/dictionary.cpp; its layout is
 described in write_table below. Standard library only.
@@ -100,6 +103,21 @@ def read_aff(path):
                     sys.exit(f"{path}: continuation flags ({p[3]}) are not read by this tool")
                 rules[p[1]].append(Rule(p[1], strip, append, p[4]))
     return rules
+
+
+def read_additions(path):
+    """(stem, flags) for each row of the additions table: common words the
+    package lacks, written with its flags (word<TAB>flags<TAB>remark)."""
+    out = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if not line.strip() or line.startswith("#") or line.startswith("word\t"):
+                continue
+            word, flags = line.rstrip("\n").split("\t")[:2]
+            if any(c not in CODE for c in word):
+                sys.exit(f"{path}: {word} has a letter outside the alphabet")
+            out.append((word, "" if flags == "-" else flags))
+    return out
 
 
 def read_dic(path):
@@ -246,8 +264,10 @@ def singular_cases(family, rule, stem_info):
         if e.endswith(("ом", "ем", "єм")):
             return INS
         if e.endswith(("у", "ю")):
-            # A masculine with no genitive in -а/-я has it in -у/-ю (будинку).
-            return DAT | LOC | (0 if stem_info["genitive_a"] else GEN)
+            # Also the genitive: of a noun with no genitive in -а/-я
+            # (будинку), and of many that have one (типа, типу: the -у form
+            # is written once for all its cases, whatever the meaning).
+            return DAT | LOC | GEN
         if e.endswith(("і", "ї")):
             return LOC
         if e.endswith(("а", "я")):  # батько -> батька; вітрище -> вітрища
@@ -426,7 +446,6 @@ def classify(stem, flags, rules):
 
     info = {
         "animate": any(f in ANIMATE_FLAGS for f in flags),
-        "genitive_a": bool(families.get("M_GEN")),
         "in_o": stem.endswith("о"),  # a masculine in -о names a person: батько, дядько
         "genitive_i": any(rule.append.endswith("и") for _, rule in families.get("F_SG", ())),
     }
@@ -762,13 +781,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--aff", default="/usr/share/hunspell/uk_UA.aff")
     parser.add_argument("--dic", default="/usr/share/hunspell/uk_UA.dic")
+    parser.add_argument("--additions", default="data/dictionary/additions.tsv")
     parser.add_argument("--out", default="data/dictionary/uk_words.bin")
     args = parser.parse_args()
     rules = read_aff(args.aff)
     unused = set(rules) - set(FAMILY)
     if unused:
         sys.exit(f"flags {''.join(sorted(unused))} of {args.aff} have no family here")
-    roots = build(read_dic(args.dic), by_last_letter(rules))
+    roots = build(read_dic(args.dic) + read_additions(args.additions), by_last_letter(rules))
     for key, value in write_table(roots, args.out).items():
         print(f"{key}: {value}")
 

@@ -378,8 +378,8 @@ bool is_multiplier(std::string_view lower) {
   return lower == "тис" || lower == "млн" || lower == "млрд" || lower == "трлн";
 }
 
-// A verb form right after a number (У 1910 закінчив, 1 називається): no
-// noun follows it. Only endings no counted noun has.
+// A verb form by its ending alone (закінчив, називається): only endings no
+// counted noun has.
 bool is_verb_ending(std::string_view lower) {
   static constexpr std::string_view ENDINGS[] = {"ив", "ав", "ув", "яв", "ся", "сь",
                                                  "ено", "ано", "яно", "ито"};
@@ -402,6 +402,89 @@ bool is_function_word(std::string_view lower) {
   return it != governing().words.end() && !it->second.inert;
 }
 
+// --- the dictionary ---------------------------------------------------------
+
+// The dictionary's noun readings of a word, those of the gender that reads
+// more of the form's uses first: паски is the plural and the genitive of
+// паска, only the plural of пасок, so the feminine comes first.
+NounGuess dictionary_noun(const WordReadings& readings) {
+  std::array<int, 3> uses{};
+  std::array<WordReading, WordReadings::CAPACITY> nouns{};
+  std::size_t count = 0;
+  for (const WordReading& r : readings) {
+    if (r.pos != PartOfSpeech::noun) continue;
+    ++uses[static_cast<std::size_t>(r.gender)];
+    nouns[count++] = r;
+  }
+  std::stable_sort(nouns.begin(), nouns.begin() + count, [&](const WordReading& a, const WordReading& b) {
+    return uses[static_cast<std::size_t>(a.gender)] > uses[static_cast<std::size_t>(b.gender)];
+  });
+  NounGuess out;
+  for (std::size_t i = 0; i < count; ++i) out.add({nouns[i].gender, nouns[i].plural, nouns[i].cases});
+  return out;
+}
+
+// Whether an adjective reading and a noun reading share a number, a gender
+// (in the singular) and a case.
+bool agree(const NounGuess& adjective, const NounGuess& noun) {
+  for (const NounReading& a : adjective) {
+    for (const NounReading& n : noun) {
+      if (a.plural == n.plural && (a.plural || a.gender == n.gender) && (a.cases & n.cases)) return true;
+    }
+  }
+  return false;
+}
+
+// The readings of a word that agrees with the noun after it as an adjective
+// (or a participle, or a pronoun declined like one): the dictionary's, when
+// it knows the word as such (нові, великі, куплених) and as no noun, or as a
+// noun too but `following` is a noun it agrees with (сирі картоплини: сирі is
+// also a form of сир); for a word the dictionary lacks, the ending's.
+// Nothing for any other word.
+std::optional<NounGuess> adjective_guess(std::string_view lower, const WordReadings& known,
+                                         std::string_view following) {
+  NounGuess out;
+  if (!known.empty()) {
+    for (const WordReading& r : known) {
+      if (r.pos == PartOfSpeech::adjective) out.add({r.gender, r.plural, r.cases});
+    }
+    if (out.empty()) return std::nullopt;
+    if (known.has(PartOfSpeech::noun) &&
+        (following.empty() || !agree(out, dictionary_noun(dictionary_readings(lower_text(following)))))) {
+      return std::nullopt;
+    }
+    return out;
+  }
+  const AdjectiveEnding* adjective = adjective_ending(lower);
+  if (adjective == nullptr) return std::nullopt;
+  out.add(adjective->reading);
+  if (adjective->second.cases != 0) out.add(adjective->second);
+  return out;
+}
+
+// A verb form after a number (У 1910 закінчив, 1 називається): no noun
+// follows. The dictionary tells a word it knows (a verb form and nothing
+// else); for another word, only endings no counted noun has.
+bool is_verb_after(std::string_view lower, const WordReadings& known) {
+  if (known.empty()) return is_verb_ending(lower);
+  return is_verb_form(lower) && !known.has(PartOfSpeech::noun) && !known.has(PartOfSpeech::adjective);
+}
+
+// A governing word that the dictionary knows only as a noun, with a
+// nominative that is not masculine (коло, поза): right after a count it is
+// that noun, whose gender the count takes (71 коло: сімдесят одне); під and
+// перед stay prepositions (під час).
+bool is_counted_homonym(const WordReadings& known) {
+  if (known.empty() || !std::all_of(known.begin(), known.end(), [](const WordReading& r) {
+        return r.pos == PartOfSpeech::noun;
+      })) {
+    return false;
+  }
+  return std::any_of(known.begin(), known.end(), [](const WordReading& r) {
+    return r.gender != Gender::masculine && (r.cases & case_bit(Case::nom));
+  });
+}
+
 bool is_dash_at(std::string_view text, std::size_t at) {
   return text.substr(at).starts_with("-") || text.substr(at).starts_with("\u2013") ||
          text.substr(at).starts_with("\u2014") || text.substr(at).starts_with("\u2212");
@@ -422,8 +505,9 @@ bool starts_span(std::string_view after) {
 
 namespace {
 
-// guess_noun with the lower case of `word` made already.
-NounGuess guess_noun(std::string_view word, const std::string& lower) {
+// guess_noun with the lower case of `word` made already; the dictionary is
+// not asked with `by_dictionary` false.
+NounGuess guess_noun(std::string_view word, const std::string& lower, bool by_dictionary = true) {
   if (word.empty()) return {};
   for (std::size_t i = 0; i < word.size();) {
     if (!is_word_char(next_cp(word, i)) && word[i - 1] != '-') return {};
@@ -445,14 +529,28 @@ NounGuess guess_noun(std::string_view word, const std::string& lower) {
       }
     }
     if (lower == noun->one) {
+      // The accusative is the nominative but for a feminine in -а/-я
+      // (відповідь, but година: годину).
       CaseSet cases = case_bit(Case::nom);
-      if (noun->gender != Gender::feminine) cases |= case_bit(Case::acc);
+      if (noun->gender != Gender::feminine || !(lower.ends_with("а") || lower.ends_with("я"))) {
+        cases |= case_bit(Case::acc);
+      }
       known.add({noun->gender, false, cases});
     }
     if (lower == noun->few) known.add({noun->gender, true, bits({Case::nom, Case::acc})});
     if (lower == noun->many) known.add({noun->gender, true, case_bit(Case::gen)});
     known.listed = true;
     return known;
+  }
+  if (const std::string_view* oblique = readers::COUNTED_OBLIQUE().find(lower)) {
+    NounGuess known;
+    known.add({Gender::masculine, true, case_bit(*oblique == "instr" ? Case::ins : Case::loc)});
+    return known;
+  }
+  // The dictionary reads what the tables do not list; an ending reads only
+  // what it lacks.
+  if (by_dictionary) {
+    if (NounGuess known = dictionary_noun(dictionary_readings(lower)); !known.empty()) return known;
   }
   if (std::optional<Gender> gender = lemma_gender(lower, guess)) {
     NounGuess known;
@@ -462,11 +560,6 @@ NounGuess guess_noun(std::string_view word, const std::string& lower) {
       }
     }
     if (!known.empty()) return known;
-  }
-  if (const std::string_view* oblique = readers::COUNTED_OBLIQUE().find(lower)) {
-    NounGuess known;
-    known.add({Gender::masculine, true, case_bit(*oblique == "instr" ? Case::ins : Case::loc)});
-    return known;
   }
   return guess;
 }
@@ -517,7 +610,8 @@ NounPhrase noun_after(std::string_view after) {
     if (word.empty()) break;
     const std::string lower = lower_text(word);
     const std::size_t next = skip_spaces(after, at + word.size());
-    if (is_function_word(lower)) break;
+    const WordReadings known = dictionary_readings(lower);
+    if (is_function_word(lower) && !(words == 0 && is_counted_homonym(known))) break;
     if (words == 0) {
       std::size_t i = 0;
       const char32_t first = next_cp(word, i);
@@ -546,24 +640,33 @@ NounPhrase noun_after(std::string_view after) {
       phrase.abbreviation = true;
       return phrase;
     }
-    if (is_verb_ending(lower)) break;
-    if (const AdjectiveEnding* adjective = adjective_ending(lower)) {
-      NounGuess here;
-      here.add(adjective->reading);
-      if (adjective->second.cases != 0) here.add(adjective->second);
-      adjectives = adjectives.empty() ? here : narrowed(here, adjectives);
+    if (is_verb_after(lower, known)) break;
+    const std::string_view following = next > at + word.size() ? word_at(after, next) : std::string_view();
+    if (std::optional<NounGuess> here = adjective_guess(lower, known, following)) {
+      adjectives = adjectives.empty() ? *here : narrowed(*here, adjectives);
       at = next;
       continue;
     }
     // An adverb before an adjective: "гранично допустимих".
-    if (lower.ends_with("о") && next > at + word.size()) {
-      const std::string following = lower_text(word_at(after, next));
-      if (adjective_ending(following) != nullptr) {
+    if (lower.ends_with("о") && !following.empty()) {
+      const std::string adjective = lower_text(following);
+      const std::size_t beyond = skip_spaces(after, next + following.size());
+      if (adjective_guess(adjective, dictionary_readings(adjective),
+                          beyond > next + following.size() ? word_at(after, beyond) : std::string_view())) {
         at = next;
         continue;
       }
     }
-    phrase.guess = narrowed(guess_noun(word, lower), adjectives);
+    // A unit before a slash (50 нмоль/л) is written in one form whatever its
+    // case: its declension in the dictionary does not apply.
+    const bool rate = after.substr(at + word.size()).starts_with("/");
+    const NounGuess noun = guess_noun(word, lower, !rate);
+    // A noun the tables and the dictionary lack is read by its ending only:
+    // adjectives that disagree with that reading tell its gender and case
+    // instead (1 юридична особа-суб'єкт: одна).
+    const bool by_ending = !noun.listed && (rate || !known.has(PartOfSpeech::noun));
+    phrase.guess = by_ending && !adjectives.empty() && !agree(adjectives, noun) ? adjectives
+                                                                                : narrowed(noun, adjectives);
     phrase.noun_start = at;
     phrase.noun_end = at + word.size();
     for (const NounReading& reading : phrase.guess) {

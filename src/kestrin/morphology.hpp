@@ -34,12 +34,13 @@ struct CaseFormsRow {
   std::array<std::string_view, 4> forms;   // gen, dat, ins, loc
 };
 
-// Numeral words with their genitive, dative, instrumental and locative forms.
-// Every word of a spelled cardinal has a row except одне.
+// Numeral words with their genitive, dative, instrumental and locative forms
+// (одне declines as один).
 inline constexpr CaseFormsRow CASE_FORMS[] = {
     {"нуль", {"нуля", "нулю", "нулем", "нулі"}},
     {"один", {"одного", "одному", "одним", "одному"}},
     {"одна", {"однієї", "одній", "однією", "одній"}},
+    {"одне", {"одного", "одному", "одним", "одному"}},
     {"два", {"двох", "двом", "двома", "двох"}},
     {"дві", {"двох", "двом", "двома", "двох"}},
     {"три", {"трьох", "трьом", "трьома", "трьох"}},
@@ -92,7 +93,7 @@ inline constexpr CaseFormsRow CASE_FORMS[] = {
     {"квадрильйонів", {"квадрильйонів", "квадрильйонам", "квадрильйонами", "квадрильйонах"}},
     {"мільярдів", {"мільярдів", "мільярдам", "мільярдами", "мільярдах"}},
 };
-static_assert(std::size(CASE_FORMS) == 54);
+static_assert(std::size(CASE_FORMS) == 55);
 
 // Cardinal word -> nominative masculine singular ordinal.
 inline constexpr WordPair CARDINAL_TO_ORDINAL[] = {

@@ -526,8 +526,10 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
     return;
   }
   // A trigger noun in the locative is an ordinal's (у 1 класі): the trigger
-  // pass reads it.
-  if ((!governed && (counted_noun(noun) != nullptr || is_trigger(noun))) ||
+  // pass reads it. A counted noun right after the number is the counted-noun
+  // pass's; with adjectives between (1 вагітна жінка) it is read here.
+  const bool adjacent = after.find_first_not_of(" \t\n\r\f\v") == phrase.noun_start;
+  if ((!governed && ((adjacent && counted_noun(noun) != nullptr) || is_trigger(noun))) ||
       lookup(TRIGGERS, lower_text(noun)) == "prep") {
     out += m.str();
     return;

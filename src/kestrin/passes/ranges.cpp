@@ -251,11 +251,12 @@ struct Ranges {
         (!decimal_case(agreement->first) || !decimal_case(agreement->second))) {
       agreement.reset();
     }
+    // The bounds take the gender of the noun they agree with (одне–два яблука), governed or not.
+    if (agreement && !after.empty()) p.gender = agreement->gender;
     const bool oblique = agreement && agreement->second != Case::nom && agreement->second != Case::acc;
     if (agreement && (agreement->governed || oblique)) {
       p.first = agreement->first;
       p.second = agreement->second;
-      if (!after.empty()) p.gender = agreement->gender;
       p.agreed = true;
       if (!from_to) return p;
       if (owned || !agreement->governed) {
