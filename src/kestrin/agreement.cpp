@@ -746,6 +746,13 @@ bool is_year_word(std::string_view lower) {
          lower == "рр.";
 }
 
+// A month's name in the genitive (24 квітня): the number before it is a day.
+bool is_month_genitive(std::string_view lower) {
+  static constexpr std::string_view MONTHS[] = {"січня", "лютого",   "березня", "квітня",  "травня",  "червня",
+                                                "липня", "серпня",   "вересня", "жовтня",  "листопада", "грудня"};
+  return std::find(std::begin(MONTHS), std::end(MONTHS), lower) != std::end(MONTHS);
+}
+
 // A word of an ordinal spelled in an oblique or nominative form (двадцятому,
 // першого): the last word of a year read already.
 bool is_ordinal_word(std::string_view lower) {
@@ -779,8 +786,8 @@ std::optional<std::size_t> coordinated_amount(std::string_view before, std::size
     const std::size_t start = skip_back_while(before, end, [](char32_t c) { return !is_white_space(c); });
     const std::string_view token = before.substr(start, end - start);
     const std::string lower = lower_text(token);
-    if (is_year_word(lower)) {
-      year = true;
+    if (is_year_word(lower) || is_month_genitive(lower)) {
+      year = true;  // the number before is a year or a day of a date
     } else if (ends_clause(token)) {
       return std::nullopt;
     } else if (is_amount_token(token)) {
@@ -870,13 +877,10 @@ const GoverningRow& dictionary_verb_row(const std::string& word) {
 const GoverningRow* ending_row(const GoverningTable& table, const std::string& word) {
   const WordReadings readings = dictionary_readings(word);
   const bool known = !readings.empty();
-  // A noun that is also a rare imperative (війни) is the noun.
-  bool noun = false, told = false;
-  for (const WordReading& reading : readings) {
-    noun |= reading.pos == PartOfSpeech::noun;
-    told |= reading.pos == PartOfSpeech::verb && reading.verb != VerbForm::imperative;
-  }
-  const bool verb = known && is_verb_form(word) && (told || !noun);
+  const bool verb = known && is_verb_form(word);
+  // A word that is a noun as well (війни, фестивалю) is a verb only where
+  // a verb's ending row says so too.
+  const bool noun = readings.has(PartOfSpeech::noun);
   const GoverningRow* found = nullptr;
   std::size_t longest = 0;
   for (const auto& [ending, row] : table.endings) {
@@ -889,7 +893,7 @@ const GoverningRow* ending_row(const GoverningTable& table, const std::string& w
       longest = ending.size();
     }
   }
-  if (found == nullptr && verb) return &dictionary_verb_row(word);
+  if (found == nullptr && verb && !noun) return &dictionary_verb_row(word);
   return found;
 }
 
@@ -921,6 +925,13 @@ bool head_noun(const std::string& word) {
   return noun;
 }
 
+// Whether the dictionary knows a word as a noun only.
+bool only_noun(const std::string& word) {
+  const WordReadings readings = dictionary_readings(word);
+  return !readings.empty() &&
+         std::all_of(readings.begin(), readings.end(), [](const WordReading& r) { return r.pos == PartOfSpeech::noun; });
+}
+
 // What stands right before a number, transparent words looked through.
 enum class Preceding : std::uint8_t { nothing, conjunction, word };
 
@@ -933,11 +944,52 @@ struct LookBefore {
   bool adjective = false;   // an adjective in -их stood before with nothing governing beyond it (дані всіх)
 };
 
-// The governing words before a number. With `across_phrases` (an amount's
-// own case is asked), a verb before phrases of a preposition and its noun
-// still governs it (Влийте до крихти ½ склянки); a label after a noun
-// (статті 7) is never looked at so.
-LookBefore look_before(std::string_view before, bool across_phrases) {
+LookBefore look_before(std::string_view before, bool amount);
+
+// Whether `before` ends with a dash set apart by spaces (a left-out verb).
+bool ends_with_dash(std::string_view before) {
+  const std::size_t end = skip_back_while(before, before.size(), is_white_space);
+  if (end == before.size()) return false;
+  const std::string_view head = before.substr(0, end);
+  for (std::string_view dash : {"\u2014", "\u2013", "-"}) {
+    if (head.ends_with(dash)) {
+      const std::size_t at = head.size() - dash.size();
+      return at > 0 && is_white_space(static_cast<unsigned char>(head[at - 1]));
+    }
+  }
+  return false;
+}
+
+// The governing words of the nearest earlier amount in the same sentence
+// (up to twenty tokens back): an amount whose words were left out shares
+// them. Nothing when no such amount has any.
+LookBefore parallel_amount(std::string_view before) {
+  std::size_t end = before.size();
+  for (int tokens = 0; tokens < 20; ++tokens) {
+    end = skip_back_while(before, end, is_white_space);
+    if (end == 0) break;
+    const std::size_t start = skip_back_while(before, end, [](char32_t c) { return !is_white_space(c); });
+    const std::string_view token = before.substr(start, end - start);
+    if (token.find_first_of("!?") != std::string_view::npos ||
+        (token.ends_with('.') && letter_count(token) > 5)) {
+      break;  // the sentence ends
+    }
+    // A year is no amount (у 2021 — 3 тис.).
+    const bool year = token.size() == 4 && (token.starts_with("1") || token.starts_with("20")) &&
+                      std::all_of(token.begin(), token.end(), [](char c) { return is_ascii_digit(c); });
+    if (is_ascii_digit(token.front()) && !year) return look_before(before.substr(0, start), true);
+    end = start;
+  }
+  return {};
+}
+
+// The governing words before a number. Where the case of an amount is asked
+// (`amount`), the words before an amount it is joined to by a conjunction or
+// listed after govern it too (до 2200 для чоловіків і 1800), and a verb
+// before phrases of a preposition and its noun still has it as its object
+// (Влийте до крихти ½ склянки); a label after a noun (статті 7), or a noun
+// after a conjunction (Фонду та ТОВ), is never looked at so.
+LookBefore look_before(std::string_view before, bool amount) {
   const GoverningTable& table = governing();
   // The words at the end of `before`, last first, each with its start; only
   // white space may stand between two of them and after the last.
@@ -1016,10 +1068,10 @@ LookBefore look_before(std::string_view before, bool across_phrases) {
                                word == "або" || word == "чи";
       // "до 2200 для чоловіків і 1800": counts joined by a conjunction share
       // the case the word before the first one governs.
-      if (conjunction && word != "а") {
-        if (const std::optional<std::size_t> amount = coordinated_amount(before, words[first].start)) {
-          const std::string_view head = before.substr(0, *amount);
-          LookBefore joined = look_before(head, across_phrases);
+      if (conjunction && word != "а" && amount) {
+        if (const std::optional<std::size_t> other = coordinated_amount(before, words[first].start)) {
+          const std::string_view head = before.substr(0, *other);
+          LookBefore joined = look_before(head, true);
           // "більше 80% шкіл і 30% закладів": a compared amount and another;
           // "близько 8 унцій або 240 мілілітрів": one amount told two ways.
           const bool another = joined.governor && joined.governor->cue == Cue::comparison && word != "або" &&
@@ -1027,8 +1079,20 @@ LookBefore look_before(std::string_view before, bool across_phrases) {
           if (joined.governor && !another && !closes_span(head, *joined.governor)) return joined;
         }
       }
+      // "займати 2/3 обсягу, а сироп 1/3": a clause of "а" and its noun
+      // left out the verb; the amount takes the case of the earlier one.
+      if (!conjunction && amount) {
+        read_words(first + 2);
+        if (words.size() > first + 1 && words[first + 1].lower == "а" &&
+            skip_back_while(before, words[first + 1].start, is_white_space) > 0 &&
+            before[skip_back_while(before, words[first + 1].start, is_white_space) - 1] == ',') {
+          if (LookBefore parallel = parallel_amount(before.substr(0, words[first + 1].start)); parallel.governor) {
+            return parallel;
+          }
+        }
+      }
       bool in_phrase = false;
-      if (!conjunction && across_phrases) {
+      if (!conjunction && amount) {
         // "Влийте до крихти ½ склянки", "втратила на війні … ще 1440": a
         // verb before phrases of a preposition and its noun still has the
         // count as its object.
@@ -1071,11 +1135,15 @@ LookBefore look_before(std::string_view before, bool across_phrases) {
           k = preposition + length;
         }
       }
+      // A noun after another (служби зайнятості, мешканців країни) is that
+      // noun's attribute, not the head of one.
+      read_words(first + 2);
+      const bool attribute = words.size() > first + 1 && only_noun(words[first + 1].lower);
       return {std::nullopt,
               conjunction ? Preceding::conjunction : Preceding::word,
               in_phrase,
               found != nullptr && found->apposition,
-              head_noun(word),
+              head_noun(word) && !attribute,
               adjective};
     }
     if (!found->transparent) return {verb_at(found->governor, first + length - 1), Preceding::word};
@@ -1084,10 +1152,15 @@ LookBefore look_before(std::string_view before, bool across_phrases) {
   // "візьміть 1 літр молока, 100 г дріжджів, 1,2 кг цукру": an amount that
   // follows a comma in a list of amounts is one more object of the verb
   // before the list's first.
-  if (words.empty()) {
+  if (words.empty() && amount) {
     if (const std::optional<std::size_t> item = listed_amount(before)) {
-      LookBefore listed = look_before(before.substr(0, *item), across_phrases);
+      LookBefore listed = look_before(before.substr(0, *item), true);
       if (listed.governor && listed.governor->cue == Cue::verb) return listed;
+    }
+    // "у межах 34—96 ГДК, цинку та марганцю — 10—91 ГДК": a dash stands for
+    // the words an earlier amount had; this one takes its case.
+    if (ends_with_dash(before)) {
+      if (LookBefore parallel = parallel_amount(before); parallel.governor) return parallel;
     }
   }
   // "коштує у 10 разів більше, майже 1000 євро": a quantity word after a
@@ -1112,6 +1185,8 @@ LookBefore look_before(std::string_view before, bool across_phrases) {
 std::optional<Governor> governor_before(std::string_view before) {
   return look_before(before, false).governor;
 }
+
+std::optional<Governor> amount_governor(std::string_view before) { return look_before(before, true).governor; }
 
 bool governs_range(const Governor& governor) {
   return governor.size > 0 && governor.cue != Cue::verb && governor.cue != Cue::frame;
@@ -1366,6 +1441,32 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
   return count_agreement(before, n, after, noun_after(after));
 }
 
+namespace {
+
+// "гранично допустимих концентрацій (ГДК), … 10—91 ГДК": the gender of an
+// acronym that the text spelled out before it, the phrase's last word
+// before the acronym in brackets (концентрацій: feminine). Nothing for any
+// other text after the number.
+std::optional<Gender> defined_acronym_gender(std::string_view before, std::string_view after) {
+  const std::size_t at = skip_spaces(after, 0);
+  const std::size_t end = skip_while(after, at, [](char32_t c) { return upper_letter(lower_cp(c)) == c && is_ukrainian_letter(c); });
+  if (end == at || letter_count(after.substr(at, end - at)) < 2) return std::nullopt;
+  const std::string bracketed = "(" + std::string(after.substr(at, end - at)) + ")";
+  const std::size_t open = before.rfind(bracketed);
+  if (open == std::string_view::npos) return std::nullopt;
+  const std::size_t word_end = skip_back_while(before, open, is_white_space);
+  const std::size_t word_start = skip_back_while(before, word_end, is_word_char);
+  std::optional<Gender> gender;
+  for (const WordReading& reading : dictionary_readings(before.substr(word_start, word_end - word_start))) {
+    if (reading.pos != PartOfSpeech::noun) continue;
+    if (gender && *gender != reading.gender) return std::nullopt;
+    gender = reading.gender;
+  }
+  return gender;
+}
+
+}  // namespace
+
 std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n, std::string_view after,
                                          const NounPhrase& phrase) {
   if (phrase.abbreviation || phrase.foreign) return std::nullopt;
@@ -1385,6 +1486,8 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
     if (auto reading = agreeing_reading(phrase.guess, n, *c)) {
       agreement.gender = reading->gender;
       agreement.animate = animate_accusative(*reading, n, *c);
+    } else if (phrase.guess.empty()) {
+      agreement.gender = defined_acronym_gender(before, after).value_or(Gender::masculine);
     }
     return agreement;
   }
@@ -1431,14 +1534,17 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
   return std::nullopt;
 }
 
-std::optional<Case> amount_case(std::string_view before, std::string_view after, bool fraction) {
+std::optional<Case> amount_case(std::string_view before, std::string_view after, bool fraction,
+                                std::uint64_t lead) {
   const LookBefore look = look_before(before, true);
   if (!look.governor) {
     // "дані всіх 6,5 мільйона": an adjective in -их before the amount shows
     // its genitive.
     if (look.adjective) return Case::gen;
+    // Money is a measure itself, never a thing measured (5 травня 1500
+    // гривень).
     if (look.preceding == Preceding::word && !look.in_phrase && !look.apposition && look.head &&
-        measured_thing_after(after)) {
+        !money_after(after) && measured_thing_after(after)) {
       return Case::gen;
     }
     return std::nullopt;
@@ -1450,7 +1556,9 @@ std::optional<Case> amount_case(std::string_view before, std::string_view after,
     return governor.cases[0];
   }
   if (governor.cue == Cue::span && starts_span(after)) return Case::gen;
-  if (governor.cue == Cue::distributive) return Case::acc;
+  if (governor.cue == Cue::distributive) {
+    return plural_class(lead) == PluralClass::one && !is_plain_round_scale(lead) ? Case::loc : Case::acc;
+  }
   // "Вартість 1,5 тис. грн": money after a noun of price is the price, in
   // the nominative (вартість ста кубів газу counts what is priced).
   if (governor.cue == Cue::frame && money_after(after) &&
@@ -1518,6 +1626,57 @@ bool fixed_tail(std::string_view tail) {
 
 }  // namespace
 
+std::optional<std::string> singular_form(std::string_view nominative, Case c) {
+  if (c == Case::nom) return std::string(nominative);
+  struct Declension {
+    std::string_view ending;                  // of the nominative, cut off
+    std::array<std::string_view, 6> endings;  // the case endings tried, "|" between two
+  };
+  // The endings a declension gives each case; the dictionary tells which of
+  // them makes a form of the word (гривні, копійки, долара, злотого). A "~"
+  // before an ending drops the stem's last letter, which alternates (копійка:
+  // копійці).
+  static constexpr Declension DECLENSIONS[] = {
+      {"ий", {"", "ого", "ому", "ий|ого", "им", "ому|ім"}},
+      {"ій", {"", "ього", "ьому", "ій|ього", "ім", "ьому|ім"}},
+      {"а", {"", "и|і", "і|~ці|~зі|~сі", "у", "ою|ею", "і|~ці|~зі|~сі"}},
+      {"я", {"", "і", "і", "ю", "ею|єю", "і"}},
+      {"ь", {"", "я|і", "ю|еві|і", "ь|я", "ем|ю|ею", "і|ю"}},
+      {"", {"", "а|у", "у|ові", "|а", "ом|ем", "і|у|ові"}},
+  };
+  const WordReadings named = dictionary_readings(nominative);
+  if (named.empty()) return std::nullopt;
+  if (std::all_of(named.begin(), named.end(), [](const WordReading& r) { return r.pos == PartOfSpeech::other; })) {
+    return std::string(nominative);  // євро, кіло: no case endings
+  }
+  for (const Declension& declension : DECLENSIONS) {
+    if (!nominative.ends_with(declension.ending)) continue;
+    const std::string_view stem = nominative.substr(0, nominative.size() - declension.ending.size());
+    std::string_view endings = declension.endings[static_cast<std::size_t>(c)];
+    std::string form;
+    for (;;) {
+      const std::size_t bar = endings.find('|');
+      std::string_view ending = endings.substr(0, bar);
+      if (ending.starts_with('~')) {
+        ending.remove_prefix(1);
+        form.assign(stem.substr(0, last_char_start(stem))).append(ending);
+      } else {
+        form.assign(stem).append(ending);
+      }
+      for (const WordReading& reading : dictionary_readings(form)) {
+        if ((reading.pos == PartOfSpeech::noun || reading.pos == PartOfSpeech::adjective) && !reading.plural &&
+            (reading.cases & case_bit(c))) {
+          return form;
+        }
+      }
+      if (bar == std::string_view::npos) break;
+      endings.remove_prefix(bar + 1);
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> counted_form(std::string_view one, std::string_view few,
                                         std::string_view many, std::string_view genitive_one,
                                         Gender gender, std::uint64_t n, Case c) {
@@ -1526,11 +1685,21 @@ std::optional<std::string> counted_form(std::string_view one, std::string_view f
     return std::string(many);
   }
   if (plural_class(n) == PluralClass::one) {
+    // A singular the forms given cannot tell: the dictionary's, for a noun of
+    // one word (гривні, долару, копійкою).
+    const auto declined = [&]() -> std::optional<std::string> {
+      if (one.find(' ') != std::string_view::npos) return std::nullopt;
+      return singular_form(one, c);
+    };
     switch (c) {
       case Case::nom: return std::string(one);
       case Case::gen:
-        if (genitive_one.empty()) return std::nullopt;
+        if (genitive_one.empty()) return declined();
         return std::string(genitive_one);
+      case Case::dat:
+      case Case::ins:
+      case Case::loc:
+        return declined();
       case Case::acc: {
         if (gender != Gender::feminine) return std::string(one);
         auto [word, tail] = first_word(one);

@@ -94,6 +94,13 @@ std::optional<Governor> governor_before(std::string_view before);
 // copula with no such noun says when ("Матч буде 9 червня").
 bool ends_with_copula_of_predicate(std::string_view before);
 
+// governor_before for an amount (a count, a decimal, a fraction): the
+// governing words of an amount joined to it by a conjunction or listed
+// before it after a comma count too (до 60 або 70 км/год, візьміть 1 літр
+// молока, 100 г дріжджів), and a verb before phrases of a preposition and
+// its noun (Влийте до крихти ½ склянки).
+std::optional<Governor> amount_governor(std::string_view before);
+
 // Whether a governing word takes a range after it as its own (до, при, між,
 // близько, по): a reading may put no "від … до" of its own after it. A verb
 // and a noun that frames an amount (у межах, на відстані) leave room for one.
@@ -140,7 +147,11 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
 // follows the measure (цінність одного грама білка, учасників однієї
 // восьмої фіналу). Nothing where the amount is a subject or an apposition
 // and stays in the nominative.
-std::optional<Case> amount_case(std::string_view before, std::string_view after, bool fraction = false);
+// `lead` is the amount's whole count (the numerator of a fraction): after
+// the distributive по one takes the locative (по одній цілій), more the
+// accusative.
+std::optional<Case> amount_case(std::string_view before, std::string_view after, bool fraction = false,
+                                std::uint64_t lead = 0);
 
 // The unit a one-word unit name in any of its forms stands for ("метри",
 // "кілограма"); nothing for any other word.
@@ -179,8 +190,9 @@ std::string count_words(std::uint64_t n, const Agreement& agreement);
 // singular (units and counted nouns keep these four): the plural's dative,
 // instrumental and locative are built from the nominative plural (градуси ->
 // градусах), the feminine accusative singular from the nominative (година ->
-// годину). Nothing where the forms cannot tell (a singular dative,
-// instrumental or locative, or a phrase whose later words would change).
+// годину), a singular the four cannot tell by singular_form. Nothing where
+// the forms cannot tell (a word the dictionary lacks, or a phrase whose
+// later words would change).
 std::optional<std::string> counted_form(std::string_view one, std::string_view few,
                                         std::string_view many, std::string_view genitive_one,
                                         Gender gender, std::uint64_t n, Case c);
@@ -200,6 +212,13 @@ std::optional<std::string> count_with_noun(std::uint64_t n, Case c, Gender gende
 // genitive hour ("з шостої години десяти хвилин") and in the nominative
 // otherwise ("о десятій годині тридцять хвилин").
 std::string clock_time_words(std::uint64_t hours, std::uint64_t minutes, std::uint64_t seconds, Case c);
+
+// The singular of a noun (or of an adjective used as one, злотий) in case c,
+// from its nominative: the form among those its declension makes that the
+// dictionary knows as that case (гривня: гривні, гривню, гривнею; долар:
+// долара, долару; копійка: копійці). Nothing for a word the dictionary
+// lacks.
+std::optional<std::string> singular_form(std::string_view nominative, Case c);
 
 // The ordinal form key (ORDINAL_FORMS) of a case, gender and number:
 // loc + feminine -> "loc_f", gen + plural -> "pl", acc + masculine -> "nom_m".

@@ -567,7 +567,8 @@ void decimal_in_context(std::string_view text, const Match& m, std::string& out)
     out += m.str();
     return;
   }
-  const std::optional<Case> c = amount_case(text.substr(0, m.start(2) - sign.size()), after);
+  const std::optional<Case> c =
+      amount_case(text.substr(0, m.start(2) - sign.size()), after, false, parse_digits(m[2]).value_or(0));
   const bool wrong_noun = named != nullptr && m[7] != named->decimal;
   const std::string number = joined({sign, m[2], ",", m[4]});
   const std::optional<std::string> words =

@@ -79,7 +79,7 @@ std::string_view without_sign(std::string_view number) {
 // Nothing with no governing word.
 std::optional<Case> case_before_sign(std::string_view before, std::string_view number,
                                      std::string_view after) {
-  const std::optional<Governor> governor = governor_before(before);
+  const std::optional<Governor> governor = amount_governor(before);
   if (!governor || governor->size == 0) return std::nullopt;
   // становитиме плюс одну цілу: a decimal object; a whole one (masculine)
   // reads alike in the nominative and the accusative.
@@ -1231,17 +1231,18 @@ std::string read_digit_run(std::string_view digits) {
   return number_digits_or_words(digits);
 }
 
-// The case a governing word right before a number asks (the shared table of
-// agreement), for a number whose noun after it counts as after a round
-// million: a scale word or a fraction stands between them. A governing word
-// of one case gives it whatever follows. Nothing when no governing word
-// stands there or the context leaves the case open.
-std::optional<Case> governing_case(std::string_view before, std::string_view after, bool decimal) {
-  if (decimal) return amount_case(before, after);
-  const std::optional<Governor> governor = governor_before(before);
-  if (!governor) return amount_case(before, after);  // a verb before a preposition's phrase
+// The case the words before a number (with a scale word after it) ask, for
+// a number whose noun after it counts as after a round million: a governing
+// word of one case gives it whatever follows; a decimal, and a count after
+// a verb, take the case of an amount. Nothing when no governing word stands
+// there or the context leaves the case open.
+std::optional<Case> governing_case(std::string_view before, std::string_view after, std::string_view number) {
+  const std::uint64_t lead = parse_digits(number.substr(0, number.find_first_of(",."))).value_or(0);
+  if (has_decimal_mark(number)) return amount_case(before, after, false, lead);
+  const std::optional<Governor> governor = amount_governor(before);
+  if (!governor) return amount_case(before, after, false, lead);  // a verb before a preposition's phrase
   if (governor->size == 0) return std::nullopt;
-  if (governor->cue == Cue::verb) return amount_case(before, after);
+  if (governor->cue == Cue::verb) return amount_case(before, after, false, lead);
   const std::optional<Case> agreed = governed_case(*governor, 1'000'000, after);
   if (agreed) return agreed;
   // A unit after the scale reads in any case: the governing word's first one.
@@ -1356,7 +1357,7 @@ std::string_view text_before(const Match& match) { return match.text().substr(0,
 
 void read_governed(const Match& match, std::string_view, std::string_view after, std::string& out) {
   const Multiplier* m = find_multiplier(match[2]);
-  const std::optional<Case> c = m ? governing_case(text_before(match), after, has_decimal_mark(match[1])) : std::nullopt;
+  const std::optional<Case> c = m ? governing_case(text_before(match), after, match[1]) : std::nullopt;
   const std::optional<std::string> words = c ? number_in_case(match[1], *c, m->feminine) : std::nullopt;
   if (!words) {
     out.append(match.str());
@@ -1573,8 +1574,8 @@ KESTRIN_REGEX(ROUND_THE_CLOCK, compile(R"((^|[^\d.,/])24/7(/365)?(?![\d/]|[.,]\d
 KESTRIN_REGEX(PLAIN_FRACTION, compile(R"((?<!№)(?<!№ )(^|[^\d.,/\-№]|(?<!\d)-)([+\-−]?)(\d+)/(\d+)\b(?!/\d))"))
 
 // The case the words around a fraction at text[start, end) ask of it.
-Case fraction_case(std::string_view text, std::size_t start, std::size_t end) {
-  return amount_case(text.substr(0, start), text.substr(end), true).value_or(Case::nom);
+Case fraction_case(std::string_view text, std::size_t start, std::size_t end, std::uint64_t lead) {
+  return amount_case(text.substr(0, start), text.substr(end), true, lead).value_or(Case::nom);
 }
 
 // A whole number and the fraction, with a unit or without, in the case of
@@ -1586,7 +1587,7 @@ void read_mixed_vulgar(const Match& m, const VulgarFraction& fraction, const Uni
     out += m.str();
     return;
   }
-  out += mixed_fraction_words(*whole, fraction.numerator, fraction.denominator, fraction_case(m.text(), m.start(), m.end()));
+  out += mixed_fraction_words(*whole, fraction.numerator, fraction.denominator, fraction_case(m.text(), m.start(), m.end(), *whole));
   if (unit != nullptr) {
     out += ' ';
     out += unit->decimal;
@@ -1610,7 +1611,7 @@ void read_vulgar_unit(const Match& m, const VulgarFraction& fraction, std::strin
     return;
   }
   out += m[1];
-  out += fraction_words(fraction.numerator, fraction.denominator, fraction_case(m.text(), m.end(1), m.end()));
+  out += fraction_words(fraction.numerator, fraction.denominator, fraction_case(m.text(), m.end(1), m.end(), fraction.numerator));
   out += ' ';
   out += unit->decimal;
 }
@@ -1626,7 +1627,7 @@ std::string read_bare_vulgar(std::string_view text, const VulgarFraction& fracti
     const std::size_t end = at + fraction.character.size();
     out.append(text.substr(from, at - from));
     out += ' ';
-    out += fraction_words(fraction.numerator, fraction.denominator, fraction_case(text, at, end));
+    out += fraction_words(fraction.numerator, fraction.denominator, fraction_case(text, at, end, fraction.numerator));
     from = end;
   }
   out.append(text.substr(from));
@@ -1690,7 +1691,7 @@ void read_plain_fraction(const Match& m, std::string_view, std::string_view afte
   out += m[1];
   out += sign_word(m[2]);
   const std::optional<Case> c =
-      m[2].empty() ? amount_case(m.text().substr(0, m.start(2)), after, true) : std::nullopt;
+      m[2].empty() ? amount_case(m.text().substr(0, m.start(2)), after, true, *numerator) : std::nullopt;
   out += fraction_words(*numerator, *denominator, c.value_or(Case::nom));
 }
 
