@@ -251,9 +251,30 @@ std::string_view word_at(std::string_view text, std::size_t at) {
 
 std::size_t skip_spaces(std::string_view text, std::size_t at) { return skip_while(text, at, is_white_space); }
 
+// The unit keys of more than one word ("ст. л.", "мм рт. ст."), the
+// longest first.
+const std::vector<const Unit*>& SPACED_UNITS() {
+  static const std::vector<const Unit*> units = [] {
+    std::vector<const Unit*> out;
+    for (const Unit& unit : lexicon::UNITS()) {
+      if (unit.key.find(' ') != std::string_view::npos) out.push_back(&unit);
+    }
+    std::ranges::stable_sort(out, [](const Unit* a, const Unit* b) { return a->key.size() > b->key.size(); });
+    return out;
+  }();
+  return units;
+}
+
 // A unit abbreviation at text[at]: the longest key of the unit table that
 // ends at white space or punctuation; its end offset, or 0.
 std::size_t unit_at(std::string_view text, std::size_t at, Gender& gender) {
+  for (const Unit* unit : SPACED_UNITS()) {
+    if (!text.substr(at).starts_with(unit->key)) continue;
+    std::size_t after = at + unit->key.size();
+    if (after < text.size() && is_word_char(next_cp(text, after))) continue;
+    gender = unit->gender;
+    return at + unit->key.size();
+  }
   const std::size_t end = skip_while(text, at, [](char32_t c) { return !is_white_space(c); });
   std::string_view token = text.substr(at, end - at);
   while (!token.empty()) {
@@ -1353,6 +1374,46 @@ std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std
   return std::nullopt;
 }
 
+// The gender of the noun a count with none of its own leaves out: that of
+// the last count before it in its clause, at most twelve words back, that
+// has a noun in the nominative ("1 особа перебуває на апараті, 1 на кисневій
+// підтримці": одна). Nothing when the clause has no such count.
+std::optional<Gender> elided_noun_gender(std::string_view before) {
+  const std::size_t stop = before.find_last_of(".!?;:");
+  const std::string_view clause = stop == std::string_view::npos ? before : before.substr(stop + 1);
+  static constexpr std::size_t MOST_WORDS = 12;
+  const auto words_in = [](std::string_view text) {
+    std::size_t count = 0;
+    bool in_word = false;
+    for (std::size_t i = 0; i < text.size();) {
+      const bool letter = is_word_char(next_cp(text, i));
+      count += letter && !in_word;
+      in_word = letter;
+    }
+    return count;
+  };
+  std::size_t end = clause.size();
+  while (end > 0) {
+    while (end > 0 && !is_ascii_digit(clause[end - 1])) --end;
+    std::size_t start = end;
+    while (start > 0 && is_ascii_digit(clause[start - 1])) --start;
+    if (start == end || words_in(clause.substr(end)) > MOST_WORDS) break;
+    // Part of a decimal or a longer token (21,8; 1.5; А1): no count.
+    const bool whole = start == 0 || (clause[start - 1] != ',' && clause[start - 1] != '.' &&
+                                      !is_ascii_letter(clause[start - 1]));
+    if (whole && end - start <= 6) {
+      const NounPhrase phrase = noun_after(clause.substr(end));
+      if (!phrase.guess.empty() && !phrase.guess.unit && !phrase.abbreviation && !phrase.foreign && !phrase.name) {
+        const std::optional<NounReading> reading =
+            agreeing_reading(phrase.guess, parse_u64(clause.substr(start, end - start)), Case::nom);
+        return reading ? std::optional<Gender>(reading->gender) : std::nullopt;
+      }
+    }
+    end = start;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std::string_view after) {
@@ -1531,6 +1592,17 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
       return agreement;
     }
   }
+  // A count with no noun after it, in the middle of its sentence, that goes
+  // on a list of counts counts the same noun, in the nominative.
+  const std::size_t next = after.find_first_not_of(" \t");
+  const bool sentence_goes_on = next != std::string_view::npos && after[next] != '.' && after[next] != '!' &&
+                                after[next] != '?' && after[next] != '\n';
+  if (phrase.guess.empty() && !look.governor && look.preceding != Preceding::word && sentence_goes_on) {
+    if (const std::optional<Gender> gender = elided_noun_gender(before)) {
+      agreement.gender = *gender;
+      return agreement;
+    }
+  }
   return std::nullopt;
 }
 
@@ -1624,6 +1696,26 @@ bool fixed_tail(std::string_view tail) {
   return true;
 }
 
+// The form of a phrase of several declining words ("столова ложка",
+// "міліметр ртутного стовпа") after the count n in case c, from its forms in
+// every case; the nominative plural and the genitive plural as the unit
+// table writes them.
+std::string phrase_form(const WordForms& forms, std::string_view few, std::string_view many,
+                        std::uint64_t n, Case c) {
+  const auto index = static_cast<std::size_t>(c);
+  if (is_plain_round_scale(n)) return std::string(many);
+  switch (plural_class(n)) {
+    case PluralClass::one: return std::string(forms.singular[index]);
+    case PluralClass::few:
+      if (c == Case::nom || c == Case::acc) return std::string(few);
+      break;
+    default:
+      if (c == Case::nom || c == Case::acc) return std::string(many);
+      break;
+  }
+  return std::string(c == Case::gen ? many : forms.plural[index]);
+}
+
 }  // namespace
 
 std::optional<std::string> singular_form(std::string_view nominative, Case c) {
@@ -1680,6 +1772,9 @@ std::optional<std::string> singular_form(std::string_view nominative, Case c) {
 std::optional<std::string> counted_form(std::string_view one, std::string_view few,
                                         std::string_view many, std::string_view genitive_one,
                                         Gender gender, std::uint64_t n, Case c) {
+  if (one.find(' ') != std::string_view::npos) {
+    if (const WordForms* forms = readers::ABBREVIATION_FORMS().find(one)) return phrase_form(*forms, few, many, n, c);
+  }
   if (is_plain_round_scale(n) || (plural_class(n) == PluralClass::many &&
                                   (c == Case::nom || c == Case::acc || c == Case::gen))) {
     return std::string(many);

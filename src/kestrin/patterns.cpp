@@ -164,6 +164,8 @@ KESTRIN_REGEX(MEASUREMENTS_RE,
               compile(joined({R"((^|[^\d.,+\-])([+\-]?\d+(?:[.,]\d+)?)\s*()", UNIT_ALT(),
                               R"()(\.?))", NO_LETTER_AFTER})))
 
+// The number is a whole one: the fraction of a decimal ("15,9 секунди")
+// counts nothing.
 KESTRIN_REGEX(COUNTED_NOUNS_RE,
               compile_i(joined({R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z_\d/])(?<!\d[.,])([1-9]\d{0,5})\s+()",
                                 COUNTED_NOUN_ALT(), ")", NO_CYRILLIC_AFTER})))

@@ -144,10 +144,11 @@ KESTRIN_REGEX(TEMPERATURE_CANDIDATE,
               compile(R"(\d\s*(?:[°℃℉\x{212A}KCcСFfК]|[Кк]ельвін|КЕЛЬВІН|[Гг]рад|ГРАД))"))
 
 // A unit with no number before it that the measurement pass reads: one
-// written with '/', '·' or a superscript power, or any unit after a spelled
-// multiplier ("тисяч км").
+// written with '/', '·' or a superscript power, any unit after a spelled
+// multiplier ("тисяч км"), a unit after "за" ("ціна за кг") or alone in
+// brackets ("Маса (кг)").
 bool may_hold_bare_unit(Holdings& h) {
-  if (h.any("/·²³")) return true;
+  if (h.any("/·²³(") || h.has("за")) return true;
   for (std::string_view stem : {"тисяч", "мільйон", "мільярд", "трильйон"}) {
     if (h.has(stem)) return true;
   }
@@ -661,12 +662,12 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
   if (gate(has("=="))) step(p.strip_mediawiki_heading_markup(w));                    // 31
   if (o.normalize_network_addresses && gate(any(".:-"))) step(p.normalize_ip_addresses(w));  // 32
   if (gate(has_digit())) step(p.normalize_page_ranges(w, o.range_style));            // 33
-  if (o.normalize_english_words && gate(has_digit() && has_latin()))
+  if (o.normalize_english_words && gate(has_digit() && (has_latin() || has("×") || has("х"))))
     step(p.normalize_video_resolutions(w));                                          // 34
   if (o.repair_homoglyphs && gate(has_latin())) step(p.normalize_homoglyphs(w));     // 35
   if (gate(may_hold_web(h))) step(p.normalize_web(w, o.normalize_english_words));   // 36
   if (gate(has("кв.") || has("квартал") || has_roman())) step(p.normalize_quarters(w));  // 37
-  if (gate(has(".") || has("смт") || has("р-н"))) step(p.normalize_addresses(w));    // 38
+  if (gate(has(".") || has("смт") || has("р-н") || has("с-ще"))) step(p.normalize_addresses(w));  // 38
   step(p.normalize_abbreviations(w));                                                // 39
   if (gate(h.finance())) step(p.normalize_finance(w, false));                        // 40
 

@@ -16,8 +16,7 @@ namespace kestrin {
 namespace {
 
 constexpr std::string_view DOT_WORD = " крапка ";
-constexpr std::string_view HYPHEN_WORD = "дефіс";
-constexpr std::string_view SLASH_WORD = "слеш";
+constexpr std::string_view FRACTION_BAR_WORD = "дріб";
 constexpr std::string_view PLUS_WORD = "плюс";
 constexpr std::string_view MINUS_SIGN_WORD = "мінус ";
 constexpr std::string_view PLUS_SIGN_WORD = "плюс ";
@@ -25,6 +24,10 @@ constexpr std::uint64_t UKRAINIAN_COUNTRY_CODE = 380;
 // Operator code and subscriber number after "380": (offset, length) in the
 // twelve digits, read 2-3-2-2.
 constexpr std::pair<std::size_t, std::size_t> UKRAINIAN_GROUPS[] = {{3, 2}, {5, 3}, {8, 2}, {10, 2}};
+// A national number written as one run of ten digits: its groups 3-3-2-2,
+// a service number's 1-3-3-3 ("0 800 309 110").
+constexpr std::pair<std::size_t, std::size_t> NATIONAL_GROUPS[] = {{0, 3}, {3, 3}, {6, 2}, {8, 2}};
+constexpr std::pair<std::size_t, std::size_t> SERVICE_GROUPS[] = {{0, 1}, {1, 3}, {4, 3}, {7, 3}};
 
 
 
@@ -65,16 +68,36 @@ std::string count_with_noun(std::uint64_t value, bool feminine, std::string_view
   return out;
 }
 
-// Closes one run of read_identifier_segment.
-std::string read_letter_run(std::string_view run) {
-  if (std::optional<std::string> roman = read_roman_identifier_segment(run)) return *roman;
-  return spell_identifier_letters(run);
-}
-
 // A group of a Ukrainian number after the country code.
 std::string ukrainian_phone_group(std::string_view group) {
   if (group.starts_with('0')) return number_to_words_digit_by_digit(group);
   return number_to_words(parse_u64(group));
+}
+
+// "0800…", "0900…": the codes of free and paid service calls.
+bool is_service_number(std::string_view digits) {
+  return digits.starts_with("080") || digits.starts_with("090");
+}
+
+// A group of a number dialled without a country code as it is said: each
+// leading zero as "нуль", the rest as a cardinal ("067" -> "нуль шістдесят
+// сім", "800" -> "вісімсот"), a rest of more than three digits in pairs
+// after a first three when their count is odd ("4567" -> "сорок п'ять
+// шістдесят сім").
+std::string dialled_group(std::string_view group) {
+  std::string out;
+  while (group.size() > 1 && group.starts_with('0')) {
+    append_word(out, DIGIT_WORDS[0]);
+    group.remove_prefix(1);
+  }
+  if (group.size() <= 3) {
+    append_word(out, group == "0" ? std::string(DIGIT_WORDS[0]) : number_to_words(parse_u64(group)));
+    return out;
+  }
+  const std::size_t first = group.size() % 2 == 0 ? 2 : 3;
+  append_word(out, dialled_group(group.substr(0, first)));
+  for (std::size_t at = first; at < group.size(); at += 2) append_word(out, dialled_group(group.substr(at, 2)));
+  return out;
 }
 
 // A group of another international number as the caller wrote it.
@@ -127,92 +150,81 @@ std::string spell_identifier_letters(std::string_view text) {
   return out;
 }
 
-std::optional<std::string> read_roman_identifier_segment(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (std::string_view("IVXLCDM").find(c) == std::string_view::npos) return std::nullopt;
-  }
-  if (!valid_roman(upper)) return std::nullopt;
-  return ordinal_words(roman_to_int(upper), "nom_m");
-}
-
-std::string read_identifier_segment(std::string_view text) {
-  enum class Run { none, letters, digits };
-  std::string out;
-  out.reserve(text.size() * 12);
-  Run run = Run::none;
-  std::size_t run_start = 0;
-  auto close = [&](std::size_t end) {
-    const std::string_view piece = text.substr(run_start, end - run_start);
-    if (run == Run::letters) append_word(out, read_letter_run(piece));
-    if (run == Run::digits) append_word(out, read_identifier_number(piece));
-    run = Run::none;
-  };
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t at = i;
-    const char32_t c = next_cp(text, i);
-    const Run kind = is_ascii_digit(c)          ? Run::digits
-                     : is_identifier_letter(c) ? Run::letters
-                                               : Run::none;
-    if (kind == run) continue;
-    close(at);
-    run = kind;
-    run_start = at;
-  }
-  close(text.size());
-  return out;
-}
-
 namespace {
 
-// Whether the hyphen at [at, after) stands between a digit and a Cyrillic letter
-// (either way round).
-bool joins_number_and_letter(std::string_view text, std::size_t at, std::size_t after) {
-  if (at == 0 || after >= text.size()) return false;
-  std::size_t start = at - 1;
-  while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-  const char32_t left = next_cp(text, start);
-  std::size_t next = after;
-  const char32_t right = next_cp(text, next);
-  // Cyrillic letters only: a Latin run may be a Roman numeral ("1234-IV").
-  const auto letter = [](char32_t c) { return is_identifier_letter(c) && c >= 0x0400; };
-  if (is_ascii_digit(left) && letter(right)) {
-    // a Roman numeral typed in the Cyrillic look-alikes ("145-ІХ") keeps its hyphen
-    for (std::size_t at = after; at < text.size();) {
-      const char32_t c = next_cp(text, at);
-      if (!letter(c)) break;
-      if (c != U'І' && c != U'Х') return true;
-    }
-    return false;
+// A label's digit run: a cardinal, but digit by digit when it is zero-led or
+// longer than five digits.
+std::string label_number(std::string_view digits) {
+  constexpr std::size_t LONGEST_CARDINAL = 5;
+  if (digits.size() > LONGEST_CARDINAL || (digits.size() > 1 && digits.starts_with('0'))) {
+    return number_to_words_digit_by_digit(digits);
   }
-  return letter(left) && is_ascii_digit(right);
+  return number_to_words(parse_u64(digits));
+}
+
+// A run of I, V and X, in Latin letters or their Cyrillic look-alikes І and
+// Х, that makes a valid Roman numeral: its value.
+std::optional<std::uint64_t> convocation_numeral(std::string_view run) {
+  std::string latin;
+  for (std::size_t i = 0; i < run.size();) {
+    const char32_t c = next_cp(run, i);
+    if (c == U'I' || c == U'І') {
+      latin += 'I';
+    } else if (c == U'X' || c == U'Х') {
+      latin += 'X';
+    } else if (c == U'V') {
+      latin += 'V';
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!valid_roman(latin)) return std::nullopt;
+  return roman_to_int(latin);
 }
 
 }  // namespace
 
-std::string read_structured_identifier(std::string_view text) {
+std::string read_label(std::string_view text) {
   std::string out;
   out.reserve(text.size() * 12);
-  std::size_t segment_start = 0;
-  auto flush = [&](std::size_t end) {
-    if (end > segment_start) {
-      append_word(out, read_identifier_segment(text.substr(segment_start, end - segment_start)));
-    }
-  };
+  enum class Run { none, letters, digits };
+  Run last = Run::none;       // the kind of the last run read
+  bool after_hyphen = false;  // a hyphen stands between the last run and this one
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t at = i;
+    const std::size_t start = i;
     const char32_t c = next_cp(text, i);
-    if (is_ascii_digit(c) || is_identifier_letter(c)) continue;
-    flush(at);
-    segment_start = i;
-    // One hyphen between a number and a Cyrillic letter is not spoken, as in
-    // any code ("36-р", "Т-34"); between two numbers it is.
-    if (is_hyphen(c) && !joins_number_and_letter(text, at, i)) append_word(out, HYPHEN_WORD);
-    if (c == '/') append_word(out, SLASH_WORD);
+    if (is_ascii_digit(c)) {
+      while (i < text.size() && is_ascii_digit(static_cast<unsigned char>(text[i]))) ++i;
+      append_word(out, label_number(text.substr(start, i - start)));
+      last = Run::digits;
+      after_hyphen = false;
+    } else if (is_identifier_letter(c)) {
+      for (std::size_t next = i; i < text.size(); i = next) {
+        if (!is_identifier_letter(next_cp(text, next))) break;
+      }
+      const std::string_view run = text.substr(start, i - start);
+      const std::optional<std::uint64_t> convocation =
+          last == Run::digits && after_hyphen ? convocation_numeral(run) : std::nullopt;
+      if (convocation) {
+        append_word(out, "—");
+        append_word(out, number_to_words(*convocation));
+      } else {
+        append_word(out, spell_identifier_letters(run));
+      }
+      last = Run::letters;
+      after_hyphen = false;
+    } else if (c == '/') {
+      append_word(out, FRACTION_BAR_WORD);
+      last = Run::none;
+    } else if (c == '.' && last == Run::digits && i < text.size() &&
+               is_ascii_digit(static_cast<unsigned char>(text[i]))) {
+      append_word(out, DOT_WORD.substr(1, DOT_WORD.size() - 2));
+      last = Run::none;
+    } else {
+      // A hyphen inside a label is not spoken; it only ties the runs.
+      after_hyphen = is_hyphen(c);
+    }
   }
-  flush(text.size());
   return out;
 }
 
@@ -238,12 +250,18 @@ std::string normalize_phone_number(std::string_view text, PhoneStyle phone_style
     groups.front().remove_prefix(2);
     if (groups.front().empty()) groups.erase(groups.begin());
   }
-  if (digits.size() == 10 && digits.starts_with('0')) digits.insert(0, "38");
-
-  const bool by_digit = phone_style == PhoneStyle::DigitByDigit;
+  // The style decides only for a number written as one run of digits: one
+  // written in groups is read in them.
+  const bool by_digit = phone_style == PhoneStyle::DigitByDigit && groups.size() == 1;
+  const bool international = text.starts_with('+') || starts00;
+  const bool national = !international && digits.size() == 10 && digits.starts_with('0');
+  // A subscriber's national number is said with the country code; a service
+  // number (0 800 free calls, 0 900 paid ones) is dialled only inside the
+  // country and has none.
+  if (national && !is_service_number(digits)) digits.insert(0, "38");
   std::string out;
   out.reserve(digits.size() * 16 + 32);
-  if (digits.size() == 12 && digits.starts_with("380")) {
+  if (digits.size() == 12 && digits.starts_with("380") && (international || national || groups.size() == 1)) {
     out.append(PLUS_WORD);
     if (by_digit) {
       append_word(out, number_to_words_digit_by_digit(digits));
@@ -256,7 +274,7 @@ std::string normalize_phone_number(std::string_view text, PhoneStyle phone_style
     }
     return out;
   }
-  if ((text.starts_with('+') || starts00) && digits.size() >= 7 && digits.size() <= 15) {
+  if (international && digits.size() >= 7 && digits.size() <= 15) {
     out.append(PLUS_WORD);
     if (by_digit || groups.size() < 2) {
       append_word(out, number_to_words_digit_by_digit(digits));
@@ -265,7 +283,21 @@ std::string normalize_phone_number(std::string_view text, PhoneStyle phone_style
     }
     return out;
   }
-  return std::string(text);
+  if (international) return std::string(text);
+  // A national number without a country code (ten digits from "0") or a
+  // local one (five to seven digits in groups): read as written.
+  const bool local = digits.size() >= 5 && digits.size() <= 7 && groups.size() > 1;
+  if (!national && !local) return std::string(text);
+  if (by_digit) return number_to_words_digit_by_digit(digits);
+  if (groups.size() == 1) {
+    const std::string_view national_digits(digits);
+    for (const auto& [start, length] : is_service_number(digits) ? SERVICE_GROUPS : NATIONAL_GROUPS) {
+      append_word(out, dialled_group(national_digits.substr(start, length)));
+    }
+    return out;
+  }
+  for (std::string_view group : groups) append_word(out, dialled_group(group));
+  return out;
 }
 
 // --- counted quantities ----------------------------------------------------------

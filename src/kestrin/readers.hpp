@@ -32,30 +32,30 @@ std::string read_identifier_number(std::string_view digits);
 // every other character is skipped ("iPhone" -> "ай пі ейч оу ен і").
 std::string spell_identifier_letters(std::string_view text);
 
-// A run of I V X L C D M (either case) that is a valid Roman numeral, as the
-// masculine nominative ordinal ("XIV" -> "чотирнадцятий"); nothing otherwise.
-std::optional<std::string> read_roman_identifier_segment(std::string_view text);
-
-// One run of letters and digits, read run by run: digit runs by
-// read_identifier_number, letter runs as a Roman numeral when they are one,
-// else letter by letter ("AB12" -> "ей бі дванадцять", "X5" -> "десятий
-// п'ять"). Other characters only separate runs.
-std::string read_identifier_segment(std::string_view text);
-
-// A document number piece by piece: each run of identifier letters and digits
-// by read_identifier_segment, "-" (and U+2011, U+2013, U+2014) as "дефіс",
-// "/" as "слеш"; other characters only end a piece ("AB-12/3" -> "ей бі
-// дефіс дванадцять слеш три").
-std::string read_structured_identifier(std::string_view text);
+// The number of a label (a document after "№", a house, a train) piece by
+// piece: digit runs as cardinals (zero-led ones and those longer than five
+// digits digit by digit), letters by name, "/" as "дріб", a full stop between
+// digits as "крапка". A hyphen is not spoken, but a Roman numeral after a
+// hyphen (a law's convocation, in Latin letters or the Cyrillic І and Х) is
+// "—" and its cardinal: "2468-IX" -> "дві тисячі чотириста шістдесят вісім —
+// дев'ять", "11416-д" -> "одинадцять тисяч чотириста шістнадцять де", "17/3"
+// -> "сімнадцять дріб три".
+std::string read_label(std::string_view text);
 
 // --- phone numbers -------------------------------------------------------------
 
-// One phone number as spoken. A Ukrainian number (380 and nine digits, with
-// or without "+" or "00", or ten national digits starting with "0") reads
-// "плюс триста вісімдесят" and the groups 2-3-2-2; another number written
-// with "+" or "00" and 7 to 15 digits reads "плюс" and the caller's own digit
-// groups. DigitByDigit reads the digits one by one instead. Any other text
-// comes back unchanged.
+// One phone number as spoken. A Ukrainian number (380 and nine digits with
+// "+" or "00" or as one run of twelve digits, or a subscriber's ten national
+// digits from "0") reads "плюс триста вісімдесят" and the groups 2-3-2-2;
+// another number written with "+" or "00" and 7 to 15 digits reads "плюс"
+// and the caller's own digit groups. A service number (ten digits from "080"
+// or "090") or a local one (five to seven digits in groups) has no country
+// code and is read in the groups it is written in, each leading zero as
+// "нуль" and the rest as a cardinal ("0 800 309 110" -> "нуль вісімсот
+// триста дев'ять сто десять"); one written as a single run in the groups
+// 3-3-2-2. DigitByDigit reads a number written as a single run of digits one
+// by one; a number written in groups keeps them. Any other text comes back
+// unchanged.
 std::string normalize_phone_number(std::string_view text, PhoneStyle phone_style);
 
 // --- counted quantities ----------------------------------------------------------

@@ -664,6 +664,23 @@ bool may_hold_weekday(std::string_view text) {
 }
 }  // namespace
 
+namespace {
+
+// "В. О.", "Т.В.О.": single capital letters, each with its full stop, are a
+// person's initials, not the abbreviation "в.о." in capitals.
+bool written_as_initials(std::string_view written) {
+  std::size_t letters = 0;
+  for (std::size_t i = 0; i < written.size();) {
+    const char32_t c = next_cp(written, i);
+    if (c == U'.' || c == U' ') continue;
+    if (!is_upper_cyrillic(c) || i >= written.size() || written[i] != '.') return false;
+    ++letters;
+  }
+  return letters >= 2;
+}
+
+}  // namespace
+
 std::string normalize_abbreviations(std::string_view input) {
   std::string scaled;
   // SCALE holds "М" and, in its look-ahead, a colon; "М" is looked for by its
@@ -697,6 +714,7 @@ std::string normalize_abbreviations(std::string_view input) {
     }
     std::optional<Expansion> found;
     if (starts.may_start(text, pos)) found = abbreviation_at(text, pos);
+    if (found && written_as_initials(text.substr(pos, found->end - pos))) found.reset();
     if (!found) {
       const ScanChar c = scan_char(text, pos, short_word_chars);
       pos += c.size;
@@ -871,8 +889,9 @@ struct AbbreviatedNoun {
   std::string_view word;  // the nominative it stands for (a row of ABBREVIATION_FORMS)
 };
 
-constexpr std::array<AbbreviatedNoun, 21> ADDRESS_NOUNS{{
+constexpr std::array<AbbreviatedNoun, 22> ADDRESS_NOUNS{{
     {"м", "місто"},       {"с", "село"},         {"смт", "селище міського типу"},
+    {"с-ще", "селище"},
     {"сел", "селище"},    {"вул", "вулиця"},     {"просп", "проспект"},
     {"пр", "проспект"},   {"пров", "провулок"},  {"пл", "площа"},
     {"бул", "бульвар"},   {"бульв", "бульвар"},  {"наб", "набережна"},
@@ -966,13 +985,63 @@ bool ends_with_number(std::string_view before) {
   return end > 0 && is_ascii_digit(static_cast<unsigned char>(before[end - 1]));
 }
 
+// "08:30 м. Херсон": the number before is a clock time (hours, a colon, two
+// digits), which counts no metres.
+bool ends_with_clock_time(std::string_view before) {
+  std::size_t end = before.size();
+  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
+  const auto digit = [&](std::size_t i) { return is_ascii_digit(static_cast<unsigned char>(before[i])); };
+  return end >= 4 && digit(end - 1) && digit(end - 2) && before[end - 3] == ':' && digit(end - 4);
+}
+
+// The place nouns that open one item of a list of places ("в с-ще Чутове,
+// с. Пишне, с. Глибока Балка"): the later items take the case of the first.
+bool opens_place(std::string_view word) {
+  return word == "м." || word == "с." || word == "с-ще" || word == "смт" || word == "сел.";
+}
+
+// The text before the place noun of the item that comes before the one at
+// the end of `before` in a list ("в с-ще Чутове, " -> "в "), when `before`
+// ends with such an item: a place noun, a name of capitalised words, then a
+// comma or "та", "і", "й".
+std::optional<std::string_view> before_previous_place(std::string_view before) {
+  std::size_t end = before.size();
+  while (end > 0 && before[end - 1] == ' ') --end;
+  bool joined = false;
+  for (std::string_view conjunction : {" та", " і", " й"}) {
+    if (before.substr(0, end).ends_with(conjunction)) {
+      end -= conjunction.size();
+      joined = true;
+      break;
+    }
+  }
+  if (!joined && (end == 0 || before[end - 1] != ',')) return std::nullopt;
+  if (!joined) --end;
+  bool named = false;
+  for (;;) {
+    while (end > 0 && before[end - 1] == ' ') --end;
+    std::size_t start = end;
+    while (start > 0 && before[start - 1] != ' ') --start;
+    const std::string_view word = before.substr(start, end - start);
+    if (word.empty()) return std::nullopt;
+    if (named && opens_place(lower_text(word))) return before.substr(0, start);
+    if (!is_upper_cyrillic(cp_at(word, 0))) return std::nullopt;
+    named = true;
+    end = start;
+  }
+}
+
 // The case of a noun written as an abbreviation before its name or number:
 // the governing word's case; an adjective's oblique ending ("теперішньою
-// вул." -> instrumental); else the nominative.
+// вул." -> instrumental); the case of the place before it in a list ("в
+// с-ще Чутове, с. Пишне" -> locative); else the nominative.
 Case case_before_noun(std::string_view before, Gender gender) {
   if (const std::optional<Case> c = noun_case_after(before)) return *c;
   if (const std::optional<Case> c = adjective_case(last_word(before), gender, false)) {
     if (*c != Case::nom && *c != Case::acc) return *c;
+  }
+  if (const std::optional<std::string_view> previous = before_previous_place(before)) {
+    return case_before_noun(*previous, gender);
   }
   return Case::nom;
 }
@@ -1144,11 +1213,11 @@ std::optional<Case> coordinated_section_case(std::string_view before, std::strin
 }  // namespace
 
 // Group 1: an abbreviation with its full stop, before a letter or a digit;
-// group 2: "обл." after the name of a region; group 3: "смт" with no full
-// stop before a name, "р-н" and its case forms.
+// group 2: "обл." after the name of a region; group 3: "смт" and "с-ще"
+// with no full stop before a name, "р-н" and its case forms.
 KESTRIN_REGEX(NORMALIZE_ADDRESSES_RE,
               compile(R"((?:((?:смт|[Пп]росп|[Пп]ров|корп|[Бб]ульв|[Бб]уд|[Вв]ул|[Нн]аб|бул|оф|кв|під|пов|сел|пр|[Пп]л|м|с|б(?!\.п)))\.(?=\s*[A-Za-zА-Яа-яЄєІіЇїҐґ0-9]))"
-                      R"(|(обл)\.|(смт(?=\s+[А-ЯЄІЇҐ])|р-н(?:ом|у|і)?(?![А-Яа-яЄєІіЇїҐґ'’-]))))"))
+                      R"(|(обл)\.|((?:смт|с-ще)(?=\s+[А-ЯЄІЇҐ])|р-н(?:ом|у|і)?(?![А-Яа-яЄєІіЇїҐґ'’-]))))"))
 
 std::string expand_address_abbreviation(const Match& m) {
   const std::string_view before = m.text().substr(0, m.start());
@@ -1170,7 +1239,7 @@ std::string expand_address_abbreviation(const Match& m) {
   }
   // After a number "м." is metres, "с." seconds or pages, "кв. м..." square
   // metres, never a city, a village or a flat: the units pass reads them.
-  if (ends_with_number(before) &&
+  if (ends_with_number(before) && !(key == "м" && ends_with_clock_time(before)) &&
       (key == "м" || key == "с" || (key == "кв" && next_visible(after) == U'м'))) {
     return std::string(m.str());
   }
@@ -1516,6 +1585,7 @@ bool is_plural_verb(std::string_view lower) {
 bool is_agreeing_verb(std::string_view word, Gender gender, bool plural) {
   if (word.empty() || is_upper_cyrillic(cp_at(word, 0))) return false;
   const std::string lower = lower_text(word);
+  if (lower == "було") return false;  // the auxiliary of an impersonal form: "було створено"
   if (plural) return is_plural_verb(lower);
   if (ends_with_any(lower, {"є", "ить", "їть", "ється", "иться", "їться"}) || lower == "буде" ||
       lower == "може" || lower == "хоче")
@@ -1669,14 +1739,15 @@ bool direction_before(std::string_view text, std::size_t end) {
 // "телеграм-канал"): the cases it can stand in, and the numbers of its
 // nominative readings. Nothing when the dictionary does not know it as a
 // word that declines or conjugates, no cases when it knows it as an
-// adjective or a verb only; a noun that declines as an adjective ("даними")
-// is a noun.
+// adjective or a verb only. A noun that declines as an adjective ("даними")
+// is a noun, and so is an adjective that cannot agree with the acronym
+// after it (`gender`, `plural`): "Слідчі НПУ".
 struct NounCases {
   CaseSet cases = 0;
   bool singular_subject = false, plural_subject = false;
 };
 
-std::optional<NounCases> noun_cases(std::string_view word) {
+std::optional<NounCases> noun_cases(std::string_view word, Gender gender, bool plural) {
   const std::size_t hyphen = word.rfind('-');
   const std::string lower = lower_text(hyphen == std::string_view::npos ? word : word.substr(hyphen + 1));
   const WordReadings readings = dictionary_readings(lower);
@@ -1685,6 +1756,13 @@ std::optional<NounCases> noun_cases(std::string_view word) {
   bool adjectival = false;
   for (std::string_view noun : {"дані", "даних", "даним", "даними", "учені", "учених", "вчені", "вчених"})
     adjectival = adjectival || lower == noun;
+  const bool participle = std::any_of(readings.begin(), readings.end(),
+                                      [](const WordReading& r) { return r.verb == VerbForm::participle; });
+  if (!adjectival && !participle && !readings.has(PartOfSpeech::noun) && readings.has(PartOfSpeech::adjective)) {
+    adjectival = std::none_of(readings.begin(), readings.end(), [&](const WordReading& r) {
+      return r.pos == PartOfSpeech::adjective && r.plural == plural && (plural || r.gender == gender);
+    });
+  }
   NounCases out;
   for (const WordReading& r : readings) {
     if (r.pos != PartOfSpeech::noun && !(adjectival && r.pos == PartOfSpeech::adjective)) continue;
@@ -1762,7 +1840,11 @@ std::optional<AcronymForm> coordinated_form(std::string_view ahead, bool plural)
 // - the governing word before it: "у НБУ" -> locative, but after a verb of
 //   motion or sending in the clause "у", "в" take the accusative ("пішов у
 //   ЗСУ", "звернутися в ЦНАП"), and "на" takes it always ("кошти на ЗСУ");
-// - a verb of giving right before it: the dative ("Передали ЗСУ");
+//   "з" is "out of" after such a verb (the genitive), else "with" (the
+//   instrumental);
+// - a verb of giving right before it: the dative ("Передали ЗСУ"); any
+//   other verb whose form cannot agree with it: its object, the accusative
+//   ("очолив ДСНС");
 // - a noun right before it: its possessor, the genitive ("Рішення НБУ", "у
 //   повідомленні МВФ"), or the recipient of a noun of giving ("виплати
 //   ВПО"), unless a verb after it makes the acronym the subject ("У четвер
@@ -1791,6 +1873,16 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
            lower.ends_with("ьому") || (lower.ends_with("им") && adjective_stem(4));
   };
   const std::string_view ahead = before.substr(0, before.size() - (before.size() - before.rfind(word)));
+  // "Кожна ВПО": a singular adjective of the acronym's gender names one person.
+  if (persons) {
+    const WordReadings readings = dictionary_readings(lower);
+    const auto agrees = [&](bool as_plural) {
+      return std::any_of(readings.begin(), readings.end(), [&](const WordReading& r) {
+        return r.pos == PartOfSpeech::adjective && r.plural == as_plural && (as_plural || r.gender == forms.gender);
+      });
+    };
+    if (agrees(false) && !agrees(true)) plural = false;
+  }
   if (!is_ordinal_word(lower)) {
     for (const bool as_plural : {plural, !plural}) {
       if (as_plural != plural && !persons) continue;  // only an acronym of persons has both numbers
@@ -1807,6 +1899,10 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
     if (c == Case::loc &&
         (lower == "на" || ((lower == "у" || lower == "в") && direction_before(before, preposition))))
       return {Case::acc, plural};
+    // "з": out of after a verb of motion ("повернувся з ЗСУ"), else with
+    // ("співпраця з МВФ").
+    if (lower == "з" || lower == "із" || lower == "зі")
+      return {direction_before(before, preposition) ? Case::gen : Case::ins, plural};
     return {c, plural};
   }
   if (word.empty()) return {Case::nom, plural};
@@ -1816,13 +1912,36 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
   const std::string_view verb_after = first_word(after);
   if (next_to && !is_function_word(lower)) {
     const std::uint8_t roles = word_roles(word);
-    // "передала ТОВ": a past form of one gender that agrees with the acronym
-    // has it as its subject, not its recipient.
-    if ((roles & DATIVE) && !(is_marked_past(lower) && !is_plural_verb(lower) && !plural &&
-                              is_agreeing_verb(word, forms.gender, false)))
-      return {Case::dat, plural};
+    // A singular form of a verb of giving or telling that agrees with the
+    // acronym has it as its subject, not its recipient, where the form is a
+    // past of its gender ("чи сплатило ТОВ") or opens its clause ("Про це
+    // повідомляє ДСНС"); a plural one is impersonal ("Передали ЗСУ").
+    const auto opens_clause = [&] {
+      const std::size_t verb_start = static_cast<std::size_t>(word.data() - before.data());
+      for (std::string_view earlier : words_before(before, verb_start, 4)) {
+        const std::string earlier_lower = lower_text(earlier);
+        if (!is_function_word(earlier_lower) && earlier_lower != "про") return false;
+      }
+      return true;
+    };
+    const bool inverted_subject = !plural && !is_plural_verb(lower) && is_agreeing_verb(word, forms.gender, false) &&
+                                  (is_marked_past(lower) || opens_clause());
+    if ((roles & DATIVE) && !inverted_subject) return {Case::dat, plural};
     if (persons && (roles & GIVING)) return {Case::dat, true};
-    const std::optional<NounCases> noun = noun_cases(word);
+    // A verb right before it has the acronym as its object, in the
+    // accusative, unless its form agrees with it as with an inverted subject
+    // ("повідомляє ДСНС"): an infinitive, an imperative, an impersonal or
+    // adverbial form, a form of another gender or number ("очолив ДСНС",
+    // "Секвенувавши ДНК").
+    if (const WordReadings readings = dictionary_readings(lower); readings.has(PartOfSpeech::verb)) {
+      const bool finite = std::any_of(readings.begin(), readings.end(), [](const WordReading& r) {
+        return r.pos == PartOfSpeech::verb && (r.verb == VerbForm::finite || r.verb == VerbForm::past);
+      });
+      if (!readings.has(PartOfSpeech::noun) && !readings.has(PartOfSpeech::adjective) &&
+          !(finite && is_agreeing_verb(word, forms.gender, plural)))
+        return {Case::acc, plural};
+    }
+    const std::optional<NounCases> noun = noun_cases(word, forms.gender, plural);
     if (noun ? noun->cases != 0 : is_owner_noun(word)) {
       if (persons && (roles & ONE)) plural = false;
       if (!is_agreeing_verb(verb_after, forms.gender, plural)) return {Case::gen, plural};
@@ -1835,8 +1954,8 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
       // ("У повідомленні МВФ зазначається").
       const CaseSet direct = case_bit(Case::nom) | case_bit(Case::acc);
       const bool oblique = noun && (noun->cases & direct) == 0;
-      const std::optional<Governor> governor = governor_before(ahead);
-      const bool prepositional = governor && governor->size > 0 && governor->cue != Cue::verb;
+      const std::optional<Governor> noun_governor = governor_before(ahead);
+      const bool prepositional = noun_governor && noun_governor->size > 0 && noun_governor->cue != Cue::verb;
       const std::string verb = lower_text(verb_after);
       if (oblique && !is_marked_past(verb)) return {Case::gen, plural};
       const bool noun_subject = noun && (is_plural_verb(verb) ? noun->plural_subject : noun->singular_subject);

@@ -7,7 +7,7 @@
 //   writes them ("ютьюб", "зеесу") go back to one written form.
 // - normalize_english: Latin words by the caller's vocabulary and the
 //   built-in English words; runs of capitals letter by letter.
-// - normalize_technical_alphanumeric: IPv6, 5G, 3D, x86, 21st, COVID19.
+// - normalize_technical_alphanumeric: IPv6, 5G, 3D, 4K, x86, 21st, COVID19.
 // - normalize_cyrillic_alphanumeric: Т-34, МіГ-29, 10х20.
 
 #include <algorithm>
@@ -547,9 +547,14 @@ KESTRIN_REGEX(INTERNET_PROTOCOL, compile_i(R"(\bIPv([46])\b)"))
 // "5G" and "5g", "3D" and "3d": the small letter is the same code.
 KESTRIN_REGEX(MOBILE_GENERATION, compile(R"(\b(\d+)[Gg]\b)"))
 KESTRIN_REGEX(DIMENSION, compile(R"(\b(\d+)[Dd]\b)"))
+// "4K" and "4k": a screen's resolution.
+KESTRIN_REGEX(RESOLUTION_K, compile(R"(\b(\d+)[Kk]\b)"))
 KESTRIN_REGEX(X86_FAMILY, compile_i(R"(\bx(86|64)\b)"))
 KESTRIN_REGEX(ENGLISH_ORDINAL, compile_i(R"(\b(\d+)(?:st|nd|rd|th)\b)"))
 KESTRIN_REGEX(MIXED, compile(R"(\b[A-Za-z0-9]+\b)"))
+// "i5/i7", "S23/S24": codes of letters and digits joined by a slash are
+// alternatives; the slash is not spoken.
+KESTRIN_REGEX(ALTERNATIVE_CODES, compile(R"(\b([A-Za-z]+\d+[A-Za-z]*)/(?=[A-Za-z]+\d+[A-Za-z]*\b))"))
 
 // "007" -> "нуль нуль сім", "86" -> "вісімдесят шість".
 std::string read_ascii_digit_run(std::string_view digits) {
@@ -563,6 +568,8 @@ std::string read_internet_protocol(const Match& m) { return "ай пі верс�
 std::string read_mobile_generation(const Match& m) { return read_ascii_digit_run(m[1]) + " джі"; }
 
 std::string read_dimension(const Match& m) { return read_ascii_digit_run(m[1]) + " ді"; }
+
+std::string read_resolution_k(const Match& m) { return read_ascii_digit_run(m[1]) + " кей"; }
 
 std::string read_x86_family(const Match& m) { return "ікс " + read_ascii_digit_run(m[1]); }
 
@@ -599,7 +606,7 @@ std::string read_mixed(const Match& m) {
 }
 
 // Every pattern of the pass needs an ASCII letter right before or after an
-// ASCII digit (IPv6, 5G, 3D, x86, 21st), and a mixed code changes only where
+// ASCII digit (IPv6, 5G, 3D, 4K, x86, 21st), and a mixed code changes only where
 // its token holds both, so a letter stands next to a digit there too.
 bool has_letter_beside_digit(std::string_view text) {
   for (std::size_t i = 1; i < text.size(); ++i) {
@@ -616,8 +623,11 @@ std::string normalize_technical_alphanumeric(std::string_view text) {
   std::string out = sub(text, INTERNET_PROTOCOL(), read_internet_protocol);
   out = sub(out, MOBILE_GENERATION(), read_mobile_generation);
   out = sub(out, DIMENSION(), read_dimension);
+  out = sub(out, RESOLUTION_K(), read_resolution_k);
   out = sub(out, X86_FAMILY(), read_x86_family);
   out = sub(out, ENGLISH_ORDINAL(), read_english_ordinal);
+  if (out.find('/') != std::string::npos)
+    out = sub(out, ALTERNATIVE_CODES(), [](const Match& m) { return std::string(m[1]) + " "; });
   return sub(out, MIXED(), read_mixed);
 }
 
@@ -643,6 +653,20 @@ bool is_code_character(char32_t c) { return is_ukrainian_letter(c) || is_digit_c
 // A small Cyrillic "х" between two digits of the span [start, end).
 bool is_multiplication(const std::vector<CodePoint>& cps, std::size_t k, std::size_t start, std::size_t end) {
   return cps[k].c == U'х' && k > start && k + 1 < end && is_digit_cp(cps[k - 1].c) && is_digit_cp(cps[k + 1].c);
+}
+
+// A mantissa times a power of ten ("3х10–4", "4,5х10^9"): a small "х", then
+// "10" and a dash or a caret. The scientific readings take it, not a code.
+bool is_power_of_ten(const std::vector<CodePoint>& cps, std::size_t start, std::size_t end) {
+  for (std::size_t k = start; k + 3 < cps.size(); ++k) {
+    if (!is_multiplication(cps, k, start, end) || cps[k + 1].c != U'1' || cps[k + 2].c != U'0') continue;
+    const char32_t after = cps[k + 3].c;
+    if (after == U'^' || ((after == U'–' || after == U'-' || after == U'−') && k + 4 < cps.size() &&
+                          is_digit_cp(cps[k + 4].c))) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // A code holds a digit, a letter, and a capital or a multiplication sign.
@@ -788,7 +812,10 @@ std::string normalize_cyrillic_alphanumeric(std::string_view text) {
     // A letter right after a degree sign names the scale (°С-2 in 10−4 °С-2):
     // the temperature readings take it, not a code.
     const bool after_degree = text.substr(0, cps[i].offset).ends_with("°");
-    if (after_degree || !is_code(cps, i, proper_end) || is_unit_text(slice(text, cps, i, proper_end))) continue;
+    if (after_degree || !is_code(cps, i, proper_end) || is_unit_text(slice(text, cps, i, proper_end)) ||
+        is_power_of_ten(cps, i, n)) {
+      continue;
+    }
     if (out.empty()) out.reserve(text.size() * 2);
     out += text.substr(copied, cps[i].offset - copied);
     append_code_reading(out, text, cps, i, proper_end);

@@ -80,7 +80,7 @@ KESTRIN_REGEX(ORDINAL_TRIGGER,
 // A suffix of the numeral-suffix table that ends the word is left for the
 // ordinal pass ("5-й", "2-ї", "5-ти").
 KESTRIN_REGEX(NUMERIC_COMPOUND,
-              compile(std::string(R"((^|[^\d])(\d+)-(?!(?:)") + NUMERAL_SUFFIX_ALT() +
+              compile(std::string(R"((^|[^\d.,])(\d+(?:[.,]\d+)?)-(?!(?:)") + NUMERAL_SUFFIX_ALT() +
                       R"()(?:[^А-Яа-яЄєІіЇїҐґ'’]|$))([^0-9A-Za-z\s,.;:!?()]+))"))
 
 // ------------------------------------------------------------------ tables
@@ -616,7 +616,10 @@ void genitive_class(const Match& m, std::string& out) {
 void ordinal_trigger(const Match& m, std::string& out) {
   const std::optional<std::string_view> form = lookup(TRIGGERS, lower_text(m[3]));
   const bool oblique_feminine = form && (*form == "loc_f" || *form == "acc_f");
-  if (!form || (oblique_feminine && plural_class(parse_u64(m[2])) == PluralClass::one)) {
+  // "2 ст. л.": a unit of more than one word that opens with the trigger
+  // counts spoonfuls; the units pass reads it.
+  if (!form || (oblique_feminine && plural_class(parse_u64(m[2])) == PluralClass::one) ||
+      noun_after(m.text().substr(m.end(2))).guess.unit) {
     out += m.str();
     return;
   }
@@ -688,7 +691,57 @@ bool has_vowel(std::string_view word) {
 }
 
 // "25-річний" -> "двадцятип'ятирічний".
+// The stems of the one-word units ("дюйм", "метр", "тонн") and of the
+// measures of share, time and count no unit row holds: an adjective made of
+// a measure starts with one ("дюймовим", "тонний", "відсотковий").
+const std::vector<std::string>& UNIT_STEMS() {
+  static const std::vector<std::string> stems = [] {
+    std::vector<std::string> out = {"відсот", "річн", "денн", "тижнев", "місячн", "кратн", "поверхов"};
+    for (const Unit& unit : lexicon::UNITS()) {
+      std::string stem(unit.one);
+      if (stem.find(' ') != std::string::npos || stem.find('-') != std::string::npos) continue;
+      for (std::string_view ending : {"а", "я", "ь", "й", "ок"}) {
+        if (stem.ends_with(ending)) {
+          stem.resize(stem.size() - ending.size());
+          break;
+        }
+      }
+      if (stem.size() >= 6) out.push_back(std::move(stem));  // three letters or more
+    }
+    return out;
+  }();
+  return stems;
+}
+
+bool is_measure_adjective(std::string_view word) {
+  const std::string lower = lower_text(word);
+  return std::any_of(UNIT_STEMS().begin(), UNIT_STEMS().end(),
+                     [&](const std::string& stem) { return lower.starts_with(stem); });
+}
+
 void numeric_compound(const Match& m, std::string& out) {
+  // "15,6-дюймовим": a decimal joins no word; it is said whole, before the
+  // rest of the compound ("п'ятнадцять цілих і шість десятих дюймовим").
+  // Before any other word "1,4-" numbers positions (a chemical name): each
+  // number on its own.
+  if (const std::size_t mark = m[2].find_first_of(".,"); mark != std::string_view::npos) {
+    const std::optional<std::string> decimal = decimal_to_words(m[2].substr(0, mark), m[2].substr(mark + 1));
+    if (!decimal) {
+      out += m.str();
+      return;
+    }
+    out += m[1];
+    if (is_measure_adjective(m[3])) {
+      out += *decimal;
+    } else {
+      out += number_digits_or_words(m[2].substr(0, mark));
+      out += ' ';
+      out += number_digits_or_words(m[2].substr(mark + 1));
+    }
+    out += ' ';
+    out += m[3];
+    return;
+  }
   const std::optional<std::uint64_t> n = parse_digits(m[2]);
   const std::string_view rest = m[3];
   const std::string_view ending = leading_letters(rest);

@@ -21,6 +21,7 @@
 
 #include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
+#include "kestrin/dictionary.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/options.hpp"
@@ -69,6 +70,12 @@ KESTRIN_REGEX(DAY_RANGE_WITHOUT_YEAR,
                            MONTH_GENITIVE_ALT)))
 KESTRIN_REGEX(NUMERIC_RANGE,
               compile(R"(\b(\d{1,2})\.(\d{1,2})\.(\d{4})\s*(?:-|−|–|—)\s*(\d{1,2})\.(\d{1,2})\.(\d{4})\b)"))
+// Days sharing the month and year written after the second: "14–16.02.2024",
+// "01.09–30.09.2024". Groups 1 the first day, 2 its month, 3 to 5 the
+// second date.
+KESTRIN_REGEX(SHARED_YEAR_RANGE,
+              compile(R"((?<![\d.,])(\d{1,2})(?:\.(\d{1,2}))?\s*(?:-|−|–|—)\s*(\d{1,2})\.(\d{1,2})\.(\d{4}|\d{2})\b)"
+                      R"((?:\s+(?:року|р\.))?)"))
 // Two months of years: "05.1987-05.2011 рр.". Groups 1 and 2 the first
 // month and year, 3 and 4 the second's, 5 a plural year noun.
 KESTRIN_REGEX(MONTH_YEAR_RANGE,
@@ -349,12 +356,13 @@ bool is_currency_name(std::string_view word) {
 bool is_date_year(const Match& m, std::size_t year) {
   if (m.end(year) < m.end()) return true;
   if (m[year].size() != 4) return false;
-  // Only a listed noun, a currency or a unit tells a count: an ending alone
-  // may be a verb's ("з вересня 2017 співпрацюють").
+  // Only a listed noun, a currency, a unit or a noun of the dictionary tells
+  // a count: an ending alone may be a verb's ("з вересня 2017 співпрацюють").
   const std::string_view after = m.text().substr(m.end());
   const NounPhrase phrase = noun_after(after);
-  if (!phrase.guess.listed && !phrase.guess.unit &&
-      !is_currency_name(after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start))) {
+  const std::string_view noun = after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start);
+  if (!phrase.guess.listed && !phrase.guess.unit && !is_currency_name(noun) &&
+      !dictionary_readings(noun).has(PartOfSpeech::noun)) {
     return true;
   }
   return !count_agreement("", parse_u64(m[year]), after, phrase).has_value();
@@ -652,6 +660,23 @@ std::optional<std::string> read_numeric_range(const Dates& dates, const Match& m
   std::optional<std::string> second = dates.full_date_words(m[day + 3], m[month + 3], m[6], form);
   if (!first || !second) return std::nullopt;
   return dates.range_connector(before, *first, *second);
+}
+
+// "14–16.02.2024" -> "чотирнадцятого шістнадцятого лютого дві тисячі
+// двадцять четвертого року": the first day in the form of the second, with
+// its own month where written; "від … до" under from_to as for a numeric
+// range.
+std::optional<std::string> read_shared_year_range(const Dates& dates, const Match& m, std::string_view before) {
+  if (dates.month_first()) return std::nullopt;
+  const std::string_view form = dates.range_day_form(before, dates.from_to() ? "gen" : dates.style_day_form());
+  const std::optional<std::string> second = dates.full_date_words(m[3], m[4], m[5], form);
+  const std::uint64_t day = parse_u64(m[1]);
+  const int month = m.matched(2) ? parse_i32(m[2]) : parse_i32(m[4]);
+  if (!second || day == 0 || day > 31 || !is_month(month)) return std::nullopt;
+  if (!m.matched(2) && day >= parse_u64(m[3])) return std::nullopt;
+  std::string first = ordinal_words(day, form);
+  if (m.matched(2) && month != parse_i32(m[4])) first.append(" ").append(MONTHS[month - 1].genitive);
+  return dates.range_connector(before, first, *second);
 }
 
 std::optional<std::string> read_iso_range(const Dates& dates, const Match& m, std::string_view before) {
@@ -978,6 +1003,19 @@ bool masculine_subject_verb(std::string_view after) {
   const std::string_view word = after.substr(at, end - at);
   for (std::string_view verb : {"є", "буде", "стане", "стає"}) {
     if (word == verb) return true;
+  }
+  // A past form the dictionary knows, in the masculine: not -ла, -ло, -ли
+  // (with -ся, -сь).
+  const WordReadings known = dictionary_readings(word);
+  if (!known.empty()) {
+    std::string_view stem = word;
+    for (std::string_view reflexive : {"ся", "сь"}) {
+      if (stem.ends_with(reflexive)) stem.remove_suffix(reflexive.size());
+    }
+    const bool other_gender = stem.ends_with("ла") || stem.ends_with("ло") || stem.ends_with("ли");
+    return !other_gender && std::ranges::any_of(known, [](const WordReading& r) {
+      return r.pos == PartOfSpeech::verb && r.verb == VerbForm::past;
+    });
   }
   if (word.size() < 6) return false;  // three letters at least
   for (std::string_view ending : {"ав", "ив", "ів", "їв", "ув", "яв", "ов", "іс", "вся"}) {
@@ -1482,6 +1520,7 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   if (has().day_range) out = sub_ctx(out, DATE_DAY_RANGE_RE(), keeping_full_stop(with_dates_ctx(read_day_range_with_year)));
   if (has().day_range) out = sub_ctx(out, DAY_RANGE_WITHOUT_YEAR(), with_dates_ctx(read_day_range_without_year));
   if (has().day_month) out = sub_ctx(out, NUMERIC_RANGE(), with_dates_ctx(read_numeric_range));
+  if (has().day_month) out = sub_ctx(out, SHARED_YEAR_RANGE(), keeping_full_stop(with_dates_ctx(read_shared_year_range)));
   if (has().year_hyphen) out = sub_ctx(out, ISO_RANGE(), with_dates_ctx(read_iso_range));
   if (has().dot) {
     out = sub_ctx(out, MONTH_YEAR_RANGE(), keeping_full_stop([&dates](const Match& m, std::string_view before) {

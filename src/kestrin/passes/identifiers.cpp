@@ -16,8 +16,12 @@
 #include <string_view>
 #include <vector>
 
+#include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
+#include "kestrin/internal_error.hpp"
+#include "kestrin/lexicon.hpp"
 #include "kestrin/numbers.hpp"
+#include "kestrin/numeral_suffixes.hpp"
 #include "kestrin/passes.hpp"
 #include "kestrin/re.hpp"
 #include "kestrin/readers.hpp"
@@ -83,6 +87,10 @@ KESTRIN_REGEX(FOREIGN_IBAN, compile_i(R"(\b([A-Z]{2})[ -]?(\d{2})((?:[ -]?[A-Z0-
 KESTRIN_REGEX(EDRPOU, compile_i(R"((ЄДРПОУ|ЄДР|код\s+ЄДРПОУ)\s*[:№#]?\s*(\d{8})\b)"))
 KESTRIN_REGEX(TAX_ID, compile_i(R"((РНОКПП|ІПН|податковий\s+номер)\s*[:№#]?\s*(\d{10})\b)"))
 KESTRIN_REGEX(POSTCODE, compile_i(R"((індекс|поштовий\s+індекс)\s*[:№#]?\s*(\d{5})\b)"))
+// A postcode opening an address: five digits, a comma, then a settlement
+// ("місто", "село", ...) or a name with a comma after it ("61145, Харків,").
+KESTRIN_REGEX(ADDRESS_POSTCODE,
+              compile(R"((^|[\s:(])(\d{5})(?=,\s*(?:місто|село|селище|смт|[А-ЯЄІЇҐ][а-яєіїґ'’]+(?:-[А-ЯЄІЇҐ][а-яєіїґ'’]+)?,)))"))
 // The words that label a document's number, as written.
 constexpr std::array<std::string_view, 34> LEGAL_LABELS = {
     "справа",   "Справа",   "справі",    "Справі",      "справу",       "Справу",
@@ -105,6 +113,34 @@ std::string legal_number_pattern() {
 }
 
 KESTRIN_REGEX(LEGAL_NUMBER, compile(legal_number_pattern()))
+
+// The number of a label: digits, then pieces glued on or joined by a hyphen,
+// a slash or (between digits) a full stop, each more digits or up to four
+// letters ("311/2021", "2468-IX", "11416д", "01-06/2093/15"). No letter,
+// digit or apostrophe may follow it, nor a mark or a dash with a digit after
+// it (a range of numbers, "№ 72–73", is no label).
+#define LABEL_BODY R"(\d+(?:(?:[-/]|\.(?=\d))?(?:\d+|[A-Za-zА-Яа-яЄєІіЇїҐґ]{1,4}))*)"
+#define LABEL_END R"((?![A-Za-zА-Яа-яЄєІіЇїҐґ\d'’]|[-–—/.,]\d))"
+
+// "№" and a label's number, whatever word stands before it (LEGAL_NUMBER
+// reads a number that opens with a letter after a document word).
+KESTRIN_REGEX(NUMBER_LABEL, compile(R"((^|\D)(№\s*)()" LABEL_BODY ")" LABEL_END))
+
+// The nouns whose number after them is a label: a house, a flat, an office,
+// a train. Every singular form, as written; the first letter may be a capital.
+constexpr std::array<std::string_view, 31> LABEL_NOUNS = {
+    "будинок",      "будинку",       "будинком",       "корпус",         "корпусу",       "корпусі",
+    "корпусом",     "квартира",      "квартири",       "квартирі",       "квартиру",      "квартирою",
+    "офіс",         "офісу",         "офісі",          "офісом",         "поїзд",         "поїзда",
+    "поїзду",       "поїзді",        "поїздом",        "потяг",          "потяга",        "потягу",
+    "потязі",       "потягом",       "електропоїзд",   "електропоїзда",  "електропоїзду", "електропоїзді",
+    "електропоїздом"};
+
+// The streets whose name a house number follows after a comma ("вул.
+// Соборності, 76/2"): every singular form of their rows in the abbreviation
+// forms table.
+constexpr std::array<std::string_view, 6> STREET_NOUNS = {"вулиця", "проспект", "провулок",
+                                                          "площа",  "бульвар",  "набережна"};
 KESTRIN_REGEX(ERDR, compile_i(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])(ЄРДР\.?\s*)№?\s*(\d{8,20})(?!\d))"))
 KESTRIN_REGEX(PASSPORT,
               compile_i(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])(паспорт\s+)([^\s\d)" PRIVATE_USE R"(]+)\s*(\d{6,9})(?!\d))"))
@@ -132,12 +168,33 @@ KESTRIN_REGEX(PLATE, compile(plate_pattern()))
 
 // ---------------------------------------------------------- phone patterns
 
-// Besides "+380", "00380" and "0": "+38" before the national "0", and an
-// area code in brackets with its "0" inside, "(044)", taken with both brackets.
+// A Ukrainian number with its country code: "+380", "00380" or "380", or
+// "+38" before the national "0", also inside an area code in brackets,
+// "+38 (044)".
+#define EXTENSION R"((?:\s*(?:доб\.?|дод\.?|ext\.?|x)\s*(\d{1,6}))?)"
 KESTRIN_REGEX(UKRAINIAN_PHONE,
-              compile(R"((^|[^\d.,])((?:\+?380|00380|\+38\s*\(0(?=\d{2}\))|\+38\s*0|\(0(?=\d{2}\))|0)\s*\(?\d{2}\)?[\-\s]?\d{3}[\-\s]?\d{2}[\-\s]?\d{2})(?:\s*(?:доб\.?|дод\.?|ext\.?|x)\s*(\d{1,6}))?(?!\d))"))
+              compile(R"((^|[^\d.,])((?:\+?380|00380|\+38\s*\(0(?=\d{2}\))|\+38\s*0)\s*\(?\d{2}\)?[\-\s]?\d{3}[\-\s]?\d{2}[\-\s]?\d{2}))" EXTENSION R"((?!\d))"))
+// A national number dialled without a country code: the "0", or an area
+// code in brackets with its "0" inside ("(044)"), then groups of two to four
+// digits joined by a space or a hyphen ("0 800 309 110", "0-800-50-55-60",
+// "067 400 60 80", "0441234567"); the phone reader keeps those of ten digits.
+KESTRIN_REGEX(NATIONAL_PHONE,
+              compile(R"((^|[^\dA-Za-z.,+/:\-])((?:(?:\(0\d{2,3}\)|0[ \-]?\(\d{2,3}\))\s?\d{2,4}|0\d*)(?:[ \-]\d{2,4})*))" EXTENSION
+                      R"((?!\d|[ \-]\d))"))
+// A local number in hyphenated groups, "56-93-60", "719-48-65": no
+// quantity or date is written so.
+KESTRIN_REGEX(LOCAL_PHONE, compile(R"((^|[^\dA-Za-z.,+/:\-])(\d{2,3}-\d{2}-\d{2})(?!\d|[\-.,/]\d))"))
+// A local number in spaced groups after the word for a phone or its
+// number: "телефон 280 20 60".
+KESTRIN_REGEX(SPACED_LOCAL_PHONE,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])((?:[Тт]елефон(?:у|ом|и)?|[Нн]омер(?:ом|у)?)[\s:]+)(\d{2,3}(?: \d{2}){2})(?!\d|[ \-.,/]\d))"))
+// A code dialled with a star or a hash: "*100#", "*7979", "*111*2#"; a
+// short number with a star or hash after it, "7979*", is one only where a
+// call is spoken of (see read_star_code).
+KESTRIN_REGEX(STAR_CODE, compile(R"((^|[\s(:«"„“])(\*[\d*#]*\d[\d*#]*|\d{3,5}[*#])(?![\w*#]))"))
 KESTRIN_REGEX(INTERNATIONAL_PHONE,
-              compile_i(R"((^|[^\d.,])((?:\+|00)\d{1,3}(?:[\s().-]*\d{1,4}){2,})(?:\s*(?:доб\.?|дод\.?|ext\.?|x)\s*(\d{1,6}))?(?!\d))"))
+              compile_i(R"((^|[^\d.,])((?:\+|00)\d{1,3}(?:[\s().-]*\d{1,4}){2,}))" EXTENSION R"((?!\d))"))
+#undef EXTENSION
 
 // ----------------------------------------------------- coordinate patterns
 
@@ -172,9 +229,11 @@ constexpr std::array<std::string_view, 44> LABELLING_NOUNS = {
     "свідоцтво", "свідоцтва", "свідоцтвом",
     "КПКВК", "КПКВКМБ", "КТПКВК", "КТПКВКМБ", "КФКВК", "КЕКВ", "ККВК", "КВК", "КПК", "КВЕД"};
 
-std::string labelling_noun_pattern() {
+// The words as one alternation, each also with a capital first letter.
+template <class Words>
+std::string capitalizable_alternation(const Words& words) {
   std::string alt;
-  for (std::string_view noun : LABELLING_NOUNS) {
+  for (std::string_view noun : words) {
     if (!alt.empty()) alt += '|';
     std::size_t rest = 0;
     const char32_t first = next_cp(noun, rest);
@@ -190,6 +249,11 @@ std::string labelling_noun_pattern() {
       alt += noun;
     }
   }
+  return alt;
+}
+
+std::string labelling_noun_pattern() {
+  const std::string alt = capitalizable_alternation(LABELLING_NOUNS);
   // Group 1: the character before; 2 the noun; 3 what stands between; 4 the
   // number, seven digits or more, no amount word after it.
   return "(^|[^А-Яа-яЄєІіЇїҐґA-Za-z0-9-])(" + alt + R"()(\s+|\s*:\s*)(\d{7,})(?![\d/]|[.,]\d))" +
@@ -198,7 +262,32 @@ std::string labelling_noun_pattern() {
 
 KESTRIN_REGEX(LABELLED_CODE, compile(labelling_noun_pattern()))
 
+// Group 2: a label noun and the white space after it; group 3 the number.
+KESTRIN_REGEX(NOUN_LABEL, compile(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z0-9-])((?:)" +
+                                  capitalizable_alternation(LABEL_NOUNS) + R"()\s+)()" LABEL_BODY ")" LABEL_END))
+
+std::string street_house_pattern() {
+  std::vector<std::string_view> forms;
+  for (std::string_view street : STREET_NOUNS) {
+    const WordForms* row = readers::ABBREVIATION_FORMS().find(street);
+    if (row == nullptr) throw InternalError("abbreviation forms: no row for " + std::string(street));
+    for (std::string_view form : row->singular) {
+      if (std::find(forms.begin(), forms.end(), form) == forms.end()) forms.push_back(form);
+    }
+  }
+  // The name: up to two initials, a day of a date ("15 Квітня"), then one to
+  // three words with a capital; group 3 the house number, at most three
+  // digits before its letters and slashes.
+  return R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z0-9-])((?:)" + capitalizable_alternation(forms) +
+         R"()\s+(?:[А-ЯЄІЇҐ]\.\s*){0,2}(?:\d{1,2}\s+)?[А-ЯЄІЇҐ][А-Яа-яЄєІіЇїҐґ'’-]*)" +
+         R"((?:\s+[А-ЯЄІЇҐ][А-Яа-яЄєІіЇїҐґ'’-]*){0,2},\s*)((?!\d{4}))" LABEL_BODY ")" LABEL_END;
+}
+
+KESTRIN_REGEX(STREET_HOUSE, compile(street_house_pattern()))
+
 #undef PRIVATE_USE
+#undef LABEL_BODY
+#undef LABEL_END
 
 // ------------------------------------------------------------- helpers
 
@@ -361,13 +450,85 @@ std::string read_labelled_register_code(const Match& m) {
   return lower_text(m[1]) + " " + number_to_words_digit_by_digit(m[2]);
 }
 
+std::string read_address_postcode(const Match& m) {
+  return std::string(m[1]) + number_to_words_digit_by_digit(m[2]);
+}
+
 std::string read_labelled_code(const Match& m) {
   return std::string(m[1]) + std::string(m[2]) + std::string(m[3]) +
          number_to_words_digit_by_digit(m[4]);
 }
 
+// "№" said as the noun "номер" in the case a preposition right before it
+// governs ("за № 5" -> "за номером", "у № 3" -> "у номері"); after any other
+// word it stands in apposition, in the nominative ("Закону № 5", "рішення №
+// 5").
+std::string_view number_noun(std::string_view before) {
+  constexpr std::string_view NOUN = "номер";
+  const std::optional<Governor> governor = governor_before(before);
+  if (!governor || governor->cue == Cue::verb || governor->cue == Cue::frame) return NOUN;
+  const std::optional<Case> c = noun_case_after(before);
+  const WordForms* forms = readers::ABBREVIATION_FORMS().find(NOUN);
+  if (!c || forms == nullptr) return NOUN;
+  return forms->singular[static_cast<std::size_t>(*c)];
+}
+
+// "5-й", "1960-х": a number with the ending of an ordinal, which the ordinal
+// passes read; no label.
+bool has_numeral_ending(std::string_view label) {
+  const size_t hyphen = label.rfind('-');
+  return hyphen != std::string_view::npos && hyphen > 0 && is_digit(label[hyphen - 1]) &&
+         is_numeral_suffix(label.substr(hyphen + 1));
+}
+
+// "9-13": two numbers and a hyphen alone are a range ("№№ 9-13", "кв.
+// 15-19"), which the range passes read; a zero-led piece makes a code
+// ("01-06").
+bool is_range(std::string_view label) {
+  const size_t hyphen = label.find('-');
+  if (hyphen == std::string_view::npos || hyphen == 0 || hyphen + 1 >= label.size()) return false;
+  const std::string_view first = label.substr(0, hyphen);
+  const std::string_view second = label.substr(hyphen + 1);
+  const auto number = [](std::string_view run) {
+    return !run.starts_with('0') && std::all_of(run.begin(), run.end(), is_digit);
+  };
+  return number(first) && number(second);
+}
+
+// Group 1: the character before "№"; 2: "№" and the white space after it;
+// 3: the label.
+std::string read_number_label(const Match& m) {
+  if (has_numeral_ending(m[3]) || is_range(m[3])) return std::string(m.str());
+  std::string out(m[1]);
+  // "наказ№5": the noun never runs into the word written right before "№".
+  size_t at = 0;
+  if (!out.empty() && is_code_letter(next_cp(out, at))) out += ' ';
+  out += number_noun(m.text().substr(0, m.start(2)));
+  out += ' ';
+  out += read_label(m[3]);
+  return out;
+}
+
 std::string read_legal_number(const Match& m) {
-  return std::string(m[1]) + std::string(m[2]) + "номер " + read_structured_identifier(m[3]);
+  // A number that opens with a digit is read by NUMBER_LABEL, whole (this
+  // pattern stops at a full stop); group 2 is the document word and what
+  // follows it up to "№".
+  if (is_digit(m[3].front()) || has_numeral_ending(m[3]) || is_range(m[3])) return std::string(m.str());
+  const std::string_view before = m.text().substr(0, m.end(2));
+  return std::string(m[1]) + std::string(m[2]) + std::string(number_noun(before)) + " " + read_label(m[3]);
+}
+
+// A number that a counted noun or a unit follows is a count, no label
+// ("у будинку 120 квартир", "вулиця Шевченка, 5 осіб").
+bool counts_noun_after(const Match& m) {
+  const NounPhrase phrase = noun_after(m.text().substr(m.end()));
+  return !phrase.guess.empty() && (phrase.guess.listed || phrase.guess.unit);
+}
+
+// A house, flat or train number after its noun or after a street's name.
+std::string read_noun_label(const Match& m) {
+  if (has_numeral_ending(m[3]) || is_range(m[3]) || counts_noun_after(m)) return std::string(m.str());
+  return std::string(m[1]) + std::string(m[2]) + read_label(m[3]);
 }
 
 std::string read_erdr(const Match& m) {
@@ -410,6 +571,34 @@ std::string read_phone(const Match& m, PhoneStyle phone_style) {
     out += number_to_words_digit_by_digit(m[3]);
   }
   return out;
+}
+
+// The stems of the words that speak of a call or its number.
+constexpr std::array<std::string_view, 8> CALL_STEMS = {"дзвон", "Дзвон", "телефон", "Телефон",
+                                                        "номер", "Номер", "набер", "Набер"};
+
+// A star or a hash as said, the digits between them as cardinals.
+std::string read_star_code(const Match& m) {
+  const std::string_view code = m[2];
+  if (!code.starts_with('*')) {
+    // "7979*": a footnote's star as well, unless a call is spoken of before it.
+    const std::string_view before = m.text().substr(0, m.start());
+    if (std::none_of(CALL_STEMS.begin(), CALL_STEMS.end(),
+                     [&](std::string_view stem) { return contains(before, stem); }))
+      return std::string(m.str());
+  }
+  std::string out;
+  for (size_t i = 0; i < code.size();) {
+    const size_t start = i;
+    while (i < code.size() && is_digit(code[i])) ++i;
+    if (i > start) {
+      append_word(out, number_to_words(parse_u64(code.substr(start, i - start))));
+    } else {
+      append_word(out, code[i] == '*' ? "зірочка" : "решітка");
+      ++i;
+    }
+  }
+  return std::string(m[1]) + out;
 }
 
 // ------------------------------------------------------ coordinate readers
@@ -773,7 +962,7 @@ constexpr ShapeTest FOUR_DIGITS = [](std::string_view, const IdentifierShapes& s
 // The fixed order decides overlaps: a standard before a bare IEEE revision,
 // dashed UUIDs before labelled compact ones, the Ukrainian IBAN before any
 // other, the masked card before the full one and that before the variable one.
-const std::array<IdentifierStep, 22> IDENTIFIER_STEPS{{
+const std::array<IdentifierStep, 28> IDENTIFIER_STEPS{{
     {may_hold_standard, {"ДСТУ", "ТУ", "ДНАОП", "ГОСТ", "ДБН"}, {"iso", "iec", "ieee"}, TECHNICAL_STANDARD,
      read_technical_standard},
     {nullptr, {"802."}, {}, BARE_IEEE_REVISION, read_ieee_revision},
@@ -793,6 +982,8 @@ const std::array<IdentifierStep, 22> IDENTIFIER_STEPS{{
      {}, TAX_ID, read_labelled_register_code},
     {[](std::string_view, const IdentifierShapes& s) { return s.run_of(5, 5); }, {"індекс"}, {}, POSTCODE,
      read_labelled_register_code},
+    {[](std::string_view t, const IdentifierShapes& s) { return s.run_of(5, 5) && contains(t, ","); }, {}, {},
+     ADDRESS_POSTCODE, read_address_postcode},
     {[](std::string_view, const IdentifierShapes& s) { return s.run_of(7); }, {}, {}, LABELLED_CODE,
      read_labelled_code},
     {[](std::string_view t, const IdentifierShapes&) { return has_labelled_number_sign(t); }, {}, {}, LEGAL_NUMBER,
@@ -800,6 +991,13 @@ const std::array<IdentifierStep, 22> IDENTIFIER_STEPS{{
     {[](std::string_view, const IdentifierShapes& s) { return s.run_of(8, 20); }, {"ЄРДР"}, {}, ERDR, read_erdr},
     {[](std::string_view, const IdentifierShapes& s) { return s.run_of(6, 9); }, {"паспорт"}, {}, PASSPORT,
      read_passport},
+    {ANY_DIGIT, {NUMBER_SIGN}, {}, NUMBER_LABEL, read_number_label},
+    {ANY_DIGIT, {"удин", "орпус", "вартир", "фіс", "оїзд"}, {}, NOUN_LABEL, read_noun_label},
+    {ANY_DIGIT, {"отяг", "отяз"}, {}, NOUN_LABEL, read_noun_label},
+    {[](std::string_view t, const IdentifierShapes& s) { return s.digit() && contains(t, ","); },
+     {"улиц", "роспект", "ровул", "лощ", "ульвар"}, {}, STREET_HOUSE, read_noun_label},
+    {[](std::string_view t, const IdentifierShapes& s) { return s.digit() && contains(t, ","); },
+     {"абережн"}, {}, STREET_HOUSE, read_noun_label},
     {FOUR_DIGITS, {"карт"}, {}, BANK_CARD, read_masked_card},
     {FOUR_DIGITS, {"карт"}, {}, FULL_BANK_CARD, read_full_card},
     {[](std::string_view, const IdentifierShapes& s) { return s.chain_digits >= CARD_DIGITS; }, {"карт"}, {},
@@ -864,6 +1062,34 @@ bool has_ukrainian_phone(std::string_view text) {
   return false;
 }
 
+// NATIONAL_PHONE opens with "0" or "(0", no digit before it, and holds at
+// least ten digits among the digits, spaces, hyphens and brackets from there.
+bool has_national_phone(std::string_view text) {
+  constexpr size_t NATIONAL_DIGITS = 10;
+  for (size_t zero = text.find('0'); zero != std::string_view::npos; zero = text.find('0', zero + 1)) {
+    if (zero > 0 && is_digit(text[zero - 1])) continue;
+    size_t digits = 0;
+    for (size_t at = zero; at < text.size() && digits < NATIONAL_DIGITS; ++at) {
+      const char c = text[at];
+      if (is_digit(c)) {
+        ++digits;
+      } else if (c != ' ' && c != '-' && c != '(' && c != ')') {
+        break;
+      }
+    }
+    if (digits == NATIONAL_DIGITS) return true;
+  }
+  return false;
+}
+
+// LOCAL_PHONE: a hyphen with a digit on either side.
+bool has_hyphen_between_digits(std::string_view text) {
+  for (size_t at = text.find('-'); at != std::string_view::npos; at = text.find('-', at + 1)) {
+    if (at > 0 && is_digit(text[at - 1]) && is_digit_at(text, at + 1)) return true;
+  }
+  return false;
+}
+
 // INTERNATIONAL_PHONE opens with "+" or "00" and a digit, and no digit, '.'
 // or ',' stands before it.
 bool has_international_phone(std::string_view text) {
@@ -918,7 +1144,16 @@ std::string normalize_identifiers(std::string_view text) {
 std::string normalize_text_with_phone_numbers(std::string_view text, PhoneStyle phone_style) {
   const auto read = [phone_style](const Match& m) { return read_phone(m, phone_style); };
   std::string out = has_ukrainian_phone(text) ? sub(text, UKRAINIAN_PHONE(), read) : std::string(text);
-  return has_international_phone(out) ? sub(out, INTERNATIONAL_PHONE(), read) : out;
+  if (has_international_phone(out)) out = sub(out, INTERNATIONAL_PHONE(), read);
+  if (has_national_phone(out)) out = sub(out, NATIONAL_PHONE(), read);
+  if (has_hyphen_between_digits(out)) out = sub(out, LOCAL_PHONE(), [phone_style](const Match& m) {
+    return std::string(m[1]) + normalize_phone_number(m[2], phone_style);
+  });
+  if (has_any(out, {"елефон", "омер"})) out = sub(out, SPACED_LOCAL_PHONE(), [phone_style](const Match& m) {
+    return std::string(m[1]) + std::string(m[2]) + normalize_phone_number(m[3], phone_style);
+  });
+  if (out.find_first_of("*#") != std::string::npos) out = sub(out, STAR_CODE(), read_star_code);
+  return out;
 }
 
 std::string normalize_coordinates(std::string_view text) {

@@ -676,8 +676,15 @@ std::pair<int, int> day_and_month(int a, int b, bool slashed, NumericDateOrder o
   return {a, b};
 }
 
+// Three groups of two digits joined by hyphens ("56-93-60"): a local phone
+// number, read later, however its groups would read as a date.
+bool phone_shaped(const Match& m) {
+  return m[2].size() == 2 && m[3].size() == 2 && m[4].size() == 2 &&
+         m.text()[m.end(2)] == '-' && m.text()[m.end(3)] == '-';
+}
+
 bool valid_local_date(const Match& m, NumericDateOrder order) {
-  if (preceded_by_classification_label(m.text().substr(0, m.start(2)))) return true;
+  if (preceded_by_classification_label(m.text().substr(0, m.start(2))) || phone_shaped(m)) return true;
   int year = parse_i32(m[4]);
   if (m[4].size() == 2) year += year < 50 ? 2000 : 1900;
   auto [day, month] = day_and_month(parse_i32(m[2]), parse_i32(m[3]),

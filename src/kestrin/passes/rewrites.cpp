@@ -1,5 +1,6 @@
 // The pipeline's own small rewrites: fixed phrases with Greek letters,
-// MediaWiki heading lines, video resolutions and the final spacing fix.
+// MediaWiki heading lines, video and screen resolutions and the final
+// spacing fix.
 
 #include <algorithm>
 #include <array>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "kestrin/agreement.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/passes.hpp"
 #include "kestrin/re.hpp"
@@ -20,6 +22,11 @@ namespace {
 
 KESTRIN_REGEX(QUALITY_RESOLUTION,
               compile(R"((^|[^A-Za-z0-9А-Яа-яЄєІіЇїҐґ])(480|576|720|1080|1440|2160|4320)[pP]-(якістю|якість))"))
+// "2560×1440", "1920x1080": a screen's width and height, three to five digits
+// each, with no unit of length after them (10×20 см is a measurement).
+KESTRIN_REGEX(SCREEN_RESOLUTION,
+              compile(R"((^|[^\d.,])(\d{3,5})[ \t]*(?:×|x|х)[ \t]*(\d{3,5}))"
+                      R"((?![\d.,]?\d)(?![ \t]*(?:мм|см|дм|м|mm|cm|m)(?![А-Яа-яЄєІіЇїҐґA-Za-z])))"))
 KESTRIN_REGEX(PROGRESSIVE_RESOLUTION,
               compile(R"((^|[^A-Za-z0-9А-Яа-яЄєІіЇїҐґ])(480|576|720|1080|1440|2160|4320)[pP](?![A-Za-z0-9]))"))
 
@@ -98,8 +105,18 @@ std::string strip_mediawiki_heading_markup(std::string_view text) {
   return out;
 }
 
+// "дві тисячі п'ятсот шістдесят на тисячу чотириста сорок": the height in
+// the accusative "на" asks.
+std::string read_screen_resolution(const Match& m) {
+  const std::optional<std::uint64_t> width = parse_digits(m[2]), height = parse_digits(m[3]);
+  if (!width || !height) return std::string(m.str());
+  return std::string(m[1]) + number_to_words(*width) + " на " + count_words(*height, Case::acc, Gender::masculine);
+}
+
 std::string normalize_video_resolutions(std::string_view text) {
-  std::string out = sub(text, QUALITY_RESOLUTION(), [](const Match& m) {
+  const bool times = contains(text, "×") || text.find('x') != std::string_view::npos || contains(text, "х");
+  std::string out = times ? sub(text, SCREEN_RESOLUTION(), read_screen_resolution) : std::string(text);
+  out = sub(out, QUALITY_RESOLUTION(), [](const Match& m) {
     return std::string(m[1]) + std::string(m[3]) + " " + resolution_words(m[2]);
   });
   return sub(out, PROGRESSIVE_RESOLUTION(),

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
 #include "kestrin/passes.hpp"
 #include "kestrin/patterns.hpp"
@@ -45,6 +46,9 @@ KESTRIN_REGEX(GLUED_CYRILLIC_DIMENSION,
 // code: no Latin letter or underscore touches the run.
 KESTRIN_REGEX(LATIN_DIMENSION,
               compile(R"((?<![A-Za-z_\d.,])\d+(?:[.,]\d+)?(?:[ \t]*[xX][ \t]*\d+(?:[.,]\d+)?)+(?![A-Za-z_\d]))"))
+
+// A tilde right before a number stands for "approximately": "(~26 000 грн)".
+KESTRIN_REGEX(APPROXIMATE_NUMBER, compile(R"((?<![A-Za-zА-Яа-яЄєІіЇїҐґ\d~])~[ \t]*(?=[+\-−]?\d))"))
 
 // ------------------------------------------------------- character classes
 
@@ -367,11 +371,11 @@ namespace {
 
 // The bytes that start a character normalize_unicode may change ('"' and
 // the lead bytes of ´ « » º ʼ ˚, of the dashes, quotes and primes U+2010 to
-// U+203A and the minus, of the fullwidth signs) and the lead byte of the
-// combining marks, which change the letter before them.
+// U+203A and the minus, of the Hangul letter ㅡ, of the fullwidth signs) and
+// the lead byte of the combining marks, which change the letter before them.
 constexpr std::array<bool, 256> UNICODE_FOLD_BYTES = [] {
   std::array<bool, 256> bytes{};
-  for (unsigned char b : {0x22, 0xC2, 0xCA, 0xCB, 0xCC, 0xE2, 0xEF}) bytes[b] = true;
+  for (unsigned char b : {0x22, 0xC2, 0xCA, 0xCB, 0xCC, 0xE2, 0xE3, 0xEF}) bytes[b] = true;
   return bytes;
 }();
 
@@ -408,8 +412,17 @@ void window_before(std::string_view text, std::size_t end, Around& a) {
 }
 
 // Whether the character needs the window of the characters before it.
+// A letter of the Korean alphabet.
+bool is_hangul(char32_t c) {
+  return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F) ||
+         (c >= 0xAC00 && c <= 0xD7FF);
+}
+
+// The Hangul letter EU, a long stroke, typed for a dash.
+constexpr char32_t HANGUL_EU = 0x3161;
+
 bool reads_window(char32_t c, QuoteStyle quote_style) {
-  return c == U'′' || c == U'º' || c == U'˚' || is_apostrophe_lookalike(c) || c == U'−' ||
+  return c == U'′' || c == U'º' || c == U'˚' || c == HANGUL_EU || is_apostrophe_lookalike(c) || c == U'−' ||
          (quote_style == QuoteStyle::Strip && is_quotation_mark(c));
 }
 
@@ -471,6 +484,8 @@ bool fold_unicode(std::string_view text, QuoteStyle quote_style, bool skip_quiet
       // "1,5 ºС", "+5˚C".
       const bool after_number = is_ascii_digit(a.prev) || (a.prev == U' ' && is_ascii_digit(a.back2));
       out += after_number ? std::string_view("°") : as_written;
+    } else if (c == HANGUL_EU && !is_hangul(a.prev) && !is_hangul(a.next)) {
+      out += "—";  // "Це ㅡ приклад": a dash, away from Korean words
     } else if (c == U'＋') {
       out += '+';
     } else if (c == U'－') {
@@ -533,6 +548,9 @@ std::string normalize_typography(std::string_view text) {
     out = sub(out, GLUED_CYRILLIC_DIMENSION(), cyrillic_multiplication_signs);
   }
   if (between_digits_or_spaces(out, {"x", "X"})) out = sub(out, LATIN_DIMENSION(), latin_multiplication_signs);
+  if (out.find('~') != std::string::npos) out = sub(out, APPROXIMATE_NUMBER(), [](const Match&) {
+    return std::string_view("приблизно ");
+  });
   return out;
 }
 
@@ -553,9 +571,15 @@ namespace {
 // ---------------------------------------------------------------- patterns
 
 KESTRIN_REGEX(LEADING_DECIMAL, compile(R"((^|[\s(\[{=:;])([+\-]?)([.,])(\d+)(?![\d.,]))"))
-KESTRIN_REGEX(SPACE_GROUPED, compile(R"(\b\d{1,3}(?: \d{3})+\b)"))
+// A number in groups of three joined by spaces. A zero-led group, or groups
+// right after another group of one to three digits and a space, are pieces
+// of a phone number ("0 800 309 110", "067 400 60 80"), no thousands.
+KESTRIN_REGEX(SPACE_GROUPED,
+              compile(R"((?<!^\d |^\d\d |^\d\d\d |[^\d.,]\d |[^\d.,]\d\d |[^\d.,]\d\d\d )\b(?!0)\d{1,3}(?: \d{3})+\b)"))
 KESTRIN_REGEX(COMMA_GROUPED, compile(R"((^|[^\d.,])(\d{1,3}(?:,\d{3}){2,})(?!\d))"))
 KESTRIN_REGEX(DOT_GROUPED, compile(R"((^|[^\d.,])(\d{1,3}(?:\.\d{3}){2,})(?!\.?\d))"))
+// One group of thousands after a full stop, before a word: "7.250 мешканців".
+KESTRIN_REGEX(DOT_THOUSAND, compile(R"((^|[^\d.,])([1-9]\d{0,2})\.(\d{3})(?![\d.,]\d|\d)(?=\s+[А-Яа-яЄєІіЇїҐґ]))"))
 
 // ------------------------------------------------------------------ tables
 
@@ -587,6 +611,7 @@ struct GroupShapes {
   bool space_groups = false;     // a digit, a space, three digits
   bool comma_groups = false;     // a digit, then twice a comma and three digits
   bool dot_groups = false;       // a digit, then twice a full stop and three digits
+  bool dot_thousand = false;     // a digit, a full stop, three digits and a space
 
   explicit GroupShapes(std::string_view t) {
     const auto digits = [&](std::size_t at, std::size_t count) {
@@ -613,6 +638,7 @@ struct GroupShapes {
         space_groups = space_groups || (t[i + 1] == ' ' && digits(i + 2, 3));
         comma_groups = comma_groups || two_groups(i + 1, ',');
         dot_groups = dot_groups || two_groups(i + 1, '.');
+        dot_thousand = dot_thousand || (t[i + 1] == '.' && digits(i + 2, 3) && i + 5 < t.size() && t[i + 5] == ' ');
       }
     }
   }
@@ -647,6 +673,25 @@ std::string join_dot_groups(const Match& m) {
   return std::string(m[1]) + without(m[2], '.');
 }
 
+// "7.250 мешканців": the full stop groups thousands where the noun after
+// the number is counted by the whole (the genitive plural), not by a
+// fraction (the genitive singular, "1.250 кілограма"). A unit's abbreviation
+// reads either way and keeps the full stop.
+std::string join_dot_thousand(const Match& m) {
+  const std::string joined = std::string(m[2]) + std::string(m[3]);
+  const NounPhrase phrase = noun_after(m.text().substr(m.end()));
+  const NounGuess& guess = phrase.guess;
+  const std::uint64_t n = parse_u64(joined);
+  const bool counted = std::any_of(guess.begin(), guess.end(), [&](const NounReading& r) {
+    return agrees_with_count(r, n, Case::nom) || agrees_with_count(r, n, Case::acc);
+  });
+  const bool fraction = std::any_of(guess.begin(), guess.end(), [](const NounReading& r) {
+    return !r.plural && (r.cases & case_bit(Case::gen)) != 0;
+  });
+  if (guess.empty() || guess.unit || phrase.abbreviation || !counted || fraction) return std::string(m.str());
+  return std::string(m[1]) + joined;
+}
+
 }  // namespace
 
 // --------------------------------------------------------- number groups
@@ -659,6 +704,7 @@ std::string normalize_number_groups(std::string_view text, bool parse_thousand_s
   if (parse_thousand_separators) {
     if (has().comma_groups) out = sub(out, COMMA_GROUPED(), join_comma_groups);
     if (has().dot_groups) out = sub(out, DOT_GROUPED(), join_dot_groups);
+    if (has().dot_thousand) out = sub(out, DOT_THOUSAND(), join_dot_thousand);
   }
   return out;
 }
