@@ -1597,7 +1597,8 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
   const std::size_t next = after.find_first_not_of(" \t");
   const bool sentence_goes_on = next != std::string_view::npos && after[next] != '.' && after[next] != '!' &&
                                 after[next] != '?' && after[next] != '\n';
-  if (phrase.guess.empty() && !look.governor && look.preceding != Preceding::word && sentence_goes_on) {
+  const bool open_before = !look.governor ? look.preceding != Preceding::word : look.governor->cue == Cue::verb;
+  if (phrase.guess.empty() && open_before && sentence_goes_on) {
     if (const std::optional<Gender> gender = elided_noun_gender(before)) {
       agreement.gender = *gender;
       return agreement;
@@ -1870,7 +1871,10 @@ std::optional<Case> noun_case_after(std::string_view before) {
       if (governor->cases[i] == c) return true;
     return false;
   };
-  if (governor->cue == Cue::verb) return governor->cases[0];  // the verb's object or subject
+  // After a verb an abbreviated noun is as often its subject as its object
+  // (повідомив т.в.о. начальника): the nominative, which an inanimate object
+  // shares (кваліфікують п. 6).
+  if (governor->cue == Cue::verb) return Case::nom;
   if (governs(Case::loc)) return Case::loc;
   if (governor->cases[0] == Case::acc && governs(Case::ins)) return Case::ins;
   return governor->cases[0];

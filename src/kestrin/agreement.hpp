@@ -251,8 +251,7 @@ std::optional<SectionWord> section_word(std::string_view written, std::string_vi
 // ("на вул.", "до ч.", "згідно зі ст."): the governing word's case, the
 // locative where it may govern one (у, на, по, при, о: place and reference),
 // the instrumental where the accusative comes first with it (за, під: "за
-// статтею"), otherwise its first case; after a verb its first case (the
-// object's accusative, the subject's nominative). Nothing when no governing word stands
+// статтею"), otherwise its first case; after a verb the nominative. Nothing when no governing word stands
 // there.
 std::optional<Case> noun_case_after(std::string_view before);
 
