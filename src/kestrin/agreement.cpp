@@ -1160,11 +1160,15 @@ LookBefore look_before(std::string_view before, bool amount) {
       // noun's attribute, not the head of one.
       read_words(first + 2);
       const bool attribute = words.size() > first + 1 && only_noun(words[first + 1].lower);
+      // A capitalised word names (Жовті Води): no head of an attribute.
+      std::size_t letter = words[first].start;
+      const char32_t initial = next_cp(before, letter);
+      const bool capital = initial != lower_cp(initial);
       return {std::nullopt,
               conjunction ? Preceding::conjunction : Preceding::word,
               in_phrase,
               found != nullptr && found->apposition,
-              head_noun(word) && !attribute,
+              head_noun(word) && !attribute && !capital,
               adjective};
     }
     if (!found->transparent) return {verb_at(found->governor, first + length - 1), Preceding::word};
@@ -1180,8 +1184,13 @@ LookBefore look_before(std::string_view before, bool amount) {
     }
     // "у межах 34—96 ГДК, цинку та марганцю — 10—91 ГДК": a dash stands for
     // the words an earlier amount had; this one takes its case.
+    // Only a noun that frames an amount is left out so (у межах); a
+    // preposition's amount after a dash is a predicate of its own (Ширина —
+    // до 12 км. Площа — 350 км²).
     if (ends_with_dash(before)) {
-      if (LookBefore parallel = parallel_amount(before); parallel.governor) return parallel;
+      if (LookBefore parallel = parallel_amount(before); parallel.governor && parallel.governor->cue == Cue::frame) {
+        return parallel;
+      }
     }
   }
   // "коштує у 10 разів більше, майже 1000 євро": a quantity word after a
@@ -1488,9 +1497,14 @@ bool measured_thing_after(std::string_view after) {
       if (after.substr(at).starts_with(".")) ++at;
       continue;
     }
-    // After a measure a noun is the thing measured, in the genitive.
+    // After a measure a noun is the thing measured, in the genitive (not a
+    // new subject: об'єм 1019 м³ концентрація …).
     const NounPhrase phrase = noun_after(after.substr(at));
-    return !phrase.guess.empty() && !phrase.guess.unit && !phrase.name && !phrase.abbreviation && !phrase.foreign;
+    if (phrase.guess.empty() || phrase.guess.unit || phrase.name || phrase.abbreviation || phrase.foreign) return false;
+    const WordReadings known = dictionary_readings(lower_text(word));
+    return known.empty() || std::any_of(known.begin(), known.end(), [](const WordReading& r) {
+             return (r.pos == PartOfSpeech::noun || r.pos == PartOfSpeech::adjective) && (r.cases & case_bit(Case::gen));
+           });
   }
   return false;
 }
@@ -1588,7 +1602,6 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
       agreement.grammatical_case = c;
       agreement.gender = reading->gender;
       agreement.verb = verb;
-      agreement.animate = animate_accusative(*reading, n, c);
       return agreement;
     }
   }
@@ -1606,6 +1619,8 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
   }
   return std::nullopt;
 }
+
+bool money_follows(std::string_view after) { return money_after(after); }
 
 std::optional<Case> amount_case(std::string_view before, std::string_view after, bool fraction,
                                 std::uint64_t lead) {

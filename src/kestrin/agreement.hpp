@@ -153,6 +153,10 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
 std::optional<Case> amount_case(std::string_view before, std::string_view after, bool fraction = false,
                                 std::uint64_t lead = 0);
 
+// Whether money follows an amount, past a scale word: a currency's symbol,
+// code or name in any form (1,5 тис. грн, 40 гривень, 5 $).
+bool money_follows(std::string_view after);
+
 // The unit a one-word unit name in any of its forms stands for ("метри",
 // "кілограма"); nothing for any other word.
 const Unit* unit_named(std::string_view lower);

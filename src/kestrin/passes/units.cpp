@@ -1384,6 +1384,12 @@ void read_thousands_and_rest(const Match& match, std::string_view, std::string_v
     return;
   }
   const std::uint64_t n = *thousands * 1000 + *rest;
+  // Money after it ("552 тис. 446 грн"): one amount in digits, for the
+  // currency pass to read with its word.
+  if (money_follows(after)) {
+    out.append(std::to_string(n));
+    return;
+  }
   const std::optional<Agreement> agreement = count_agreement(text_before(match), n, after);
   const Case c = agreement ? agreement->grammatical_case : Case::nom;
   const Gender gender = agreement ? agreement->gender : Gender::masculine;
