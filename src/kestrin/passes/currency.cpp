@@ -694,9 +694,11 @@ std::string after_open_group() {
 // Groups: 1 the sign, 2 the amount, 3 the ticker. No word character or
 // Ukrainian letter may stand right before; the test looks back rather than
 // taking that character, so the scan can start at a sign or digit.
+// A ticker glued to the amount starts with a letter: a run of digits is never
+// split into an amount and a ticker ("13700K" is a model's code).
 std::string amount_ticker_pattern(std::string_view tickers) {
   return "(?<!" + std::string(WORD_CHAR) + ")" + after_open_group() + "([+-]?)((?:" +
-         std::string(GROUPED_AMOUNT) + R"())\s*()" + std::string(tickers) + R"()\b)";
+         std::string(GROUPED_AMOUNT) + R"())(?:\s+|(?![0-9]))()" + std::string(tickers) + R"()\b)";
 }
 
 std::string ticker_amount_pattern(std::string_view tickers) {
@@ -908,8 +910,17 @@ void read_known_pair(const Match& m, std::string& out) {
   out.append(ticker_words(m[1])).append(" до ").append(ticker_words(m[2]));
 }
 
+// Two unknown codes that both hold digits ("S23/S24") are models, not a
+// trading pair: left to the readings of codes.
 void read_pair(const Match& m, std::string& out) {
   const bool known = is_known_ticker(m[1]) || is_known_ticker(m[2]);
+  const auto has_digit = [](std::string_view code) {
+    return std::any_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!known && has_digit(m[1]) && has_digit(m[2])) {
+    out.append(m.str());
+    return;
+  }
   out.append(ticker_words(m[1])).append(known ? " до " : " слеш ").append(ticker_words(m[2]));
 }
 

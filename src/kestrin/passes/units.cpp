@@ -2267,7 +2267,7 @@ KESTRIN_REGEX(DIMENSION, compile(R"((\d+)(?:[.,](\d+))?)"))
 // Groups: 1 the character before (a slash only right after a word or a
 // currency sign: "грн/м2"); 2 the unit key; 3 a full stop after it.
 KESTRIN_REGEX(BARE_UNIT,
-              compile(joined({R"((^|[^\dA-Za-zА-Яа-яЄєІіЇїҐґ.,/·*]|(?<=[A-Za-zА-Яа-яЄєІіЇїҐґ$€£₴])/)()",
+              compile(joined({R"((^|[^\dA-Za-zА-Яа-яЄєІіЇїҐґ.,/·*]|(?<=[A-Za-zА-Яа-яЄєІіЇїҐґ$€£₴\d.])/)()",
                               UNIT_ALT(), R"()(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d/·*])(\.?))"})))
 
 // What a price or a rate is written in before a slash ("грн/м2" reads
@@ -2296,6 +2296,23 @@ bool per_slash_owner(std::string_view text, std::size_t slash) {
 
 constexpr std::array<std::string_view, 4> MULTIPLIER_STEMS = {"тисяч", "мільйон", "мільярд",
                                                               "трильйон"};
+
+// Is the word before a slash at `slash` a count: a number ("4000/мкл") or
+// a multiplier ("тис./мкл", "тисяч/мкл")? What it counts is per the unit
+// after the slash: "на мікролітр".
+bool count_before_slash(std::string_view text, std::size_t slash) {
+  std::size_t start = slash;
+  while (start > 0 && text[start - 1] != ' ' && text[start - 1] != '\t' && text[start - 1] != '/') --start;
+  std::string_view word = text.substr(start, slash - start);
+  if (!word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return is_ascii_digit(c); }))
+    return true;
+  if (word.ends_with('.')) word.remove_suffix(1);
+  for (std::string_view stem : {"тис", "млн", "млрд", "трлн"}) {
+    if (word == stem) return true;
+  }
+  return std::any_of(MULTIPLIER_STEMS.begin(), MULTIPLIER_STEMS.end(),
+                     [&](std::string_view stem) { return word.starts_with(stem); });
+}
 
 bool written_with_symbols(std::string_view key) {
   return key.find_first_of("/") != npos || key.find("·") != npos || key.ends_with("²") ||
@@ -2376,12 +2393,13 @@ void read_bare_unit(const Match& m, std::string& out) {
     out += forms ? forms->singular[static_cast<std::size_t>(c)] : unit->one;
     return;
   }
-  if (m[1] == "/") {  // a rate: one unit, "за" and the accusative
-    if (!unit || !per_slash_owner(m.text(), m.start(1))) {
+  if (m[1] == "/") {  // a rate: one unit, "за" (a price) or "на" (a count) and the accusative
+    const bool count = unit && count_before_slash(m.text(), m.start(1));
+    if (!unit || !(count || per_slash_owner(m.text(), m.start(1)))) {
       out += m.str();
       return;
     }
-    out += " за ";
+    out += count ? " на " : " за ";
     out += one_unit_accusative(*unit);
   } else {
     const std::string word = last_word(m.text().substr(0, m.start(2)));
