@@ -597,12 +597,13 @@ constexpr std::string_view NOT_IN_WORD_AFTER = R"((?![А-Яа-яЄєІіЇїҐґ
 // the days.
 KESTRIN_REGEX(WEEKDAY_SPAN, compile(std::string(NOT_IN_WORD_BEFORE) + "(" + WEEKDAY_ALT() + R"()\s*[-–—]\s*()" +
                                     WEEKDAY_ALT() + ")" + std::string(NOT_IN_WORD_AFTER)))
-// "Сб: 10:00–15:00", "сб, нд – вихідні": days before their hours or "вихідний"
-// in a schedule. Groups 1 the character before, 2 the days and the commas
-// between them.
+// "Сб: 10:00–15:00", "сб 10-15", "сб, нд – вихідні": days before their
+// hours (a clock time or a span of hours) or "вихідний" in a schedule.
+// Groups 1 the character before, 2 the days and the commas between them.
 KESTRIN_REGEX(WEEKDAY_LIST,
               compile(std::string(NOT_IN_WORD_BEFORE) + "(" + WEEKDAY_ALT() + R"((?:\s*,\s*)" + WEEKDAY_ALT() +
-                      ")*)" + std::string(NOT_IN_WORD_AFTER) + R"((?=\s*[:\-–—]?\s*(?:\d|[Вв]ихідн|ВИХІДН)))"))
+                      ")*)" + std::string(NOT_IN_WORD_AFTER) +
+                      R"((?=\s*[:–—-]?\s*(?:\d{1,2}(?:[:.]\d\d|\s*[–—-]\s*\d{1,2}(?!\d))|[Вв]ихідн|ВИХІДН)))"))
 KESTRIN_REGEX(WEEKDAY_ONE, compile(WEEKDAY_ALT()))
 
 const Weekday& weekday_of(std::string_view written) {
@@ -994,89 +995,6 @@ bool ends_with_clock_time(std::string_view before) {
   return end >= 4 && digit(end - 1) && digit(end - 2) && before[end - 3] == ':' && digit(end - 4);
 }
 
-// The place nouns that open one item of a list of places ("в с-ще Чутове,
-// с. Пишне, с. Глибока Балка"): the later items take the case of the first.
-bool opens_place(std::string_view word) {
-  return word == "м." || word == "с." || word == "с-ще" || word == "смт" || word == "сел.";
-}
-
-// The text before the place noun of the item that comes before the one at
-// the end of `before` in a list ("в с-ще Чутове, " -> "в "), when `before`
-// ends with such an item: a place noun, a name of capitalised words, then a
-// comma or "та", "і", "й".
-std::optional<std::string_view> before_previous_place(std::string_view before) {
-  std::size_t end = before.size();
-  while (end > 0 && before[end - 1] == ' ') --end;
-  bool joined = false;
-  for (std::string_view conjunction : {" та", " і", " й"}) {
-    if (before.substr(0, end).ends_with(conjunction)) {
-      end -= conjunction.size();
-      joined = true;
-      break;
-    }
-  }
-  if (!joined && (end == 0 || before[end - 1] != ',')) return std::nullopt;
-  if (!joined) --end;
-  bool named = false;
-  for (;;) {
-    while (end > 0 && before[end - 1] == ' ') --end;
-    std::size_t start = end;
-    while (start > 0 && before[start - 1] != ' ') --start;
-    const std::string_view word = before.substr(start, end - start);
-    if (word.empty()) return std::nullopt;
-    if (named && opens_place(lower_text(word))) return before.substr(0, start);
-    if (!is_upper_cyrillic(cp_at(word, 0))) return std::nullopt;
-    named = true;
-    end = start;
-  }
-}
-
-// The case of a noun written as an abbreviation before its name or number:
-// the governing word's case; an adjective's oblique ending ("теперішньою
-// вул." -> instrumental); the case of the place before it in a list ("в
-// с-ще Чутове, с. Пишне" -> locative); else the nominative.
-Case case_before_noun(std::string_view before, Gender gender) {
-  if (const std::optional<Case> c = noun_case_after(before)) return *c;
-  if (const std::optional<Case> c = adjective_case(last_word(before), gender, false)) {
-    if (*c != Case::nom && *c != Case::acc) return *c;
-  }
-  if (const std::optional<std::string_view> previous = before_previous_place(before)) {
-    return case_before_noun(*previous, gender);
-  }
-  return Case::nom;
-}
-
-// The case of a noun written after the adjective of its name ("Київській
-// обл.", "Броварського р-ну"): the adjective's; else as before a name.
-Case case_after_name(std::string_view before, Gender gender) {
-  const std::string_view adjective = last_word(before);
-  if (!adjective.empty()) {
-    const std::string_view ahead = before.substr(0, before.rfind(adjective));
-    const bool locative = noun_case_after(ahead).value_or(Case::loc) != Case::dat;
-    if (const std::optional<Case> c = adjective_case(adjective, gender, false, locative)) return *c;
-  }
-  return case_before_noun(before, gender);
-}
-
-// "р-ну", "р-ні", "р-ном": the district in the case its ending shows.
-std::optional<Case> district_case(std::string_view written) {
-  if (written.ends_with("ну")) return Case::gen;
-  if (written.ends_with("ні")) return Case::loc;
-  if (written.ends_with("ном")) return Case::ins;
-  return std::nullopt;
-}
-
-// "м. Києва": a city named in the genitive is itself in the genitive.
-bool names_kyiv_in_genitive(std::string_view after) {
-  std::size_t i = 0;
-  while (i < after.size() && (after[i] == ' ' || after[i] == '\t')) ++i;
-  constexpr std::string_view KYIV = "Києва";
-  if (!after.substr(i).starts_with(KYIV)) return false;
-  const std::size_t end = i + KYIV.size();
-  std::size_t j = end;
-  return end == after.size() || !is_ukrainian_letter(next_cp(after, j));
-}
-
 // --- coordinated nouns: "по вул. Миру та вул. Максютова" ----------------------
 
 std::string_view trim_end(std::string_view text) {
@@ -1210,6 +1128,51 @@ std::optional<Case> coordinated_section_case(std::string_view before, std::strin
   return std::nullopt;
 }
 
+// The case of a noun written as an abbreviation before its name or number:
+// the governing word's case; an adjective's oblique ending ("теперішньою
+// вул." -> instrumental); the case of the place before it in a list ("в
+// с-ще Чутове, с. Пишне" -> locative); else the nominative.
+Case case_before_noun(std::string_view before, Gender gender) {
+  if (const std::optional<Case> c = noun_case_after(before)) return *c;
+  if (const std::optional<Case> c = adjective_case(last_word(before), gender, false)) {
+    if (*c != Case::nom && *c != Case::acc) return *c;
+  }
+  if (const std::optional<Case> c = coordinated_address_case(before)) return *c;
+  return Case::nom;
+}
+
+// The case of a noun written after the adjective of its name ("Київській
+// обл.", "Броварського р-ну"): the adjective's; else as before a name.
+Case case_after_name(std::string_view before, Gender gender) {
+  const std::string_view adjective = last_word(before);
+  if (!adjective.empty()) {
+    const std::string_view ahead = before.substr(0, before.rfind(adjective));
+    const bool locative = noun_case_after(ahead).value_or(Case::loc) != Case::dat;
+    if (const std::optional<Case> c = adjective_case(adjective, gender, false, locative)) return *c;
+  }
+  return case_before_noun(before, gender);
+}
+
+// "р-ну", "р-ні", "р-ном": the district in the case its ending shows.
+std::optional<Case> district_case(std::string_view written) {
+  if (written.ends_with("ну")) return Case::gen;
+  if (written.ends_with("ні")) return Case::loc;
+  if (written.ends_with("ном")) return Case::ins;
+  return std::nullopt;
+}
+
+// "м. Києва": a city named in the genitive is itself in the genitive.
+bool names_kyiv_in_genitive(std::string_view after) {
+  std::size_t i = 0;
+  while (i < after.size() && (after[i] == ' ' || after[i] == '\t')) ++i;
+  constexpr std::string_view KYIV = "Києва";
+  if (!after.substr(i).starts_with(KYIV)) return false;
+  const std::size_t end = i + KYIV.size();
+  std::size_t j = end;
+  return end == after.size() || !is_ukrainian_letter(next_cp(after, j));
+}
+
+
 }  // namespace
 
 // Group 1: an abbreviation with its full stop, before a letter or a digit;
@@ -1254,9 +1217,6 @@ std::string expand_address_abbreviation(const Match& m) {
     c = *written_case;
   } else if (key == "обл" || key == "р-н") {
     c = case_after_name(before, gender);
-  } else if (const std::optional<Case> coordinated = noun_case_after(before) ? std::nullopt
-                                                                             : coordinated_address_case(before)) {
-    c = *coordinated;
   } else {
     c = case_before_noun(before, gender);
     if (c == Case::nom && key == "м" && names_kyiv_in_genitive(after)) c = Case::gen;

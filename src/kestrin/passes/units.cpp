@@ -2263,13 +2263,18 @@ constexpr std::array<std::string_view, 14> PER_SLASH_OWNERS = {
     "грн", "гривень", "гривні", "гривня", "коп", "дол", "доларів", "євро",
     "$",   "€",       "₴",      "uah",    "usd", "eur"};
 
-// Is the word before a slash at `slash` a currency, or a unit of two or more
-// letters (a single letter before a slash writes an abbreviation: к/т, с/г)?
-bool per_slash_owner(std::string_view text, std::size_t slash) {
+// The word right before a slash at `slash`: from white space or another slash.
+std::string_view word_before_slash(std::string_view text, std::size_t slash) {
   std::size_t start = slash;
   while (start > 0 && text[start - 1] != ' ' && text[start - 1] != '\t' && text[start - 1] != '/')
     --start;
-  const std::string_view word = text.substr(start, slash - start);
+  return text.substr(start, slash - start);
+}
+
+// Is the word before a slash at `slash` a currency, or a unit of two or more
+// letters (a single letter before a slash writes an abbreviation: к/т, с/г)?
+bool per_slash_owner(std::string_view text, std::size_t slash) {
+  const std::string_view word = word_before_slash(text, slash);
   const std::string lower = lower_text(word);
   if (std::find(PER_SLASH_OWNERS.begin(), PER_SLASH_OWNERS.end(), lower) != PER_SLASH_OWNERS.end())
     return true;
@@ -2288,9 +2293,7 @@ constexpr std::array<std::string_view, 4> MULTIPLIER_STEMS = {"тисяч", "м�
 // a multiplier ("тис./мкл", "тисяч/мкл")? What it counts is per the unit
 // after the slash: "на мікролітр".
 bool count_before_slash(std::string_view text, std::size_t slash) {
-  std::size_t start = slash;
-  while (start > 0 && text[start - 1] != ' ' && text[start - 1] != '\t' && text[start - 1] != '/') --start;
-  std::string_view word = text.substr(start, slash - start);
+  std::string_view word = word_before_slash(text, slash);
   if (!word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return is_ascii_digit(c); }))
     return true;
   if (word.ends_with('.')) word.remove_suffix(1);
