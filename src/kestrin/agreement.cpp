@@ -41,6 +41,7 @@ struct GoverningRow {
   Governor governor;
   bool transparent = false;
   bool inert = false;  // governs nothing: an exception to an ending row
+  bool apposition = false;  // a noun that names a measure: an amount after it is that measure (маса 1,5 кг)
 };
 
 struct GoverningTable {
@@ -55,6 +56,7 @@ Cue parse_cue(std::string_view field) {
   if (field == "possession") return Cue::possession;
   if (field == "verb") return Cue::verb;
   if (field == "frame") return Cue::frame;
+  if (field == "comparison") return Cue::comparison;
   throw InternalError("unknown cue " + std::string(field) + " in governing");
 }
 
@@ -67,6 +69,8 @@ const GoverningTable& governing() {
         entry.transparent = true;
       } else if (row[1] == "none") {
         entry.inert = true;
+      } else if (row[1] == "apposition") {
+        entry.inert = entry.apposition = true;
       } else {
         for (std::string_view name : split(row[1], ' ')) {
           if (entry.governor.size == entry.governor.cases.size()) {
@@ -731,15 +735,282 @@ std::optional<Governor> object_verb_before(std::string_view before) {
   return std::nullopt;
 }
 
+// The words a cardinal is spelled with, in every case: a spelled amount
+// that an earlier pass has read already.
+bool is_cardinal_word(std::string_view lower) {
+  static const std::unordered_map<std::string_view, bool> words = [] {
+    std::unordered_map<std::string_view, bool> out;
+    for (const CaseFormsRow& row : CASE_FORMS) {
+      out.emplace(row.word, true);
+      for (std::string_view form : row.forms) out.emplace(form, true);
+    }
+    for (std::string_view word : {"одну", "одне", "тисячу", "дві"}) out.emplace(word, true);
+    return out;
+  }();
+  return words.contains(lower);
+}
+
+// A token of an amount: digits (5, 4,1%, 2200), a scale abbreviation
+// (тис.) or a cardinal word (двох, тисяч).
+bool is_amount_token(std::string_view token) {
+  for (char c : token) {
+    if (is_ascii_digit(c)) return true;
+  }
+  std::string lower = lower_text(token);
+  if (lower.ends_with('.')) lower.pop_back();
+  return is_multiplier(lower) || is_cardinal_word(lower);
+}
+
+// A year word after a year (у 2020 році, 2019 року, 2020 р.).
+bool is_year_word(std::string_view lower) {
+  return lower == "році" || lower == "року" || lower == "рік" || lower == "роком" || lower == "р." ||
+         lower == "рр.";
+}
+
+// A month's name in the genitive (24 квітня): the number before it is a day.
+bool is_month_genitive(std::string_view lower) {
+  static constexpr std::string_view MONTHS[] = {"січня", "лютого",   "березня", "квітня",  "травня",  "червня",
+                                                "липня", "серпня",   "вересня", "жовтня",  "листопада", "грудня"};
+  return std::find(std::begin(MONTHS), std::end(MONTHS), lower) != std::end(MONTHS);
+}
+
+// A word of an ordinal spelled in an oblique or nominative form (двадцятому,
+// першого): the last word of a year read already.
+bool is_ordinal_word(std::string_view lower) {
+  for (std::string_view ending : {"ому", "ого", "ий", "ій", "им", "ім", "ої", "ій"}) {
+    if (lower.ends_with(ending)) return true;
+  }
+  return false;
+}
+
+// A token that ends a clause for the look back of coordination: a comma
+// after it (not the decimal comma of 1,5), a sentence mark, a bracket or a
+// lone dash.
+bool ends_clause(std::string_view token) {
+  if (token == "-" || token == "\u2013" || token == "\u2014") return true;
+  if (token.find_first_of("();:!?") != std::string_view::npos || token.ends_with(',')) return true;
+  // a full stop ends a sentence, not an abbreviation (тис., р., грн.)
+  return token.ends_with('.') && letter_count(token) > 5;
+}
+
+// "до 2200 для чоловіків і": where the amount starts that the conjunction
+// ending `before` at `conjunction` joins the next one to. Years are passed
+// over ("з 5% у 2020 році та"), and so is a short phrase between (для
+// чоловіків). Nothing when no amount stands in the same clause within a few
+// words.
+std::optional<std::size_t> coordinated_amount(std::string_view before, std::size_t conjunction) {
+  std::size_t end = conjunction;
+  bool year = false;  // a year word was passed: the amount before it is the year
+  for (int words = 0; words < 6;) {
+    end = skip_back_while(before, end, is_white_space);
+    if (end == 0) return std::nullopt;
+    const std::size_t start = skip_back_while(before, end, [](char32_t c) { return !is_white_space(c); });
+    const std::string_view token = before.substr(start, end - start);
+    const std::string lower = lower_text(token);
+    if (is_year_word(lower) || is_month_genitive(lower)) {
+      year = true;  // the number before is a year or a day of a date
+    } else if (ends_clause(token)) {
+      return std::nullopt;
+    } else if (is_amount_token(token)) {
+      // The whole run of the amount's tokens: 3 тис. 486, двох тисяч двохсот.
+      std::size_t run = start;
+      for (;;) {
+        const std::size_t space = skip_back_while(before, run, is_white_space);
+        const std::size_t previous = skip_back_while(before, space, [](char32_t c) { return !is_white_space(c); });
+        if (space == run || previous == space || !is_amount_token(before.substr(previous, space - previous))) break;
+        run = previous;
+      }
+      if (!year) return run;
+      year = false;
+      end = run;
+      ++words;
+      continue;
+    } else if (!(year && is_ordinal_word(lower))) {
+      ++words;
+    }
+    end = start;
+  }
+  return std::nullopt;
+}
+
+// "візьміть 1 літр молока, 100 г дріжджів, ": where the amount of the item
+// before the comma that ends `before` starts: the item's first number
+// written in digits (not a year). The next amount is one more item of the
+// same list. Nothing when no comma ends `before` or the item holds no amount.
+std::optional<std::size_t> listed_amount(std::string_view before) {
+  std::size_t end = skip_back_while(before, before.size(), is_white_space);
+  if (end == 0 || before[end - 1] != ',') return std::nullopt;
+  --end;
+  std::optional<std::size_t> amount;  // the start of the item's first number
+  for (int tokens = 0; tokens < 10; ++tokens) {
+    end = skip_back_while(before, end, is_white_space);
+    if (end == 0) break;
+    const std::size_t start = skip_back_while(before, end, [](char32_t c) { return !is_white_space(c); });
+    const std::string_view token = before.substr(start, end - start);
+    if (ends_clause(token)) break;
+    if (is_ascii_digit(token.front())) amount = start;
+    end = start;
+  }
+  if (!amount) return std::nullopt;
+  // "до 2020 року, ": a year is no amount of a list
+  const std::string_view item = before.substr(*amount);
+  std::size_t digits = 0;
+  while (digits < item.size() && is_ascii_digit(item[digits])) ++digits;
+  if (digits == 4 && is_year_word(lower_text(word_at(item, skip_spaces(item, digits))))) return std::nullopt;
+  return *amount;
+}
+
+// Whether the governor of an amount is the "до" or "по" that closes a span
+// after a number (від 0 до 200%): the span's end is no count that a later
+// one may be joined to (від 0 до 200% і 30 моделей).
+bool closes_span(std::string_view before, const Governor& governor) {
+  const std::string_view word = before.substr(governor.start);
+  if (!starts_span(" " + std::string(word))) return false;
+  const std::size_t end = skip_back_while(before, governor.start, is_white_space);
+  const std::size_t start = skip_back_while(before, end, [](char32_t c) { return !is_white_space(c); });
+  return start < end && is_amount_token(before.substr(start, end - start));
+}
+
+// The rows a verb form the dictionary knows takes when no ending row of a
+// verb matches it (пробіг, складе): its count is an object, or for a
+// reflexive verb its subject.
+const GoverningRow& dictionary_verb_row(const std::string& word) {
+  static const GoverningRow object = [] {
+    GoverningRow row;
+    row.governor.cases = {Case::acc, Case::nom, Case::ins, Case::dat};
+    row.governor.size = 4;
+    row.governor.cue = Cue::verb;
+    return row;
+  }();
+  static const GoverningRow subject = [] {
+    GoverningRow row = object;
+    row.governor.cases = {Case::nom, Case::acc, Case::ins, Case::dat};
+    return row;
+  }();
+  return word.ends_with("ся") || word.ends_with("сь") ? subject : object;
+}
+
+// The longest ending row of governing.tsv a word ends in, or nothing. The
+// dictionary decides whether a word is a verb form: a verb's ending row
+// holds only for a verb form (висоти, тіла, цінність are nouns), and a verb
+// form no verb ending matches takes a verb's rows all the same. A word the
+// dictionary lacks is judged by its ending alone.
+const GoverningRow* ending_row(const GoverningTable& table, const std::string& word) {
+  const WordReadings readings = dictionary_readings(word);
+  const bool known = !readings.empty();
+  const bool verb = known && is_verb_form(word);
+  // A word that is a noun as well (війни, фестивалю) is a verb only where
+  // a verb's ending row says so too.
+  const bool noun = readings.has(PartOfSpeech::noun);
+  const GoverningRow* found = nullptr;
+  std::size_t longest = 0;
+  for (const auto& [ending, row] : table.endings) {
+    if (known && (row.governor.cue == Cue::verb) != verb) continue;
+    // A verbal noun is long (виділення, заняття; not стаття, знання); a
+    // verb form needs only a stem (є, була, має).
+    const std::size_t stem = row.governor.cue == Cue::verb || row.inert ? 0 : 4;
+    if (ending.size() > longest && word.ends_with(ending) && letter_count(word) >= letter_count(ending) + stem) {
+      found = &row;
+      longest = ending.size();
+    }
+  }
+  if (found == nullptr && verb && !noun) return &dictionary_verb_row(word);
+  return found;
+}
+
+// The row of one word: its own, else its ending's.
+const GoverningRow* single_row(const GoverningTable& table, const std::string& word) {
+  if (auto it = table.words.find(word); it != table.words.end()) return &it->second;
+  return ending_row(table, word);
+}
+
+// Whether a word can be a noun that heads a genitive attribute: a noun in
+// the nominative, accusative or genitive (цінність, учасників), not an
+// adjective (потрібні, дані), an adverb (вночі) or a noun in the
+// instrumental (строком). A word the dictionary lacks is judged by its
+// ending: not a plural adjective's (-і, -ї) or an instrumental's.
+bool head_noun(const std::string& word) {
+  const WordReadings readings = dictionary_readings(word);
+  if (readings.empty()) {
+    for (std::string_view ending : {"і", "ї", "ом", "ем", "ою", "ею", "єю"}) {
+      if (word.ends_with(ending)) return false;
+    }
+    return true;
+  }
+  bool noun = false;
+  for (const WordReading& reading : readings) {
+    if (reading.pos == PartOfSpeech::adjective || reading.pos == PartOfSpeech::other) return false;
+    noun |= reading.pos == PartOfSpeech::noun &&
+            (reading.cases & (case_bit(Case::nom) | case_bit(Case::acc) | case_bit(Case::gen))) != 0;
+  }
+  return noun;
+}
+
+// Whether the dictionary knows a word as a noun only.
+bool only_noun(const std::string& word) {
+  const WordReadings readings = dictionary_readings(word);
+  return !readings.empty() &&
+         std::all_of(readings.begin(), readings.end(), [](const WordReading& r) { return r.pos == PartOfSpeech::noun; });
+}
+
 // What stands right before a number, transparent words looked through.
 enum class Preceding : std::uint8_t { nothing, conjunction, word };
 
 struct LookBefore {
   std::optional<Governor> governor;
   Preceding preceding = Preceding::nothing;
+  bool in_phrase = false;  // the word before is the noun of a preposition's phrase (для тіста)
+  bool apposition = false;  // the word before names a measure (маса 1,5 кг)
+  bool head = false;        // the word before can be a noun that heads an attribute (цінність, учасників)
+  bool adjective = false;   // an adjective in -их stood before with nothing governing beyond it (дані всіх)
 };
 
-LookBefore look_before(std::string_view before) {
+LookBefore look_before(std::string_view before, bool amount);
+
+// Whether `before` ends with a dash set apart by spaces (a left-out verb).
+bool ends_with_dash(std::string_view before) {
+  const std::size_t end = skip_back_while(before, before.size(), is_white_space);
+  if (end == before.size()) return false;
+  const std::string_view head = before.substr(0, end);
+  for (std::string_view dash : {"\u2014", "\u2013", "-"}) {
+    if (head.ends_with(dash)) {
+      const std::size_t at = head.size() - dash.size();
+      return at > 0 && is_white_space(static_cast<unsigned char>(head[at - 1]));
+    }
+  }
+  return false;
+}
+
+// The governing words of the nearest earlier amount in the same sentence
+// (up to twenty tokens back): an amount whose words were left out shares
+// them. Nothing when no such amount has any.
+LookBefore parallel_amount(std::string_view before) {
+  std::size_t end = before.size();
+  for (int tokens = 0; tokens < 20; ++tokens) {
+    end = skip_back_while(before, end, is_white_space);
+    if (end == 0) break;
+    const std::size_t start = skip_back_while(before, end, [](char32_t c) { return !is_white_space(c); });
+    const std::string_view token = before.substr(start, end - start);
+    if (token.find_first_of("!?") != std::string_view::npos ||
+        (token.ends_with('.') && letter_count(token) > 5)) {
+      break;  // the sentence ends
+    }
+    // A year is no amount (у 2021 — 3 тис.).
+    const bool year = token.size() == 4 && (token.starts_with("1") || token.starts_with("20")) &&
+                      std::all_of(token.begin(), token.end(), [](char c) { return is_ascii_digit(c); });
+    if (is_ascii_digit(token.front()) && !year) return look_before(before.substr(0, start), true);
+    end = start;
+  }
+  return {};
+}
+
+// The governing words before a number. Where the case of an amount is asked
+// (`amount`), the words before an amount it is joined to by a conjunction or
+// listed after govern it too (до 2200 для чоловіків і 1800), and a verb
+// before phrases of a preposition and its noun still has it as its object
+// (Влийте до крихти ½ склянки); a label after a noun (статті 7), or a noun
+// after a conjunction (Фонду та ТОВ), is never looked at so.
+LookBefore look_before(std::string_view before, bool amount) {
   const GoverningTable& table = governing();
   // The words at the end of `before`, last first, each with its start; only
   // white space may stand between two of them and after the last.
@@ -747,7 +1018,12 @@ LookBefore look_before(std::string_view before) {
     std::size_t start;
     std::string lower;
   };
+  // Up to twelve words, read as far back as the lookup needs them: most
+  // texts are decided by the last word. The room for all is made at once, so
+  // that a reference to a word read stays valid as more are read.
+  constexpr std::size_t MAX_WORDS = 12;
   std::vector<Word> words;
+  words.reserve(MAX_WORDS);
   std::size_t end = before.size();
   // "<8 міс", "> 5 %": the signs say менше and більше, which govern the genitive.
   std::size_t sign = end;
@@ -760,11 +1036,9 @@ LookBefore look_before(std::string_view before) {
       return {governor, Preceding::word};
     }
   }
-  // Up to six words, read as far back as the lookup needs them: most texts
-  // are decided by the last word.
   bool all_read = false;
   const auto read_words = [&](std::size_t count) {
-    while (!all_read && words.size() < std::min<std::size_t>(count, 6)) {
+    while (!all_read && words.size() < std::min(count, MAX_WORDS)) {
       const std::size_t space_start = skip_back_while(before, end, is_white_space);
       std::size_t start = space_start;
       if (space_start != end && space_start != 0)
@@ -777,7 +1051,13 @@ LookBefore look_before(std::string_view before) {
       end = start;
     }
   };
+  // The governor of the row found at words[at].
+  const auto verb_at = [&](Governor governor, std::size_t at) {
+    governor.start = words[at].start;
+    return governor;
+  };
   std::size_t first = 0;  // words[first] is the last word not yet looked through
+  bool adjective = false;  // an adjective in -их was looked through
   std::string phrase;
   for (read_words(3); first < words.size(); read_words(first + 3)) {
     const GoverningRow* found = nullptr;
@@ -793,31 +1073,125 @@ LookBefore look_before(std::string_view before) {
         length = n;
       }
     }
-    if (found == nullptr) {
-      for (const auto& [ending, row] : table.endings) {
-        const std::string& word = words[first].lower;
-        // A verbal noun is long (виділення, заняття; not стаття, знання); a
-        // verb form needs only a stem (є, була, має).
-        const std::size_t stem = row.governor.cue == Cue::verb ? 0 : 4;
-        if (word.ends_with(ending) && letter_count(word) >= letter_count(ending) + stem) {
-          found = &row;
-          length = 1;
-          break;
-        }
-      }
+    if (found == nullptr && (found = ending_row(table, words[first].lower)) != nullptr) length = 1;
+    const std::string& word = words[first].lower;
+    // An adjective or pronoun in -их agrees with the count after it (протягом
+    // перших 9 кіл, замість колишніх 2 Мбіт/с, дані всіх 6,5 мільйона): the
+    // word before it decides.
+    if (found == nullptr && (word.ends_with("их") || word.ends_with("іх")) && letter_count(word) >= 4 &&
+        word != "яких" && word != "таких") {
+      ++first;
+      adjective = true;
+      continue;
     }
     if (found == nullptr || found->inert) {
-      const std::string& word = words[first].lower;
       const bool conjunction = word == "і" || word == "й" || word == "та" || word == "а" ||
                                word == "або" || word == "чи";
-      return {std::nullopt, conjunction ? Preceding::conjunction : Preceding::word};
+      // "до 2200 для чоловіків і 1800": counts joined by a conjunction share
+      // the case the word before the first one governs.
+      if (conjunction && word != "а" && amount) {
+        if (const std::optional<std::size_t> other = coordinated_amount(before, words[first].start)) {
+          const std::string_view head = before.substr(0, *other);
+          LookBefore joined = look_before(head, true);
+          // "більше 80% шкіл і 30% закладів": a compared amount and another;
+          // "близько 8 унцій або 240 мілілітрів": one amount told two ways.
+          const bool another = joined.governor && joined.governor->cue == Cue::comparison && word != "або" &&
+                               word != "чи";
+          if (joined.governor && !another && !closes_span(head, *joined.governor)) return joined;
+        }
+      }
+      // "займати 2/3 обсягу, а сироп 1/3": a clause of "а" and its noun
+      // left out the verb; the amount takes the case of the earlier one.
+      if (!conjunction && amount) {
+        read_words(first + 2);
+        if (words.size() > first + 1 && words[first + 1].lower == "а" &&
+            skip_back_while(before, words[first + 1].start, is_white_space) > 0 &&
+            before[skip_back_while(before, words[first + 1].start, is_white_space) - 1] == ',') {
+          if (LookBefore parallel = parallel_amount(before.substr(0, words[first + 1].start)); parallel.governor) {
+            return parallel;
+          }
+        }
+      }
+      bool in_phrase = false;
+      if (!conjunction && amount) {
+        // "Влийте до крихти ½ склянки", "втратила на війні … ще 1440": a
+        // verb before phrases of a preposition and its noun still has the
+        // count as its object.
+        for (std::size_t k = first; k < MAX_WORDS;) {
+          read_words(k + 3);
+          if (k >= words.size()) break;
+          const std::string& here = words[k].lower;
+          const GoverningRow* row = single_row(table, here);
+          if (row != nullptr && !row->inert && !row->transparent && row->governor.cue == Cue::verb) {
+            return {verb_at(row->governor, k), Preceding::word};
+          }
+          const bool adverbial = here == "і" || here == "й" || here == "та" || (row != nullptr && row->transparent) ||
+                                 ((here.ends_with("ими") || here.ends_with("ами")) && letter_count(here) > 5);
+          if (adverbial) {
+            ++k;
+            continue;
+          }
+          // The noun (and an adjective before it) of a preposition's phrase;
+          // the preposition may be two words (згідно з).
+          const auto preposition_at = [&](std::size_t at) -> std::size_t {
+            if (at + 1 < words.size()) {
+              const auto it = table.words.find(words[at + 1].lower + " " + words[at].lower);
+              if (it != table.words.end() && !it->second.transparent && !it->second.inert &&
+                  it->second.governor.cue != Cue::verb)
+                return 2;
+            }
+            const GoverningRow* row = single_row(table, words[at].lower);
+            return row != nullptr && !row->inert && !row->transparent && row->governor.cue != Cue::verb &&
+                           row->governor.cue != Cue::frame
+                       ? 1
+                       : 0;
+          };
+          std::size_t preposition = k + 1, length = 0;
+          for (; preposition < k + 3 && preposition < words.size(); ++preposition) {
+            read_words(preposition + 2);
+            if ((length = preposition_at(preposition)) > 0) break;
+          }
+          if (length == 0) break;
+          in_phrase = in_phrase || k == first;
+          k = preposition + length;
+        }
+      }
+      // A noun after another (служби зайнятості, мешканців країни) is that
+      // noun's attribute, not the head of one.
+      read_words(first + 2);
+      const bool attribute = words.size() > first + 1 && only_noun(words[first + 1].lower);
+      // A capitalised word names (Жовті Води): no head of an attribute.
+      std::size_t letter = words[first].start;
+      const char32_t initial = next_cp(before, letter);
+      const bool capital = initial != lower_cp(initial);
+      return {std::nullopt,
+              conjunction ? Preceding::conjunction : Preceding::word,
+              in_phrase,
+              found != nullptr && found->apposition,
+              head_noun(word) && !attribute && !capital,
+              adjective};
     }
-    if (!found->transparent) {
-      Governor governor = found->governor;
-      governor.start = words[first + length - 1].start;
-      return {governor, Preceding::word};
-    }
+    if (!found->transparent) return {verb_at(found->governor, first + length - 1), Preceding::word};
     first += length;
+  }
+  // "візьміть 1 літр молока, 100 г дріжджів, 1,2 кг цукру": an amount that
+  // follows a comma in a list of amounts is one more object of the verb
+  // before the list's first.
+  if (words.empty() && amount) {
+    if (const std::optional<std::size_t> item = listed_amount(before)) {
+      LookBefore listed = look_before(before.substr(0, *item), true);
+      if (listed.governor && listed.governor->cue == Cue::verb) return listed;
+    }
+    // "у межах 34—96 ГДК, цинку та марганцю — 10—91 ГДК": a dash stands for
+    // the words an earlier amount had; this one takes its case.
+    // Only a noun that frames an amount is left out so (у межах); a
+    // preposition's amount after a dash is a predicate of its own (Ширина —
+    // до 12 км. Площа — 350 км²).
+    if (ends_with_dash(before)) {
+      if (LookBefore parallel = parallel_amount(before); parallel.governor && parallel.governor->cue == Cue::frame) {
+        return parallel;
+      }
+    }
   }
   // "коштує у 10 разів більше, майже 1000 євро": a quantity word after a
   // comma opens an apposition to the amount before it, the object of the
@@ -831,14 +1205,18 @@ LookBefore look_before(std::string_view before) {
       }
     }
   }
-  return {};
+  LookBefore none;
+  none.adjective = adjective;
+  return none;
 }
 
 }  // namespace
 
 std::optional<Governor> governor_before(std::string_view before) {
-  return look_before(before).governor;
+  return look_before(before, false).governor;
 }
+
+std::optional<Governor> amount_governor(std::string_view before) { return look_before(before, true).governor; }
 
 bool governs_range(const Governor& governor) {
   return governor.size > 0 && governor.cue != Cue::verb && governor.cue != Cue::frame;
@@ -917,6 +1295,10 @@ bool agrees_with_count(const NounReading& reading, std::uint64_t n, Case c) {
     case PluralClass::one:
       return !reading.plural && (reading.cases & case_bit(c));
     case PluralClass::few:
+      if (c == Case::acc && reading.plural && (reading.cases & case_bit(Case::gen)) &&
+          (reading.cases & case_bit(Case::acc))) {
+        return true;  // про 4 загиблих: persons, the accusative a genitive
+      }
       return reading.plural && (reading.cases & case_bit(direct ? Case::nom : c));
     default:
       return reading.plural && (reading.cases & case_bit(direct ? Case::gen : c));
@@ -930,6 +1312,22 @@ std::optional<NounReading> agreeing_reading(const NounGuess& guess, std::uint64_
     if (agrees_with_count(reading, n, c)) return reading;
   }
   return std::nullopt;
+}
+
+// Whether a verb of reaching (досягати) governs a count of years or months:
+// an age.
+bool reaches_age(std::string_view before, const Governor& verb, std::string_view after, const NounPhrase& phrase) {
+  if (!lower_text(word_at(before, verb.start)).starts_with("досяг")) return false;
+  const std::string noun = lower_text(after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start));
+  return noun == "років" || noun == "року" || noun == "місяців" || noun == "місяця";
+}
+
+// Whether a reading that agrees with n in the accusative is one of
+// persons, whose accusative is the genitive (про 4 загиблих).
+bool animate_accusative(const NounReading& reading, std::uint64_t n, Case c) {
+  return c == Case::acc && reading.plural && plural_class(n) == PluralClass::few &&
+         (reading.cases & case_bit(Case::gen)) && (reading.cases & case_bit(Case::acc)) &&
+         !(reading.cases & case_bit(Case::nom));
 }
 
 bool is_times_noun(std::string_view after, const NounPhrase& phrase) {
@@ -1031,15 +1429,123 @@ std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std
   return governed_case(governor, n, after, noun_after(after));
 }
 
+const Unit* unit_named(std::string_view lower) {
+  static const std::unordered_map<std::string_view, const Unit*> names = [] {
+    std::unordered_map<std::string_view, const Unit*> out;
+    for (const Unit& unit : lexicon::UNITS()) {
+      for (std::string_view form : {unit.one, unit.few, unit.many, unit.decimal}) {
+        if (!form.empty() && form.find(' ') == std::string_view::npos) out.emplace(form, &unit);
+      }
+    }
+    return out;
+  }();
+  const auto it = names.find(lower);
+  return it == names.end() ? nullptr : it->second;
+}
+
+namespace {
+
+// The scale words of a spelled amount (тисячі, мільйона): the measure goes
+// on after them.
+bool is_scale_word(std::string_view lower) {
+  for (const NumberScale& scale : NUMBER_SCALES) {
+    if (lower.starts_with(scale.one.substr(0, scale.one.size() - 2))) return true;
+  }
+  return false;
+}
+
+// Whether money follows an amount, past a scale word: a currency's symbol,
+// code or name in any form (1,5 тис. грн, 40 гривень, 5 $).
+bool money_after(std::string_view after) {
+  static const std::unordered_map<std::string, bool> names = [] {
+    std::unordered_map<std::string, bool> out{{"грн", true}, {"коп", true}};
+    for (const Currency& c : lexicon::CURRENCIES()) {
+      for (std::string_view form : {c.code, c.symbol, c.main_one, c.main_few, c.main_many}) {
+        if (!form.empty()) out.emplace(lower_text(form), true);
+      }
+    }
+    return out;
+  }();
+  std::size_t at = skip_spaces(after, 0);
+  for (int tokens = 0; tokens < 2; ++tokens) {
+    const std::size_t end = skip_while(after, at, [](char32_t c) { return !is_white_space(c); });
+    std::string token = lower_text(after.substr(at, end - at));
+    while (!token.empty() && std::string_view(".,;:!?)").find(token.back()) != std::string_view::npos) token.pop_back();
+    if (names.contains(token)) return true;
+    if (!is_multiplier(token) && !is_scale_word(token)) return false;
+    at = skip_spaces(after, end);
+  }
+  return false;
+}
+
+// Whether `after` (the text right after an amount) holds a measure, a unit
+// or a scale word, and then a noun in the genitive: the thing measured (1 г
+// білка, 6,5 мільйона клієнтів), or such a noun right away after a decimal or
+// a fraction (1/8 фіналу). A name, a sign or a word of no case ends it.
+bool measured_thing_after(std::string_view after) {
+  std::size_t at = 0;
+  Gender gender = Gender::masculine;
+  if (const std::size_t end = unit_at(after, skip_spaces(after, 0), gender); end > 0) at = end;
+  for (int words = 0; words < 3; ++words) {
+    const std::size_t start = skip_spaces(after, at);
+    if (start == at) return false;  // a word is apart from what stands before it
+    const std::string_view word = word_at(after, start);
+    if (word.empty()) return false;
+    const std::string lower = lower_text(word);
+    if (unit_named(lower) != nullptr || is_scale_word(lower) || is_multiplier(lower)) {
+      at = start + word.size();
+      if (after.substr(at).starts_with(".")) ++at;
+      continue;
+    }
+    // After a measure a noun is the thing measured, in the genitive (not a
+    // new subject: об'єм 1019 м³ концентрація …).
+    const NounPhrase phrase = noun_after(after.substr(at));
+    if (phrase.guess.empty() || phrase.guess.unit || phrase.name || phrase.abbreviation || phrase.foreign) return false;
+    const WordReadings known = dictionary_readings(lower_text(word));
+    return known.empty() || std::any_of(known.begin(), known.end(), [](const WordReading& r) {
+             return (r.pos == PartOfSpeech::noun || r.pos == PartOfSpeech::adjective) && (r.cases & case_bit(Case::gen));
+           });
+  }
+  return false;
+}
+
+}  // namespace
+
 std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n,
                                          std::string_view after) {
   return count_agreement(before, n, after, noun_after(after));
 }
 
+namespace {
+
+// "гранично допустимих концентрацій (ГДК), … 10—91 ГДК": the gender of an
+// acronym that the text spelled out before it, the phrase's last word
+// before the acronym in brackets (концентрацій: feminine). Nothing for any
+// other text after the number.
+std::optional<Gender> defined_acronym_gender(std::string_view before, std::string_view after) {
+  const std::size_t at = skip_spaces(after, 0);
+  const std::size_t end = skip_while(after, at, [](char32_t c) { return upper_letter(lower_cp(c)) == c && is_ukrainian_letter(c); });
+  if (end == at || letter_count(after.substr(at, end - at)) < 2) return std::nullopt;
+  const std::string bracketed = "(" + std::string(after.substr(at, end - at)) + ")";
+  const std::size_t open = before.rfind(bracketed);
+  if (open == std::string_view::npos) return std::nullopt;
+  const std::size_t word_end = skip_back_while(before, open, is_white_space);
+  const std::size_t word_start = skip_back_while(before, word_end, is_word_char);
+  std::optional<Gender> gender;
+  for (const WordReading& reading : dictionary_readings(before.substr(word_start, word_end - word_start))) {
+    if (reading.pos != PartOfSpeech::noun) continue;
+    if (gender && *gender != reading.gender) return std::nullopt;
+    gender = reading.gender;
+  }
+  return gender;
+}
+
+}  // namespace
+
 std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n, std::string_view after,
                                          const NounPhrase& phrase) {
   if (phrase.abbreviation || phrase.foreign) return std::nullopt;
-  const LookBefore look = look_before(before);
+  const LookBefore look = look_before(before, true);
   // "1 Розігрійте духовку": a number that opens a line before a capital
   // numbers a list.
   if (phrase.name && !look.governor && look.preceding == Preceding::nothing) return std::nullopt;
@@ -1052,7 +1558,29 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
     if (!c) return std::nullopt;
     agreement.grammatical_case = *c;
     agreement.governed = true;
-    if (auto reading = agreeing_reading(phrase.guess, n, *c)) agreement.gender = reading->gender;
+    if (auto reading = agreeing_reading(phrase.guess, n, *c)) {
+      agreement.gender = reading->gender;
+      agreement.animate = animate_accusative(*reading, n, *c);
+    } else if (phrase.guess.empty()) {
+      agreement.gender = defined_acronym_gender(before, after).value_or(Gender::masculine);
+    }
+    return agreement;
+  }
+  // "цінність 1 г білка": a measure after a noun, of a thing named in the
+  // genitive after it, is that noun's attribute.
+  if (!look.governor && look.preceding == Preceding::word && !look.in_phrase && !look.apposition && look.head &&
+      phrase.guess.unit && measured_thing_after(after)) {
+    agreement.grammatical_case = Case::gen;
+    agreement.gender = phrase.guess.readings[0].gender;
+    agreement.governed = true;
+    return agreement;
+  }
+  // "особам, які не досягли 18 років": a count of years after досягати is
+  // an age, in the genitive (a quantity after it is an accusative: сягнув
+  // одну цілу і п'ять десятих мільярда).
+  if (look.governor && look.governor->cue == Cue::verb && reaches_age(before, *look.governor, after, phrase)) {
+    agreement.grammatical_case = Case::gen;
+    agreement.verb = true;
     return agreement;
   }
   // A verb (or nothing) before the count: the nominative or accusative, or
@@ -1073,6 +1601,7 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
       if (!open && !phrase.guess.listed && !reading->plural) continue;
       agreement.grammatical_case = c;
       agreement.gender = reading->gender;
+      agreement.verb = verb;
       return agreement;
     }
   }
@@ -1081,13 +1610,55 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
   const std::size_t next = after.find_first_not_of(" \t");
   const bool sentence_goes_on = next != std::string_view::npos && after[next] != '.' && after[next] != '!' &&
                                 after[next] != '?' && after[next] != '\n';
-  if (phrase.guess.empty() && !look.governor && look.preceding != Preceding::word && sentence_goes_on) {
+  const bool open_before = !look.governor ? look.preceding != Preceding::word : look.governor->cue == Cue::verb;
+  if (phrase.guess.empty() && open_before && sentence_goes_on) {
     if (const std::optional<Gender> gender = elided_noun_gender(before)) {
       agreement.gender = *gender;
       return agreement;
     }
   }
   return std::nullopt;
+}
+
+bool money_follows(std::string_view after) { return money_after(after); }
+
+std::optional<Case> amount_case(std::string_view before, std::string_view after, bool fraction,
+                                std::uint64_t lead) {
+  const LookBefore look = look_before(before, true);
+  if (!look.governor) {
+    // "дані всіх 6,5 мільйона": an adjective in -их before the amount shows
+    // its genitive.
+    if (look.adjective) return Case::gen;
+    // Money is a measure itself, never a thing measured (5 травня 1500
+    // гривень).
+    if (look.preceding == Preceding::word && !look.in_phrase && !look.apposition && look.head &&
+        !money_after(after) && measured_thing_after(after)) {
+      return Case::gen;
+    }
+    return std::nullopt;
+  }
+  const Governor& governor = *look.governor;
+  if (governor.size == 0) return std::nullopt;
+  if (governor.cue == Cue::verb) {
+    if (governor.cases[0] == Case::nom) return std::nullopt;
+    return governor.cases[0];
+  }
+  if (governor.cue == Cue::span && starts_span(after)) return Case::gen;
+  if (governor.cue == Cue::distributive) {
+    return plural_class(lead) == PluralClass::one && !is_plain_round_scale(lead) ? Case::loc : Case::acc;
+  }
+  // "Вартість 1,5 тис. грн": money after a noun of price is the price, in
+  // the nominative (вартість ста кубів газу counts what is priced).
+  if (governor.cue == Cue::frame && money_after(after) &&
+      skip_spaces(before, governor.start + word_at(before, governor.start).size()) == before.size()) {
+    return std::nullopt;
+  }
+  if (governor.cue == Cue::possession) {
+    if (is_times_noun(after, noun_after(after))) return Case::acc;
+    return fraction ? Case::loc : Case::acc;
+  }
+  if (governor.alone) return governor.alone;
+  return governor.cases[0];
 }
 
 std::optional<RangeAgreement> range_agreement(std::string_view before, std::uint64_t first,
@@ -1108,24 +1679,13 @@ std::optional<RangeAgreement> range_agreement(std::string_view before, std::uint
 }
 
 std::string count_words(std::uint64_t n, Case c, Gender gender) {
-  char letter = gender == Gender::feminine ? 'f' : gender == Gender::neuter ? 'n' : 'm';
-  const bool oblique = c != Case::nom && c != Case::acc;
-  if (oblique && letter == 'n') letter = 'm';  // одного, одному: the neuter declines as the masculine
-  std::vector<std::string> words = number_words_for_case(n, "nom", letter);
-  std::string out;
-  for (std::string& word : words) {
-    std::string_view form = word;
-    if (c == Case::acc) {
-      if (form == "тисяча") form = "тисячу";
-      if (form == "одна") form = "одну";
-    } else if (oblique) {
-      static constexpr std::array<int, 6> INDEX = {-1, CASE_GEN, CASE_DAT, -1, CASE_INS, CASE_LOC};
-      form = case_form(form, INDEX[static_cast<std::size_t>(c)]).value_or(form);
-    }
-    if (!out.empty()) out += ' ';
-    out += form;
-  }
-  return out;
+  return cardinal_words(n, c, gender == Gender::feminine ? 'f' : gender == Gender::neuter ? 'n' : 'm');
+}
+
+std::string count_words(std::uint64_t n, const Agreement& agreement) {
+  const bool persons = agreement.animate && agreement.grammatical_case == Case::acc &&
+                       ((n == 1 && agreement.gender != Gender::feminine) || (n >= 2 && n <= 4));
+  return count_words(n, persons ? Case::gen : agreement.grammatical_case, agreement.gender);
 }
 
 namespace {
@@ -1174,6 +1734,57 @@ std::string phrase_form(const WordForms& forms, std::string_view few, std::strin
 
 }  // namespace
 
+std::optional<std::string> singular_form(std::string_view nominative, Case c) {
+  if (c == Case::nom) return std::string(nominative);
+  struct Declension {
+    std::string_view ending;                  // of the nominative, cut off
+    std::array<std::string_view, 6> endings;  // the case endings tried, "|" between two
+  };
+  // The endings a declension gives each case; the dictionary tells which of
+  // them makes a form of the word (гривні, копійки, долара, злотого). A "~"
+  // before an ending drops the stem's last letter, which alternates (копійка:
+  // копійці).
+  static constexpr Declension DECLENSIONS[] = {
+      {"ий", {"", "ого", "ому", "ий|ого", "им", "ому|ім"}},
+      {"ій", {"", "ього", "ьому", "ій|ього", "ім", "ьому|ім"}},
+      {"а", {"", "и|і", "і|~ці|~зі|~сі", "у", "ою|ею", "і|~ці|~зі|~сі"}},
+      {"я", {"", "і", "і", "ю", "ею|єю", "і"}},
+      {"ь", {"", "я|і", "ю|еві|і", "ь|я", "ем|ю|ею", "і|ю"}},
+      {"", {"", "а|у", "у|ові", "|а", "ом|ем", "і|у|ові"}},
+  };
+  const WordReadings named = dictionary_readings(nominative);
+  if (named.empty()) return std::nullopt;
+  if (std::all_of(named.begin(), named.end(), [](const WordReading& r) { return r.pos == PartOfSpeech::other; })) {
+    return std::string(nominative);  // євро, кіло: no case endings
+  }
+  for (const Declension& declension : DECLENSIONS) {
+    if (!nominative.ends_with(declension.ending)) continue;
+    const std::string_view stem = nominative.substr(0, nominative.size() - declension.ending.size());
+    std::string_view endings = declension.endings[static_cast<std::size_t>(c)];
+    std::string form;
+    for (;;) {
+      const std::size_t bar = endings.find('|');
+      std::string_view ending = endings.substr(0, bar);
+      if (ending.starts_with('~')) {
+        ending.remove_prefix(1);
+        form.assign(stem.substr(0, last_char_start(stem))).append(ending);
+      } else {
+        form.assign(stem).append(ending);
+      }
+      for (const WordReading& reading : dictionary_readings(form)) {
+        if ((reading.pos == PartOfSpeech::noun || reading.pos == PartOfSpeech::adjective) && !reading.plural &&
+            (reading.cases & case_bit(c))) {
+          return form;
+        }
+      }
+      if (bar == std::string_view::npos) break;
+      endings.remove_prefix(bar + 1);
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> counted_form(std::string_view one, std::string_view few,
                                         std::string_view many, std::string_view genitive_one,
                                         Gender gender, std::uint64_t n, Case c) {
@@ -1185,11 +1796,21 @@ std::optional<std::string> counted_form(std::string_view one, std::string_view f
     return std::string(many);
   }
   if (plural_class(n) == PluralClass::one) {
+    // A singular the forms given cannot tell: the dictionary's, for a noun of
+    // one word (гривні, долару, копійкою).
+    const auto declined = [&]() -> std::optional<std::string> {
+      if (one.find(' ') != std::string_view::npos) return std::nullopt;
+      return singular_form(one, c);
+    };
     switch (c) {
       case Case::nom: return std::string(one);
       case Case::gen:
-        if (genitive_one.empty()) return std::nullopt;
+        if (genitive_one.empty()) return declined();
         return std::string(genitive_one);
+      case Case::dat:
+      case Case::ins:
+      case Case::loc:
+        return declined();
       case Case::acc: {
         if (gender != Gender::feminine) return std::string(one);
         auto [word, tail] = first_word(one);
@@ -1265,6 +1886,10 @@ std::optional<Case> noun_case_after(std::string_view before) {
       if (governor->cases[i] == c) return true;
     return false;
   };
+  // After a verb an abbreviated noun is as often its subject as its object
+  // (повідомив т.в.о. начальника): the nominative, which an inanimate object
+  // shares (кваліфікують п. 6).
+  if (governor->cue == Cue::verb) return Case::nom;
   if (governs(Case::loc)) return Case::loc;
   if (governor->cases[0] == Case::acc && governs(Case::ins)) return Case::ins;
   return governor->cases[0];

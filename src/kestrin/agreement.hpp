@@ -20,6 +20,7 @@
 
 #include "kestrin/cases.hpp"
 #include "kestrin/lexicon.hpp"
+#include "kestrin/numbers.hpp"
 
 namespace kestrin {
 
@@ -70,7 +71,7 @@ NounPhrase noun_after(std::string_view after);
 
 // --- the words before a number -----------------------------------------------
 
-enum class Cue : std::uint8_t { none, span, distributive, possession, verb, frame };
+enum class Cue : std::uint8_t { none, span, distributive, possession, verb, frame, comparison };
 
 struct Governor {
   std::array<Case, 4> cases{};  // in order of preference
@@ -93,6 +94,13 @@ std::optional<Governor> governor_before(std::string_view before);
 // copula with no such noun says when ("Матч буде 9 червня").
 bool ends_with_copula_of_predicate(std::string_view before);
 
+// governor_before for an amount (a count, a decimal, a fraction): the
+// governing words of an amount joined to it by a conjunction or listed
+// before it after a comma count too (до 60 або 70 км/год, візьміть 1 літр
+// молока, 100 г дріжджів), and a verb before phrases of a preposition and
+// its noun (Влийте до крихти ½ склянки).
+std::optional<Governor> amount_governor(std::string_view before);
+
 // Whether a governing word takes a range after it as its own (до, при, між,
 // близько, по): a reading may put no "від … до" of its own after it. A verb
 // and a noun that frames an amount (у межах, на відстані) leave room for one.
@@ -104,6 +112,8 @@ struct Agreement {
   Case grammatical_case = Case::nom;
   Gender gender = Gender::masculine;
   bool governed = false;  // a governing word (not a verb) chose the case
+  bool verb = false;      // a verb before chose the case (its object)
+  bool animate = false;   // an accusative of persons, which reads as the genitive (про чотирьох загиблих)
 };
 
 // Whether "до", "по" or a dash comes right after the number: a span starts
@@ -124,6 +134,32 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
 // The same with noun_after(after) read already.
 std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n, std::string_view after,
                                          const NounPhrase& phrase);
+
+// The case the words around an amount ask of it when its noun cannot show
+// one: a decimal or a common fraction (its noun is a genitive singular in
+// every case: "на 1,2 відсотка" -> the accusative), or a number before a
+// unit or a scale word. A governing word's own case, the genitive where a
+// span starts, the accusative after the distributive по and after у/в
+// (у два з половиною рази), but the locative of a fraction after у/в (в
+// одній третій випадків); after a verb its first case (the object's
+// accusative, the genitive of a denied verb, the instrumental of
+// обмежуватися); after a noun the genitive where a noun in the genitive
+// follows the measure (цінність одного грама білка, учасників однієї
+// восьмої фіналу). Nothing where the amount is a subject or an apposition
+// and stays in the nominative.
+// `lead` is the amount's whole count (the numerator of a fraction): after
+// the distributive по one takes the locative (по одній цілій), more the
+// accusative.
+std::optional<Case> amount_case(std::string_view before, std::string_view after, bool fraction = false,
+                                std::uint64_t lead = 0);
+
+// Whether money follows an amount, past a scale word: a currency's symbol,
+// code or name in any form (1,5 тис. грн, 40 гривень, 5 $).
+bool money_follows(std::string_view after);
+
+// The unit a one-word unit name in any of its forms stands for ("метри",
+// "кілограма"); nothing for any other word.
+const Unit* unit_named(std::string_view lower);
 
 // The forms of the bounds of a range "A–B" between `before` and `after`: the
 // noun agrees with the last bound, so B decides the case and the gender, and
@@ -148,14 +184,19 @@ bool agrees_with_count(const NounReading& reading, std::uint64_t n, Case c);
 
 // The count in words in a case and gender: одну, двадцяти однієї, тисячу.
 std::string count_words(std::uint64_t n, Case c, Gender gender);
+// The same for an agreement: the accusative of persons after one (of a
+// masculine noun) to four is the genitive (одного, чотирьох загиблих); a
+// larger count keeps the nominative form (п'ять загиблих).
+std::string count_words(std::uint64_t n, const Agreement& agreement);
 
 // The form of a counted word after the count n in case c, from its
 // nominative singular, nominative plural, genitive plural and genitive
 // singular (units and counted nouns keep these four): the plural's dative,
 // instrumental and locative are built from the nominative plural (градуси ->
 // градусах), the feminine accusative singular from the nominative (година ->
-// годину). Nothing where the forms cannot tell (a singular dative,
-// instrumental or locative, or a phrase whose later words would change).
+// годину), a singular the four cannot tell by singular_form. Nothing where
+// the forms cannot tell (a word the dictionary lacks, or a phrase whose
+// later words would change).
 std::optional<std::string> counted_form(std::string_view one, std::string_view few,
                                         std::string_view many, std::string_view genitive_one,
                                         Gender gender, std::uint64_t n, Case c);
@@ -175,6 +216,13 @@ std::optional<std::string> count_with_noun(std::uint64_t n, Case c, Gender gende
 // genitive hour ("з шостої години десяти хвилин") and in the nominative
 // otherwise ("о десятій годині тридцять хвилин").
 std::string clock_time_words(std::uint64_t hours, std::uint64_t minutes, std::uint64_t seconds, Case c);
+
+// The singular of a noun (or of an adjective used as one, злотий) in case c,
+// from its nominative: the form among those its declension makes that the
+// dictionary knows as that case (гривня: гривні, гривню, гривнею; долар:
+// долара, долару; копійка: копійці). Nothing for a word the dictionary
+// lacks.
+std::optional<std::string> singular_form(std::string_view nominative, Case c);
 
 // The ordinal form key (ORDINAL_FORMS) of a case, gender and number:
 // loc + feminine -> "loc_f", gen + plural -> "pl", acc + masculine -> "nom_m".
@@ -207,7 +255,7 @@ std::optional<SectionWord> section_word(std::string_view written, std::string_vi
 // ("на вул.", "до ч.", "згідно зі ст."): the governing word's case, the
 // locative where it may govern one (у, на, по, при, о: place and reference),
 // the instrumental where the accusative comes first with it (за, під: "за
-// статтею"), otherwise its first case. Nothing when no governing word stands
+// статтею"), otherwise its first case; after a verb the nominative. Nothing when no governing word stands
 // there.
 std::optional<Case> noun_case_after(std::string_view before);
 

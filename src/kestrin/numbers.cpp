@@ -290,46 +290,64 @@ Sign leading_sign(std::string_view text) {
   return {};
 }
 
-// "<whole> ціла/цілих і <fraction> <denominator>", in the nominative or, with
-// `genitive`, in the genitive: двох цілих і п'яти десятих.
-std::string decimal_phrase(std::uint64_t whole, std::uint64_t fraction,
-                           const DecimalDenominator& row, bool genitive) {
-  Words whole_words = gendered_cardinal(whole, 'f');
-  Words fraction_words = gendered_cardinal(fraction, 'f');
-  if (genitive) {
-    to_case(whole_words, CASE_GEN);
-    to_case(fraction_words, CASE_GEN);
+// The column of CASE_FORMS of an oblique case; nothing for the nominative
+// and the accusative, which a cardinal spells alike but for одна and тисяча.
+std::optional<int> case_column(Case c) {
+  switch (c) {
+    case Case::gen: return CASE_GEN;
+    case Case::dat: return CASE_DAT;
+    case Case::ins: return CASE_INS;
+    case Case::loc: return CASE_LOC;
+    default: return std::nullopt;
   }
-  const bool whole_one = plural_class(whole) == PluralClass::one;
-  const bool fraction_one = plural_class(fraction) == PluralClass::one;
+}
+
+Words cased_cardinal(std::uint64_t n, Case c, char gender) {
+  const std::optional<int> column = case_column(c);
+  // одного, одному: the neuter declines as the masculine
+  Words words = gendered_cardinal(n, column && gender == 'n' ? 'm' : gender);
+  if (column) {
+    to_case(words, *column);
+  } else if (c == Case::acc) {
+    for (std::string_view& word : words) {
+      if (word == "одна") word = "одну";
+      if (word == "тисяча") word = "тисячу";
+    }
+  }
+  return words;
+}
+
+// The ordinal form key of a feminine adjective that counts parts (ціла,
+// десята, третя) after the count n in case c: singular after one, plural
+// after more, the plural nominative and accusative in the genitive (дві
+// цілих, три четвертих). After нуль and a round thousand, million ...,
+// which are counted as nouns, the genitive plural in every case (нулем
+// цілих, тисячею сотих).
+std::string_view part_form(std::uint64_t n, Case c) {
+  static constexpr std::array<std::string_view, 6> SINGULAR = {"nom_f", "gen_f", "loc_f", "acc_f", "ins_f", "loc_f"};
+  static constexpr std::array<std::string_view, 6> PLURAL = {"pl", "pl", "ins", "pl", "ins_pl", "loc_pl"};
+  if (n == 0 || n % 1000 == 0) return "pl";
+  return (plural_class(n) == PluralClass::one ? SINGULAR : PLURAL)[static_cast<std::size_t>(c)];
+}
+
+constexpr std::array<std::uint64_t, MAX_DECIMAL_DIGITS> DECIMAL_DENOMINATORS = {10, 100, 1000, 10000, 100000,
+                                                                                1000000};
+
+// "<whole> ціла/цілих і <fraction> <denominator>" in case c: двох цілих і
+// п'яти десятих, одну цілу і одну десяту.
+std::string decimal_phrase(std::uint64_t whole, std::uint64_t fraction, std::size_t digits, Case c) {
+  const Words whole_words = cased_cardinal(whole, c, 'f');
+  const Words fraction_words = cased_cardinal(fraction, c, 'f');
   std::string out;
   out.reserve(joined_size(whole_words) + joined_size(fraction_words) + 64);
   append_joined(out, whole_words);
-  if (whole_one) {
-    out.append(genitive ? " цілої і " : " ціла і ");
-  } else {
-    out.append(" цілих і ");
-  }
+  out += ' ';
+  out += inflect_ordinal("цілий", part_form(whole, c));
+  out += " і ";
   append_joined(out, fraction_words);
   out += ' ';
-  if (genitive) {
-    out.append(fraction_one ? row.genitive_one : row.genitive_other);
-  } else {
-    out.append(fraction_one ? row.nominative_one : row.nominative_other);
-  }
+  out += ordinal_words(DECIMAL_DENOMINATORS[digits - 1], part_form(fraction, c));
   return out;
-}
-
-// "-2,5" in the genitive.
-std::optional<std::string> genitive_decimal(std::string_view integer_part,
-                                            std::string_view fraction_part) {
-  const std::optional<std::uint64_t> whole =
-      integer_part.empty() ? std::optional<std::uint64_t>(0) : parse_digits(integer_part);
-  const std::optional<std::uint64_t> fraction = parse_digits(fraction_part);
-  if (!whole || !fraction || fraction_part.size() > DECIMAL_DENOMINATORS.size()) {
-    return std::nullopt;
-  }
-  return decimal_phrase(*whole, *fraction, DECIMAL_DENOMINATORS[fraction_part.size() - 1], true);
 }
 
 }  // namespace
@@ -440,15 +458,18 @@ std::string ordinal_words(std::uint64_t n, std::string_view form) {
   return joined_before(words, ordinal);
 }
 
-std::optional<std::string> decimal_to_words(std::string_view integer_part,
-                                            std::string_view fraction_part) {
-  if (fraction_part.empty() || fraction_part.size() > DECIMAL_DENOMINATORS.size()) {
-    return std::nullopt;
-  }
+std::optional<std::string> decimal_words(std::string_view integer_part, std::string_view fraction_part,
+                                         Case c) {
+  if (fraction_part.empty() || fraction_part.size() > MAX_DECIMAL_DIGITS) return std::nullopt;
   const std::optional<std::uint64_t> whole = parse_digits(integer_part);
   const std::optional<std::uint64_t> fraction = parse_digits(fraction_part);
   if (!whole || !fraction) return std::nullopt;
-  return decimal_phrase(*whole, *fraction, DECIMAL_DENOMINATORS[fraction_part.size() - 1], false);
+  return decimal_phrase(*whole, *fraction, fraction_part.size(), c);
+}
+
+std::optional<std::string> decimal_to_words(std::string_view integer_part,
+                                            std::string_view fraction_part) {
+  return decimal_words(integer_part, fraction_part, Case::nom);
 }
 
 std::string decimal_to_words_or_digits(std::string_view integer_part,
@@ -464,20 +485,20 @@ std::string decimal_to_words_or_digits(std::string_view integer_part,
 
 std::optional<std::string> signed_number_words(std::string_view text, std::string_view case_name,
                                                char gender) {
+  return signed_number_words(text, case_name == "gen" ? Case::gen : Case::nom, gender);
+}
+
+std::optional<std::string> signed_number_words(std::string_view text, Case c, char gender) {
   const Sign sign = leading_sign(text);
   const std::string_view rest = text.substr(sign.length);
   const std::size_t separator = rest.find_first_of(",.");
   std::optional<std::string> reading;
   if (separator == std::string_view::npos) {
-    if (std::optional<std::uint64_t> value = parse_digits(rest)) {
-      Words words = gendered_cardinal(*value, gender);
-      if (case_name == "gen") to_case(words, CASE_GEN);
-      reading = join(words);
-    }
-  } else if (case_name == "gen") {
-    reading = genitive_decimal(rest.substr(0, separator), rest.substr(separator + 1));
+    if (std::optional<std::uint64_t> value = parse_digits(rest)) reading = join(cased_cardinal(*value, c, gender));
   } else {
-    reading = decimal_to_words(rest.substr(0, separator), rest.substr(separator + 1));
+    // "-,5": a decimal with no whole part reads as nought and the fraction
+    const std::string_view whole = rest.substr(0, separator);
+    reading = decimal_words(whole.empty() && c != Case::nom ? "0" : whole, rest.substr(separator + 1), c);
   }
   if (!reading) return std::nullopt;
   reading->insert(0, sign.word);
@@ -485,9 +506,21 @@ std::optional<std::string> signed_number_words(std::string_view text, std::strin
 }
 
 std::string say_fraction(std::uint64_t numerator, std::uint64_t denominator) {
-  const bool one = plural_class(numerator) == PluralClass::one;
-  return feminine_count(numerator, ordinal_words(denominator, one ? "nom_f" : "pl"));
+  return fraction_words(numerator, denominator, Case::nom);
 }
+
+std::string fraction_words(std::uint64_t numerator, std::uint64_t denominator, Case c) {
+  return joined_before(cased_cardinal(numerator, c, 'f'), ordinal_words(denominator, part_form(numerator, c)));
+}
+
+std::string mixed_fraction_words(std::uint64_t whole, std::uint64_t numerator, std::uint64_t denominator, Case c) {
+  std::string out = joined_before(cased_cardinal(whole, c, 'f'), inflect_ordinal("цілий", part_form(whole, c)));
+  out += " і ";
+  out += fraction_words(numerator, denominator, c);
+  return out;
+}
+
+std::string cardinal_words(std::uint64_t n, Case c, char gender) { return join(cased_cardinal(n, c, gender)); }
 
 std::string hours_words(std::uint64_t n) {
   return feminine_count(n, plural_form(n, "година", "години", "годин"));

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kestrin/cases.hpp"
+
 namespace kestrin {
 
 // The largest number spelled as a cardinal; larger ones are read digit by digit.
@@ -66,24 +68,9 @@ inline constexpr std::array<std::string_view, 16> ORDINAL_FORMS = {
     "nom_m", "nom_n", "nom_f", "nom_pl", "gen",   "dat", "prep",  "loc",
     "pl",    "loc_pl", "acc_f", "gen_f", "ins", "ins_f", "ins_pl", "loc_f"};
 
-// Fraction nouns of a decimal by its number of fraction digits (row 0 = one
-// digit): nominative one / other, genitive one / other.
-struct DecimalDenominator {
-  std::string_view nominative_one;
-  std::string_view nominative_other;
-  std::string_view genitive_one;
-  std::string_view genitive_other;
-};
-
-inline constexpr std::array<DecimalDenominator, 6> DECIMAL_DENOMINATORS = {{
-    {"десята", "десятих", "десятої", "десятих"},
-    {"сота", "сотих", "сотої", "сотих"},
-    {"тисячна", "тисячних", "тисячної", "тисячних"},
-    {"десятитисячна", "десятитисячних", "десятитисячної", "десятитисячних"},
-    {"стотисячна", "стотисячних", "стотисячної", "стотисячних"},
-    {"мільйонна", "мільйонних", "мільйонної", "мільйонних"},
-}};
-
+// The longest fraction of a decimal that is read as a fraction: its
+// denominator is at most a million (мільйонна).
+inline constexpr std::size_t MAX_DECIMAL_DIGITS = 6;
 
 // The value of a non-empty run of ASCII digits (leading zeros allowed) that
 // fits in 64 bits; nothing for anything else (sign, space, overflow, "").
@@ -125,6 +112,12 @@ std::vector<std::string> number_words_for_case(std::uint64_t n, std::string_view
 // reads as "nom_m".
 std::string ordinal_words(std::uint64_t n, std::string_view form);
 
+// The cardinal in a case, last word in `gender` ('f', 'n', else masculine):
+// every word declines (двохсот двадцяти дев'яти тисяч, двомстам двадцяти
+// дев'яти тисячам); the inanimate accusative is the nominative with одна ->
+// одну and тисяча -> тисячу; the neuter declines as the masculine.
+std::string cardinal_words(std::uint64_t n, Case c, char gender);
+
 // --- decimals, signed numbers, fractions, clock words ---------------------------
 
 // "три цілих і чотирнадцять сотих"; nothing unless both parts are digit runs
@@ -133,15 +126,23 @@ std::string ordinal_words(std::uint64_t n, std::string_view form);
 std::optional<std::string> decimal_to_words(std::string_view integer_part,
                                             std::string_view fraction_part);
 
+// decimal_to_words in a case: "двох цілих і п'яти десятих", "одну цілу і
+// одну десяту", "двома цілими і п'ятьма десятими", "одній цілій і одній
+// десятій".
+std::optional<std::string> decimal_words(std::string_view integer_part, std::string_view fraction_part,
+                                         Case c);
+
 // decimal_to_words, or else the integer, " кома " and the fraction's digits
 // one by one.
 std::string decimal_to_words_or_digits(std::string_view integer_part,
                                        std::string_view fraction_part);
 
 // A signed integer or decimal ("-2,5", "+3", "−1") for a case name and a
-// gender; nothing for text it cannot read.
+// gender; nothing for text it cannot read. Only "gen" changes the case.
 std::optional<std::string> signed_number_words(std::string_view text, std::string_view case_name,
                                                char gender);
+// The same in a case: "плюс одну цілу і п'ять десятих", "мінус двох".
+std::optional<std::string> signed_number_words(std::string_view text, Case c, char gender);
 
 // The number fused as the first part of a compound word: 25 ->
 // "двадцятип'яти", 1 -> "одно", 100 -> "сто".
@@ -149,6 +150,16 @@ std::string compound_number_prefix(std::uint64_t n);
 
 // A common fraction: "одна друга", "три четвертих".
 std::string say_fraction(std::uint64_t numerator, std::uint64_t denominator);
+
+// A common fraction in a case: the numerator a feminine cardinal, the
+// denominator a feminine ordinal in the singular after one and in the plural
+// (the genitive in the nominative and accusative) after more: "одну третю",
+// "однієї восьмої", "двома третіми", "трьох четвертих".
+std::string fraction_words(std::uint64_t numerator, std::uint64_t denominator, Case c);
+
+// A whole number and a common fraction (1½) in a case: "одна ціла і одна
+// друга", "одну цілу і одну другу", "двох цілих і трьох четвертих".
+std::string mixed_fraction_words(std::uint64_t whole, std::uint64_t numerator, std::uint64_t denominator, Case c);
 
 // "одна година", "дві години", "п'ять годин".
 std::string hours_words(std::uint64_t n);

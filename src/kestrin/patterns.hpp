@@ -77,7 +77,8 @@ const std::string& ATOMIC_UNIT_ALT();
 // number with an optional ASCII sign; 3 the unit key; 4 an optional full
 // stop after the unit.
 const Regex& MEASUREMENTS_RE();
-// Groups: 1 the character before; 2 a count 1..999999; 3 the noun form.
+// Groups: 1 the character before; 2 a count 1..999999 that is no fraction of
+// a decimal (the 5 of 2,5); 3 the noun form.
 const Regex& COUNTED_NOUNS_RE();
 // Groups: 1 the day; 2 the month; 3 the year ("року" or "р." may follow).
 const Regex& DATE_SPELLED_RE();

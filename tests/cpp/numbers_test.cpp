@@ -7,6 +7,13 @@ namespace {
 
 using namespace word_cases;
 
+kestrin::Case grammatical_case(const std::string& name) {
+  static const std::map<std::string, kestrin::Case, std::less<>> CASES = {
+      {"nom", kestrin::Case::nom}, {"gen", kestrin::Case::gen}, {"dat", kestrin::Case::dat},
+      {"acc", kestrin::Case::acc}, {"ins", kestrin::Case::ins}, {"loc", kestrin::Case::loc}};
+  return CASES.at(name);
+}
+
 const Functions& number_functions() {
   static const Functions functions = {
       {"number_to_words", {1, [](const Args& a) { return kestrin::number_to_words(u64(a[0])); }}},
@@ -26,15 +33,25 @@ const Functions& number_functions() {
        {3, [](const Args& a) {
           return join(kestrin::number_words_for_case(u64(a[0]), a[1], gender(a[2])));
         }}},
+      {"cardinal_words",
+       {3, [](const Args& a) { return kestrin::cardinal_words(u64(a[0]), grammatical_case(a[1]), gender(a[2])); }}},
       {"ordinal_words", {2, [](const Args& a) { return kestrin::ordinal_words(u64(a[0]), a[1]); }}},
       {"decimal_to_words",
        {2, [](const Args& a) { return or_none(kestrin::decimal_to_words(a[0], a[1])); }}},
+      {"decimal_words",
+       {3, [](const Args& a) { return or_none(kestrin::decimal_words(a[0], a[1], grammatical_case(a[2]))); }}},
       {"decimal_to_words_or_digits",
        {2, [](const Args& a) { return kestrin::decimal_to_words_or_digits(a[0], a[1]); }}},
       {"signed_number_words",
        {3, [](const Args& a) {
           return or_none(kestrin::signed_number_words(a[0], a[1], gender(a[2])));
         }}},
+      {"signed_number_in_case",
+       {3, [](const Args& a) {
+          return or_none(kestrin::signed_number_words(a[0], grammatical_case(a[1]), gender(a[2])));
+        }}},
+      {"fraction_words",
+       {3, [](const Args& a) { return kestrin::fraction_words(u64(a[0]), u64(a[1]), grammatical_case(a[2])); }}},
       {"say_fraction", {2, [](const Args& a) { return kestrin::say_fraction(u64(a[0]), u64(a[1])); }}},
       {"hours_words", {1, [](const Args& a) { return kestrin::hours_words(u64(a[0])); }}},
       {"minutes_words",

@@ -597,12 +597,13 @@ constexpr std::string_view NOT_IN_WORD_AFTER = R"((?![А-Яа-яЄєІіЇїҐґ
 // the days.
 KESTRIN_REGEX(WEEKDAY_SPAN, compile(std::string(NOT_IN_WORD_BEFORE) + "(" + WEEKDAY_ALT() + R"()\s*[-–—]\s*()" +
                                     WEEKDAY_ALT() + ")" + std::string(NOT_IN_WORD_AFTER)))
-// "Сб: 10:00–15:00", "сб, нд – вихідні": days before their hours or "вихідний"
-// in a schedule. Groups 1 the character before, 2 the days and the commas
-// between them.
+// "Сб: 10:00–15:00", "сб 10-15", "сб, нд – вихідні": days before their
+// hours (a clock time or a span of hours) or "вихідний" in a schedule.
+// Groups 1 the character before, 2 the days and the commas between them.
 KESTRIN_REGEX(WEEKDAY_LIST,
               compile(std::string(NOT_IN_WORD_BEFORE) + "(" + WEEKDAY_ALT() + R"((?:\s*,\s*)" + WEEKDAY_ALT() +
-                      ")*)" + std::string(NOT_IN_WORD_AFTER) + R"((?=\s*[:\-–—]?\s*(?:\d|[Вв]ихідн|ВИХІДН)))"))
+                      ")*)" + std::string(NOT_IN_WORD_AFTER) +
+                      R"((?=\s*[:–—-]?\s*(?:\d{1,2}(?:[:.]\d\d|\s*[–—-]\s*\d{1,2}(?!\d))|[Вв]ихідн|ВИХІДН)))"))
 KESTRIN_REGEX(WEEKDAY_ONE, compile(WEEKDAY_ALT()))
 
 const Weekday& weekday_of(std::string_view written) {

@@ -56,17 +56,18 @@ KESTRIN_REGEX(COUNT, compile(joined({NOT_IN_NUMBER, R"((\d+)(?:\s*()", UNIT_ALT(
 // context, 2 and 3 the numbers.
 KESTRIN_REGEX(ADDED_NUMBER, compile(joined({NOT_IN_NUMBER, R"((\d+)\+(\d+)(?=\s+[А-Яа-яЄєІіЇїҐґ]))"})))
 
-// A decimal number, group 3 its fraction; group 4 an optional unit.
-KESTRIN_REGEX(DECIMAL, compile(joined({NOT_IN_NUMBER, R"((\d+),(\d{1,6})(?:\s*()", UNIT_ALT(),
-                                       ")", UNIT_ENDS, ")?", NUMBER_ENDS})))
+// A decimal number, group 3 its mark, 4 its fraction; then either a unit
+// (group 5) or white space (6) and the word after it (7).
+KESTRIN_REGEX(DECIMAL, compile(joined({NOT_IN_NUMBER, R"((\d+)([,.])(\d{1,6})(?:\s*()", UNIT_ALT(), ")",
+                                       UNIT_ENDS, R"(|(\s+)([А-Яа-яЄєІіЇїҐґ'’]+))?)", NUMBER_ENDS})))
 
 // The same with a sign glued before the number ("до -7", "від +3,5 °"):
 // group 1 ends with the sign.
 constexpr std::string_view SIGN_BEFORE = R"(((?:^|[\s(\[])[+\-−]))";
 KESTRIN_REGEX(SIGNED_COUNT, compile(joined({SIGN_BEFORE, R"((\d+)(?:\s*()", UNIT_ALT(), ")", UNIT_ENDS, ")?",
                                             NUMBER_ENDS})))
-KESTRIN_REGEX(SIGNED_DECIMAL, compile(joined({SIGN_BEFORE, R"((\d+),(\d{1,6})(?:\s*()", UNIT_ALT(), ")",
-                                              UNIT_ENDS, ")?", NUMBER_ENDS})))
+KESTRIN_REGEX(SIGNED_DECIMAL, compile(joined({SIGN_BEFORE, R"((\d+)([,.])(\d{1,6})(?:\s*()", UNIT_ALT(), ")",
+                                              UNIT_ENDS, R"(|(\s+)([А-Яа-яЄєІіЇїҐґ'’]+))?)", NUMBER_ENDS})))
 
 KESTRIN_REGEX(GENITIVE_CLASS,
               compile_i(R"((^|[^\dА-Яа-яЄєІіЇїҐґ])(\d{1,2})\s+(класу)(?![А-Яа-яЄєІіЇїҐґ]))"))
@@ -502,13 +503,17 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
     out += m.str();
     return;
   }
+  // A governing word, or a verb that asks an oblique case (не має двох
+  // кімнат, оснащений шістдесятьма чотирма гігабайтами), decides the form.
+  const bool governed = agreement->governed || (agreement->verb && agreement->grammatical_case != Case::nom &&
+                                                agreement->grammatical_case != Case::acc);
   if (phrase.guess.unit) {
     if (code_not_quantity(m[2], m[3], m.end(2) == m.start(3))) {
       out += m.str();
       return;
     }
     const std::optional<std::string> words =
-        agreement->governed ? governed_unit(*n, agreement->grammatical_case, m[3]) : std::nullopt;
+        governed ? governed_unit(*n, agreement->grammatical_case, m[3]) : std::nullopt;
     if (!words) {
       out += m.str();
       return;
@@ -525,12 +530,12 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
   // pass reads it. A counted noun right after the number is the counted-noun
   // pass's; with adjectives between (1 вагітна жінка) it is read here.
   const bool adjacent = after.find_first_not_of(" \t\n\r\f\v") == phrase.noun_start;
-  if ((!agreement->governed && ((adjacent && counted_noun(noun) != nullptr) || is_trigger(noun))) ||
+  if ((!governed && ((adjacent && counted_noun(noun) != nullptr) || is_trigger(noun))) ||
       lookup(TRIGGERS, lower_text(noun)) == "prep") {
     out += m.str();
     return;
   }
-  const std::string words = count_words(*n, agreement->grammatical_case, agreement->gender);
+  const std::string words = count_words(*n, *agreement);
   if (words == number_to_words(*n)) {
     out += m.str();
     return;
@@ -540,24 +545,37 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
   out += words;
 }
 
-// "у розмірі 4,4 куб. м" -> "у розмірі чотирьох цілих і чотирьох десятих
-// кубічного метра": a decimal after a word that governs the genitive only,
-// or that starts a span.
+// A decimal in the case the words around it ask ("у розмірі 4,4 куб. м" ->
+// "у розмірі чотирьох цілих і чотирьох десятих кубічного метра", "Висипте
+// 1,5 кг" -> "Висипте одну цілу і п'ять десятих кілограма", "зросла на 1,2
+// відсотка" -> "зросла на одну цілу і дві десятих відсотка"), its unit or
+// unit word a genitive singular ("у 2,10 метри" -> "у дві цілих і десять
+// сотих метра"). A full stop is a decimal mark only before a unit or a unit
+// word (1.88 метра) that is no hour; money is the currency pass's.
 void decimal_in_context(std::string_view text, const Match& m, std::string& out) {
   const std::string_view sign = sign_ending(m[1]);
-  const std::optional<Governor> governor = governor_before(text.substr(0, m.start(2) - sign.size()));
-  const std::string_view after = text.substr(m.end(0));
-  const bool genitive = governor && ((governor->size == 1 && governor->cases[0] == Case::gen) ||
-                                     (governor->cue == Cue::span && starts_span(after)));
-  const std::string number = joined({sign, m[2], ",", m[3]});
-  const std::optional<std::string> words =
-      genitive ? signed_number_words(number, "gen", 'f') : std::nullopt;
-  const Unit* unit = m.matched(4) ? readers::MEASUREMENTS().find(m[4]) : nullptr;
+  const std::string_view after = text.substr(m.end(4));
+  const Unit* unit = m.matched(5) ? readers::MEASUREMENTS().find(m[5]) : nullptr;
   const NounPhrase phrase = noun_after(after);
   const std::string_view noun = after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start);
-  if (!words || (m.matched(4) && unit == nullptr) ||
-      (!m.matched(4) && (phrase.foreign || phrase.abbreviation || phrase.guess.unit ||
-                         is_currency_word(noun)))) {
+  const Unit* named = m.matched(7) ? unit_named(lower_text(m[7])) : nullptr;
+  // "о 15.00 год.", "8.30 години": hours with a full stop are a time of day.
+  const Unit* measure = unit != nullptr ? unit : named;
+  const bool clock = m[3] == "." && measure != nullptr && measure->one == "година";
+  if ((m.matched(5) && unit == nullptr) || (m[3] == "." && measure == nullptr) || clock ||
+      (!m.matched(5) && named == nullptr &&
+       (phrase.foreign || phrase.abbreviation || phrase.guess.unit || is_currency_word(noun)))) {
+    out += m.str();
+    return;
+  }
+  const std::optional<Case> c =
+      amount_case(text.substr(0, m.start(2) - sign.size()), after, false, parse_digits(m[2]).value_or(0));
+  const bool wrong_noun = named != nullptr && m[7] != named->decimal;
+  const std::string number = joined({sign, m[2], ",", m[4]});
+  const std::optional<std::string> words =
+      c || wrong_noun ? signed_number_words(number, c.value_or(Case::nom), 'f') : std::nullopt;
+  // A reading the nominative's is left for the later passes.
+  if (!words || (!wrong_noun && *words == signed_number_words(number, Case::nom, 'f'))) {
     out += m.str();
     return;
   }
@@ -566,6 +584,10 @@ void decimal_in_context(std::string_view text, const Match& m, std::string& out)
   if (unit != nullptr) {
     out += ' ';
     out += unit->decimal;
+  } else if (m.matched(7)) {
+    // the written unit word in the genitive singular after a decimal (метра)
+    out += m[6];
+    out += named != nullptr ? named->decimal : m[7];
   }
 }
 
@@ -805,9 +827,9 @@ bool has_ordinal_trigger(std::string_view text) {
   return has_count_before(text, 4, false, triggers);
 }
 
-// A digit, ',' and a digit: every DECIMAL match holds them.
-bool has_decimal_comma(std::string_view text) {
-  for (std::size_t at = text.find(','); at != std::string_view::npos; at = text.find(',', at + 1)) {
+// A digit, ',' or '.' and a digit: every DECIMAL match holds them.
+bool has_decimal_mark(std::string_view text) {
+  for (std::size_t at = text.find_first_of(",."); at != std::string_view::npos; at = text.find_first_of(",.", at + 1)) {
     if (at > 0 && is_ascii_digit(text[at - 1]) && at + 1 < text.size() && is_ascii_digit(text[at + 1])) return true;
   }
   return false;
@@ -836,7 +858,7 @@ std::string normalize_counted_noun_context(std::string_view text) {
 
 std::string normalize_case_context(std::string_view text) {
   std::string out(text);
-  if (has_decimal_comma(out)) {
+  if (has_decimal_mark(out)) {
     out = sub(out, DECIMAL(), [&](const Match& m, std::string& o) { decimal_in_context(m.text(), m, o); });
     if (has_signed_number(out)) {
       out = sub(out, SIGNED_DECIMAL(), [&](const Match& m, std::string& o) { decimal_in_context(m.text(), m, o); });

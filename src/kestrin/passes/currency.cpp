@@ -441,8 +441,9 @@ void erase_all(std::string& text, char c) {
 }
 
 // Settles which "," or "." is the decimal mark and removes the thousands
-// separators; false when the grouping cannot be read.
-bool resolve_money_separators(std::string& s, std::uint32_t minor_digits) {
+// separators; false when the grouping cannot be read. With `comma_decimal` a
+// lone comma is always the decimal mark, as Ukrainian writes it (43,759 грн).
+bool resolve_money_separators(std::string& s, std::uint32_t minor_digits, bool comma_decimal = false) {
   const size_t last_comma = s.rfind(','), last_dot = s.rfind('.');
   const bool comma = last_comma != std::string::npos, dot = last_dot != std::string::npos;
   if (comma && dot) {
@@ -454,8 +455,8 @@ bool resolve_money_separators(std::string& s, std::uint32_t minor_digits) {
   const size_t first = s.find(sep), last = comma ? last_comma : last_dot;
   const size_t after = s.size() - last - 1;
   if (first == last) {
-    const bool thousands =
-        first >= 1 && first <= 3 && s.front() != '0' && after == 3 && minor_digits != 3;
+    const bool thousands = first >= 1 && first <= 3 && s.front() != '0' && after == 3 && minor_digits != 3 &&
+                           !(comma_decimal && sep == ',');
     if (thousands) s.erase(first, 1);
     return true;
   }
@@ -493,7 +494,8 @@ std::optional<std::string> counted_in(std::uint64_t n, Case c, bool feminine, st
 // and their words decline, "до 8,54 грн" -> "до восьми гривень п'ятдесяти
 // чотирьох копійок"; where a form is not known (a singular in an oblique
 // case but the accusative), the nominative.
-std::optional<std::string> amount_words_in(std::string_view amount, const Currency& currency, Case c) {
+std::optional<std::string> amount_words_in(std::string_view amount, const Currency& currency, Case c,
+                                           bool comma_decimal = false) {
   std::string s(amount);
   erase_all(s, ' ');
   std::string_view sign;
@@ -501,7 +503,7 @@ std::optional<std::string> amount_words_in(std::string_view amount, const Curren
     sign = s.front() == '+' ? "плюс " : "мінус ";
     s.erase(0, 1);
   }
-  if (!resolve_money_separators(s, currency.minor_digits)) return std::nullopt;
+  if (!resolve_money_separators(s, currency.minor_digits, comma_decimal)) return std::nullopt;
   const size_t mark = s.find_first_of(",.");
   const std::string_view integer = std::string_view(s).substr(0, mark);
   const std::optional<std::uint64_t> whole = integer.empty() ? 0 : parse_digits(integer);
@@ -517,7 +519,15 @@ std::optional<std::string> amount_words_in(std::string_view amount, const Curren
       out.append(*decimal).append(" ").append(currency.main_many);
       return out;
     }
-    if (fraction.size() > currency.minor_digits) return std::nullopt;
+    if (fraction.size() > currency.minor_digits) {
+      // "43,759 грн", "40,3012 грн": a rate finer than the minor unit is a
+      // decimal of the main unit, its word a genitive singular.
+      const std::optional<std::string> decimal = decimal_words(integer.empty() ? "0" : integer, fraction, c);
+      const std::optional<std::string> word = singular_form(currency.main_one, Case::gen);
+      if (!comma_decimal || !decimal || !word) return std::nullopt;
+      out.append(*decimal).append(" ").append(*word);
+      return out;
+    }
     fraction.resize(currency.minor_digits, '0');
     const std::optional<std::uint64_t> value = parse_digits(fraction);
     if (!value) return std::nullopt;
@@ -527,7 +537,9 @@ std::optional<std::string> amount_words_in(std::string_view amount, const Curren
       counted_in(*whole, c, currency.main_fem, currency.main_one, currency.main_few, currency.main_many);
   const std::optional<std::string> sub =
       counted_in(minor, c, currency.sub_fem, currency.sub_one, currency.sub_few, currency.sub_many);
-  if (c != Case::nom && (!main || (minor != 0 && !sub))) return amount_words_in(amount, currency, Case::nom);
+  if (c != Case::nom && (!main || (minor != 0 && !sub))) {
+    return amount_words_in(amount, currency, Case::nom, comma_decimal);
+  }
   out += *main;
   if (minor != 0) {
     out += ' ';
@@ -536,23 +548,26 @@ std::optional<std::string> amount_words_in(std::string_view amount, const Curren
   return out;
 }
 
-// The case a governing word right before an amount asks of it when no noun
-// follows: "до 5 грн" (genitive), "між 5 і 10 грн" (instrumental); nothing
-// for a verb, a distributive по (its count decides) or no governing word.
-std::optional<Case> amount_case(std::string_view before) {
-  const std::optional<Governor> governor = governor_before(before);
-  if (!governor || governor->size == 0 || governor->cue == Cue::verb || governor->cue == Cue::distributive) {
-    return std::nullopt;
-  }
-  return governor->cue == Cue::span ? Case::gen : governor->alone;
+// The case the words around an amount of money ask of it: the shared case
+// of an amount ("до 8,54 грн" the genitive, "коштує 41 грн" the accusative,
+// "по 1 грн" the locative), the nominative where they ask none.
+Case money_case(const Match& match, std::size_t group) {
+  const std::string_view text = match.text();
+  const std::string_view amount = match[group];
+  const std::size_t end = match.end(group);
+  const std::uint64_t lead = parse_digits(amount.substr(0, amount.find_first_of(",."))).value_or(0);
+  return amount_case(text.substr(0, match.start()), text.substr(end), false, lead).value_or(Case::nom);
 }
 
-// The whole match read as `amount` in `currency`, in the case the words
-// before it ask, or kept as written; true when read.
-bool append_amount(std::string& out, const Match& match, std::string_view amount,
-                   const Currency* currency, std::string_view before = {}) {
+// The whole match read as its amount (group `group`) in `currency`, in the case the words
+// around it ask, or kept as written; true when read. A currency word after
+// the amount makes its lone comma a decimal mark (43,759 грн).
+bool append_amount(std::string& out, const Match& match, std::size_t group, const Currency* currency) {
+  const std::string_view token = match.text().substr(match.end(group), match.end() - match.end(group));
+  std::size_t at = token.find_first_not_of(" \t");
+  const bool word_after = at != std::string_view::npos && is_ukrainian_letter(next_cp(token, at));
   const std::optional<std::string> words =
-      currency ? amount_words_in(amount, *currency, amount_case(before).value_or(Case::nom)) : std::nullopt;
+      currency ? amount_words_in(match[group], *currency, money_case(match, group), word_after) : std::nullopt;
   out.append(words ? std::string_view(*words) : match.str());
   return words.has_value();
 }
@@ -576,7 +591,7 @@ std::string apply_currency_patterns(std::string text) {
                                              std::string& out) {
                           matched = true;
                           const Currency* read_as = continues_number(before) ? nullptr : currency;
-                          keep_apart(out, append_amount(out, m, m[1], read_as, before), after);
+                          keep_apart(out, append_amount(out, m, 1, read_as), after);
                         });
       if (matched) found.text_changed();
     }
@@ -649,7 +664,7 @@ void read_suffix_code(const Match& m, std::string_view before, std::string& out)
     out.append(*words);
     return;
   }
-  append_amount(out, m, m[1], &named);
+  append_amount(out, m, 1, &named);
 }
 
 void read_prefix_code(const Match& m, std::string& out) {
@@ -660,7 +675,7 @@ void read_prefix_code(const Match& m, std::string& out) {
   }
   Currency named = *currency;
   name_by_code(m[1], named);
-  append_amount(out, m, m[2], &named);
+  append_amount(out, m, 2, &named);
 }
 
 // ---------------------------------------------------------------------------

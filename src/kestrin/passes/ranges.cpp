@@ -378,13 +378,15 @@ struct Step {
 using Reading = void (*)(const Ranges& r, const Match& m, std::string_view before, std::string_view after,
                          const Step& step, std::string& out);
 
-// The replacement that one step hands to sub_around. A unit or a token
-// written with its full stop ("10–12 хв. Далі") took it along: it is given
-// back where it also ends the sentence.
+// The replacement that one step hands to sub_around. The reading sees the
+// whole text before the match, not only what follows the step's previous
+// match: the words that govern a range may stand before an earlier one (у
+// межах 34—96 ГДК, цинку — 10—91 ГДК). A unit or a token written with its
+// full stop ("10–12 хв. Далі") took it along: it is given back where it also
+// ends the sentence.
 auto read_as(const Ranges& r, Reading reading, Step step = {}) {
-  return [&r, reading, step](const Match& m, std::string_view before, std::string_view after,
-                             std::string& out) {
-    reading(r, m, before, after, step, out);
+  return [&r, reading, step](const Match& m, std::string_view, std::string_view after, std::string& out) {
+    reading(r, m, m.text().substr(0, m.start()), after, step, out);
     give_back_full_stop(m, out);
   };
 }

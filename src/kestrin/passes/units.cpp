@@ -74,12 +74,16 @@ std::string_view without_sign(std::string_view number) {
 // The case a governing word before a number with a sign or unit that reads
 // in every case (%, ‰, °C) asks for: the word's own case when no noun follows
 // it, the genitive where a span starts, the distributive по (of a whole
-// number), and the accusative of на. Nothing after a verb or with no
-// governing word.
+// number), and the accusative of на; after a verb the case of its object
+// for a decimal.
+// Nothing with no governing word.
 std::optional<Case> case_before_sign(std::string_view before, std::string_view number,
                                      std::string_view after) {
-  const std::optional<Governor> governor = governor_before(before);
-  if (!governor || governor->cue == Cue::verb || governor->size == 0) return std::nullopt;
+  const std::optional<Governor> governor = amount_governor(before);
+  if (!governor || governor->size == 0) return std::nullopt;
+  // становитиме плюс одну цілу: a decimal object; a whole one (masculine)
+  // reads alike in the nominative and the accusative.
+  if (governor->cue == Cue::verb) return has_decimal_mark(number) ? amount_case(before, after) : std::nullopt;
   if (governor->cue == Cue::span && starts_span(after)) return Case::gen;
   if (governor->cue == Cue::distributive) {
     if (has_decimal_mark(number)) return std::nullopt;
@@ -101,29 +105,6 @@ std::optional<Case> case_before_sign(std::string_view before, std::string_view n
   if (governor->alone) return governor->alone;
   if (governor->cases[0] == Case::acc) return Case::acc;
   return std::nullopt;
-}
-
-// A decimal in the accusative: the nominative with its feminine words of
-// the one class in the accusative ("одна ціла" -> "одну цілу").
-std::string accusative_decimal(std::string_view nominative) {
-  std::string out;
-  bool after_one = false;
-  for (std::size_t start = 0; start <= nominative.size();) {
-    const std::size_t end = std::min(nominative.find(' ', start), nominative.size());
-    std::string word(nominative.substr(start, end - start));
-    if (word == "одна") {
-      word = "одну";
-      after_one = true;
-    } else if (after_one && word.ends_with("а")) {
-      word.replace(word.size() - std::string_view("а").size(), std::string_view::npos, "у");
-      after_one = false;
-    } else {
-      after_one = false;
-    }
-    out += (out.empty() ? "" : " ") + word;
-    start = end + 1;
-  }
-  return out;
 }
 
 // --- clock times ----------------------------------------------------------------
@@ -327,11 +308,8 @@ std::string span_part(uint64_t n, Case c, const TimeNoun& noun) {
 // Seconds with a fraction in case c: "сорок три цілих і шістсот шістдесят
 // п'ять тисячних секунди".
 std::optional<std::string> decimal_seconds(std::string_view whole, std::string_view fraction, Case c) {
-  std::optional<std::string> words =
-      c == Case::gen ? signed_number_words(std::string(whole) + "," + std::string(fraction), "gen", 'f')
-                     : decimal_to_words(whole, fraction);
+  std::optional<std::string> words = decimal_words(whole, fraction, c);
   if (!words) return std::nullopt;
-  if (c == Case::acc) *words = accusative_decimal(*words);
   return *words + " секунди";
 }
 
@@ -772,7 +750,8 @@ bool glued_code(const Match& m, std::size_t number, std::size_t unit) {
 
 // After a governing word the value and its unit take the case it asks for:
 // "до 5 °C" -> "до п'яти градусів Цельсія", "при 100 °С" -> "при ста
-// градусах Цельсія". A decimal is said in the genitive only.
+// градусах Цельсія", "становитиме +1,5 °С" -> "становитиме плюс одну цілу і
+// п'ять десятих градуса Цельсія".
 void read_governed_temperature(std::string_view text, const Match& m, std::string& out) {
   const std::optional<TemperatureScale> scale = temperature_scale(m[3]);
   const std::optional<Case> c =
@@ -782,7 +761,15 @@ void read_governed_temperature(std::string_view text, const Match& m, std::strin
   std::optional<std::string> quantity;
   if (c == Case::gen) {
     quantity = temperature_quantity_words(m[2], *scale, "gen");
-  } else if (c && c != Case::nom && c != Case::acc && !has_decimal_mark(m[2])) {
+  } else if (c && c != Case::nom && has_decimal_mark(m[2])) {
+    // a decimal in any case, its degree a genitive singular: плюс одну цілу
+    // і п'ять десятих градуса
+    quantity = signed_number_words(m[2], *c, 'f');
+    if (quantity) {
+      quantity->append(" ").append(scale->fractional);
+      if (!scale->name.empty()) quantity->append(" ").append(scale->name);
+    }
+  } else if (c && c != Case::nom && c != Case::acc) {
     const std::optional<uint64_t> n = parse_digits(without_sign(m[2]));
     std::optional<std::string> unit =
         n ? counted_form(scale->one, scale->few, scale->many, scale->fractional, Gender::masculine, *n, *c)
@@ -919,28 +906,11 @@ std::string_view percent_form(std::string_view digits, Case c) {
   }
 }
 
-// The number of a share in case c; nothing where it cannot be said so (a
-// decimal in the dative, instrumental or locative).
+// The number of a share in case c: a decimal and its sign in every case, a
+// whole number in the case and gender of "відсоток".
 std::optional<std::string> share_number(std::string_view number, Case c) {
   const std::string_view digits = without_sign(number);
-  if (has_decimal_mark(digits) && c == Case::loc) {
-    // The locative of a decimal is its genitive ("тридцяти семи цілих і п'яти
-    // десятих") unless a part ends in one (одній цілій, однієї цілої).
-    const std::size_t mark = digits.find_first_of(",.");
-    const std::optional<uint64_t> whole = parse_digits(digits.substr(0, mark));
-    const std::optional<uint64_t> fraction = parse_digits(digits.substr(mark + 1));
-    if (!whole || !fraction || plural_class(*whole) == PluralClass::one ||
-        plural_class(*fraction) == PluralClass::one) {
-      return std::nullopt;
-    }
-    c = Case::gen;
-  }
-  if (has_decimal_mark(digits) || c == Case::nom || c == Case::gen) {
-    if (c != Case::nom && c != Case::gen && c != Case::acc) return std::nullopt;
-    std::optional<std::string> words = signed_number_words(number, c == Case::gen ? "gen" : "nom", 'm');
-    if (words && c == Case::acc) words = accusative_decimal(*words);
-    return words;
-  }
+  if (has_decimal_mark(digits)) return signed_number_words(number, c, 'f');
   const std::optional<uint64_t> n = parse_digits(digits);
   if (!n) return std::nullopt;
   std::string out = number.front() == '-' ? "мінус " : number.front() == '+' ? "плюс " : "";
@@ -1265,14 +1235,18 @@ std::string read_digit_run(std::string_view digits) {
   return number_digits_or_words(digits);
 }
 
-// The case a governing word right before a number asks (the shared table of
-// agreement), for a number whose noun after it counts as after a round
-// million: a scale word or a fraction stands between them. A governing word
-// of one case gives it whatever follows. Nothing when no governing word
-// stands there or the context leaves the case open.
-std::optional<Case> governing_case(std::string_view before, std::string_view after) {
-  const std::optional<Governor> governor = governor_before(before);
-  if (!governor || governor->size == 0) return std::nullopt;
+// The case the words before a number (with a scale word after it) ask, for
+// a number whose noun after it counts as after a round million: a governing
+// word of one case gives it whatever follows; a decimal, and a count after
+// a verb, take the case of an amount. Nothing when no governing word stands
+// there or the context leaves the case open.
+std::optional<Case> governing_case(std::string_view before, std::string_view after, std::string_view number) {
+  const std::uint64_t lead = parse_digits(number.substr(0, number.find_first_of(",."))).value_or(0);
+  if (has_decimal_mark(number)) return amount_case(before, after, false, lead);
+  const std::optional<Governor> governor = amount_governor(before);
+  if (!governor) return amount_case(before, after, false, lead);  // a verb before a preposition's phrase
+  if (governor->size == 0) return std::nullopt;
+  if (governor->cue == Cue::verb) return amount_case(before, after, false, lead);
   const std::optional<Case> agreed = governed_case(*governor, 1'000'000, after);
   if (agreed) return agreed;
   // A unit after the scale reads in any case: the governing word's first one.
@@ -1296,6 +1270,11 @@ namespace multipliers {
 // before it is looked up in the text before the match.
 KESTRIN_REGEX(GOVERNED,
               compile_i(R"((?<![\d.,])(\d+(?:[.,]\d+)?)\s*(тис|млн|млрд|трлн)(\.?)(?![а-яіїєґ]))"))
+
+// Thousands and the rest of a count written apart: "31 тис. 93"; group 1
+// the thousands, 2 the rest.
+KESTRIN_REGEX(THOUSANDS_AND_REST,
+              compile(R"((?<![\d.,])(\d{1,3})\s*тис\.?\s+(\d{1,3})(?![\d]|[.,]\d|\s*(?:тис|млн|млрд|трлн)))"))
 
 // Any other number with a scale abbreviation; group 3 is the dot after it.
 KESTRIN_REGEX(PLAIN, compile_i(R"(\b(\d+(?:[.,]\d+)?)\s*(тис|млн|млрд|трлн)(\.?)(?![а-яіїєґ]))"))
@@ -1374,23 +1353,15 @@ std::string_view scale_noun(const Multiplier& m, std::string_view number, Case c
 // The number before a scale word in case c; nothing when it cannot be said
 // in that case.
 std::optional<std::string> number_in_case(std::string_view number, Case c, bool feminine) {
-  const std::size_t mark = number.find_first_of(",.");
-  if (mark == std::string_view::npos) {
-    const std::optional<std::uint64_t> n = parse_digits(number);
-    if (!n) return std::nullopt;
-    return count_words(*n, c, feminine ? Gender::feminine : Gender::masculine);
-  }
-  if (c == Case::gen) return signed_number_words(number, "gen", 'f');
-  if (c != Case::nom && c != Case::acc) return std::nullopt;
-  std::optional<std::string> words = decimal_to_words(number.substr(0, mark), number.substr(mark + 1));
-  if (words && c == Case::acc) words = accusative_decimal(*words);
-  return words;
+  return signed_number_words(number, c, feminine ? 'f' : 'm');
 }
 
-void read_governed(const Match& match, std::string_view before, std::string_view after,
-                   std::string& out) {
+// The text before a match, from the start of the text.
+std::string_view text_before(const Match& match) { return match.text().substr(0, match.start()); }
+
+void read_governed(const Match& match, std::string_view, std::string_view after, std::string& out) {
   const Multiplier* m = find_multiplier(match[2]);
-  const std::optional<Case> c = m ? governing_case(before, after) : std::nullopt;
+  const std::optional<Case> c = m ? governing_case(text_before(match), after, match[1]) : std::nullopt;
   const std::optional<std::string> words = c ? number_in_case(match[1], *c, m->feminine) : std::nullopt;
   if (!words) {
     out.append(match.str());
@@ -1398,6 +1369,35 @@ void read_governed(const Match& match, std::string_view before, std::string_view
   }
   out.append(*words).append(" ").append(scale_noun(*m, match[1], *c));
   if (!match[3].empty()) out.append(scale_full_stop(match));
+}
+
+// "31 тис. 93 особи", "229 тис. 573 особам": thousands and the rest written
+// apart are one count, its case and gender those its noun and the words
+// before it ask (госпіталізовано тридцять одну тисячу дев'яносто три особи,
+// надано допомогу двомстам двадцяти дев'яти тисячам п'ятистам сімдесяти
+// трьом особам); "1 тис." keeps its "одна".
+void read_thousands_and_rest(const Match& match, std::string_view, std::string_view after, std::string& out) {
+  const std::optional<std::uint64_t> thousands = parse_digits(match[1]);
+  const std::optional<std::uint64_t> rest = parse_digits(match[2]);
+  if (!thousands || !rest) {
+    out.append(match.str());
+    return;
+  }
+  const std::uint64_t n = *thousands * 1000 + *rest;
+  // Money after it ("552 тис. 446 грн"): one amount in digits, for the
+  // currency pass to read with its word.
+  if (money_follows(after)) {
+    out.append(std::to_string(n));
+    return;
+  }
+  const std::optional<Agreement> agreement = count_agreement(text_before(match), n, after);
+  const Case c = agreement ? agreement->grammatical_case : Case::nom;
+  const Gender gender = agreement ? agreement->gender : Gender::masculine;
+  out.append(count_words(*thousands, c, Gender::feminine))
+      .append(" ")
+      .append(scale_noun(MULTIPLIERS.front(), match[1], c))
+      .append(" ")
+      .append(count_words(*rest, c, gender));
 }
 
 // The number and its scale word in the nominative; nothing when a decimal
@@ -1583,28 +1583,34 @@ KESTRIN_REGEX(ROUND_THE_CLOCK, compile(R"((^|[^\d.,/])24/7(/365)?(?![\d/]|[.,]\d
 // is no fraction, and neither is the number after "№" ("№ 838/2005").
 KESTRIN_REGEX(PLAIN_FRACTION, compile(R"((?<!№)(?<!№ )(^|[^\d.,/\-№]|(?<!\d)-)([+\-−]?)(\d+)/(\d+)\b(?!/\d))"))
 
-// The whole part of a mixed number with a vulgar fraction: "дві цілих і ",
-// "одна ціла і "; nothing for a number too large to read.
-std::optional<std::string> whole_part_words(std::string_view digits) {
-  const std::optional<std::uint64_t> whole = parse_digits(digits);
-  if (!whole) return std::nullopt;
-  std::string out = number_words_for_gender(*whole, 'f');
-  out += plural_class(*whole) == PluralClass::one ? " ціла і " : " цілих і ";
-  return out;
+// The case the words around a fraction at text[start, end) ask of it.
+Case fraction_case(std::string_view text, std::size_t start, std::size_t end, std::uint64_t lead) {
+  return amount_case(text.substr(0, start), text.substr(end), true, lead).value_or(Case::nom);
 }
 
-// A whole number, the fraction and a unit: "дві цілих і одна друга кілометра".
-void read_mixed_vulgar_unit(const Match& m, const VulgarFraction& fraction, std::string& out) {
-  const Unit* unit = find_unit(m[2]);
-  std::optional<std::string> whole = whole_part_words(m[1]);
-  if (!unit || !whole) {
+// A whole number and the fraction, with a unit or without, in the case of
+// the words around: "дві цілих і одна друга кілометра", "додайте одну цілу і
+// одну другу склянки".
+void read_mixed_vulgar(const Match& m, const VulgarFraction& fraction, const Unit* unit, std::string& out) {
+  const std::optional<std::uint64_t> whole = parse_digits(m[1]);
+  if (!whole) {
     out += m.str();
     return;
   }
-  out += *whole;
-  out += say_fraction(fraction.numerator, fraction.denominator);
-  out += ' ';
-  out += unit->decimal;
+  out += mixed_fraction_words(*whole, fraction.numerator, fraction.denominator, fraction_case(m.text(), m.start(), m.end(), *whole));
+  if (unit != nullptr) {
+    out += ' ';
+    out += unit->decimal;
+  }
+}
+
+void read_mixed_vulgar_unit(const Match& m, const VulgarFraction& fraction, std::string& out) {
+  const Unit* unit = find_unit(m[2]);
+  if (!unit) {
+    out += m.str();
+    return;
+  }
+  read_mixed_vulgar(m, fraction, unit, out);
 }
 
 // The fraction and a unit: "одна друга кілометра".
@@ -1615,34 +1621,24 @@ void read_vulgar_unit(const Match& m, const VulgarFraction& fraction, std::strin
     return;
   }
   out += m[1];
-  out += say_fraction(fraction.numerator, fraction.denominator);
+  out += fraction_words(fraction.numerator, fraction.denominator, fraction_case(m.text(), m.end(1), m.end(), fraction.numerator));
   out += ' ';
   out += unit->decimal;
 }
 
-// A whole number and the fraction: "три цілих і три четвертих".
-void read_mixed_vulgar(const Match& m, const VulgarFraction& fraction, std::string& out) {
-  std::optional<std::string> whole = whole_part_words(m[1]);
-  if (!whole) {
-    out += m.str();
-    return;
-  }
-  out += *whole;
-  out += say_fraction(fraction.numerator, fraction.denominator);
-}
-
 // Every occurrence of the character still left becomes a space and the
-// fraction; nothing around it is looked at.
+// fraction in the case of the words around it.
 std::string read_bare_vulgar(std::string_view text, const VulgarFraction& fraction) {
-  const std::string words = " " + say_fraction(fraction.numerator, fraction.denominator);
   std::string out;
-  out.reserve(text.size() + words.size() * 2);
+  out.reserve(text.size() + 64);
   std::size_t from = 0;
   for (std::size_t at = text.find(fraction.character); at != npos;
        at = text.find(fraction.character, from)) {
+    const std::size_t end = at + fraction.character.size();
     out.append(text.substr(from, at - from));
-    out += words;
-    from = at + fraction.character.size();
+    out += ' ';
+    out += fraction_words(fraction.numerator, fraction.denominator, fraction_case(text, at, end, fraction.numerator));
+    from = end;
   }
   out.append(text.substr(from));
   return out;
@@ -1654,7 +1650,7 @@ std::string read_vulgar_fraction(std::string_view text, const VulgarFraction& fr
     read_mixed_vulgar_unit(m, fraction, o);
   });
   out = sub(out, patterns.unit, [&](const Match& m, std::string& o) { read_vulgar_unit(m, fraction, o); });
-  out = sub(out, patterns.mixed, [&](const Match& m, std::string& o) { read_mixed_vulgar(m, fraction, o); });
+  out = sub(out, patterns.mixed, [&](const Match& m, std::string& o) { read_mixed_vulgar(m, fraction, nullptr, o); });
   return read_bare_vulgar(out, fraction);
 }
 
@@ -1690,20 +1686,10 @@ void read_mixed_number(const Match& m, std::string& out) {
   out += say_fraction(*numerator, *denominator);
 }
 
-// "три четвертих".
-// A common fraction in case c: "трьох четвертих", "одну четверту".
-std::string fraction_in_case(std::uint64_t numerator, std::uint64_t denominator, Case c) {
-  const bool one = plural_class(numerator) == PluralClass::one;
-  const std::string_view form = one ? ordinal_form(c, Gender::feminine, false)
-                                : c == Case::nom || c == Case::acc ? "pl"
-                                                                   : ordinal_form(c, Gender::feminine, true);
-  return count_words(numerator, c, Gender::feminine) + " " + ordinal_words(denominator, form);
-}
-
-// A fraction after a governing word takes its case ("до 3/4 населення" ->
-// "до трьох четвертих населення").
-void read_plain_fraction(const Match& m, std::string_view before, std::string_view after,
-                         std::string& out) {
+// A fraction takes the case of the words before it ("до 3/4 населення" ->
+// "до трьох четвертих населення", "Відкладіть 1/3 тіста" -> "Відкладіть
+// одну третю тіста", "в 1/3 випадків" -> "в одній третій випадків").
+void read_plain_fraction(const Match& m, std::string_view before, std::string_view after, std::string& out) {
   const std::optional<std::uint64_t> numerator = parse_digits(m[3]);
   const std::optional<std::uint64_t> denominator = parse_digits(m[4]);
   // Two years in a row ("1996/1997 навчальний рік") are no fraction.
@@ -1723,8 +1709,9 @@ void read_plain_fraction(const Match& m, std::string_view before, std::string_vi
     return;
   }
   out += sign_word(m[2]);
-  const std::optional<Case> c = m[2].empty() ? governing_case(context, after) : std::nullopt;
-  out += c ? fraction_in_case(*numerator, *denominator, *c) : say_fraction(*numerator, *denominator);
+  const std::optional<Case> c =
+      m[2].empty() ? amount_case(m.text().substr(0, m.start(2)), after, true, *numerator) : std::nullopt;
+  out += fraction_words(*numerator, *denominator, c.value_or(Case::nom));
 }
 
 // ========================================================== scientific notation
@@ -2745,7 +2732,8 @@ std::string normalize_multipliers(std::string_view text, bool governed_only) {
   // Both patterns need a run of digits, optional white space and a scale
   // abbreviation (their numbers end in a digit).
   if (!word_after_number(text, SCALE_ABBREVIATIONS)) return std::string(text);  // nothing to read
-  std::string governed = sub_around(text, GOVERNED(), read_governed);
+  const std::string whole = sub_around(text, THOUSANDS_AND_REST(), read_thousands_and_rest);
+  std::string governed = sub_around(whole, GOVERNED(), read_governed);
   if (governed_only || !word_after_number(governed, SCALE_ABBREVIATIONS)) return governed;
   return sub_around(governed, PLAIN(), read_plain);
 }
