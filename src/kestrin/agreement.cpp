@@ -946,6 +946,16 @@ bool head_noun(const std::string& word) {
   return noun;
 }
 
+// Whether the dictionary knows a word as a plural noun in an oblique case
+// (особам, дітей, пацієнтів).
+bool oblique_plural_noun(const std::string& word) {
+  constexpr CaseSet OBLIQUE = case_bit(Case::gen) | case_bit(Case::dat) | case_bit(Case::ins) | case_bit(Case::loc);
+  const WordReadings readings = dictionary_readings(word);
+  return std::any_of(readings.begin(), readings.end(), [&](const WordReading& r) {
+    return r.pos == PartOfSpeech::noun && r.plural && (r.cases & OBLIQUE) && !(r.cases & case_bit(Case::nom));
+  });
+}
+
 // Whether the dictionary knows a word as a noun only.
 bool only_noun(const std::string& word) {
   const WordReadings readings = dictionary_readings(word);
@@ -963,6 +973,7 @@ struct LookBefore {
   bool apposition = false;  // the word before names a measure (маса 1,5 кг)
   bool head = false;        // the word before can be a noun that heads an attribute (цінність, учасників)
   bool adjective = false;   // an adjective in -их stood before with nothing governing beyond it (дані всіх)
+  bool persons = false;     // the word before is a plural noun in an oblique case (особам, дітей)
 };
 
 LookBefore look_before(std::string_view before, bool amount);
@@ -1169,7 +1180,8 @@ LookBefore look_before(std::string_view before, bool amount) {
               in_phrase,
               found != nullptr && found->apposition,
               head_noun(word) && !attribute && !capital,
-              adjective};
+              adjective,
+              oblique_plural_noun(word)};
     }
     if (!found->transparent) return {verb_at(found->governor, first + length - 1), Preceding::word};
     first += length;
@@ -1314,12 +1326,16 @@ std::optional<NounReading> agreeing_reading(const NounGuess& guess, std::uint64_
   return std::nullopt;
 }
 
+// Whether the noun after a count is a count of years or months (an age).
+bool is_age_noun(std::string_view after, const NounPhrase& phrase) {
+  const std::string noun = lower_text(after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start));
+  return noun == "років" || noun == "року" || noun == "місяців" || noun == "місяця";
+}
+
 // Whether a verb of reaching (досягати) governs a count of years or months:
 // an age.
 bool reaches_age(std::string_view before, const Governor& verb, std::string_view after, const NounPhrase& phrase) {
-  if (!lower_text(word_at(before, verb.start)).starts_with("досяг")) return false;
-  const std::string noun = lower_text(after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start));
-  return noun == "років" || noun == "року" || noun == "місяців" || noun == "місяця";
+  return lower_text(word_at(before, verb.start)).starts_with("досяг") && is_age_noun(after, phrase);
 }
 
 // Whether a reading that agrees with n in the accusative is one of
@@ -1564,6 +1580,13 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
     } else if (phrase.guess.empty()) {
       agreement.gender = defined_acronym_gender(before, after).value_or(Gender::masculine);
     }
+    return agreement;
+  }
+  // "особам 12–17 років", "для дітей 3-5 років": a count of years after a
+  // plural noun of persons in an oblique case is their age, a genitive.
+  if (!look.governor && look.persons && is_age_noun(after, phrase)) {
+    agreement.grammatical_case = Case::gen;
+    agreement.governed = true;
     return agreement;
   }
   // "цінність 1 г білка": a measure after a noun, of a thing named in the
