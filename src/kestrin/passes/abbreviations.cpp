@@ -680,6 +680,15 @@ bool written_as_initials(std::string_view written) {
   return letters >= 2;
 }
 
+// "2 коп.": an abbreviation that is also a unit, after a number, is left for
+// the unit readings, which make it agree with the number.
+bool unit_after_number(std::string_view text, std::size_t pos, const Expansion& found) {
+  std::size_t end = pos;
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return end > 0 && is_ascii_digit(static_cast<unsigned char>(text[end - 1])) &&
+         readers::MEASUREMENTS().find(found.key) != nullptr;
+}
+
 }  // namespace
 
 std::string normalize_abbreviations(std::string_view input) {
@@ -715,7 +724,8 @@ std::string normalize_abbreviations(std::string_view input) {
     }
     std::optional<Expansion> found;
     if (starts.may_start(text, pos)) found = abbreviation_at(text, pos);
-    if (found && written_as_initials(text.substr(pos, found->end - pos))) found.reset();
+    if (found && (written_as_initials(text.substr(pos, found->end - pos)) || unit_after_number(text, pos, *found)))
+      found.reset();
     if (!found) {
       const ScanChar c = scan_char(text, pos, short_word_chars);
       pos += c.size;

@@ -206,10 +206,11 @@ void counted_noun_phrase(const Match& m, std::string_view before, std::string& o
 // reads the amount with it.
 bool is_currency_sign(std::string_view word) {
   if (word.empty()) return false;
-  // "грн", "коп" and every code in lower case; every symbol as written
+  // "грн" and every code in lower case; every symbol as written ("коп" is a
+  // unit: the unit readings say it)
   static const std::pair<std::unordered_set<std::string>, std::unordered_set<std::string_view>> signs = [] {
     std::pair<std::unordered_set<std::string>, std::unordered_set<std::string_view>> out;
-    out.first = {"грн", "коп"};
+    out.first = {"грн"};
     for (const Currency& currency : lexicon::CURRENCIES()) {
       out.first.insert(lower_text(currency.code));
       if (!currency.symbol.empty()) out.second.insert(currency.symbol);

@@ -1106,12 +1106,24 @@ namespace {
 // after the slash. Group 1 the currency token after it.
 KESTRIN_REGEX(PER_CURRENCY, compile(joined({R"((?<=[а-яєіїґ])/()", CURRENCY_TOKEN_ALT(), R"()(?![A-Za-z\d]))"})))
 
-// Whether the word is a form of a currency's name ("гривні", "копійок").
+// The accusative of the nominative singular of a currency's name: "гривня"
+// -> "гривню", "копійка" -> "копійку", "долар" stays.
+std::string accusative_one(std::string_view one, bool feminine) {
+  std::string out(one);
+  if (feminine && out.ends_with("я")) out.replace(out.size() - 2, 2, "ю");
+  else if (feminine && out.ends_with("а")) out.replace(out.size() - 2, 2, "у");
+  return out;
+}
+
+// Whether the word is a form of a currency's name the amounts take
+// ("гривні", "копійок", "копійку").
 bool is_currency_name(std::string_view word) {
   for (const Currency& c : lexicon::CURRENCIES()) {
     for (std::string_view form : {c.main_one, c.main_few, c.main_many, c.sub_one, c.sub_few, c.sub_many}) {
       if (!form.empty() && form == word) return true;
     }
+    if (!c.main_one.empty() && accusative_one(c.main_one, c.main_fem) == word) return true;
+    if (!c.sub_one.empty() && accusative_one(c.sub_one, c.sub_fem) == word) return true;
   }
   return false;
 }
@@ -1134,11 +1146,8 @@ void read_per_currency(const Match& m, std::string_view before, std::string& out
     out += m.str();
     return;
   }
-  std::string one(currency->main_one);
-  if (currency->main_fem && one.ends_with("я")) one.replace(one.size() - 2, 2, "ю");
-  else if (currency->main_fem && one.ends_with("а")) one.replace(one.size() - 2, 2, "у");
   out += " за ";
-  out += one;
+  out += accusative_one(currency->main_one, currency->main_fem);
 }
 
 }  // namespace
