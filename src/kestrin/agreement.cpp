@@ -898,7 +898,11 @@ const GoverningRow& dictionary_verb_row(const std::string& word) {
 const GoverningRow* ending_row(const GoverningTable& table, const std::string& word) {
   const WordReadings readings = dictionary_readings(word);
   const bool known = !readings.empty();
-  const bool verb = known && is_verb_form(word);
+  // An adverbial participle (програвши) governs an object as its verb does.
+  const bool adverbial = std::any_of(readings.begin(), readings.end(), [](const WordReading& r) {
+    return r.pos == PartOfSpeech::verb && r.verb == VerbForm::adverbial;
+  });
+  const bool verb = known && (is_verb_form(word) || adverbial);
   // A word that is a noun as well (війни, фестивалю) is a verb only where
   // a verb's ending row says so too.
   const bool noun = readings.has(PartOfSpeech::noun);
@@ -906,6 +910,8 @@ const GoverningRow* ending_row(const GoverningTable& table, const std::string& w
   std::size_t longest = 0;
   for (const auto& [ending, row] : table.endings) {
     if (known && (row.governor.cue == Cue::verb) != verb) continue;
+    // A noun's ending row holds only for a noun (останні is no verbal noun).
+    if (known && row.governor.cue == Cue::frame && !noun) continue;
     // A verbal noun is long (виділення, заняття; not стаття, знання); a
     // verb form needs only a stem (є, була, має).
     const std::size_t stem = row.governor.cue == Cue::verb || row.inert ? 0 : 4;
@@ -953,6 +959,17 @@ bool oblique_plural_noun(const std::string& word) {
   const WordReadings readings = dictionary_readings(word);
   return std::any_of(readings.begin(), readings.end(), [&](const WordReading& r) {
     return r.pos == PartOfSpeech::noun && r.plural && (r.cases & OBLIQUE) && !(r.cases & case_bit(Case::nom));
+  });
+}
+
+// Whether the dictionary knows a word only as a noun in the dative (or the
+// locative, which shares its forms: переможцю, команді): no subject or
+// object, but an indirect object a verb's count looks past.
+bool indirect_object(const std::string& word) {
+  constexpr CaseSet OTHER = case_bit(Case::nom) | case_bit(Case::gen) | case_bit(Case::acc) | case_bit(Case::ins);
+  const WordReadings readings = dictionary_readings(word);
+  return !readings.empty() && std::all_of(readings.begin(), readings.end(), [&](const WordReading& r) {
+    return r.pos == PartOfSpeech::noun && !(r.cases & OTHER);
   });
 }
 
@@ -1136,12 +1153,6 @@ LookBefore look_before(std::string_view before, bool amount) {
           if (row != nullptr && !row->inert && !row->transparent && row->governor.cue == Cue::verb) {
             return {verb_at(row->governor, k), Preceding::word};
           }
-          const bool adverbial = here == "і" || here == "й" || here == "та" || (row != nullptr && row->transparent) ||
-                                 ((here.ends_with("ими") || here.ends_with("ами")) && letter_count(here) > 5);
-          if (adverbial) {
-            ++k;
-            continue;
-          }
           // The noun (and an adjective before it) of a preposition's phrase;
           // the preposition may be two words (згідно з).
           const auto preposition_at = [&](std::size_t at) -> std::size_t {
@@ -1157,6 +1168,15 @@ LookBefore look_before(std::string_view before, bool amount) {
                        ? 1
                        : 0;
           };
+          // A dative noun no preposition heads (програвши переможцю) is an
+          // indirect object: the verb before it still has the count.
+          const bool adverbial = here == "і" || here == "й" || here == "та" || (row != nullptr && row->transparent) ||
+                                 ((here.ends_with("ими") || here.ends_with("ами")) && letter_count(here) > 5) ||
+                                 (indirect_object(here) && (k + 1 >= words.size() || preposition_at(k + 1) == 0));
+          if (adverbial) {
+            ++k;
+            continue;
+          }
           std::size_t preposition = k + 1, length = 0;
           for (; preposition < k + 3 && preposition < words.size(); ++preposition) {
             read_words(preposition + 2);
@@ -1355,6 +1375,8 @@ bool is_times_noun(std::string_view after, const NounPhrase& phrase) {
 
 namespace {
 
+bool measured_thing_after(std::string_view after);
+
 // governed_case with the noun phrase of `after` read already.
 std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std::string_view after,
                                   const NounPhrase& phrase) {
@@ -1375,6 +1397,9 @@ std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std
     }
     return std::nullopt;
   }
+  // "в 100 г сала міститься": a measure of a thing after у/в is a place,
+  // the locative.
+  if (governor.cue == Cue::possession && phrase.guess.unit && measured_thing_after(after)) return Case::loc;
   if (phrase.guess.empty() || phrase.guess.unit) return governor.alone;
   if (governor.cue == Cue::possession && is_times_noun(after, phrase)) return Case::acc;
   // "у 104 (70,1 %) верифіковані метастази": a count with its share in
