@@ -973,6 +973,20 @@ bool indirect_object(const std::string& word) {
   });
 }
 
+// Whether the word at `at` of `text` begins with a capital letter.
+bool capitalised(std::string_view text, std::size_t at) {
+  const char32_t initial = next_cp(text, at);
+  return initial != lower_cp(initial);
+}
+
+// Whether the word at `at` of `text` is capitalised with no sentence's end
+// before it: a name, not a sentence's first word.
+bool name_inside(std::string_view text, std::size_t at) {
+  if (!capitalised(text, at)) return false;
+  const std::size_t end = skip_back_while(text, at, is_white_space);
+  return end > 0 && text[end - 1] != '.' && text[end - 1] != '!' && text[end - 1] != '?';
+}
+
 // Whether the dictionary knows a word as a noun only.
 bool only_noun(const std::string& word) {
   const WordReadings readings = dictionary_readings(word);
@@ -1101,7 +1115,12 @@ LookBefore look_before(std::string_view before, bool amount) {
         length = n;
       }
     }
-    if (found == nullptr && (found = ending_row(table, words[first].lower)) != nullptr) length = 1;
+    if (found == nullptr && (found = ending_row(table, words[first].lower)) != nullptr) {
+      length = 1;
+      // A capitalised word inside a sentence is a name (на Прикарпатті), no
+      // verbal noun.
+      if (found->governor.cue == Cue::frame && name_inside(before, words[first].start)) found = nullptr;
+    }
     const std::string& word = words[first].lower;
     // An adjective or pronoun in -их agrees with the count after it (протягом
     // перших 9 кіл, замість колишніх 2 Мбіт/с, дані всіх 6,5 мільйона): the
@@ -1192,9 +1211,7 @@ LookBefore look_before(std::string_view before, bool amount) {
       read_words(first + 2);
       const bool attribute = words.size() > first + 1 && only_noun(words[first + 1].lower);
       // A capitalised word names (Жовті Води): no head of an attribute.
-      std::size_t letter = words[first].start;
-      const char32_t initial = next_cp(before, letter);
-      const bool capital = initial != lower_cp(initial);
+      const bool capital = capitalised(before, words[first].start);
       return {std::nullopt,
               conjunction ? Preceding::conjunction : Preceding::word,
               in_phrase,
