@@ -962,6 +962,26 @@ bool oblique_plural_noun(const std::string& word) {
   });
 }
 
+// Whether the dictionary knows a word as a masculine noun of a person in the
+// singular, not in the dative: one whose accusative is its genitive
+// (пацієнта, чоловіка), or a nominative whose genitive is such a form
+// (чоловік: чоловіка).
+bool singular_person_noun(const std::string& word) {
+  const auto animate = [](const std::string& form) {
+    const WordReadings readings = dictionary_readings(form);
+    return std::any_of(readings.begin(), readings.end(), [](const WordReading& r) {
+      return r.pos == PartOfSpeech::noun && !r.plural && r.gender == Gender::masculine &&
+             (r.cases & case_bit(Case::gen)) && (r.cases & case_bit(Case::acc));
+    });
+  };
+  if (animate(word)) return true;
+  const WordReadings readings = dictionary_readings(word);
+  const bool nominative = std::any_of(readings.begin(), readings.end(), [](const WordReading& r) {
+    return r.pos == PartOfSpeech::noun && !r.plural && r.gender == Gender::masculine && (r.cases & case_bit(Case::nom));
+  });
+  return nominative && (animate(word + "а") || animate(word + "я"));
+}
+
 // Whether the dictionary knows a word only as a noun in the dative (or the
 // locative, which shares its forms: переможцю, команді): no subject or
 // object, but an indirect object a verb's count looks past.
@@ -1004,7 +1024,7 @@ struct LookBefore {
   bool apposition = false;  // the word before names a measure (маса 1,5 кг)
   bool head = false;        // the word before can be a noun that heads an attribute (цінність, учасників)
   bool adjective = false;   // an adjective in -их stood before with nothing governing beyond it (дані всіх)
-  bool persons = false;     // the word before is a plural noun in an oblique case (особам, дітей)
+  bool persons = false;     // the word before is a plural noun in an oblique case (особам, дітей) or a person (пацієнта)
 };
 
 LookBefore look_before(std::string_view before, bool amount);
@@ -1210,15 +1230,17 @@ LookBefore look_before(std::string_view before, bool amount) {
       // noun's attribute, not the head of one.
       read_words(first + 2);
       const bool attribute = words.size() > first + 1 && only_noun(words[first + 1].lower);
-      // A capitalised word names (Жовті Води): no head of an attribute.
-      const bool capital = capitalised(before, words[first].start);
+      // A capitalised word inside a sentence names (Жовті Води): no head of
+      // an attribute; a sentence's first word may be one (Матч однієї
+      // восьмої фіналу).
+      const bool capital = name_inside(before, words[first].start);
       return {std::nullopt,
               conjunction ? Preceding::conjunction : Preceding::word,
               in_phrase,
               found != nullptr && found->apposition,
               head_noun(word) && !attribute && !capital,
               adjective,
-              oblique_plural_noun(word)};
+              oblique_plural_noun(word) || singular_person_noun(word)};
     }
     if (!found->transparent) return {verb_at(found->governor, first + length - 1), Preceding::word};
     first += length;
@@ -1624,8 +1646,9 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
     }
     return agreement;
   }
-  // "особам 12–17 років", "для дітей 3-5 років": a count of years after a
-  // plural noun of persons in an oblique case is their age, a genitive.
+  // "особам 12–17 років", "для дітей 3-5 років", "пацієнта 67 років": a
+  // count of years after a plural noun of persons in an oblique case, or
+  // after a person, is their age, a genitive.
   if (!look.governor && look.persons && is_age_noun(after, phrase)) {
     agreement.grammatical_case = Case::gen;
     agreement.governed = true;
