@@ -962,26 +962,6 @@ bool oblique_plural_noun(const std::string& word) {
   });
 }
 
-// Whether the dictionary knows a word as a masculine noun of a person in the
-// singular, not in the dative: one whose accusative is its genitive
-// (пацієнта, чоловіка), or a nominative whose genitive is such a form
-// (чоловік: чоловіка).
-bool singular_person_noun(const std::string& word) {
-  const auto animate = [](const std::string& form) {
-    const WordReadings readings = dictionary_readings(form);
-    return std::any_of(readings.begin(), readings.end(), [](const WordReading& r) {
-      return r.pos == PartOfSpeech::noun && !r.plural && r.gender == Gender::masculine &&
-             (r.cases & case_bit(Case::gen)) && (r.cases & case_bit(Case::acc));
-    });
-  };
-  if (animate(word)) return true;
-  const WordReadings readings = dictionary_readings(word);
-  const bool nominative = std::any_of(readings.begin(), readings.end(), [](const WordReading& r) {
-    return r.pos == PartOfSpeech::noun && !r.plural && r.gender == Gender::masculine && (r.cases & case_bit(Case::nom));
-  });
-  return nominative && (animate(word + "а") || animate(word + "я"));
-}
-
 // Whether the dictionary knows a word only as a noun in the dative (or the
 // locative, which shares its forms: переможцю, команді): no subject or
 // object, but an indirect object a verb's count looks past.
@@ -1012,6 +992,28 @@ bool only_noun(const std::string& word) {
   const WordReadings readings = dictionary_readings(word);
   return !readings.empty() &&
          std::all_of(readings.begin(), readings.end(), [](const WordReading& r) { return r.pos == PartOfSpeech::noun; });
+}
+
+// Whether the dictionary knows a word as a masculine noun of a person in the
+// singular, not in the dative: one whose accusative is its genitive
+// (пацієнта, чоловіка), or a nominative whose genitive is such a form
+// (чоловік: чоловіка).
+bool singular_person_noun(const std::string& word) {
+  const auto animate = [](const std::string& form) {
+    const WordReadings readings = dictionary_readings(form);
+    return std::any_of(readings.begin(), readings.end(), [](const WordReading& r) {
+      return r.pos == PartOfSpeech::noun && !r.plural && r.gender == Gender::masculine &&
+             (r.cases & case_bit(Case::gen)) && (r.cases & case_bit(Case::acc));
+    });
+  };
+  // як, та: short words are mostly of other kinds the dictionary lacks.
+  if (letter_count(word) < 4 || is_function_word(word) || !only_noun(word)) return false;
+  if (animate(word)) return true;
+  const WordReadings readings = dictionary_readings(word);
+  const bool nominative = std::any_of(readings.begin(), readings.end(), [](const WordReading& r) {
+    return r.pos == PartOfSpeech::noun && !r.plural && r.gender == Gender::masculine && (r.cases & case_bit(Case::nom));
+  });
+  return nominative && (animate(word + "а") || animate(word + "я"));
 }
 
 // What stands right before a number, transparent words looked through.
@@ -1359,11 +1361,20 @@ bool ends_with_copula_of_predicate(std::string_view before) {
   return false;
 }
 
+// Whether a masculine singular asked for in the accusative reads as a
+// genitive only: a person's, whose accusative is the genitive (на одного
+// вчителя).
+bool persons_accusative_one(const NounReading& reading, Case c) {
+  return c == Case::acc && !reading.plural && reading.gender == Gender::masculine &&
+         (reading.cases & case_bit(Case::gen)) && !(reading.cases & case_bit(Case::nom));
+}
+
 bool agrees_with_count(const NounReading& reading, std::uint64_t n, Case c) {
   const bool direct = c == Case::nom || c == Case::acc;
   if (is_plain_round_scale(n)) return reading.plural && (reading.cases & case_bit(Case::gen));
   switch (plural_class(n)) {
     case PluralClass::one:
+      if (persons_accusative_one(reading, c)) return true;  // на 1 вчителя: a person
       return !reading.plural && (reading.cases & case_bit(c));
     case PluralClass::few:
       if (c == Case::acc && reading.plural && (reading.cases & case_bit(Case::gen)) &&
@@ -1400,6 +1411,7 @@ bool reaches_age(std::string_view before, const Governor& verb, std::string_view
 // Whether a reading that agrees with n in the accusative is one of
 // persons, whose accusative is the genitive (про 4 загиблих).
 bool animate_accusative(const NounReading& reading, std::uint64_t n, Case c) {
+  if (plural_class(n) == PluralClass::one && !is_plain_round_scale(n)) return persons_accusative_one(reading, c);
   return c == Case::acc && reading.plural && plural_class(n) == PluralClass::few &&
          (reading.cases & case_bit(Case::gen)) && (reading.cases & case_bit(Case::acc)) &&
          !(reading.cases & case_bit(Case::nom));
@@ -1690,6 +1702,29 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
       agreement.grammatical_case = c;
       agreement.gender = reading->gender;
       agreement.verb = verb;
+      // A verb's object of persons, as the dictionary reads the noun (бачили
+      // двох вовків); a listed noun or abbreviation counts no persons (грн).
+      agreement.animate = verb && look.governor->cases[0] == Case::acc && !phrase.guess.listed &&
+                          !phrase.abbreviation && animate_accusative(*reading, n, c);
+      return agreement;
+    }
+  }
+  // "ремонт 2 шкіл", "3 садочків": a noun right after two, three or four,
+  // with no verb before, that shows the genitive gives the count its
+  // genitive; the noun stays as written. (After five and more the genitive
+  // plural is the nominative's noun too; after one a noun may be numbered:
+  // підпункту першого пункту.)
+  if (!verb && n >= 2 && n <= 4 && !phrase.guess.unit && !phrase.abbreviation && !phrase.name && !phrase.foreign &&
+      !money_after(after) && phrase.noun_start == skip_spaces(after, 0)) {
+    const WordReadings readings =
+        dictionary_readings(after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start));
+    const auto genitive = std::find_if(readings.begin(), readings.end(), [](const WordReading& r) {
+      return r.pos == PartOfSpeech::noun && r.plural && (r.cases & case_bit(Case::gen)) && !(r.cases & case_bit(Case::nom));
+    });
+    if (genitive != readings.end()) {
+      agreement.grammatical_case = Case::gen;
+      agreement.gender = genitive->gender;
+      agreement.governed = true;
       return agreement;
     }
   }
