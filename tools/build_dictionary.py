@@ -141,9 +141,10 @@ def read_dic(path):
 # cases of masculines (M_SG), their genitive in -а/-я (M_GEN), of feminines in
 # -а/-я (F_SG) and in a consonant (F_CONS), of neuters (N_SG), a dative in
 # -ові/-еві (DAT), the plural of any gender (PL), the vocative (VOC, not
-# read: no case here stands for it; on a masculine or an -а/-я feminine it
-# marks a person or an animal); adjectives (ADJ: every declined form, and the
-# forms of pronouns and adjectival nouns); R mixes neuters in -я/-а (ADJ_R);
+# read: no case here stands for it; some vocatives mark persons and animals,
+# see ANIMATE_FLAGS); adjectives (ADJ: every declined form, and the forms of
+# pronouns and adjectival nouns); R declines neuters in -я/-а, numerals and
+# pronouns alike (ADJ_R: its rules' conditions tell which);
 # verbs (VERB: present or future, past, imperative and adverbial participles
 # mixed; IMPERATIVE, ADVERBIAL, IMPERSONAL, FUTURE alone); adverbs of an
 # adjective (ADVERB) and the pronouns хто/що (PRONOUN) read as other words;
@@ -344,10 +345,11 @@ ADJECTIVE_ENDINGS = [
 
 
 def strip_indefinite(form, lemma):
-    """якийсь -> якогось: the particle -сь (-ось) is cut before the ending is read."""
+    """якийсь -> якогось, якимось: the particle -сь (-ось after -м, -х) is cut
+    before the ending is read."""
     if not lemma.endswith("йсь"):
         return form
-    if form.endswith("ось") and len(form) > 4 and form[-4] not in VOWELS:
+    if form.endswith(("мось", "хось")):
         return form[:-3]
     if form.endswith("сь"):
         return form[:-2]
@@ -467,7 +469,8 @@ def classify(stem, flags, rules):
         bases = {without_particle(form) for family in VERB_FAMILIES
                  for form, _ in families.get(family, ())}
         for form, _ in families.get("VERB", ()):
-            if form == stem:
+            if without_particle(form) == without_particle(stem):  # -тися and -тись alike
+                out[form].add(verb(INFINITIVE))
                 continue
             for v in verb_forms(without_particle(form), bases):
                 out[form].add(verb(v))
@@ -476,11 +479,16 @@ def classify(stem, flags, rules):
             for form, _ in families.get(family, ()):
                 out[form].add(verb(form_kind))
 
-    # Adjectives.
+    # Adjectives. A lemma in -ій is also the feminine dative (синій) unless
+    # the paradigm has that form of its own (мій: моїй).
     if families.get("ADJ"):
-        for form in [stem] + [form for form, _ in families["ADJ"]]:
-            for r in adjective_readings(form, stem):
-                out[form].add(r)
+        readings = {form: adjective_readings(form, stem)
+                    for form in [stem] + [form for form, _ in families["ADJ"]]}
+        feminine_dative = reading(ADJECTIVE, gender=FEMININE, cases=DAT | LOC)
+        if any(form != stem and feminine_dative in rs for form, rs in readings.items()):
+            readings[stem] = [r for r in readings[stem] if r != feminine_dative]
+        for form, rs in readings.items():
+            out[form].update(rs)
 
     # Nouns.
     if is_noun:
@@ -499,7 +507,7 @@ def classify(stem, flags, rules):
                 out[form].add(noun(g, True, cases))
         # The entry itself: a nominative singular, or a plural of a plural-only noun.
         if not genders:
-            out[stem].add(noun(MASCULINE, True, NOM | ACC))
+            out[stem].add(noun(MASCULINE, True, NOM | (0 if info["animate"] else ACC)))
         for g in genders:
             cases = NOM
             if g == FEMININE and not stem.endswith(("а", "я")):

@@ -985,6 +985,46 @@ std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std
   return std::nullopt;
 }
 
+// The gender of the noun a count with none of its own leaves out: that of
+// the last count before it in its clause, at most twelve words back, that
+// has a noun in the nominative ("1 особа перебуває на апараті, 1 на кисневій
+// підтримці": одна). Nothing when the clause has no such count.
+std::optional<Gender> elided_noun_gender(std::string_view before) {
+  const std::size_t stop = before.find_last_of(".!?;:");
+  const std::string_view clause = stop == std::string_view::npos ? before : before.substr(stop + 1);
+  static constexpr std::size_t MOST_WORDS = 12;
+  const auto words_in = [](std::string_view text) {
+    std::size_t count = 0;
+    bool in_word = false;
+    for (std::size_t i = 0; i < text.size();) {
+      const bool letter = is_word_char(next_cp(text, i));
+      count += letter && !in_word;
+      in_word = letter;
+    }
+    return count;
+  };
+  std::size_t end = clause.size();
+  while (end > 0) {
+    while (end > 0 && !is_ascii_digit(clause[end - 1])) --end;
+    std::size_t start = end;
+    while (start > 0 && is_ascii_digit(clause[start - 1])) --start;
+    if (start == end || words_in(clause.substr(end)) > MOST_WORDS) break;
+    // Part of a decimal or a longer token (21,8; 1.5; А1): no count.
+    const bool whole = start == 0 || (clause[start - 1] != ',' && clause[start - 1] != '.' &&
+                                      !is_ascii_letter(clause[start - 1]));
+    if (whole && end - start <= 6) {
+      const NounPhrase phrase = noun_after(clause.substr(end));
+      if (!phrase.guess.empty() && !phrase.guess.unit && !phrase.abbreviation && !phrase.foreign && !phrase.name) {
+        const std::optional<NounReading> reading =
+            agreeing_reading(phrase.guess, parse_u64(clause.substr(start, end - start)), Case::nom);
+        return reading ? std::optional<Gender>(reading->gender) : std::nullopt;
+      }
+    }
+    end = start;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std::string_view after) {
@@ -1033,6 +1073,17 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
       if (!open && !phrase.guess.listed && !reading->plural) continue;
       agreement.grammatical_case = c;
       agreement.gender = reading->gender;
+      return agreement;
+    }
+  }
+  // A count with no noun after it, in the middle of its sentence, that goes
+  // on a list of counts counts the same noun, in the nominative.
+  const std::size_t next = after.find_first_not_of(" \t");
+  const bool sentence_goes_on = next != std::string_view::npos && after[next] != '.' && after[next] != '!' &&
+                                after[next] != '?' && after[next] != '\n';
+  if (phrase.guess.empty() && !look.governor && look.preceding != Preceding::word && sentence_goes_on) {
+    if (const std::optional<Gender> gender = elided_noun_gender(before)) {
+      agreement.gender = *gender;
       return agreement;
     }
   }

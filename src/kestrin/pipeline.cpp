@@ -145,9 +145,10 @@ KESTRIN_REGEX(TEMPERATURE_CANDIDATE,
 
 // A unit with no number before it that the measurement pass reads: one
 // written with '/', '·' or a superscript power, any unit after a spelled
-// multiplier ("тисяч км"), a unit after "за" ("ціна за кг").
+// multiplier ("тисяч км"), a unit after "за" ("ціна за кг") or alone in
+// brackets ("Маса (кг)").
 bool may_hold_bare_unit(Holdings& h) {
-  if (h.any("/·²³") || h.has("за")) return true;
+  if (h.any("/·²³(") || h.has("за")) return true;
   for (std::string_view stem : {"тисяч", "мільйон", "мільярд", "трильйон"}) {
     if (h.has(stem)) return true;
   }

@@ -994,89 +994,6 @@ bool ends_with_clock_time(std::string_view before) {
   return end >= 4 && digit(end - 1) && digit(end - 2) && before[end - 3] == ':' && digit(end - 4);
 }
 
-// The place nouns that open one item of a list of places ("в с-ще Чутове,
-// с. Пишне, с. Глибока Балка"): the later items take the case of the first.
-bool opens_place(std::string_view word) {
-  return word == "м." || word == "с." || word == "с-ще" || word == "смт" || word == "сел.";
-}
-
-// The text before the place noun of the item that comes before the one at
-// the end of `before` in a list ("в с-ще Чутове, " -> "в "), when `before`
-// ends with such an item: a place noun, a name of capitalised words, then a
-// comma or "та", "і", "й".
-std::optional<std::string_view> before_previous_place(std::string_view before) {
-  std::size_t end = before.size();
-  while (end > 0 && before[end - 1] == ' ') --end;
-  bool joined = false;
-  for (std::string_view conjunction : {" та", " і", " й"}) {
-    if (before.substr(0, end).ends_with(conjunction)) {
-      end -= conjunction.size();
-      joined = true;
-      break;
-    }
-  }
-  if (!joined && (end == 0 || before[end - 1] != ',')) return std::nullopt;
-  if (!joined) --end;
-  bool named = false;
-  for (;;) {
-    while (end > 0 && before[end - 1] == ' ') --end;
-    std::size_t start = end;
-    while (start > 0 && before[start - 1] != ' ') --start;
-    const std::string_view word = before.substr(start, end - start);
-    if (word.empty()) return std::nullopt;
-    if (named && opens_place(lower_text(word))) return before.substr(0, start);
-    if (!is_upper_cyrillic(cp_at(word, 0))) return std::nullopt;
-    named = true;
-    end = start;
-  }
-}
-
-// The case of a noun written as an abbreviation before its name or number:
-// the governing word's case; an adjective's oblique ending ("теперішньою
-// вул." -> instrumental); the case of the place before it in a list ("в
-// с-ще Чутове, с. Пишне" -> locative); else the nominative.
-Case case_before_noun(std::string_view before, Gender gender) {
-  if (const std::optional<Case> c = noun_case_after(before)) return *c;
-  if (const std::optional<Case> c = adjective_case(last_word(before), gender, false)) {
-    if (*c != Case::nom && *c != Case::acc) return *c;
-  }
-  if (const std::optional<std::string_view> previous = before_previous_place(before)) {
-    return case_before_noun(*previous, gender);
-  }
-  return Case::nom;
-}
-
-// The case of a noun written after the adjective of its name ("Київській
-// обл.", "Броварського р-ну"): the adjective's; else as before a name.
-Case case_after_name(std::string_view before, Gender gender) {
-  const std::string_view adjective = last_word(before);
-  if (!adjective.empty()) {
-    const std::string_view ahead = before.substr(0, before.rfind(adjective));
-    const bool locative = noun_case_after(ahead).value_or(Case::loc) != Case::dat;
-    if (const std::optional<Case> c = adjective_case(adjective, gender, false, locative)) return *c;
-  }
-  return case_before_noun(before, gender);
-}
-
-// "р-ну", "р-ні", "р-ном": the district in the case its ending shows.
-std::optional<Case> district_case(std::string_view written) {
-  if (written.ends_with("ну")) return Case::gen;
-  if (written.ends_with("ні")) return Case::loc;
-  if (written.ends_with("ном")) return Case::ins;
-  return std::nullopt;
-}
-
-// "м. Києва": a city named in the genitive is itself in the genitive.
-bool names_kyiv_in_genitive(std::string_view after) {
-  std::size_t i = 0;
-  while (i < after.size() && (after[i] == ' ' || after[i] == '\t')) ++i;
-  constexpr std::string_view KYIV = "Києва";
-  if (!after.substr(i).starts_with(KYIV)) return false;
-  const std::size_t end = i + KYIV.size();
-  std::size_t j = end;
-  return end == after.size() || !is_ukrainian_letter(next_cp(after, j));
-}
-
 // --- coordinated nouns: "по вул. Миру та вул. Максютова" ----------------------
 
 std::string_view trim_end(std::string_view text) {
@@ -1210,6 +1127,51 @@ std::optional<Case> coordinated_section_case(std::string_view before, std::strin
   return std::nullopt;
 }
 
+// The case of a noun written as an abbreviation before its name or number:
+// the governing word's case; an adjective's oblique ending ("теперішньою
+// вул." -> instrumental); the case of the place before it in a list ("в
+// с-ще Чутове, с. Пишне" -> locative); else the nominative.
+Case case_before_noun(std::string_view before, Gender gender) {
+  if (const std::optional<Case> c = noun_case_after(before)) return *c;
+  if (const std::optional<Case> c = adjective_case(last_word(before), gender, false)) {
+    if (*c != Case::nom && *c != Case::acc) return *c;
+  }
+  if (const std::optional<Case> c = coordinated_address_case(before)) return *c;
+  return Case::nom;
+}
+
+// The case of a noun written after the adjective of its name ("Київській
+// обл.", "Броварського р-ну"): the adjective's; else as before a name.
+Case case_after_name(std::string_view before, Gender gender) {
+  const std::string_view adjective = last_word(before);
+  if (!adjective.empty()) {
+    const std::string_view ahead = before.substr(0, before.rfind(adjective));
+    const bool locative = noun_case_after(ahead).value_or(Case::loc) != Case::dat;
+    if (const std::optional<Case> c = adjective_case(adjective, gender, false, locative)) return *c;
+  }
+  return case_before_noun(before, gender);
+}
+
+// "р-ну", "р-ні", "р-ном": the district in the case its ending shows.
+std::optional<Case> district_case(std::string_view written) {
+  if (written.ends_with("ну")) return Case::gen;
+  if (written.ends_with("ні")) return Case::loc;
+  if (written.ends_with("ном")) return Case::ins;
+  return std::nullopt;
+}
+
+// "м. Києва": a city named in the genitive is itself in the genitive.
+bool names_kyiv_in_genitive(std::string_view after) {
+  std::size_t i = 0;
+  while (i < after.size() && (after[i] == ' ' || after[i] == '\t')) ++i;
+  constexpr std::string_view KYIV = "Києва";
+  if (!after.substr(i).starts_with(KYIV)) return false;
+  const std::size_t end = i + KYIV.size();
+  std::size_t j = end;
+  return end == after.size() || !is_ukrainian_letter(next_cp(after, j));
+}
+
+
 }  // namespace
 
 // Group 1: an abbreviation with its full stop, before a letter or a digit;
@@ -1254,9 +1216,6 @@ std::string expand_address_abbreviation(const Match& m) {
     c = *written_case;
   } else if (key == "обл" || key == "р-н") {
     c = case_after_name(before, gender);
-  } else if (const std::optional<Case> coordinated = noun_case_after(before) ? std::nullopt
-                                                                             : coordinated_address_case(before)) {
-    c = *coordinated;
   } else {
     c = case_before_noun(before, gender);
     if (c == Case::nom && key == "м" && names_kyiv_in_genitive(after)) c = Case::gen;
@@ -1739,14 +1698,15 @@ bool direction_before(std::string_view text, std::size_t end) {
 // "телеграм-канал"): the cases it can stand in, and the numbers of its
 // nominative readings. Nothing when the dictionary does not know it as a
 // word that declines or conjugates, no cases when it knows it as an
-// adjective or a verb only; a noun that declines as an adjective ("даними")
-// is a noun.
+// adjective or a verb only. A noun that declines as an adjective ("даними")
+// is a noun, and so is an adjective that cannot agree with the acronym
+// after it (`gender`, `plural`): "Слідчі НПУ".
 struct NounCases {
   CaseSet cases = 0;
   bool singular_subject = false, plural_subject = false;
 };
 
-std::optional<NounCases> noun_cases(std::string_view word) {
+std::optional<NounCases> noun_cases(std::string_view word, Gender gender, bool plural) {
   const std::size_t hyphen = word.rfind('-');
   const std::string lower = lower_text(hyphen == std::string_view::npos ? word : word.substr(hyphen + 1));
   const WordReadings readings = dictionary_readings(lower);
@@ -1755,6 +1715,13 @@ std::optional<NounCases> noun_cases(std::string_view word) {
   bool adjectival = false;
   for (std::string_view noun : {"дані", "даних", "даним", "даними", "учені", "учених", "вчені", "вчених"})
     adjectival = adjectival || lower == noun;
+  const bool participle = std::any_of(readings.begin(), readings.end(),
+                                      [](const WordReading& r) { return r.verb == VerbForm::participle; });
+  if (!adjectival && !participle && !readings.has(PartOfSpeech::noun) && readings.has(PartOfSpeech::adjective)) {
+    adjectival = std::none_of(readings.begin(), readings.end(), [&](const WordReading& r) {
+      return r.pos == PartOfSpeech::adjective && r.plural == plural && (plural || r.gender == gender);
+    });
+  }
   NounCases out;
   for (const WordReading& r : readings) {
     if (r.pos != PartOfSpeech::noun && !(adjectival && r.pos == PartOfSpeech::adjective)) continue;
@@ -1832,7 +1799,11 @@ std::optional<AcronymForm> coordinated_form(std::string_view ahead, bool plural)
 // - the governing word before it: "у НБУ" -> locative, but after a verb of
 //   motion or sending in the clause "у", "в" take the accusative ("пішов у
 //   ЗСУ", "звернутися в ЦНАП"), and "на" takes it always ("кошти на ЗСУ");
-// - a verb of giving right before it: the dative ("Передали ЗСУ");
+//   "з" is "out of" after such a verb (the genitive), else "with" (the
+//   instrumental);
+// - a verb of giving right before it: the dative ("Передали ЗСУ"); any
+//   other verb whose form cannot agree with it: its object, the accusative
+//   ("очолив ДСНС");
 // - a noun right before it: its possessor, the genitive ("Рішення НБУ", "у
 //   повідомленні МВФ"), or the recipient of a noun of giving ("виплати
 //   ВПО"), unless a verb after it makes the acronym the subject ("У четвер
@@ -1861,6 +1832,16 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
            lower.ends_with("ьому") || (lower.ends_with("им") && adjective_stem(4));
   };
   const std::string_view ahead = before.substr(0, before.size() - (before.size() - before.rfind(word)));
+  // "Кожна ВПО": a singular adjective of the acronym's gender names one person.
+  if (persons) {
+    const WordReadings readings = dictionary_readings(lower);
+    const auto agrees = [&](bool as_plural) {
+      return std::any_of(readings.begin(), readings.end(), [&](const WordReading& r) {
+        return r.pos == PartOfSpeech::adjective && r.plural == as_plural && (as_plural || r.gender == forms.gender);
+      });
+    };
+    if (agrees(false) && !agrees(true)) plural = false;
+  }
   if (!is_ordinal_word(lower)) {
     for (const bool as_plural : {plural, !plural}) {
       if (as_plural != plural && !persons) continue;  // only an acronym of persons has both numbers
@@ -1877,6 +1858,10 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
     if (c == Case::loc &&
         (lower == "на" || ((lower == "у" || lower == "в") && direction_before(before, preposition))))
       return {Case::acc, plural};
+    // "з": out of after a verb of motion ("повернувся з ЗСУ"), else with
+    // ("співпраця з МВФ").
+    if (lower == "з" || lower == "із" || lower == "зі")
+      return {direction_before(before, preposition) ? Case::gen : Case::ins, plural};
     return {c, plural};
   }
   if (word.empty()) return {Case::nom, plural};
@@ -1915,7 +1900,7 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
           !(finite && is_agreeing_verb(word, forms.gender, plural)))
         return {Case::acc, plural};
     }
-    const std::optional<NounCases> noun = noun_cases(word);
+    const std::optional<NounCases> noun = noun_cases(word, forms.gender, plural);
     if (noun ? noun->cases != 0 : is_owner_noun(word)) {
       if (persons && (roles & ONE)) plural = false;
       if (!is_agreeing_verb(verb_after, forms.gender, plural)) return {Case::gen, plural};
@@ -1928,8 +1913,8 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
       // ("У повідомленні МВФ зазначається").
       const CaseSet direct = case_bit(Case::nom) | case_bit(Case::acc);
       const bool oblique = noun && (noun->cases & direct) == 0;
-      const std::optional<Governor> governor = governor_before(ahead);
-      const bool prepositional = governor && governor->size > 0 && governor->cue != Cue::verb;
+      const std::optional<Governor> noun_governor = governor_before(ahead);
+      const bool prepositional = noun_governor && noun_governor->size > 0 && noun_governor->cue != Cue::verb;
       const std::string verb = lower_text(verb_after);
       if (oblique && !is_marked_past(verb)) return {Case::gen, plural};
       const bool noun_subject = noun && (is_plural_verb(verb) ? noun->plural_subject : noun->singular_subject);

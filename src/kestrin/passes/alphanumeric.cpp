@@ -555,6 +555,8 @@ KESTRIN_REGEX(MIXED, compile(R"(\b[A-Za-z0-9]+\b)"))
 // "i5/i7", "S23/S24": codes of letters and digits joined by a slash are
 // alternatives; the slash is not spoken.
 KESTRIN_REGEX(ALTERNATIVE_CODES, compile(R"(\b([A-Za-z]+\d+[A-Za-z]*)/(?=[A-Za-z]+\d+[A-Za-z]*\b))"))
+// "i7-13700K": the hyphen between the parts of a model's code is not spoken.
+KESTRIN_REGEX(CODE_HYPHEN, compile(R"(\b([A-Za-z]+\d+)-(?=\d+[A-Za-z]+\b))"))
 
 // "007" -> "нуль нуль сім", "86" -> "вісімдесят шість".
 std::string read_ascii_digit_run(std::string_view digits) {
@@ -620,7 +622,10 @@ bool has_letter_beside_digit(std::string_view text) {
 
 std::string normalize_technical_alphanumeric(std::string_view text) {
   if (!has_letter_beside_digit(text)) return std::string(text);
-  std::string out = sub(text, INTERNET_PROTOCOL(), read_internet_protocol);
+  std::string out = text.find('-') == std::string_view::npos
+                        ? std::string(text)
+                        : sub(text, CODE_HYPHEN(), [](const Match& m) { return std::string(m[1]) + " "; });
+  out = sub(out, INTERNET_PROTOCOL(), read_internet_protocol);
   out = sub(out, MOBILE_GENERATION(), read_mobile_generation);
   out = sub(out, DIMENSION(), read_dimension);
   out = sub(out, RESOLUTION_K(), read_resolution_k);
@@ -653,6 +658,20 @@ bool is_code_character(char32_t c) { return is_ukrainian_letter(c) || is_digit_c
 // A small Cyrillic "х" between two digits of the span [start, end).
 bool is_multiplication(const std::vector<CodePoint>& cps, std::size_t k, std::size_t start, std::size_t end) {
   return cps[k].c == U'х' && k > start && k + 1 < end && is_digit_cp(cps[k - 1].c) && is_digit_cp(cps[k + 1].c);
+}
+
+// A mantissa times a power of ten ("3х10–4", "4,5х10^9"): a small "х", then
+// "10" and a dash or a caret. The scientific readings take it, not a code.
+bool is_power_of_ten(const std::vector<CodePoint>& cps, std::size_t start, std::size_t end) {
+  for (std::size_t k = start; k + 3 < cps.size(); ++k) {
+    if (!is_multiplication(cps, k, start, end) || cps[k + 1].c != U'1' || cps[k + 2].c != U'0') continue;
+    const char32_t after = cps[k + 3].c;
+    if (after == U'^' || ((after == U'–' || after == U'-' || after == U'−') && k + 4 < cps.size() &&
+                          is_digit_cp(cps[k + 4].c))) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // A code holds a digit, a letter, and a capital or a multiplication sign.
@@ -689,13 +708,23 @@ bool is_unit_text(std::string_view span) {
   return true;
 }
 
-// "Євро", "Київ", "Мі", "Ан": a capital, then small letters, a vowel among
-// them all; a name said as a word, not letter by letter.
-bool is_capitalised_word(const std::vector<CodePoint>& cps, std::size_t start, std::size_t end) {
+// "Євро", "Київ", "Мі", "Ан", "ЗНО": a capital, then small letters or
+// capitals only, a vowel among them all; a name or an acronym said as
+// written, not letter by letter (a mixed one, "МіГ", is spelled, and so is
+// one the lexicon expands, "ЗСУ-23": a model's name, not the body's).
+bool is_capitalised_word(std::string_view text, const std::vector<CodePoint>& cps, std::size_t start,
+                         std::size_t end) {
   if (end - start < 2 || !is_capital_cp(cps[start].c)) return false;
+  const bool capitals = is_capital_cp(cps[start + 1].c);
+  if (capitals) {
+    const std::string_view letters = text.substr(cps[start].offset, cps[end].offset - cps[start].offset);
+    const auto& acronyms = lexicon::ACRONYMS();
+    if (std::any_of(acronyms.begin(), acronyms.end(), [&](const lexicon::Pair& row) { return row.first == letters; }))
+      return false;
+  }
   bool vowel = false;
   for (std::size_t k = start; k < end; ++k) {
-    if (k > start && is_capital_cp(cps[k].c)) return false;
+    if (k > start && is_capital_cp(cps[k].c) != capitals) return false;
     vowel = vowel || is_ukrainian_vowel(cps[k].c);
   }
   return vowel;
@@ -731,7 +760,7 @@ void append_code_reading(std::string& out, std::string_view text, const std::vec
     } else {
       while (next < end && is_ukrainian_letter(cps[next].c)) ++next;
       // A word hyphened to a number ("Євро-2024", "Мі-8") is read as a word.
-      if (is_capitalised_word(cps, k, next) && next + 1 < end && cps[next].c == U'-' &&
+      if (is_capitalised_word(text, cps, k, next) && next + 1 < end && cps[next].c == U'-' &&
           is_digit_cp(cps[next + 1].c)) {
         out += slice(text, cps, k, next);
         ++next;
@@ -798,7 +827,10 @@ std::string normalize_cyrillic_alphanumeric(std::string_view text) {
     // A letter right after a degree sign names the scale (°С-2 in 10−4 °С-2):
     // the temperature readings take it, not a code.
     const bool after_degree = text.substr(0, cps[i].offset).ends_with("°");
-    if (after_degree || !is_code(cps, i, proper_end) || is_unit_text(slice(text, cps, i, proper_end))) continue;
+    if (after_degree || !is_code(cps, i, proper_end) || is_unit_text(slice(text, cps, i, proper_end)) ||
+        is_power_of_ten(cps, i, n)) {
+      continue;
+    }
     if (out.empty()) out.reserve(text.size() * 2);
     out += text.substr(copied, cps[i].offset - copied);
     append_code_reading(out, text, cps, i, proper_end);

@@ -23,6 +23,7 @@
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
 #include "kestrin/readers.hpp"
+#include "kestrin/sentence_stop.hpp"
 #include "kestrin/text.hpp"
 
 namespace kestrin {
@@ -693,9 +694,11 @@ std::string after_open_group() {
 // Groups: 1 the sign, 2 the amount, 3 the ticker. No word character or
 // Ukrainian letter may stand right before; the test looks back rather than
 // taking that character, so the scan can start at a sign or digit.
+// A ticker glued to the amount starts with a letter: a run of digits is never
+// split into an amount and a ticker ("13700K" is a model's code).
 std::string amount_ticker_pattern(std::string_view tickers) {
   return "(?<!" + std::string(WORD_CHAR) + ")" + after_open_group() + "([+-]?)((?:" +
-         std::string(GROUPED_AMOUNT) + R"())\s*()" + std::string(tickers) + R"()\b)";
+         std::string(GROUPED_AMOUNT) + R"())(?:\s+|(?![0-9]))()" + std::string(tickers) + R"()\b)";
 }
 
 std::string ticker_amount_pattern(std::string_view tickers) {
@@ -907,8 +910,17 @@ void read_known_pair(const Match& m, std::string& out) {
   out.append(ticker_words(m[1])).append(" до ").append(ticker_words(m[2]));
 }
 
+// Two unknown codes that both hold digits ("S23/S24") are models, not a
+// trading pair: left to the readings of codes.
 void read_pair(const Match& m, std::string& out) {
   const bool known = is_known_ticker(m[1]) || is_known_ticker(m[2]);
+  const auto has_digit = [](std::string_view code) {
+    return std::any_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!known && has_digit(m[1]) && has_digit(m[2])) {
+    out.append(m.str());
+    return;
+  }
   out.append(ticker_words(m[1])).append(known ? " до " : " слеш ").append(ticker_words(m[2]));
 }
 
@@ -943,13 +955,20 @@ bool append_scaled(std::string& out, const Match& m, std::string_view number,
 
 // "$5 млн" -> "5 млн доларів". A scale word glued to a following letter is
 // part of a longer word ("$5 тисяч") and stays as written; after "тис." the
-// reading is kept apart from the word that follows.
+// reading is kept apart from the word that follows. The full stop of "млн."
+// goes behind the currency when it also ends the sentence ("$5 млн." -> "5
+// млн доларів.").
 void read_token_first(const Match& m, std::string_view, std::string_view after, std::string& out) {
   if (ends_with_letter(m[3]) && starts_with_letter(after)) {
     out.append(m.str());
     return;
   }
-  keep_apart(out, append_scaled(out, m, m[2], m[3], m[1]), after);
+  std::string_view scale = m[3];
+  const bool sentence_stop = scale.ends_with('.') && full_stop_ends_sentence(m.text(), m.start(), m.end());
+  if (sentence_stop) scale.remove_suffix(1);
+  const bool read = append_scaled(out, m, m[2], scale, m[1]);
+  if (read && sentence_stop) out += '.';
+  keep_apart(out, read, after);
 }
 
 // "5 млн $" -> "5 млн доларів". A code or word glued to a following letter
@@ -1066,6 +1085,49 @@ std::string normalize_regional_currency_aliases(std::string_view text) {
   });
 }
 
+namespace {
+
+// "гривні/$", "копійок/€": a rate, the price of one unit of the currency
+// after the slash. Group 1 the currency token after it.
+KESTRIN_REGEX(PER_CURRENCY, compile(joined({R"((?<=[а-яєіїґ])/()", CURRENCY_TOKEN_ALT(), R"()(?![A-Za-z\d]))"})))
+
+// Whether the word is a form of a currency's name ("гривні", "копійок").
+bool is_currency_name(std::string_view word) {
+  for (const Currency& c : lexicon::CURRENCIES()) {
+    for (std::string_view form : {c.main_one, c.main_few, c.main_many, c.sub_one, c.sub_few, c.sub_many}) {
+      if (!form.empty() && form == word) return true;
+    }
+  }
+  return false;
+}
+
+// The currency a token names: its code, or the first row with its symbol.
+const Currency* currency_of_token(std::string_view token) {
+  if (const Currency* c = currency_by_code(token)) return c;
+  for (const Currency& c : lexicon::CURRENCIES()) {
+    if (c.symbol == token) return &c;
+  }
+  return nullptr;
+}
+
+// "за долар", "за гривню".
+void read_per_currency(const Match& m, std::string_view before, std::string& out) {
+  std::size_t start = before.size();
+  while (start > 0 && before[start - 1] != ' ' && before[start - 1] != '\t') --start;
+  const Currency* currency = currency_of_token(m[1]);
+  if (!currency || !is_currency_name(before.substr(start))) {
+    out += m.str();
+    return;
+  }
+  std::string one(currency->main_one);
+  if (currency->main_fem && one.ends_with("я")) one.replace(one.size() - 2, 2, "ю");
+  else if (currency->main_fem && one.ends_with("а")) one.replace(one.size() - 2, 2, "у");
+  out += " за ";
+  out += one;
+}
+
+}  // namespace
+
 std::string normalize_currency(std::string_view text) {
   std::string out = normalize_regional_currency_aliases(text);
   if (!has_ascii_digit(out)) return out;  // every amount holds a digit
@@ -1078,6 +1140,7 @@ std::string normalize_currency(std::string_view text) {
   ShapesOf<LatinAndNumbers> latin(out);
   if (latin().number_then_latin) out = sub_ctx(out, SUFFIX_CODE(), read_suffix_code);
   if (latin().latin_then_number) out = sub(out, PREFIX_CODE(), read_prefix_code);
+  if (out.find('/') != std::string::npos) out = sub_ctx(out, PER_CURRENCY(), read_per_currency);
   return out;
 }
 

@@ -181,13 +181,17 @@ KESTRIN_REGEX(UKRAINIAN_PHONE,
 KESTRIN_REGEX(NATIONAL_PHONE,
               compile(R"((^|[^\dA-Za-z.,+/:\-])((?:(?:\(0\d{2,3}\)|0[ \-]?\(\d{2,3}\))\s?\d{2,4}|0\d*)(?:[ \-]\d{2,4})*))" EXTENSION
                       R"((?!\d|[ \-]\d))"))
-// A local number in hyphenated groups, "56-93-60", "719-48-65": no
-// quantity or date is written so.
-KESTRIN_REGEX(LOCAL_PHONE, compile(R"((^|[^\dA-Za-z.,+/:\-])(\d{2,3}-\d{2}-\d{2})(?!\d|[\-.,/]\d))"))
-// A local number in spaced groups after the word for a phone or its
-// number: "телефон 280 20 60".
-KESTRIN_REGEX(SPACED_LOCAL_PHONE,
-              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])((?:[Тт]елефон(?:у|ом|и)?|[Нн]омер(?:ом|у)?)[\s:]+)(\d{2,3}(?: \d{2}){2})(?!\d|[ \-.,/]\d))"))
+// A local number in hyphenated groups, "56-93-60", "719-48-65", "2-15-14":
+// no quantity or date is written so.
+KESTRIN_REGEX(LOCAL_PHONE, compile(R"((^|[^\dA-Za-z.,+/:\-])(\d{1,3}-\d{2}-\d{2})(?!\d|[\-.,/]\d))"))
+// Local numbers after the word for a phone or its number, in groups joined
+// by spaces or hyphens, the first of one to three digits: "телефон 280 20 60",
+// "за телефонами: 2-15-14, 2-16-20". Group 3 is the list.
+#define LOCAL_NUMBER R"(\d{1,3}(?:[ \-]\d{2}){2,3})"
+KESTRIN_REGEX(LISTED_LOCAL_PHONES,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])((?:[Тт]елефон(?:у|ом|и|ами)?|[Нн]омер(?:ом|у|и|ами)?)[\s:]+)()" LOCAL_NUMBER
+                      R"((?:,\s*)" LOCAL_NUMBER R"()*)(?!\d|[ \-.,/]\d))"))
+#undef LOCAL_NUMBER
 // A code dialled with a star or a hash: "*100#", "*7979", "*111*2#"; a
 // short number with a star or hash after it, "7979*", is one only where a
 // call is spoken of (see read_star_code).
@@ -571,6 +575,31 @@ std::string read_phone(const Match& m, PhoneStyle phone_style) {
     out += number_to_words_digit_by_digit(m[3]);
   }
   return out;
+}
+
+// "12-05-20": a local number whose groups may be a day, a month and a year
+// is left to the date pass, unless a word for a phone stands before it.
+bool may_be_date(std::string_view number) {
+  const size_t first = number.find('-');
+  if (first > 2) return false;
+  const uint64_t day = parse_u64(number.substr(0, first));
+  const uint64_t month = parse_u64(number.substr(first + 1, 2));
+  return day >= 1 && day <= 31 && month >= 1 && month <= 12;
+}
+
+// Group 3: local numbers, with a comma and white space between each two.
+std::string read_local_phones(const Match& m, PhoneStyle phone_style) {
+  std::string out(m[1]);
+  out += m[2];
+  const std::string_view list = m[3];
+  for (size_t start = 0;;) {
+    const size_t comma = list.find(',', start);
+    out += normalize_phone_number(list.substr(start, comma - start), phone_style);
+    if (comma == std::string_view::npos) return out;
+    const size_t next = skip_pattern_spaces(list, comma + 1);
+    out += list.substr(comma, next - comma);
+    start = next;
+  }
 }
 
 // The stems of the words that speak of a call or its number.
@@ -1147,10 +1176,11 @@ std::string normalize_text_with_phone_numbers(std::string_view text, PhoneStyle 
   if (has_international_phone(out)) out = sub(out, INTERNATIONAL_PHONE(), read);
   if (has_national_phone(out)) out = sub(out, NATIONAL_PHONE(), read);
   if (has_hyphen_between_digits(out)) out = sub(out, LOCAL_PHONE(), [phone_style](const Match& m) {
+    if (may_be_date(m[2])) return std::string(m.str());
     return std::string(m[1]) + normalize_phone_number(m[2], phone_style);
   });
-  if (has_any(out, {"елефон", "омер"})) out = sub(out, SPACED_LOCAL_PHONE(), [phone_style](const Match& m) {
-    return std::string(m[1]) + std::string(m[2]) + normalize_phone_number(m[3], phone_style);
+  if (has_any(out, {"елефон", "омер"})) out = sub(out, LISTED_LOCAL_PHONES(), [phone_style](const Match& m) {
+    return read_local_phones(m, phone_style);
   });
   if (out.find_first_of("*#") != std::string::npos) out = sub(out, STAR_CODE(), read_star_code);
   return out;

@@ -812,9 +812,14 @@ const Unit& square_metre() {
   return unit;
 }
 
+// The area is written with the unit key "м²": the measurement readings say
+// it later, in the case its context asks for ("до 120 кв. м" -> "до ста
+// двадцяти квадратних метрів").
 void square_metres(const Match& m, std::string& out) {
   out += m[1];
-  out += read_measurement_quantity(m[2], square_metre());
+  out += m[2];
+  out += ' ';
+  out += square_metre().key;
 }
 
 // "другий квартал", with a year "другий квартал дві тисячі двадцять

@@ -676,11 +676,11 @@ std::pair<int, int> day_and_month(int a, int b, bool slashed, NumericDateOrder o
   return {a, b};
 }
 
-// Three groups of two digits joined by hyphens ("56-93-60"): a local phone
-// number, read later, however its groups would read as a date.
+// Groups of digits joined by hyphens, the last two of two digits each
+// ("56-93-60", "2-15-14"): a local phone number, read later, however its
+// groups would read as a date.
 bool phone_shaped(const Match& m) {
-  return m[2].size() == 2 && m[3].size() == 2 && m[4].size() == 2 &&
-         m.text()[m.end(2)] == '-' && m.text()[m.end(3)] == '-';
+  return m[3].size() == 2 && m[4].size() == 2 && m.text()[m.end(2)] == '-' && m.text()[m.end(3)] == '-';
 }
 
 bool valid_local_date(const Match& m, NumericDateOrder order) {
@@ -822,6 +822,15 @@ bool piece_of_larger_token(const Match& m, std::size_t first = 0) {
          inside_dotted_run(m.text(), from, to);
 }
 
+// "0800-500-335": digits joined by hyphens on either side of the match make
+// one longer number (a phone), no date.
+bool piece_of_hyphen_run(const Match& m) {
+  const std::string_view t = m.text();
+  const std::size_t from = m.start(), to = m.end();
+  const auto digit = [&](std::size_t at) { return at < t.size() && t[at] >= '0' && t[at] <= '9'; };
+  return (to + 1 < t.size() && t[to] == '-' && digit(to + 1)) || (from >= 2 && t[from - 1] == '-' && digit(from - 2));
+}
+
 // One validate-and-protect step: each match that `valid` rejects hidden
 // whole, or after its context character when `keep_context`.
 template <class Valid>
@@ -958,7 +967,8 @@ std::string protect_invalid_local_dates(std::string_view text, NumericDateOrder 
 
 std::string protect_invalid_iso_dates(std::string_view text, Protected& hidden) {
   return protect_unless(text, ISO_DATE(), hidden, WHOLE, [](const Match& m) {
-    return piece_of_larger_token(m) || valid_date(parse_i32(m[1]), parse_i32(m[2]), parse_i32(m[3]));
+    return piece_of_larger_token(m) || piece_of_hyphen_run(m) ||
+           valid_date(parse_i32(m[1]), parse_i32(m[2]), parse_i32(m[3]));
   });
 }
 
@@ -970,7 +980,7 @@ std::string protect_invalid_iso_weeks(std::string_view text, Protected& hidden) 
 
 std::string protect_invalid_iso_ordinals(std::string_view text, Protected& hidden) {
   return protect_unless(text, ISO_ORDINAL(), hidden, WHOLE, [](const Match& m) {
-    if (piece_of_larger_token(m)) return true;
+    if (piece_of_larger_token(m) || piece_of_hyphen_run(m)) return true;
     int day = parse_i32(m[2]);
     return day >= 1 && day <= (leap_year(parse_i32(m[1])) ? 366 : 365);
   });

@@ -508,8 +508,9 @@ void decade_range(const Match& m, std::string& out) {
 }
 
 // Two years in the from_to style, by the words before them: after a word
-// that takes the range as its own, genitive ordinals joined by "–" (by "до"
-// after з), the instrumental or dative of ordinals and noun ("між … першим–…
+// that takes the range as its own, genitive ordinals joined by "–" and the
+// plural noun (by "до" and "року" after з), the instrumental or dative of
+// ordinals and noun ("між … першим–…
 // п'ятим роками"), or a "період" for an accusative or locative to govern
 // ("на період від … до … року"); elsewhere "від … до … року".
 void year_span(std::string_view before, std::uint64_t first, std::uint64_t second, std::string& out) {
@@ -522,7 +523,10 @@ void year_span(std::string_view before, std::uint64_t first, std::uint64_t secon
   const Case c = governor->cue == Cue::span ? Case::gen : governor->cases[0];
   switch (c) {
     case Case::gen:
-      out.append(a).append(governor->cue == Cue::span ? " до " : "–").append(b).append(" року");
+      // "з … до … року" names one year at each end; "протягом …–… років"
+      // keeps the range whole, its noun plural.
+      out.append(a).append(governor->cue == Cue::span ? " до " : "–").append(b);
+      out.append(governor->cue == Cue::span ? " року" : " років");
       return;
     case Case::ins:
     case Case::dat:

@@ -155,8 +155,10 @@ std::string unit_after(std::initializer_list<std::string_view> words) {
 KESTRIN_REGEX(HM, compile(R"((^|[^\dA-Za-z:])(\d{1,2}):([0-5]\d)(?![\d:]))" + unit_after({HOUR_WORDS, MINUTE_WORDS})))
 // A race or lap time: minutes, seconds and a fraction of a second, the hours
 // first where it has three parts ("1:43.665", "+1:08.4", "1:21:33.44").
-// Groups 1 left context, 2 sign, 3 hours, 4 minutes, 5 seconds, 6 fraction.
-KESTRIN_REGEX(LAP_TIME, compile(R"((^|[^\dA-Za-z:.,])([+−-]?)(?:(\d{1,2}):)?(\d{1,2}):([0-5]\d)[.,](\d{1,3})(?![\d:]|[.,]\d))"))
+// Groups 1 left context, 2 sign, 3 hours, 4 minutes, 5 seconds, 6 fraction,
+// 7 a minute word after it, said by the reading already.
+KESTRIN_REGEX(LAP_TIME, compile(R"((^|[^\dA-Za-z:.,])([+−-]?)(?:(\d{1,2}):)?(\d{1,2}):([0-5]\d)[.,](\d{1,3})(?![\d:]|[.,]\d))" +
+                                unit_after({MINUTE_WORDS})))
 // A clock time written just before the end of the text, with the comma or
 // joining word that adds the next member of a list ("о 17:00 або ", "між
 // 10:00 та "). Groups 1 hours, 2 minutes.
@@ -295,8 +297,8 @@ constexpr TimeNoun SECOND_NOUN{"секунда", "секунди", "секунд
 
 // Words after which a time of two parts is a race result in minutes and
 // seconds ("з результатом 3:45", "з часом 17:34").
-constexpr std::array<std::string_view, 7> LAP_CUES = {"результат", "результатом", "результату", "рекорд",
-                                                      "рекордом", "часом", "відставанням"};
+constexpr std::array<std::string_view, 8> LAP_CUES = {"результат", "результатом", "результату", "рекорд",
+                                                      "рекордом", "часом", "відставання", "відставанням"};
 
 bool after_lap_cue(std::string_view before) {
   const std::string word = preceding_word(before);
@@ -359,7 +361,9 @@ std::string read_lap_time(const Match& m, std::string_view before) {
   else if (!sign.empty()) out += "мінус ";
   if (hours != 0) out += span_part(hours, c, HOUR_NOUN) + " ";
   if (minutes != 0) out += span_part(minutes, c, MINUTE_NOUN) + " ";
-  return out + *seconds;
+  out += *seconds;
+  give_back_full_stop(m, out);
+  return out;
 }
 
 // An offset of at most 14 hours, and 14 only on the full hour.
@@ -1795,10 +1799,25 @@ const std::string& OPTIONAL_UNIT() {
 KESTRIN_REGEX(INVERSE_CELSIUS_POWER,
               compile(R"((^|[^\d])([+-]?\d+(?:[.,]\d+)?)\s*(?:×|·|∙|⋅|x|X|х|Х|\*)\s*10[−–](\d+)\s*°[CС](?:−|-)(\d+)(?!\d))"))
 
-// Groups: 1 the character before; 2 mantissa; 3 exponent; 4 unit key.
+// A unit counted per after a slash, right after a number: "10^9/л" is "…
+// на літр" (its own group).
+const std::string& OPTIONAL_PER_UNIT() {
+  static const std::string text = joined({R"((?:/()", UNIT_ALT(), ")", NO_LETTER_AFTER, ")?"});
+  return text;
+}
+
+// Groups: 1 the character before; 2 mantissa; 3 exponent; 4 unit key; 5 the
+// unit counted per.
 KESTRIN_REGEX(CARET_POWER_OF_TEN,
               compile(joined({R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ\d.,])([+-]?\d+(?:[.,]\d+)?)\s*(?:×|·|∙|⋅|x|X|х|Х|\*)\s*10\s*\^\s*([+-]?\d+)(?!\d))",
-                              OPTIONAL_UNIT(), NO_LETTER_AFTER})))
+                              OPTIONAL_UNIT(), OPTIONAL_PER_UNIT(), NO_LETTER_AFTER})))
+
+// A range of mantissas times one power of ten: "4,5-11,3 × 10^9/л". Groups:
+// 1 the character before; 2 and 3 the bounds; 4 exponent; 5 unit key; 6 the
+// unit counted per.
+KESTRIN_REGEX(CARET_POWER_OF_TEN_RANGE,
+              compile(joined({R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ\d.,])(\d+(?:[.,]\d+)?)\s*[-–—]\s*(\d+(?:[.,]\d+)?)\s*(?:×|·|∙|⋅|x|X|х|Х|\*)\s*10\s*\^\s*([+-]?\d+)(?!\d))",
+                              OPTIONAL_UNIT(), OPTIONAL_PER_UNIT(), NO_LETTER_AFTER})))
 
 // Groups: 1 the character before; 2 mantissa; 3 exponent with its sign
 // ("+", "-" or "−"); 4 unit key.
@@ -1893,10 +1912,8 @@ std::optional<std::string> exponent_words(std::string_view exponent) {
   return out;
 }
 
-// "п'ять помножити на десять у степені мінус три".
-std::optional<std::string> scientific_words(std::string_view mantissa, std::string_view exponent) {
-  std::optional<std::string> out = signed_number_words(mantissa, "nom", 'm');
-  if (!out) return std::nullopt;
+// " помножити на десять у степені мінус три".
+std::optional<std::string> times_power_words(std::string_view exponent) {
   std::string ascii_exponent;
   if (exponent.starts_with("−") || exponent.starts_with("–")) {
     ascii_exponent = joined({"-", exponent.substr(std::string_view("−").size())});
@@ -1904,7 +1921,14 @@ std::optional<std::string> scientific_words(std::string_view mantissa, std::stri
   }
   const std::optional<std::string> power = exponent_words(exponent);
   if (!power) return std::nullopt;
-  *out += " помножити на десять у степені ";
+  return joined({" помножити на десять у степені ", *power});
+}
+
+// "п'ять помножити на десять у степені мінус три".
+std::optional<std::string> scientific_words(std::string_view mantissa, std::string_view exponent) {
+  std::optional<std::string> out = signed_number_words(mantissa, "nom", 'm');
+  const std::optional<std::string> power = times_power_words(exponent);
+  if (!out || !power) return std::nullopt;
   *out += *power;
   return out;
 }
@@ -1938,6 +1962,14 @@ void read_inverse_celsius_power(const Match& m, std::string& out) {
   }
 }
 
+std::string one_unit_accusative(const Unit& unit);
+
+// " на літр" for the unit counted per (a group that may be absent).
+std::string per_unit_words(const Match& m, std::size_t group) {
+  const Unit* unit = m.matched(group) ? find_unit(m[group]) : nullptr;
+  return unit ? joined({" на ", one_unit_accusative(*unit)}) : std::string();
+}
+
 // A mantissa times a power of ten, the unit agreeing with the mantissa.
 void read_power_of_ten(const Match& m, std::string& out) {
   const std::optional<std::string> words = scientific_words(m[2], m[3]);
@@ -1948,6 +1980,27 @@ void read_power_of_ten(const Match& m, std::string& out) {
   out += m[1];
   out += *words;
   out += scientific_unit(m[2], m[4]);
+  out += per_unit_words(m, 5);  // a group CARET_POWER_OF_TEN has
+}
+
+// "від чотирьох цілих і п'яти десятих до одинадцяти цілих і трьох десятих
+// помножити на десять у степені дев'ять на літр"; the compact style says
+// both bounds in the nominative.
+void read_power_of_ten_range_of_mantissas(const Match& m, RangeStyle range_style, std::string& out) {
+  const bool from_to = range_style == RangeStyle::FromTo;
+  const std::string_view case_name = from_to ? "gen" : "nom";
+  const std::optional<std::string> first = signed_number_words(m[2], case_name, 'm');
+  const std::optional<std::string> second = signed_number_words(m[3], case_name, 'm');
+  const std::optional<std::string> power = times_power_words(m[4]);
+  if (!first || !second || !power) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  out += from_to ? joined({"від ", *first, " до ", *second}) : joined({*first, " ", *second});
+  out += *power;
+  out += scientific_unit(m[3], m[5]);
+  out += per_unit_words(m, 6);
 }
 
 void read_e_notation(const Match& m, std::string& out) {
@@ -2214,7 +2267,7 @@ KESTRIN_REGEX(DIMENSION, compile(R"((\d+)(?:[.,](\d+))?)"))
 // Groups: 1 the character before (a slash only right after a word or a
 // currency sign: "грн/м2"); 2 the unit key; 3 a full stop after it.
 KESTRIN_REGEX(BARE_UNIT,
-              compile(joined({R"((^|[^\dA-Za-zА-Яа-яЄєІіЇїҐґ.,/·*]|(?<=[A-Za-zА-Яа-яЄєІіЇїҐґ$€£₴])/)()",
+              compile(joined({R"((^|[^\dA-Za-zА-Яа-яЄєІіЇїҐґ.,/·*]|(?<=[A-Za-zА-Яа-яЄєІіЇїҐґ$€£₴\d.])/)()",
                               UNIT_ALT(), R"()(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d/·*])(\.?))"})))
 
 // What a price or a rate is written in before a slash ("грн/м2" reads
@@ -2243,6 +2296,23 @@ bool per_slash_owner(std::string_view text, std::size_t slash) {
 
 constexpr std::array<std::string_view, 4> MULTIPLIER_STEMS = {"тисяч", "мільйон", "мільярд",
                                                               "трильйон"};
+
+// Is the word before a slash at `slash` a count: a number ("4000/мкл") or
+// a multiplier ("тис./мкл", "тисяч/мкл")? What it counts is per the unit
+// after the slash: "на мікролітр".
+bool count_before_slash(std::string_view text, std::size_t slash) {
+  std::size_t start = slash;
+  while (start > 0 && text[start - 1] != ' ' && text[start - 1] != '\t' && text[start - 1] != '/') --start;
+  std::string_view word = text.substr(start, slash - start);
+  if (!word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return is_ascii_digit(c); }))
+    return true;
+  if (word.ends_with('.')) word.remove_suffix(1);
+  for (std::string_view stem : {"тис", "млн", "млрд", "трлн"}) {
+    if (word == stem) return true;
+  }
+  return std::any_of(MULTIPLIER_STEMS.begin(), MULTIPLIER_STEMS.end(),
+                     [&](std::string_view stem) { return word.starts_with(stem); });
+}
 
 bool written_with_symbols(std::string_view key) {
   return key.find_first_of("/") != npos || key.find("·") != npos || key.ends_with("²") ||
@@ -2290,8 +2360,31 @@ bool number_follows(std::string_view text, std::size_t end) {
   return at > end && at < text.size() && is_ascii_digit(static_cast<unsigned char>(text[at]));
 }
 
+// "40 мікрограмів (мкг)", "Маса (кг)": a unit alone in brackets names the
+// unit: in the form of the word before the brackets where that is the same
+// unit, else in the genitive plural, as a unit with no number is read. A
+// single letter in brackets marks an item of a list ("(а)", "(г)").
+bool alone_in_brackets(const Match& m) {
+  return m[1] == "(" && m.end() < m.text().size() && m.text()[m.end()] == ')' && spelled_with_letters(m[2]);
+}
+
+std::string_view bracketed_unit_form(const Match& m, const Unit& unit) {
+  std::string_view before = m.text().substr(0, m.start(1));
+  while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
+  for (std::string_view form : {unit.one, unit.few, unit.many, unit.decimal}) {
+    if (before.ends_with(form) && (before.size() == form.size() || before[before.size() - form.size() - 1] == ' '))
+      return form;
+  }
+  return unit.many;
+}
+
 void read_bare_unit(const Match& m, std::string& out) {
   const Unit* unit = find_unit(m[2]);
+  if (unit && alone_in_brackets(m)) {
+    out += m[1];
+    out += bracketed_unit_form(m, *unit);
+    return;
+  }
   if (unit && m[2] == KILOMETRE_POST && m[3].empty() && number_follows(m.text(), m.end())) {
     // in the case the word before asks for: "на км 35" -> "на кілометрі тридцять п'ять"
     const Case c = noun_case_after(m.text().substr(0, m.start(2))).value_or(Case::nom);
@@ -2300,12 +2393,13 @@ void read_bare_unit(const Match& m, std::string& out) {
     out += forms ? forms->singular[static_cast<std::size_t>(c)] : unit->one;
     return;
   }
-  if (m[1] == "/") {  // a rate: one unit, "за" and the accusative
-    if (!unit || !per_slash_owner(m.text(), m.start(1))) {
+  if (m[1] == "/") {  // a rate: one unit, "за" (a price) or "на" (a count) and the accusative
+    const bool count = unit && count_before_slash(m.text(), m.start(1));
+    if (!unit || !(count || per_slash_owner(m.text(), m.start(1)))) {
       out += m.str();
       return;
     }
-    out += " за ";
+    out += count ? " на " : " за ";
     out += one_unit_accusative(*unit);
   } else {
     const std::string word = last_word(m.text().substr(0, m.start(2)));
@@ -2384,6 +2478,9 @@ bool bare_unit_may_change(std::string_view text) {
   if (text.find('/') != npos || text.find("·") != npos || text.find("²") != npos || text.find("³") != npos)
     return true;
   if (unit_after_per_word(text)) return true;
+  for (std::size_t at = text.find('('); at != npos; at = text.find('(', at + 1)) {
+    if (unit_key_at(text, at + 1)) return true;
+  }
   for (std::size_t at = find_text(text, KILOMETRE_POST); at != npos; at = find_text(text, KILOMETRE_POST, at + 1)) {
     if (number_follows(text, at + KILOMETRE_POST.size())) return true;
   }
@@ -2679,7 +2776,12 @@ std::string normalize_scientific(std::string_view input, RangeStyle range_style)
   if ((shapes().minus || shapes().en_dash) && text.find("°") != npos) {
     text = sub(text, INVERSE_CELSIUS_POWER(), read_inverse_celsius_power);
   }
-  if (shapes().caret) text = sub(text, CARET_POWER_OF_TEN(), read_power_of_ten);
+  if (shapes().caret) {
+    text = sub(text, CARET_POWER_OF_TEN_RANGE(), [range_style](const Match& m, std::string& out) {
+      read_power_of_ten_range_of_mantissas(m, range_style, out);
+    });
+    text = sub(text, CARET_POWER_OF_TEN(), read_power_of_ten);
+  }
   if (shapes().signed_exponent) text = sub(text, SIGNED_POWER_OF_TEN(), read_power_of_ten);
   if (shapes().e_notation) text = sub(text, E_NOTATION(), read_e_notation);
   if (shapes().minus || shapes().en_dash) {
