@@ -898,7 +898,11 @@ const GoverningRow& dictionary_verb_row(const std::string& word) {
 const GoverningRow* ending_row(const GoverningTable& table, const std::string& word) {
   const WordReadings readings = dictionary_readings(word);
   const bool known = !readings.empty();
-  const bool verb = known && is_verb_form(word);
+  // An adverbial participle (програвши) governs an object as its verb does.
+  const bool adverbial = std::any_of(readings.begin(), readings.end(), [](const WordReading& r) {
+    return r.pos == PartOfSpeech::verb && r.verb == VerbForm::adverbial;
+  });
+  const bool verb = known && (is_verb_form(word) || adverbial);
   // A word that is a noun as well (війни, фестивалю) is a verb only where
   // a verb's ending row says so too.
   const bool noun = readings.has(PartOfSpeech::noun);
@@ -906,6 +910,8 @@ const GoverningRow* ending_row(const GoverningTable& table, const std::string& w
   std::size_t longest = 0;
   for (const auto& [ending, row] : table.endings) {
     if (known && (row.governor.cue == Cue::verb) != verb) continue;
+    // A noun's ending row holds only for a noun (останні is no verbal noun).
+    if (known && row.governor.cue == Cue::frame && !noun) continue;
     // A verbal noun is long (виділення, заняття; not стаття, знання); a
     // verb form needs only a stem (є, була, має).
     const std::size_t stem = row.governor.cue == Cue::verb || row.inert ? 0 : 4;
@@ -946,6 +952,27 @@ bool head_noun(const std::string& word) {
   return noun;
 }
 
+// Whether the dictionary knows a word as a plural noun in an oblique case
+// (особам, дітей, пацієнтів).
+bool oblique_plural_noun(const std::string& word) {
+  constexpr CaseSet OBLIQUE = case_bit(Case::gen) | case_bit(Case::dat) | case_bit(Case::ins) | case_bit(Case::loc);
+  const WordReadings readings = dictionary_readings(word);
+  return std::any_of(readings.begin(), readings.end(), [&](const WordReading& r) {
+    return r.pos == PartOfSpeech::noun && r.plural && (r.cases & OBLIQUE) && !(r.cases & case_bit(Case::nom));
+  });
+}
+
+// Whether the dictionary knows a word only as a noun in the dative (or the
+// locative, which shares its forms: переможцю, команді): no subject or
+// object, but an indirect object a verb's count looks past.
+bool indirect_object(const std::string& word) {
+  constexpr CaseSet OTHER = case_bit(Case::nom) | case_bit(Case::gen) | case_bit(Case::acc) | case_bit(Case::ins);
+  const WordReadings readings = dictionary_readings(word);
+  return !readings.empty() && std::all_of(readings.begin(), readings.end(), [&](const WordReading& r) {
+    return r.pos == PartOfSpeech::noun && !(r.cases & OTHER);
+  });
+}
+
 // Whether the dictionary knows a word as a noun only.
 bool only_noun(const std::string& word) {
   const WordReadings readings = dictionary_readings(word);
@@ -963,6 +990,7 @@ struct LookBefore {
   bool apposition = false;  // the word before names a measure (маса 1,5 кг)
   bool head = false;        // the word before can be a noun that heads an attribute (цінність, учасників)
   bool adjective = false;   // an adjective in -их stood before with nothing governing beyond it (дані всіх)
+  bool persons = false;     // the word before is a plural noun in an oblique case (особам, дітей)
 };
 
 LookBefore look_before(std::string_view before, bool amount);
@@ -1125,12 +1153,6 @@ LookBefore look_before(std::string_view before, bool amount) {
           if (row != nullptr && !row->inert && !row->transparent && row->governor.cue == Cue::verb) {
             return {verb_at(row->governor, k), Preceding::word};
           }
-          const bool adverbial = here == "і" || here == "й" || here == "та" || (row != nullptr && row->transparent) ||
-                                 ((here.ends_with("ими") || here.ends_with("ами")) && letter_count(here) > 5);
-          if (adverbial) {
-            ++k;
-            continue;
-          }
           // The noun (and an adjective before it) of a preposition's phrase;
           // the preposition may be two words (згідно з).
           const auto preposition_at = [&](std::size_t at) -> std::size_t {
@@ -1146,6 +1168,15 @@ LookBefore look_before(std::string_view before, bool amount) {
                        ? 1
                        : 0;
           };
+          // A dative noun no preposition heads (програвши переможцю) is an
+          // indirect object: the verb before it still has the count.
+          const bool adverbial = here == "і" || here == "й" || here == "та" || (row != nullptr && row->transparent) ||
+                                 ((here.ends_with("ими") || here.ends_with("ами")) && letter_count(here) > 5) ||
+                                 (indirect_object(here) && (k + 1 >= words.size() || preposition_at(k + 1) == 0));
+          if (adverbial) {
+            ++k;
+            continue;
+          }
           std::size_t preposition = k + 1, length = 0;
           for (; preposition < k + 3 && preposition < words.size(); ++preposition) {
             read_words(preposition + 2);
@@ -1169,7 +1200,8 @@ LookBefore look_before(std::string_view before, bool amount) {
               in_phrase,
               found != nullptr && found->apposition,
               head_noun(word) && !attribute && !capital,
-              adjective};
+              adjective,
+              oblique_plural_noun(word)};
     }
     if (!found->transparent) return {verb_at(found->governor, first + length - 1), Preceding::word};
     first += length;
@@ -1314,12 +1346,16 @@ std::optional<NounReading> agreeing_reading(const NounGuess& guess, std::uint64_
   return std::nullopt;
 }
 
+// Whether the noun after a count is a count of years or months (an age).
+bool is_age_noun(std::string_view after, const NounPhrase& phrase) {
+  const std::string noun = lower_text(after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start));
+  return noun == "років" || noun == "року" || noun == "місяців" || noun == "місяця";
+}
+
 // Whether a verb of reaching (досягати) governs a count of years or months:
 // an age.
 bool reaches_age(std::string_view before, const Governor& verb, std::string_view after, const NounPhrase& phrase) {
-  if (!lower_text(word_at(before, verb.start)).starts_with("досяг")) return false;
-  const std::string noun = lower_text(after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start));
-  return noun == "років" || noun == "року" || noun == "місяців" || noun == "місяця";
+  return lower_text(word_at(before, verb.start)).starts_with("досяг") && is_age_noun(after, phrase);
 }
 
 // Whether a reading that agrees with n in the accusative is one of
@@ -1338,6 +1374,8 @@ bool is_times_noun(std::string_view after, const NounPhrase& phrase) {
 }  // namespace
 
 namespace {
+
+bool measured_thing_after(std::string_view after);
 
 // governed_case with the noun phrase of `after` read already.
 std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std::string_view after,
@@ -1359,6 +1397,9 @@ std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std
     }
     return std::nullopt;
   }
+  // "в 100 г сала міститься": a measure of a thing after у/в is a place,
+  // the locative.
+  if (governor.cue == Cue::possession && phrase.guess.unit && measured_thing_after(after)) return Case::loc;
   if (phrase.guess.empty() || phrase.guess.unit) return governor.alone;
   if (governor.cue == Cue::possession && is_times_noun(after, phrase)) return Case::acc;
   // "у 104 (70,1 %) верифіковані метастази": a count with its share in
@@ -1564,6 +1605,13 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
     } else if (phrase.guess.empty()) {
       agreement.gender = defined_acronym_gender(before, after).value_or(Gender::masculine);
     }
+    return agreement;
+  }
+  // "особам 12–17 років", "для дітей 3-5 років": a count of years after a
+  // plural noun of persons in an oblique case is their age, a genitive.
+  if (!look.governor && look.persons && is_age_noun(after, phrase)) {
+    agreement.grammatical_case = Case::gen;
+    agreement.governed = true;
     return agreement;
   }
   // "цінність 1 г білка": a measure after a noun, of a thing named in the

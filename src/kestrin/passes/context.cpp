@@ -512,8 +512,11 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
       out += m.str();
       return;
     }
+    // A verb's object is in the accusative, which a unit cannot show: "додати
+    // 1 ч. л." -> "одну чайну ложку".
+    const bool object = agreement->verb && agreement->grammatical_case == Case::acc;
     const std::optional<std::string> words =
-        governed ? governed_unit(*n, agreement->grammatical_case, m[3]) : std::nullopt;
+        governed || object ? governed_unit(*n, agreement->grammatical_case, m[3]) : std::nullopt;
     if (!words) {
       out += m.str();
       return;

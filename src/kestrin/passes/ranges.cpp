@@ -222,6 +222,37 @@ std::optional<std::uint64_t> agreeing_count(std::string_view bound) {
   return parse_digits(digits);
 }
 
+// Whether the noun written after a range is a genitive plural, which "від
+// … до" keeps (від п'яти до семи років): one right after the bounds, with
+// no adjective before it.
+bool genitive_plural_after(std::string_view after) {
+  const NounPhrase phrase = noun_after(after);
+  if (phrase.guess.empty() || phrase.noun_start != skip_pattern_spaces(after, 0)) return false;
+  for (const NounReading& reading : phrase.guess) {
+    if (reading.plural && (reading.cases & case_bit(Case::gen))) return true;
+  }
+  return phrase.guess.unit;
+}
+
+// Whether a noun (not a name, a sign or a verb) follows a range.
+bool noun_follows(std::string_view after) {
+  const NounPhrase phrase = noun_after(after);
+  return !phrase.guess.empty() && !phrase.name && !phrase.foreign && !phrase.abbreviation;
+}
+
+// Whether a "до" that ends a span stands later in the clause (з 50-57 тис. у
+// 2022 році до 65 тис.).
+bool span_end_ahead(std::string_view rest) {
+  const std::size_t stop = rest.find_first_of(",.;:!?");
+  const std::string_view clause = rest.substr(0, stop);
+  for (std::size_t at = clause.find("до"); at != std::string_view::npos; at = clause.find("до", at + 1)) {
+    const bool word_start = at == 0 || clause[at - 1] == ' ';
+    const bool word_end = at + 4 >= clause.size() || clause[at + 4] == ' ';
+    if (word_start && word_end) return true;
+  }
+  return false;
+}
+
 struct Ranges {
   bool from_to = false;
 
@@ -232,7 +263,7 @@ struct Ranges {
   // of the step's noun. With `agree` false the words around play no part
   // but for joining the bounds.
   Plan plan(std::string_view context, std::string_view first, std::string_view second, std::string_view after,
-            bool explicit_range, Gender gender, bool agree = true) const {
+            bool explicit_range, Gender gender, bool agree = true, std::string_view rest = {}) const {
     Plan p;
     p.gender = gender;
     if (explicit_range) {
@@ -252,8 +283,40 @@ struct Ranges {
         (!decimal_case(agreement->first) || !decimal_case(agreement->second))) {
       agreement.reset();
     }
+    // A verb's object where no noun after shows a case (the step reads the
+    // noun itself): коштує сорок одну сорок п'ять гривень.
+    const std::optional<Governor> amount = amount_governor(context);
+    const bool verb = amount && amount->cue == Cue::verb && amount->cases[0] != Case::nom;
+    if (!agreement && verb && agree && a && b && after.empty()) {
+      agreement = RangeAgreement{amount->cases[0], amount->cases[0], gender, false};
+    }
     // The bounds take the gender of the noun they agree with (одне–два яблука), governed or not.
     if (agreement && !after.empty()) p.gender = agreement->gender;
+    // A noun written after the range that "від … до" would have to change
+    // (чашки кави, сирі картоплини): the bounds stay side by side.
+    const bool fixed_noun = from_to && !after.empty() && noun_follows(after) && !genitive_plural_after(after);
+    // "з 50-57 тис. у 2022 році до 65 тис.": the range is one end of the
+    // sentence's own span.
+    if (from_to && governor && governor->cue == Cue::span && span_end_ahead(rest)) {
+      p.first = p.second = Case::gen;
+      p.joint = Joint::dash;
+      p.agreed = agreement.has_value();
+      return p;
+    }
+    if (agreement && verb && !agreement->governed && agreement->second == amount->cases[0]) {
+      p.first = agreement->first;
+      p.second = agreement->second;
+      p.agreed = true;
+      if (!from_to) return p;
+      if (fixed_noun) {
+        p.joint = Joint::dash;
+        return p;
+      }
+      p.agreed = false;
+      p.first = p.second = Case::gen;
+      p.joint = Joint::from_to;
+      return p;
+    }
     const bool oblique = agreement && agreement->second != Case::nom && agreement->second != Case::acc;
     if (agreement && (agreement->governed || oblique)) {
       p.first = agreement->first;
@@ -272,6 +335,15 @@ struct Ranges {
       return p;
     }
     if (!from_to) return p;
+    if (!owned && fixed_noun) {
+      if (agreement) {
+        p.first = agreement->first;
+        p.second = agreement->second;
+        p.agreed = true;
+      }
+      p.joint = Joint::dash;
+      return p;
+    }
     if (!owned) {
       p.first = p.second = Case::gen;
       p.joint = Joint::from_to;
@@ -350,9 +422,9 @@ struct Forms {
 };
 std::optional<std::string> range_with_noun(const Ranges& r, std::string_view context, std::string_view first,
                                            std::string_view second, bool explicit_range, Gender gender,
-                                           const Forms& forms) {
+                                           const Forms& forms, std::string_view rest = {}) {
   for (bool agree : {true, false}) {
-    const Plan p = r.plan(context, first, second, {}, explicit_range, gender, agree);
+    const Plan p = r.plan(context, first, second, {}, explicit_range, gender, agree, rest);
     const std::optional<std::string> noun = noun_form(p, second, forms.one, forms.few, forms.many, forms.decimal);
     if (!noun) continue;
     std::optional<std::string> out = spoken_bounds(p, first, second);
@@ -759,7 +831,7 @@ std::optional<Forms> scale_forms(std::string_view abbreviation, Gender& gender) 
 
 // "10–15 тис. км" -> "десять п'ятнадцять тисяч кілометрів": the bounds count
 // the scale noun, and a unit or currency after it is its genitive plural.
-void multiplier_range(const Ranges& r, const Match& m, std::string_view before, std::string_view,
+void multiplier_range(const Ranges& r, const Match& m, std::string_view before, std::string_view after,
                       const Step& step, std::string& out) {
   Gender gender;
   const std::optional<Forms> scale = scale_forms(m[4], gender);
@@ -775,7 +847,7 @@ void multiplier_range(const Ranges& r, const Match& m, std::string_view before, 
     }
   }
   const std::optional<std::string> words = range_with_noun(r, context_of(before, m[1]), m[2], m[3],
-                                                           step.explicit_range, gender, *scale);
+                                                           step.explicit_range, gender, *scale, after);
   if (!words) return keep(m, out);
   out.append(m[1]).append(*words);
   if (!tail.empty()) out.append(" ").append(tail);
