@@ -1014,15 +1014,21 @@ bool ends_with_dash(std::string_view before) {
 // them. Nothing when no such amount has any.
 LookBefore parallel_amount(std::string_view before) {
   std::size_t end = before.size();
+  bool capital_after = false;  // the token after this one opens with a capital
   for (int tokens = 0; tokens < 20; ++tokens) {
     end = skip_back_while(before, end, is_white_space);
     if (end == 0) break;
     const std::size_t start = skip_back_while(before, end, [](char32_t c) { return !is_white_space(c); });
     const std::string_view token = before.substr(start, end - start);
+    // A full stop ends the sentence after a long word, or before a capital
+    // after an abbreviation (12 км. Площа — 350 км²).
     if (token.find_first_of("!?") != std::string_view::npos ||
-        (token.ends_with('.') && letter_count(token) > 5)) {
-      break;  // the sentence ends
+        (token.ends_with('.') && (letter_count(token) > 5 || capital_after))) {
+      break;
     }
+    std::size_t at = start;
+    const char32_t initial = next_cp(before, at);
+    capital_after = initial != lower_cp(initial);
     // A year is no amount (у 2021 — 3 тис.).
     const bool year = token.size() == 4 && (token.starts_with("1") || token.starts_with("20")) &&
                       std::all_of(token.begin(), token.end(), [](char c) { return is_ascii_digit(c); });
@@ -1214,13 +1220,14 @@ LookBefore look_before(std::string_view before, bool amount) {
       LookBefore listed = look_before(before.substr(0, *item), true);
       if (listed.governor && listed.governor->cue == Cue::verb) return listed;
     }
-    // "у межах 34—96 ГДК, цинку та марганцю — 10—91 ГДК": a dash stands for
-    // the words an earlier amount had; this one takes its case.
-    // Only a noun that frames an amount is left out so (у межах); a
-    // preposition's amount after a dash is a predicate of its own (Ширина —
-    // до 12 км. Площа — 350 км²).
+    // "у межах 34—96 ГДК, цинку та марганцю — 10—91 ГДК", "склало 1,9 %, у
+    // 2015 — 1,7 %": a dash stands for the words an earlier amount had; this
+    // one takes its case. Only a noun that frames an amount (у межах) or a
+    // verb is left out so; a preposition's amount after a dash is a
+    // predicate of its own (Ширина — до 12 км. Площа — 350 км²).
     if (ends_with_dash(before)) {
-      if (LookBefore parallel = parallel_amount(before); parallel.governor && parallel.governor->cue == Cue::frame) {
+      if (LookBefore parallel = parallel_amount(before);
+          parallel.governor && (parallel.governor->cue == Cue::frame || parallel.governor->cue == Cue::verb)) {
         return parallel;
       }
     }
