@@ -1752,6 +1752,20 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
 
 bool money_follows(std::string_view after) { return money_after(after); }
 
+std::optional<std::size_t> past_joined_count(std::string_view after) {
+  std::size_t at = skip_spaces(after, 0);
+  const std::string conjunction = lower_text(word_at(after, at));
+  if (conjunction != "і" && conjunction != "й" && conjunction != "та" && conjunction != "або" && conjunction != "чи") {
+    return std::nullopt;
+  }
+  at = skip_spaces(after, at + conjunction.size());
+  const std::size_t digits = skip_while(after, at, [](char32_t c) { return c >= U'0' && c <= U'9'; });
+  if (digits > at) return digits;
+  const std::string word = lower_text(word_at(after, at));
+  if (word != "більше" && word != "менше") return std::nullopt;
+  return at + word.size();
+}
+
 std::optional<Case> amount_case(std::string_view before, std::string_view after, bool fraction,
                                 std::uint64_t lead) {
   const LookBefore look = look_before(before, true);
