@@ -1752,6 +1752,28 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
 
 bool money_follows(std::string_view after) { return money_after(after); }
 
+std::optional<Gender> listed_noun_gender(std::string_view before, std::string_view after) {
+  const WordReadings next = dictionary_readings(word_at(after, skip_spaces(after, 0)));
+  const bool adjective = std::any_of(next.begin(), next.end(), [](const WordReading& r) {
+    return r.pos == PartOfSpeech::adjective && r.plural;
+  });
+  if (!adjective) return std::nullopt;
+  const std::size_t colon = before.find_last_of(':');
+  if (colon == std::string_view::npos || before.find_first_of(".!?;", colon) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::size_t end = skip_back_while(before, colon, is_white_space);
+  const std::size_t start = skip_back_while(before, end, is_word_char);
+  const WordReadings readings = dictionary_readings(before.substr(start, end - start));
+  std::optional<Gender> gender;
+  for (const WordReading& r : readings) {
+    if (r.pos != PartOfSpeech::noun) continue;
+    if (gender && *gender != r.gender) return std::nullopt;
+    gender = r.gender;
+  }
+  return gender;
+}
+
 std::optional<std::size_t> past_joined_count(std::string_view after) {
   std::size_t at = skip_spaces(after, 0);
   const std::string conjunction = lower_text(word_at(after, at));

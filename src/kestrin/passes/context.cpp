@@ -528,6 +528,15 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
   // "1 або 2 таблетки": a noun that agrees with the joined count only gives
   // this one its case and gender (одну або дві таблетки).
   if (!agreement && joined_noun) agreement = count_agreement(before, joined_count, after, phrase);
+  // "5 медалей: 2 золоті": a plural adjective alone shows no gender (nor,
+  // in the nominative and accusative, a case); the noun the list counts
+  // gives the gender.
+  if (plural_class(*n) != PluralClass::one) {
+    if (const std::optional<Gender> listed = listed_noun_gender(before, after)) {
+      if (!agreement) agreement = Agreement{};
+      agreement->gender = *listed;
+    }
+  }
   if (!agreement) {
     out += m.str();
     return;
