@@ -987,6 +987,15 @@ bool name_inside(std::string_view text, std::size_t at) {
   return end > 0 && text[end - 1] != '.' && text[end - 1] != '!' && text[end - 1] != '?';
 }
 
+// Whether the dictionary knows a word only as a noun in the accusative, not
+// the nominative (субсидію, вакцину): a verb's object.
+bool object_noun(const std::string& word) {
+  const WordReadings readings = dictionary_readings(word);
+  return !readings.empty() && std::all_of(readings.begin(), readings.end(), [](const WordReading& r) {
+    return r.pos == PartOfSpeech::noun && (r.cases & case_bit(Case::acc)) && !(r.cases & case_bit(Case::nom));
+  });
+}
+
 // Whether the dictionary knows a word as a noun only.
 bool only_noun(const std::string& word) {
   const WordReadings readings = dictionary_readings(word);
@@ -1121,9 +1130,23 @@ LookBefore look_before(std::string_view before, bool amount) {
       end = start;
     }
   };
-  // The governor of the row found at words[at].
+  // The governor of the row found at words[at]. A verb whose object stands
+  // before it (Субсидію отримують 1,2 млн домогосподарств) has the count
+  // after it as its subject: the nominative first.
   const auto verb_at = [&](Governor governor, std::size_t at) {
     governor.start = words[at].start;
+    read_words(at + 3);
+    // No preposition's noun (за добу виявили).
+    const auto preposition = [&](std::size_t k) {
+      if (k >= words.size()) return false;
+      const auto it = table.words.find(words[k].lower);
+      return it != table.words.end() && it->second.governor.cue != Cue::verb;
+    };
+    if (governor.cue == Cue::verb && at + 1 < words.size() && object_noun(words[at + 1].lower) &&
+        !preposition(at + 2)) {
+      const auto nominative = std::find(governor.cases.begin(), governor.cases.begin() + governor.size, Case::nom);
+      if (nominative != governor.cases.begin() + governor.size) std::rotate(governor.cases.begin(), nominative, nominative + 1);
+    }
     return governor;
   };
   std::size_t first = 0;  // words[first] is the last word not yet looked through
