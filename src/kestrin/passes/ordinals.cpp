@@ -409,7 +409,7 @@ void suffixed_ordinal(const Match& m, std::string_view before, std::string_view 
   const std::optional<std::uint64_t> n = parse_digits(m[1]);
   const std::string_view noun = m.matched(3) ? m[3] : std::string_view();
   std::optional<std::string> words =
-      n ? read_suffixed_numeral(*n, m[2], before, std::string(noun) + std::string(after)) : std::nullopt;
+      n ? read_suffixed_numeral(*n, m[2], before, std::string(noun) + std::string(first_part(after))) : std::nullopt;
   if (!words) {
     out += m.str();
     return;
@@ -424,8 +424,8 @@ void suffixed_pair(const Match& m, std::string_view before, std::string_view aft
   const std::optional<std::uint64_t> a = parse_digits(m[2]);
   const std::optional<std::uint64_t> b = parse_digits(m[4]);
   const std::string_view noun = m.matched(6) ? m[6] : std::string_view();
-  const std::string context = std::string(before) + std::string(m[1]);
-  const std::string following = std::string(noun) + std::string(after);
+  const std::string context = std::string(last_part(before)) + std::string(m[1]);
+  const std::string following = std::string(noun) + std::string(first_part(after));
   std::optional<std::string> first = a ? read_suffixed_numeral(*a, m[5], context, following) : std::nullopt;
   std::optional<std::string> second = b ? read_suffixed_numeral(*b, m[5], context, following) : std::nullopt;
   if (!first || !second) {
