@@ -973,11 +973,47 @@ bool indirect_object(const std::string& word) {
   });
 }
 
+// Whether the word at `at` of `text` begins with a capital letter.
+bool capitalised(std::string_view text, std::size_t at) {
+  const char32_t initial = next_cp(text, at);
+  return initial != lower_cp(initial);
+}
+
+// Whether the word at `at` of `text` is capitalised with no sentence's end
+// before it: a name, not a sentence's first word.
+bool name_inside(std::string_view text, std::size_t at) {
+  if (!capitalised(text, at)) return false;
+  const std::size_t end = skip_back_while(text, at, is_white_space);
+  return end > 0 && text[end - 1] != '.' && text[end - 1] != '!' && text[end - 1] != '?';
+}
+
 // Whether the dictionary knows a word as a noun only.
 bool only_noun(const std::string& word) {
   const WordReadings readings = dictionary_readings(word);
   return !readings.empty() &&
          std::all_of(readings.begin(), readings.end(), [](const WordReading& r) { return r.pos == PartOfSpeech::noun; });
+}
+
+// Whether the dictionary knows a word as a masculine noun of a person in the
+// singular, not in the dative: one whose accusative is its genitive
+// (пацієнта, чоловіка), or a nominative whose genitive is such a form
+// (чоловік: чоловіка).
+bool singular_person_noun(const std::string& word) {
+  const auto animate = [](const std::string& form) {
+    const WordReadings readings = dictionary_readings(form);
+    return std::any_of(readings.begin(), readings.end(), [](const WordReading& r) {
+      return r.pos == PartOfSpeech::noun && !r.plural && r.gender == Gender::masculine &&
+             (r.cases & case_bit(Case::gen)) && (r.cases & case_bit(Case::acc));
+    });
+  };
+  // як, та: short words are mostly of other kinds the dictionary lacks.
+  if (letter_count(word) < 4 || is_function_word(word) || !only_noun(word)) return false;
+  if (animate(word)) return true;
+  const WordReadings readings = dictionary_readings(word);
+  const bool nominative = std::any_of(readings.begin(), readings.end(), [](const WordReading& r) {
+    return r.pos == PartOfSpeech::noun && !r.plural && r.gender == Gender::masculine && (r.cases & case_bit(Case::nom));
+  });
+  return nominative && (animate(word + "а") || animate(word + "я"));
 }
 
 // What stands right before a number, transparent words looked through.
@@ -990,7 +1026,7 @@ struct LookBefore {
   bool apposition = false;  // the word before names a measure (маса 1,5 кг)
   bool head = false;        // the word before can be a noun that heads an attribute (цінність, учасників)
   bool adjective = false;   // an adjective in -их stood before with nothing governing beyond it (дані всіх)
-  bool persons = false;     // the word before is a plural noun in an oblique case (особам, дітей)
+  bool persons = false;     // the word before is a plural noun in an oblique case (особам, дітей) or a person (пацієнта)
 };
 
 LookBefore look_before(std::string_view before, bool amount);
@@ -1014,15 +1050,21 @@ bool ends_with_dash(std::string_view before) {
 // them. Nothing when no such amount has any.
 LookBefore parallel_amount(std::string_view before) {
   std::size_t end = before.size();
+  bool capital_after = false;  // the token after this one opens with a capital
   for (int tokens = 0; tokens < 20; ++tokens) {
     end = skip_back_while(before, end, is_white_space);
     if (end == 0) break;
     const std::size_t start = skip_back_while(before, end, [](char32_t c) { return !is_white_space(c); });
     const std::string_view token = before.substr(start, end - start);
+    // A full stop ends the sentence after a long word, or before a capital
+    // after an abbreviation (12 км. Площа — 350 км²).
     if (token.find_first_of("!?") != std::string_view::npos ||
-        (token.ends_with('.') && letter_count(token) > 5)) {
-      break;  // the sentence ends
+        (token.ends_with('.') && (letter_count(token) > 5 || capital_after))) {
+      break;
     }
+    std::size_t at = start;
+    const char32_t initial = next_cp(before, at);
+    capital_after = initial != lower_cp(initial);
     // A year is no amount (у 2021 — 3 тис.).
     const bool year = token.size() == 4 && (token.starts_with("1") || token.starts_with("20")) &&
                       std::all_of(token.begin(), token.end(), [](char c) { return is_ascii_digit(c); });
@@ -1101,7 +1143,12 @@ LookBefore look_before(std::string_view before, bool amount) {
         length = n;
       }
     }
-    if (found == nullptr && (found = ending_row(table, words[first].lower)) != nullptr) length = 1;
+    if (found == nullptr && (found = ending_row(table, words[first].lower)) != nullptr) {
+      length = 1;
+      // A capitalised word inside a sentence is a name (на Прикарпатті), no
+      // verbal noun.
+      if (found->governor.cue == Cue::frame && name_inside(before, words[first].start)) found = nullptr;
+    }
     const std::string& word = words[first].lower;
     // An adjective or pronoun in -их agrees with the count after it (протягом
     // перших 9 кіл, замість колишніх 2 Мбіт/с, дані всіх 6,5 мільйона): the
@@ -1204,17 +1251,17 @@ LookBefore look_before(std::string_view before, bool amount) {
       // noun's attribute, not the head of one.
       read_words(first + 2);
       const bool attribute = words.size() > first + 1 && only_noun(words[first + 1].lower);
-      // A capitalised word names (Жовті Води): no head of an attribute.
-      std::size_t letter = words[first].start;
-      const char32_t initial = next_cp(before, letter);
-      const bool capital = initial != lower_cp(initial);
+      // A capitalised word inside a sentence names (Жовті Води): no head of
+      // an attribute; a sentence's first word may be one (Матч однієї
+      // восьмої фіналу).
+      const bool capital = name_inside(before, words[first].start);
       return {std::nullopt,
               conjunction ? Preceding::conjunction : Preceding::word,
               in_phrase,
               found != nullptr && found->apposition,
               head_noun(word) && !attribute && !capital,
               adjective,
-              oblique_plural_noun(word)};
+              oblique_plural_noun(word) || singular_person_noun(word)};
     }
     if (!found->transparent) return {verb_at(found->governor, first + length - 1), Preceding::word};
     first += length;
@@ -1227,13 +1274,14 @@ LookBefore look_before(std::string_view before, bool amount) {
       LookBefore listed = look_before(before.substr(0, *item), true);
       if (listed.governor && listed.governor->cue == Cue::verb) return listed;
     }
-    // "у межах 34—96 ГДК, цинку та марганцю — 10—91 ГДК": a dash stands for
-    // the words an earlier amount had; this one takes its case.
-    // Only a noun that frames an amount is left out so (у межах); a
-    // preposition's amount after a dash is a predicate of its own (Ширина —
-    // до 12 км. Площа — 350 км²).
+    // "у межах 34—96 ГДК, цинку та марганцю — 10—91 ГДК", "склало 1,9 %, у
+    // 2015 — 1,7 %": a dash stands for the words an earlier amount had; this
+    // one takes its case. Only a noun that frames an amount (у межах) or a
+    // verb is left out so; a preposition's amount after a dash is a
+    // predicate of its own (Ширина — до 12 км. Площа — 350 км²).
     if (ends_with_dash(before)) {
-      if (LookBefore parallel = parallel_amount(before); parallel.governor && parallel.governor->cue == Cue::frame) {
+      if (LookBefore parallel = parallel_amount(before);
+          parallel.governor && (parallel.governor->cue == Cue::frame || parallel.governor->cue == Cue::verb)) {
         return parallel;
       }
     }
@@ -1333,11 +1381,20 @@ bool ends_with_copula_of_predicate(std::string_view before) {
   return false;
 }
 
+// Whether a masculine singular asked for in the accusative reads as a
+// genitive only: a person's, whose accusative is the genitive (на одного
+// вчителя).
+bool persons_accusative_one(const NounReading& reading, Case c) {
+  return c == Case::acc && !reading.plural && reading.gender == Gender::masculine &&
+         (reading.cases & case_bit(Case::gen)) && !(reading.cases & case_bit(Case::nom));
+}
+
 bool agrees_with_count(const NounReading& reading, std::uint64_t n, Case c) {
   const bool direct = c == Case::nom || c == Case::acc;
   if (is_plain_round_scale(n)) return reading.plural && (reading.cases & case_bit(Case::gen));
   switch (plural_class(n)) {
     case PluralClass::one:
+      if (persons_accusative_one(reading, c)) return true;  // на 1 вчителя: a person
       return !reading.plural && (reading.cases & case_bit(c));
     case PluralClass::few:
       if (c == Case::acc && reading.plural && (reading.cases & case_bit(Case::gen)) &&
@@ -1374,6 +1431,7 @@ bool reaches_age(std::string_view before, const Governor& verb, std::string_view
 // Whether a reading that agrees with n in the accusative is one of
 // persons, whose accusative is the genitive (про 4 загиблих).
 bool animate_accusative(const NounReading& reading, std::uint64_t n, Case c) {
+  if (plural_class(n) == PluralClass::one && !is_plain_round_scale(n)) return persons_accusative_one(reading, c);
   return c == Case::acc && reading.plural && plural_class(n) == PluralClass::few &&
          (reading.cases & case_bit(Case::gen)) && (reading.cases & case_bit(Case::acc)) &&
          !(reading.cases & case_bit(Case::nom));
@@ -1664,8 +1722,9 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
     }
     return agreement;
   }
-  // "особам 12–17 років", "для дітей 3-5 років": a count of years after a
-  // plural noun of persons in an oblique case is their age, a genitive.
+  // "особам 12–17 років", "для дітей 3-5 років", "пацієнта 67 років": a
+  // count of years after a plural noun of persons in an oblique case, or
+  // after a person, is their age, a genitive.
   if (!look.governor && look.persons && is_age_noun(after, phrase)) {
     agreement.grammatical_case = Case::gen;
     agreement.governed = true;
@@ -1707,6 +1766,29 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
       agreement.grammatical_case = c;
       agreement.gender = reading->gender;
       agreement.verb = verb;
+      // A verb's object of persons, as the dictionary reads the noun (бачили
+      // двох вовків); a listed noun or abbreviation counts no persons (грн).
+      agreement.animate = verb && look.governor->cases[0] == Case::acc && !phrase.guess.listed &&
+                          !phrase.abbreviation && animate_accusative(*reading, n, c);
+      return agreement;
+    }
+  }
+  // "ремонт 2 шкіл", "3 садочків": a noun right after two, three or four,
+  // with no verb before, that shows the genitive gives the count its
+  // genitive; the noun stays as written. (After five and more the genitive
+  // plural is the nominative's noun too; after one a noun may be numbered:
+  // підпункту першого пункту.)
+  if (!verb && n >= 2 && n <= 4 && !phrase.guess.unit && !phrase.abbreviation && !phrase.name && !phrase.foreign &&
+      !money_after(after) && phrase.noun_start == skip_spaces(after, 0)) {
+    const WordReadings readings =
+        dictionary_readings(after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start));
+    const auto genitive = std::find_if(readings.begin(), readings.end(), [](const WordReading& r) {
+      return r.pos == PartOfSpeech::noun && r.plural && (r.cases & case_bit(Case::gen)) && !(r.cases & case_bit(Case::nom));
+    });
+    if (genitive != readings.end()) {
+      agreement.grammatical_case = Case::gen;
+      agreement.gender = genitive->gender;
+      agreement.governed = true;
       return agreement;
     }
   }

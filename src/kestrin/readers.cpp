@@ -255,13 +255,9 @@ std::string normalize_phone_number(std::string_view text, PhoneStyle phone_style
   const bool by_digit = phone_style == PhoneStyle::DigitByDigit && groups.size() == 1;
   const bool international = text.starts_with('+') || starts00;
   const bool national = !international && digits.size() == 10 && digits.starts_with('0');
-  // A subscriber's national number is said with the country code; a service
-  // number (0 800 free calls, 0 900 paid ones) is dialled only inside the
-  // country and has none.
-  if (national && !is_service_number(digits)) digits.insert(0, "38");
   std::string out;
   out.reserve(digits.size() * 16 + 32);
-  if (digits.size() == 12 && digits.starts_with("380") && (international || national || groups.size() == 1)) {
+  if (digits.size() == 12 && digits.starts_with("380") && (international || groups.size() == 1)) {
     out.append(PLUS_WORD);
     if (by_digit) {
       append_word(out, number_to_words_digit_by_digit(digits));
@@ -284,8 +280,8 @@ std::string normalize_phone_number(std::string_view text, PhoneStyle phone_style
     return out;
   }
   if (international) return std::string(text);
-  // A national number without a country code (ten digits from "0") or a
-  // local one (five to seven digits in groups): read as written.
+  // A national number (ten digits from "0") or a local one (five to seven
+  // digits in groups) has no country code to add: read as written.
   const bool local = digits.size() >= 5 && digits.size() <= 7 && groups.size() > 1;
   if (!national && !local) return std::string(text);
   if (by_digit) return number_to_words_digit_by_digit(digits);

@@ -44,18 +44,18 @@ std::string read_label(std::string_view text);
 
 // --- phone numbers -------------------------------------------------------------
 
-// One phone number as spoken. A Ukrainian number (380 and nine digits with
-// "+" or "00" or as one run of twelve digits, or a subscriber's ten national
-// digits from "0") reads "плюс триста вісімдесят" and the groups 2-3-2-2;
-// another number written with "+" or "00" and 7 to 15 digits reads "плюс"
-// and the caller's own digit groups. A service number (ten digits from "080"
-// or "090") or a local one (five to seven digits in groups) has no country
-// code and is read in the groups it is written in, each leading zero as
-// "нуль" and the rest as a cardinal ("0 800 309 110" -> "нуль вісімсот
-// триста дев'ять сто десять"); one written as a single run in the groups
-// 3-3-2-2. DigitByDigit reads a number written as a single run of digits one
-// by one; a number written in groups keeps them. Any other text comes back
-// unchanged.
+// One phone number as spoken. A Ukrainian number with its country code (380
+// and nine digits, with "+" or "00", or as one run of twelve digits) reads
+// "плюс триста вісімдесят" and the groups 2-3-2-2; another number written
+// with "+" or "00" and 7 to 15 digits reads "плюс" and the caller's own digit
+// groups. A number without a country code gets none: a national one (ten
+// digits from "0") or a local one (five to seven digits in groups) is read
+// in the groups it is written in, each leading zero as "нуль" and the rest
+// as a cardinal ("0 800 309 110" -> "нуль вісімсот триста дев'ять сто
+// десять"); one written as a single run in the groups 3-3-2-2 (a service
+// number's 1-3-3-3). DigitByDigit reads a number written as a single run of
+// digits one by one; a number written in groups keeps them. Any other text
+// comes back unchanged.
 std::string normalize_phone_number(std::string_view text, PhoneStyle phone_style);
 
 // --- counted quantities ----------------------------------------------------------

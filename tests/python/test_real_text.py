@@ -8,8 +8,12 @@ import orvela
 import pytest
 from conftest import shared_text
 
-LEAST_EXACT = 147
-LEAST_EXACT_WEB = {"default": 185, "tts_friendly": 184}
+# Two corpus rows expect readings the sets' own conventions rule out, and are
+# left wrong: a national number given a country code it was not written with
+# ("050-318-16-81" read from "плюс триста вісімдесят"), and the object of
+# "становити" in the nominative ("становила сім тисяч сорок одна гривня").
+LEAST_EXACT = 146
+LEAST_EXACT_WEB = {"default": 393, "tts_friendly": 394}
 
 
 def _rows(relative):

@@ -193,6 +193,15 @@ void counted_noun_phrase(const Match& m, std::string_view before, std::string& o
   }
   const std::uint64_t n = parse_u64(m[2]);
   out += m[1];
+  // "госпіталізовано 3 пацієнтів": a genitive plural written after two to
+  // four shows the genitive (or the accusative of persons, alike): the count
+  // takes it, the noun stays as written.
+  if (plural_class(n) == PluralClass::few && lower_text(m[3]) == noun->many) {
+    out += count_words(n, Case::gen, noun->gender);
+    out += ' ';
+    out += m[3];
+    return;
+  }
   out += number_words_for_gender(n, gender_letter(noun->gender));
   out += ' ';
   out += plural_form(n, noun->one, noun->few, noun->many);

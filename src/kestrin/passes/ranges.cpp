@@ -253,6 +253,15 @@ bool span_end_ahead(std::string_view rest) {
   return false;
 }
 
+// The case of the bounds of a range a governing word owns where no noun
+// after them shows one: the genitive (до п'яти–семи), the accusative a
+// count shows (на одну цілу і дві десятих–одну цілу і вісім десятих
+// метра), else the nominative.
+Case owned_case(const Governor& governor) {
+  if (governor.cue == Cue::span || governor.cases[0] == Case::gen) return Case::gen;
+  return governor.cases[0] == Case::acc ? Case::acc : Case::nom;
+}
+
 struct Ranges {
   bool from_to = false;
 
@@ -334,7 +343,10 @@ struct Ranges {
       p.joint = Joint::from_to;
       return p;
     }
-    if (!from_to) return p;
+    if (!from_to) {
+      if (owned && !agreement) p.first = p.second = owned_case(*governor);
+      return p;
+    }
     if (!owned && fixed_noun) {
       if (agreement) {
         p.first = agreement->first;
@@ -349,8 +361,7 @@ struct Ranges {
       p.joint = Joint::from_to;
       return p;
     }
-    const bool genitive = governor->cue == Cue::span || governor->cases[0] == Case::gen;
-    p.first = p.second = genitive ? Case::gen : Case::nom;
+    p.first = p.second = owned_case(*governor);
     p.joint = governor->cue == Cue::span ? Joint::to : Joint::dash;
     return p;
   }
@@ -375,12 +386,12 @@ char gender_letter(Gender gender) {
 }
 
 // One bound spoken in a case: a whole number agrees in gender, a decimal
-// reads in the nominative or the genitive only.
+// reads in the nominative, the accusative (одну цілу) or the genitive only.
 std::optional<std::string> bound_words(std::string_view bound, Case c, Gender gender) {
   if (c == Case::nom || c == Case::gen) return signed_number_words(bound, case_name(c), gender_letter(gender));
   const std::string_view digits = unsigned_bound(bound);
   if (is_decimal(digits)) {
-    return c == Case::acc ? signed_number_words(bound, "nom", gender_letter(gender)) : std::nullopt;
+    return c == Case::acc ? signed_number_words(bound, c, gender_letter(gender)) : std::nullopt;
   }
   const std::optional<std::uint64_t> n = parse_digits(digits);
   if (!n) return std::nullopt;

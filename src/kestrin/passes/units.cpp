@@ -695,6 +695,14 @@ std::string read_concentration(const Match& m) {
   const Unit* amount_unit = readers::MEASUREMENTS().find(lower_text(m[3]));
   const Unit* volume_unit = readers::MEASUREMENTS().find(lower_text(m[4]));
   if (amount_unit == nullptr || volume_unit == nullptr) return std::string(m.str());
+  // A concentration a governing word puts in its case ("нижче 110 г/л"),
+  // written as one unit, is left to the case passes, which read the number
+  // and the unit in that case.
+  const std::string_view written = m.text().substr(m.start(3), m.end(4) - m.start(3));
+  if (readers::MEASUREMENTS().find(written) != nullptr) {
+    const std::optional<Case> c = case_before_sign(m.text().substr(0, m.start(2)), m[2], m.text().substr(m.end()));
+    if (c && c != Case::nom) return std::string(m.str());
+  }
   return std::string(m[1]) + read_measurement_quantity(m[2], *amount_unit) + " на " +
          std::string(volume_unit->one);
 }
@@ -1659,7 +1667,8 @@ std::string read_vulgar_fraction(std::string_view text, const VulgarFraction& fr
   return read_bare_vulgar(out, fraction);
 }
 
-// "мінус три четвертих літра".
+// "мінус три четвертих літра"; unsigned, in the case of the words around it
+// ("Додайте 1/2 ч. л. кориці" -> "одну другу чайної ложки").
 void read_slash_fraction_unit(const Match& m, std::string& out) {
   const std::optional<std::uint64_t> numerator = parse_digits(m[3]);
   const std::optional<std::uint64_t> denominator = parse_digits(m[4]);
@@ -1670,7 +1679,8 @@ void read_slash_fraction_unit(const Match& m, std::string& out) {
   }
   out += m[1];
   out += sign_word(m[2]);
-  out += say_fraction(*numerator, *denominator);
+  const Case c = m[2].empty() ? fraction_case(m.text(), m.start(2), m.end(), *numerator) : Case::nom;
+  out += fraction_words(*numerator, *denominator, c);
   out += ' ';
   out += unit->decimal;
 }
