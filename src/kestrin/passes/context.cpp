@@ -41,7 +41,8 @@ namespace {
 
 // A whole number in digits, not a part of a decimal, a clock time, a range,
 // a code or a word; group 3 an optional unit after it, 4 a full stop after
-// that unit. What follows the number is read by the agreement room.
+// that unit that a small letter follows (no sentence ends there: "на 5 км.
+// далі"). What follows the number is read by the agreement room.
 constexpr std::string_view NOT_IN_NUMBER = R"((^|[^\d.,:/№#A-Za-zА-Яа-яЄєІіЇїҐґ'’\-–—−+]))";
 constexpr std::string_view NUMBER_ENDS =
     R"((?![\d]|[.,:]\d|\s*[%‰]|[-–—−/]|[A-Za-zА-Яа-яЄєІіЇїҐґ]))";
@@ -49,7 +50,7 @@ constexpr std::string_view NUMBER_ENDS =
 // A unit ends at white space, punctuation or the end: "мг/м" is no unit in "мг/м³".
 constexpr std::string_view UNIT_ENDS = R"((?=[\s,.;:!?)»"]|$))";
 
-KESTRIN_REGEX(COUNT, compile(joined({NOT_IN_NUMBER, R"((\d+)(?:\s*()", UNIT_ALT(), R"()(\.)?)",
+KESTRIN_REGEX(COUNT, compile(joined({NOT_IN_NUMBER, R"((\d+)(?:\s*()", UNIT_ALT(), R"()(\.(?=[ \t]+[а-яєіїґ]))?)",
                                      UNIT_ENDS, ")?", NUMBER_ENDS})))
 
 // Two numbers added with "+" before a word ("90+3 хвилині"): groups 1 left
@@ -64,8 +65,8 @@ KESTRIN_REGEX(DECIMAL, compile(joined({NOT_IN_NUMBER, R"((\d+)([,.])(\d{1,6})(?:
 // The same with a sign glued before the number ("до -7", "від +3,5 °"):
 // group 1 ends with the sign.
 constexpr std::string_view SIGN_BEFORE = R"(((?:^|[\s(\[])[+\-−]))";
-KESTRIN_REGEX(SIGNED_COUNT, compile(joined({SIGN_BEFORE, R"((\d+)(?:\s*()", UNIT_ALT(), R"()(\.)?)", UNIT_ENDS,
-                                            ")?", NUMBER_ENDS})))
+KESTRIN_REGEX(SIGNED_COUNT, compile(joined({SIGN_BEFORE, R"((\d+)(?:\s*()", UNIT_ALT(),
+                                            R"()(\.(?=[ \t]+[а-яєіїґ]))?)", UNIT_ENDS, ")?", NUMBER_ENDS})))
 KESTRIN_REGEX(SIGNED_DECIMAL, compile(joined({SIGN_BEFORE, R"((\d+)([,.])(\d{1,6})(?:\s*()", UNIT_ALT(), ")",
                                               UNIT_ENDS, R"(|(\s+)([А-Яа-яЄєІіЇїҐґ'’]+))?)", NUMBER_ENDS})))
 
@@ -495,7 +496,6 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
     if (const std::optional<std::string> post = kilometre_post(before, *n, m[3], text.substr(m.end()))) {
       out += m[1];
       out += *post;
-      if (m.matched(4)) out += kept_full_stop(text, m.start(), m.end());
       return;
     }
   }
@@ -534,9 +534,9 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
     out += context;
     out += sign_words(sign);
     out += *words;
-    // A unit written with its full stop ("год.", "км.") took it along: it
+    // A unit written with its full stop ("год.", "шт.") took it along: it
     // stays where it also ends the sentence.
-    if (m[3].ends_with('.') || m.matched(4)) out += kept_full_stop(text, m.start(), m.end());
+    if (m[3].ends_with('.')) out += kept_full_stop(text, m.start(), m.end());
     return;
   }
   // A trigger noun in the locative is an ordinal's (у 1 класі): the trigger
