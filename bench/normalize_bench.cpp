@@ -2,7 +2,9 @@
 // per preset on one thread, the whole corpus as one string, the speed-up with
 // 2 and 4 threads calling at once, the cost of the first call (lazy tables and
 // patterns) and peak memory.
-// Usage: normalize_bench [--steps] [--dump DIR] [corpus-file] [rounds]
+// Usage: normalize_bench [--steps] [--dump DIR] [--one-line] [corpus-file] [rounds]
+// --one-line checks that the corpus as one line reads the same a stretch of
+// sentences at a time as whole.
 // Prints a plain-text report; it never passes or fails.
 
 #include <sys/resource.h>
@@ -90,6 +92,56 @@ int dump(const std::vector<std::string>& paragraphs, const std::string& dir) {
   return 0;
 }
 
+// The corpus as one line (its paragraphs joined by a space) under every
+// preset: read a stretch of sentences at a time, as normalize does, it must
+// read as it does whole; each place where it does not is printed. Also
+// counted: the paragraphs that read otherwise than alone (joined, a
+// paragraph that opens with "1.3." or a list number is no longer at the
+// start of a text). 0 when the stretches change nothing under every preset.
+int compare_one_line(const std::vector<std::string>& paragraphs) {
+  std::string line;
+  for (const std::string& p : paragraphs) {
+    if (!line.empty()) line += ' ';
+    line += p;
+  }
+  kestrin::PassTable whole_table = kestrin::real_passes();
+  whole_table.whole_lines = true;
+  int differing = 0;
+  for (std::size_t i = 0; i < kestrin::ChoiceTraits<kestrin::Preset>::names.size(); ++i) {
+    const auto preset = static_cast<kestrin::Preset>(i);
+    const kestrin::NormalizeOptions options = kestrin::NormalizeOptions::preset(preset);
+    const std::string by_stretches = kestrin::normalize_with(line, options);
+    const std::string whole = kestrin::normalize_with(line, options, whole_table);
+    const std::string name(kestrin::choice_name(preset));
+    std::size_t joined = 0, at = 0;
+    for (const std::string& p : paragraphs) {
+      const std::string read = kestrin::normalize_with(p, options);
+      if (read.empty()) continue;
+      if (by_stretches.compare(at, read.size(), read) == 0) {
+        at += read.size() + 1;
+        continue;
+      }
+      ++joined;
+      const std::size_t found = by_stretches.find(read, at);
+      if (found != std::string::npos) at = found + read.size() + 1;
+    }
+    if (by_stretches == whole) {
+      std::printf("%s: the corpus as one line reads the same by stretches as whole (%zu bytes); %zu of %zu "
+                  "paragraphs read otherwise joined than alone\n",
+                  name.c_str(), whole.size(), joined, paragraphs.size());
+      continue;
+    }
+    ++differing;
+    std::size_t first = 0;
+    while (first < whole.size() && first < by_stretches.size() && whole[first] == by_stretches[first]) ++first;
+    const std::size_t from = first > 200 ? first - 200 : 0;
+    std::printf("%s: the corpus as one line reads otherwise by stretches than whole, from byte %zu:\n  whole:      %s\n"
+                "  stretches:  %s\n",
+                name.c_str(), first, whole.substr(from, 400).c_str(), by_stretches.substr(from, 400).c_str());
+  }
+  return differing == 0 ? 0 : 1;
+}
+
 // Seconds for `threads` threads each normalizing the whole corpus at once.
 double run_threads(const std::vector<std::string>& paragraphs, int threads, int rounds) {
   std::vector<std::thread> workers;
@@ -104,13 +156,15 @@ double run_threads(const std::vector<std::string>& paragraphs, int threads, int 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool steps = false;
+  bool steps = false, one_line = false;
   std::string dump_dir;
   std::vector<char*> args{argv[0]};  // the arguments other than the flags
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--steps") {
       steps = true;
+    } else if (arg == "--one-line") {
+      one_line = true;
     } else if (arg == "--dump" && i + 1 < argc) {
       dump_dir = argv[++i];
     } else {
@@ -122,7 +176,7 @@ int main(int argc, char** argv) {
   const int rounds = bench::int_arg(count, args.data(), 2, 1);
   const std::optional<std::vector<std::string>> corpus = bench::read_paragraphs(path);
   if (!corpus || rounds < 1) {
-    return bench::usage("normalize_bench [--steps] [--dump DIR] [corpus-file] [rounds]", path);
+    return bench::usage("normalize_bench [--steps] [--dump DIR] [--one-line] [corpus-file] [rounds]", path);
   }
   const std::vector<std::string>& paragraphs = *corpus;
   if (paragraphs.empty()) {
@@ -132,6 +186,7 @@ int main(int argc, char** argv) {
   std::size_t bytes = 0;
   for (const std::string& p : paragraphs) bytes += p.size();
   if (!dump_dir.empty()) return dump(paragraphs, dump_dir);
+  if (one_line) return compare_one_line(paragraphs);
   const double mb = static_cast<double>(bytes) / 1e6;
   std::printf("corpus %s: %zu paragraphs, %.2f MB, %d round(s)\n", path.c_str(), paragraphs.size(), mb,
               rounds);

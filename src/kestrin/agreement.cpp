@@ -589,7 +589,8 @@ NounGuess guess_noun(std::string_view word, const std::string& lower, bool by_di
 
 NounGuess guess_noun(std::string_view word) { return guess_noun(word, lower_text(word)); }
 
-NounPhrase noun_after(std::string_view after) {
+NounPhrase noun_after(std::string_view whole_after) {
+  const std::string_view after = first_part(whole_after);
   NounPhrase phrase;
   std::size_t at = skip_spaces(after, 0);
   if (at == 0 && !after.empty() && !after.starts_with("(")) {
@@ -1500,8 +1501,9 @@ std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std
 // has a noun in the nominative ("1 особа перебуває на апараті, 1 на кисневій
 // підтримці": одна). Nothing when the clause has no such count.
 std::optional<Gender> elided_noun_gender(std::string_view before) {
-  const std::size_t stop = before.find_last_of(".!?;:");
-  const std::string_view clause = stop == std::string_view::npos ? before : before.substr(stop + 1);
+  const std::string_view near = last_part(before);
+  const std::size_t stop = near.find_last_of(".!?;:");
+  const std::string_view clause = stop == std::string_view::npos ? near : near.substr(stop + 1);
   static constexpr std::size_t MOST_WORDS = 12;
   const auto words_in = [](std::string_view text) {
     std::size_t count = 0;
@@ -1513,12 +1515,18 @@ std::optional<Gender> elided_noun_gender(std::string_view before) {
     }
     return count;
   };
-  std::size_t end = clause.size();
-  while (end > 0) {
+  // The words after the count looked at, added up as the walk goes back: a
+  // digit ends a word, so the words of each stretch between counts add.
+  std::size_t words = 0;
+  std::size_t end = clause.size(), counted = clause.size();
+  for (std::size_t counts = 0; end > 0 && counts < MOST_WORDS; ++counts) {
     while (end > 0 && !is_ascii_digit(clause[end - 1])) --end;
     std::size_t start = end;
     while (start > 0 && is_ascii_digit(clause[start - 1])) --start;
-    if (start == end || words_in(clause.substr(end)) > MOST_WORDS) break;
+    if (start == end) break;
+    words += words_in(clause.substr(end, counted - end));
+    counted = start;
+    if (words > MOST_WORDS) break;
     // Part of a decimal or a longer token (21,8; 1.5; А1): no count.
     const bool whole = start == 0 || (clause[start - 1] != ',' && clause[start - 1] != '.' &&
                                       !is_ascii_letter(clause[start - 1]));

@@ -510,6 +510,63 @@ bool has_grouped_currency(std::string_view text) {
 
 namespace {
 std::string normalize_line(std::string_view line, const NormalizeOptions& o, const PassTable& p);
+
+// --- a long line, a stretch of sentences at a time ---------------------------
+//
+// The passes read a few words, or a sentence, around each match; on a long
+// line they would still run over the whole of it, every gate open. A long
+// line is read instead in stretches of whole sentences, cut only where one
+// sentence plainly ends and the next begins: a full word of five or more
+// small letters, a full stop (or '!', '?'), one space and a capitalised word.
+// No reading runs across such a place, so the line reads as it would whole.
+
+// Stretches are at least this long: a paragraph's worth.
+constexpr std::size_t STRETCH = 2048;
+
+bool is_small_letter(char32_t c) { return is_ukrainian_letter(c) && lower_cp(c) == c; }
+bool is_capital_letter(char32_t c) { return is_ukrainian_letter(c) && lower_cp(c) != c; }
+
+// Whether a sentence plainly ends at the mark w[stop] and the next begins
+// two bytes after it.
+bool plain_sentence_end(std::string_view w, std::size_t stop) {
+  if (stop + 3 >= w.size() || w[stop + 1] != ' ') return false;
+  std::size_t next = stop + 2;
+  if (!is_capital_letter(next_cp(w, next)) || next >= w.size() || !is_small_letter(next_cp(w, next))) return false;
+  std::size_t start = stop, letters = 0;
+  while (start > 0) {
+    std::size_t at = start - 1;
+    while (at > 0 && (static_cast<unsigned char>(w[at]) & 0xC0) == 0x80) --at;
+    std::size_t i = at;
+    if (!is_small_letter(next_cp(w, i))) break;
+    start = at;
+    ++letters;
+  }
+  return letters >= 5 && start > 0 && w[start - 1] == ' ';
+}
+
+// The line read a stretch at a time; a short line, or one with no plain
+// sentence end far enough in, is read whole.
+std::string normalize_long_line(std::string_view line, const NormalizeOptions& o, const PassTable& p) {
+  if (line.size() < 2 * STRETCH || p.whole_lines) return normalize_line(line, o, p);
+  std::string out;
+  std::size_t start = 0;
+  const auto read = [&](std::string_view stretch) {
+    std::string next = normalize_line(stretch, o, p);
+    if (!out.empty() && !next.empty()) out += ' ';
+    out += next;
+  };
+  for (std::size_t stop = line.find_first_of(".!?", STRETCH); stop != npos && line.size() - stop > STRETCH;
+       stop = line.find_first_of(".!?", stop + 1)) {
+    if (!plain_sentence_end(line, stop)) continue;
+    read(line.substr(start, stop + 1 - start));
+    start = stop + 2;  // past the space
+    stop = start + STRETCH - 1;
+    if (stop >= line.size()) break;
+  }
+  if (start == 0) return normalize_line(line, o, p);
+  read(line.substr(start));
+  return out;
+}
 }  // namespace
 
 std::string normalize_with(std::string_view text, const NormalizeOptions& o, const PassTable& p) {
@@ -622,14 +679,14 @@ std::string normalize_with(std::string_view text, const NormalizeOptions& o, con
     std::string lines;
     lines.reserve(w.size() + w.size() / 4);
     for (std::size_t start = 0;; start = end + 1, end = w.find('\n', start)) {
-      lines += normalize_line(std::string_view(w).substr(start, end - start), o, p);
+      lines += normalize_long_line(std::string_view(w).substr(start, end - start), o, p);
       if (end == std::string::npos) break;
       lines += '\n';
     }
     if (hidden.size() == 0) return lines;
     return restore_protected(lines, hidden);
   }
-  std::string line = normalize_line(w, o, p);
+  std::string line = normalize_long_line(w, o, p);
   if (hidden.size() == 0) return line;  // nothing to put back
   return restore_protected(line, hidden);                                            // 79
 }

@@ -79,6 +79,10 @@ struct PassTable {
   // gate only saves time, so the output must be the same; tests and the
   // benchmark check that on real text.
   bool open_every_gate = false;
+  // Every line read whole, a long one too, not a stretch of sentences at a
+  // time. The stretches only save time: the benchmark checks that a long
+  // line reads the same either way.
+  bool whole_lines = false;
 };
 
 // Every member of PassTable, in chain order, as X(member); real_passes()

@@ -1179,8 +1179,11 @@ Regex Regex::build(std::string_view pattern, std::string_view source) {
     const bool word_first = rest.empty() || engine.starts_with(WORD_BOUNDARY);
     std::vector<std::string> words = opening_words(rest.empty() ? std::string_view(engine) : std::string_view(rest));
     if (!words.empty()) {
+      // Without the start optimisations: each try at a word would otherwise
+      // look ahead to the end of the text for a character the match needs.
       regex.anchored_.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(engine.data()), engine.size(),
-                                          COMPILE_OPTIONS | PCRE2_ANCHORED, &error, &offset, context.get()));
+                                          COMPILE_OPTIONS | PCRE2_ANCHORED | PCRE2_NO_START_OPTIMIZE, &error,
+                                          &offset, context.get()));
       if (regex.anchored_ != nullptr) {
         regex.anchored_jit_ = pcre2_jit_compile(regex.anchored(), PCRE2_JIT_COMPLETE) == 0;
         regex.leading_words_ = std::make_shared<const AnyOf>(std::move(words));

@@ -48,6 +48,32 @@ void append_cp(std::string& out, char32_t c);
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool is_valid_utf8(std::string_view text);
 
+// --- bounded neighbourhoods ------------------------------------------------
+//
+// A reading looks at a few words, or the sentence, around its match, never at
+// the whole of a long text: what it is given of the text before or after is
+// cut to a neighbourhood first, so that the work per match stays bounded.
+
+// The room a reading has on either side of its match: longer than any
+// sentence it needs to read.
+constexpr std::size_t NEIGHBOURHOOD = 1024;
+
+// The end of `text` that holds at most `limit` bytes, from a character start.
+inline std::string_view last_part(std::string_view text, std::size_t limit = NEIGHBOURHOOD) {
+  if (text.size() <= limit) return text;
+  std::size_t at = text.size() - limit;
+  while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+  return text.substr(at);
+}
+
+// The start of `text` that holds at most `limit` bytes, up to a character start.
+inline std::string_view first_part(std::string_view text, std::size_t limit = NEIGHBOURHOOD) {
+  if (text.size() <= limit) return text;
+  std::size_t at = limit;
+  while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+  return text.substr(0, at);
+}
+
 // --- letters -------------------------------------------------------------
 
 // A..Z -> a..z, А..Я -> а..я, Є -> є, І -> і, Ї -> ї, Ґ -> ґ; every other
@@ -74,6 +100,10 @@ inline bool is_ukrainian_letter(char32_t c) {
 }
 
 // A Ukrainian vowel letter in either case: а е є и і ї о у ю я.
+// Whether the backquote at text[at] stands between two Ukrainian letters,
+// where a writer put it for the apostrophe ("м`якого").
+bool backquote_between_letters(std::string_view text, std::size_t at);
+
 inline bool is_ukrainian_vowel(char32_t c) {
   static constexpr std::u32string_view VOWELS = U"аеєиіїоуюяАЕЄИІЇОУЮЯ";
   return VOWELS.find(c) != std::u32string_view::npos;

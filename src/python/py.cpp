@@ -157,7 +157,20 @@ std::string_view utf8_view_of(PyObject* value) {
 
 }  // namespace
 
-std::string utf8_of(PyObject* value) { return std::string(utf8_view_of(value)); }
+// A long text is encoded into a bytes object of its own, dropped after the
+// copy: the view above would leave a UTF-8 copy cached inside the caller's
+// str for as long as the caller keeps it.
+constexpr Py_ssize_t CACHED_UTF8_MAX = 64 * 1024;
+
+std::string utf8_of(PyObject* value) {
+  if (!PyUnicode_Check(value)) raise_not_instance(value, "str");
+  if (PyUnicode_GetLength(value) <= CACHED_UTF8_MAX) return std::string(utf8_view_of(value));
+  Ref bytes(PyUnicode_AsUTF8String(value));
+  char* data = nullptr;
+  Py_ssize_t size = 0;
+  if (!bytes || PyBytes_AsStringAndSize(bytes.get(), &data, &size) != 0) throw PythonError{};
+  return std::string(data, static_cast<std::size_t>(size));
+}
 
 std::string to_utf8(PyObject* value, const char* name) {
   return noted(name, [&] { return utf8_of(value); });

@@ -1,5 +1,6 @@
 """normalize, normalize_preset and normalize_with as a caller sees them."""
 
+import sys
 from concurrent.futures import ThreadPoolExecutor
 
 import pytest
@@ -105,3 +106,15 @@ def test_threads_get_the_same_results():
     expected = [orvela.normalize(text) for text in texts]
     with ThreadPoolExecutor(max_workers=4) as pool:
         assert list(pool.map(orvela.normalize, texts)) == expected
+
+
+@pytest.mark.parametrize(
+    "call",
+    [orvela.normalize, lambda text: orvela.normalize_preset(text, "tts_friendly"), orvela.flag_uncertain],
+)
+def test_a_long_text_leaves_no_copy_inside_the_callers_string(call):
+    # the interpreter counts a UTF-8 copy cached inside a str in its size
+    text = "Ціна 5 грн за кг. " * 20000
+    size = sys.getsizeof(text)
+    call(text)
+    assert sys.getsizeof(text) == size

@@ -1193,8 +1193,8 @@ KESTRIN_REGEX(NORMALIZE_ADDRESSES_RE,
                       R"(|(обл)\.|((?:смт|с-ще)(?=\s+[А-ЯЄІЇҐ])|р-н(?:ом|у|і)?(?![А-Яа-яЄєІіЇїҐґ'’-]))))"))
 
 std::string expand_address_abbreviation(const Match& m) {
-  const std::string_view before = m.text().substr(0, m.start());
-  const std::string_view after = m.text().substr(m.end());
+  const std::string_view before = last_part(m.text().substr(0, m.start()));
+  const std::string_view after = first_part(m.text().substr(m.end()));
   if (!before.empty()) {
     const char32_t c = cp_before(before, before.size());
     if (is_abbreviation_word_char(c) || c == U'/' || c == U'-') return std::string(m.str());
@@ -1216,7 +1216,7 @@ std::string expand_address_abbreviation(const Match& m) {
       (key == "м" || key == "с" || (key == "кв" && next_visible(after) == U'м'))) {
     return std::string(m.str());
   }
-  if (key == "с" && lower_text(before).ends_with("вакуумі ")) return std::string(m.str());
+  if (key == "с" && lower_text(last_part(before, 16)).ends_with("вакуумі ")) return std::string(m.str());
   // "за кв. м", "за кв.м.": square metres with no number before them either.
   if (key == "кв" && is_square_metre_after(after)) return std::string(m.str());
   const std::string_view word = noun_word(ADDRESS_NOUNS, key);
@@ -1321,7 +1321,7 @@ std::optional<std::uint64_t> roman_number(std::string_view written) {
 // passes, and the abbreviation alone is expanded.
 KESTRIN_REGEX(NORMALIZE_SECTIONS_RE,
               compile(joined({R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z'’]))",
-                              R"((?:([Сс]т|[Чч]|[Пп]п|[Пп]|[Аа]бз|[Рр]озд|[Гг]л|[Тт]абл|[Рр]ис|[Мм]ал|[Тт])\.\s*|()",
+                              R"((?:([Сс]т|[Чч]|[Пп]п|[Пп]\.\s?[Пп]|[Пп]|[Аа]бз|[Рр]озд|[Гг]л|[Тт]абл|[Рр]ис|[Мм]ал|[Тт])\.\s*|()",
                               SECTION_WORD_ALT(), R"()\s+))",
                               R"((?:(\d+(?:\.\d+)*)((?:(?:\s*,\s*|\s+(?:і|й|та|або|чи)\s+)\d+(?![.,]?\d))*))",
                               R"((?![.,:/]?\d|\s*[-–—]\s*\d)|([MDCLXVIХІ]{1,6})(?![A-Za-zА-Яа-яЄєІіЇїҐґ'’])|(?=\d|[MDCLXVImdclxvi])))"})))
@@ -1334,7 +1334,9 @@ std::string expand_section_abbreviation(const Match& m, std::string_view before)
   const std::string_view written = abbreviated ? m[2] : m[3];
   const bool capital = is_upper_cyrillic(cp_at(written, 0));
   if (abbreviated) {
-    const std::string key = lower_text(m[2]);
+    // "п.п." and "п. п." are "пп."
+    std::string key = lower_text(m[2]);
+    std::erase_if(key, [](char c) { return c == '.' || c == ' '; });
     if (key == "ст") {
       bool century = false;
       each(before, TRAILING_ROMAN(), [&](const Match& roman) { century = valid_roman(roman[1]); });
@@ -1981,7 +1983,10 @@ void expand_acronym(const Match& m, std::string& out) {
   // one is no such name either. Both are spelled later, or kept as written.
   const std::uint8_t roles = acronym_roles(m[1]);
   const bool compound = after.size() > 1 && after[0] == '-' && is_ukrainian_letter(cp_at(after, 1));
-  if (compound || ((roles & DOMAIN) && !has_domain_cue(m[1], text))) {
+  // The cue is looked for in the neighbourhood of the acronym.
+  const std::string_view near =
+      text.substr(m.start() - last_part(before).size(), last_part(before).size() + m.str().size() + first_part(after).size());
+  if (compound || ((roles & DOMAIN) && !has_domain_cue(m[1], near))) {
     out.append(m.str());
     return;
   }

@@ -132,9 +132,13 @@ struct SignShapes {
       plus_minus = next != std::string_view::npos && (t[next] == '-' || t.substr(next).starts_with("−"));
     }
     plus_minus = plus_minus || find_text(t, "±") != std::string_view::npos;
+    // Dots after a digit are dots after the first digit run: they are looked
+    // for once, from there.
+    bool dots_looked = false;
     any_digit_run(t, [&](std::size_t start, std::size_t end) {
       const std::size_t at = skip_pattern_spaces(t, end);
-      dots = dots || t.find("..", at) != std::string_view::npos;
+      if (!dots_looked) dots = t.find("..", at) != std::string_view::npos;
+      dots_looked = true;
       plus = plus || (at < t.size() && t[at] == '+');
       celsius = celsius || starts_with_any(t, at, {"С", "C"});
       std::size_t sign = start;

@@ -180,6 +180,7 @@ std::string drop_backquotes_and_fold_apostrophe(std::string_view text) {
     i = lead;
     if (i == text.size()) break;
     if (text[i] == '`') {
+      if (backquote_between_letters(text, i)) out += '\'';
       ++i;
     } else if (text.substr(i, RIGHT_QUOTE.size()) == RIGHT_QUOTE) {
       out += '\'';
@@ -216,6 +217,7 @@ std::string map_spaces_and_quotes(std::string_view text) {
     std::string_view by;
     if (t[i] == '`') {
       length = 1;
+      if (backquote_between_letters(text, i)) by = "'";
     } else if (text.substr(i, RIGHT_QUOTE.size()) == RIGHT_QUOTE) {
       length = RIGHT_QUOTE.size();
       by = "'";
@@ -576,8 +578,10 @@ KESTRIN_REGEX(LEADING_DECIMAL, compile(R"((^|[\s(\[{=:;])([+\-]?)([.,])(\d+)(?![
 // of a phone number ("0 800 309 110", "067 400 60 80"), no thousands.
 KESTRIN_REGEX(SPACE_GROUPED,
               compile(R"((?<!^\d |^\d\d |^\d\d\d |[^\d.,]\d |[^\d.,]\d\d |[^\d.,]\d\d\d )\b(?!0)\d{1,3}(?: \d{3})+\b)"))
-KESTRIN_REGEX(COMMA_GROUPED, compile(R"((^|[^\d.,])(\d{1,3}(?:,\d{3}){2,})(?!\d))"))
-KESTRIN_REGEX(DOT_GROUPED, compile(R"((^|[^\d.,])(\d{1,3}(?:\.\d{3}){2,})(?!\.?\d))"))
+// The start of a number is told by a look-behind, not a character of
+// context: inside a long run of groups no search then starts again.
+KESTRIN_REGEX(COMMA_GROUPED, compile(R"((?<![\d.,])(\d{1,3}(?:,\d{3}){2,})(?!\d))"))
+KESTRIN_REGEX(DOT_GROUPED, compile(R"((?<![\d.,])(\d{1,3}(?:\.\d{3}){2,})(?!\.?\d))"))
 // One group of thousands after a full stop, before a word: "7.250 мешканців".
 KESTRIN_REGEX(DOT_THOUSAND, compile(R"((^|[^\d.,])([1-9]\d{0,2})\.(\d{3})(?![\d.,]\d|\d)(?=\s+[А-Яа-яЄєІіЇїҐґ]))"))
 
@@ -664,13 +668,13 @@ std::string without(std::string_view text, char dropped) {
 
 std::string join_space_groups(const Match& m) { return without(m.str(), ' '); }
 
-std::string join_comma_groups(const Match& m) { return std::string(m[1]) + without(m[2], ','); }
+std::string join_comma_groups(const Match& m) { return without(m[1], ','); }
 
 // Three or more dot groups join only where they cannot be an IPv4 address.
 std::string join_dot_groups(const Match& m) {
-  if (std::count(m[2].begin(), m[2].end(), '.') > 2 && !dotted_thousands(m[2]))
+  if (std::count(m[1].begin(), m[1].end(), '.') > 2 && !dotted_thousands(m[1]))
     return std::string(m.str());
-  return std::string(m[1]) + without(m[2], '.');
+  return without(m[1], '.');
 }
 
 // "7.250 мешканців": the full stop groups thousands where the noun after

@@ -376,10 +376,13 @@ std::optional<std::string> read_ipv4_address(const Match& m) {
 // The last word of `before` is v, ver, version, версія or версії.
 bool preceded_by_version_label(std::string_view before) {
   while (!before.empty() && static_cast<unsigned char>(before.back()) < 0x21) before.remove_suffix(1);
+  // No label is longer than this: a longer word is looked at no further.
+  constexpr std::size_t LONGEST = 16;
   std::size_t start = before.size();
   while (start > 0) {
     const char c = before[start - 1];
     if (static_cast<unsigned char>(c) <= 0x20 || c == '(' || c == ':' || c == '=' || c == '[') break;
+    if (before.size() - start >= LONGEST) return false;
     --start;
   }
   const std::string word = lower_text(before.substr(start));
