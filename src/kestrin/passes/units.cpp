@@ -83,8 +83,13 @@ std::optional<Case> case_before_sign(std::string_view before, std::string_view n
   const std::optional<Governor> governor = amount_governor(before);
   if (!governor || governor->size == 0) return std::nullopt;
   // становитиме плюс одну цілу: a decimal object; a whole one (masculine)
-  // reads alike in the nominative and the accusative.
-  if (governor->cue == Cue::verb) return has_decimal_mark(number) ? amount_case(before, after) : std::nullopt;
+  // reads alike in the nominative and the accusative; a verb whose object is
+  // a genitive or an instrumental asks it of any (бракує п'яти відсотків).
+  if (governor->cue == Cue::verb) {
+    const Case first = governor->cases[0];
+    if (first != Case::nom && first != Case::acc) return first;
+    return has_decimal_mark(number) ? amount_case(before, after) : std::nullopt;
+  }
   if (governor->cue == Cue::span && starts_span(after)) return Case::gen;
   if (governor->cue == Cue::distributive) {
     if (has_decimal_mark(number)) return std::nullopt;
