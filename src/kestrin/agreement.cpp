@@ -1241,9 +1241,22 @@ LookBefore look_before(std::string_view before, bool amount) {
           };
           // A dative noun no preposition heads (програвши переможцю) is an
           // indirect object: the verb before it still has the count.
+          // So is an acronym right after a verb (повернула МВФ 1,2 млрд).
+          const auto acronym_after_verb = [&](std::size_t at) {
+            const std::size_t start = words[at].start;
+            const std::string_view written = before.substr(start, words[at].lower.size());
+            if (letter_count(written) < 2 || lower_text(written) == written) return false;
+            for (std::size_t i = 0; i < written.size();) {
+              const char32_t c = next_cp(written, i);
+              if (c != upper_letter(lower_cp(c))) return false;
+            }
+            read_words(at + 2);
+            return at + 1 < words.size() && is_verb_form(words[at + 1].lower);
+          };
           const bool adverbial = here == "і" || here == "й" || here == "та" || (row != nullptr && row->transparent) ||
                                  ((here.ends_with("ими") || here.ends_with("ами")) && letter_count(here) > 5) ||
-                                 (indirect_object(here) && (k + 1 >= words.size() || preposition_at(k + 1) == 0));
+                                 (indirect_object(here) && (k + 1 >= words.size() || preposition_at(k + 1) == 0)) ||
+                                 acronym_after_verb(k);
           if (adverbial) {
             ++k;
             continue;
@@ -1670,6 +1683,32 @@ std::optional<Gender> defined_acronym_gender(std::string_view before, std::strin
   return gender;
 }
 
+// "2 із 5 випадків", "1 з 3 країн": a share of a whole; the noun after the
+// whole counts both, in the genitive. The whole's count and that noun's
+// phrase; nothing where `after` is no such share.
+struct Share {
+  std::uint64_t whole = 0;
+  NounPhrase phrase;
+};
+std::optional<Share> share_after(std::string_view after) {
+  const std::size_t at = skip_spaces(after, 0);
+  const std::string_view word = word_at(after, at);
+  if (word != "з" && word != "із" && word != "зі") return std::nullopt;
+  const std::size_t digits = skip_spaces(after, at + word.size());
+  std::size_t end = digits;
+  while (end < after.size() && is_ascii_digit(static_cast<unsigned char>(after[end]))) ++end;
+  if (end == digits || end - digits > 6 || (end < after.size() && (after[end] == ',' || after[end] == '.') &&
+                                            end + 1 < after.size() && is_ascii_digit(after[end + 1]))) {
+    return std::nullopt;
+  }
+  Share share{parse_u64(after.substr(digits, end - digits)), noun_after(after.substr(end))};
+  if (share.phrase.guess.empty() || share.phrase.guess.unit || share.phrase.abbreviation || share.phrase.foreign ||
+      !agreeing_reading(share.phrase.guess, share.whole, Case::gen)) {
+    return std::nullopt;
+  }
+  return share;
+}
+
 }  // namespace
 
 std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n, std::string_view after,
@@ -1683,6 +1722,24 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
   // "тренування 3 рази на тиждень": a count of times after a noun that frames
   // an amount tells how often, in no case of that noun's.
   const bool frequency = look.governor && look.governor->cue == Cue::frame && is_times_noun(after, phrase);
+  // "У 2 із 5 випадків", "для 1 з 3 країн": a share after a governing word
+  // takes its case (у/в: the locative of things, the genitive of persons),
+  // its gender that of the noun after the whole.
+  if (look.governor && look.governor->cue != Cue::verb && phrase.guess.empty() && look.governor->size > 0) {
+    if (const std::optional<Share> share = share_after(after)) {
+      const Governor& governor = *look.governor;
+      const NounReading whole = *agreeing_reading(share->phrase.guess, share->whole, Case::gen);
+      // Persons and animals: their genitive plural is their accusative too.
+      const bool animate = share->phrase.animate ||
+                           (whole.plural && (whole.cases & case_bit(Case::acc)) && (whole.cases & case_bit(Case::gen)));
+      agreement.grammatical_case =
+          governor.cue == Cue::possession ? (animate ? Case::gen : Case::loc) : governor.cases[0];
+      agreement.gender = whole.gender;
+      agreement.animate = animate;
+      agreement.governed = true;
+      return agreement;
+    }
+  }
   if (look.governor && look.governor->cue != Cue::verb && !frequency) {
     const std::optional<Case> c = governed_case(*look.governor, n, after, phrase);
     if (!c) return std::nullopt;

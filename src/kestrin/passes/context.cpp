@@ -40,8 +40,9 @@ namespace {
 // ---------------------------------------------------------------- patterns
 
 // A whole number in digits, not a part of a decimal, a clock time, a range,
-// a code or a word; group 3 an optional unit after it. What follows the number
-// is read by the agreement room.
+// a code or a word; group 3 an optional unit after it, 4 a full stop after
+// that unit that a small letter follows (no sentence ends there: "на 5 км.
+// далі"). What follows the number is read by the agreement room.
 constexpr std::string_view NOT_IN_NUMBER = R"((^|[^\d.,:/№#A-Za-zА-Яа-яЄєІіЇїҐґ'’\-–—−+]))";
 constexpr std::string_view NUMBER_ENDS =
     R"((?![\d]|[.,:]\d|\s*[%‰]|[-–—−/]|[A-Za-zА-Яа-яЄєІіЇїҐґ]))";
@@ -49,7 +50,7 @@ constexpr std::string_view NUMBER_ENDS =
 // A unit ends at white space, punctuation or the end: "мг/м" is no unit in "мг/м³".
 constexpr std::string_view UNIT_ENDS = R"((?=[\s,.;:!?)»"]|$))";
 
-KESTRIN_REGEX(COUNT, compile(joined({NOT_IN_NUMBER, R"((\d+)(?:\s*()", UNIT_ALT(), ")",
+KESTRIN_REGEX(COUNT, compile(joined({NOT_IN_NUMBER, R"((\d+)(?:\s*()", UNIT_ALT(), R"()(\.(?=[ \t]+[а-яєіїґ]))?)",
                                      UNIT_ENDS, ")?", NUMBER_ENDS})))
 
 // Two numbers added with "+" before a word ("90+3 хвилині"): groups 1 left
@@ -64,8 +65,8 @@ KESTRIN_REGEX(DECIMAL, compile(joined({NOT_IN_NUMBER, R"((\d+)([,.])(\d{1,6})(?:
 // The same with a sign glued before the number ("до -7", "від +3,5 °"):
 // group 1 ends with the sign.
 constexpr std::string_view SIGN_BEFORE = R"(((?:^|[\s(\[])[+\-−]))";
-KESTRIN_REGEX(SIGNED_COUNT, compile(joined({SIGN_BEFORE, R"((\d+)(?:\s*()", UNIT_ALT(), ")", UNIT_ENDS, ")?",
-                                            NUMBER_ENDS})))
+KESTRIN_REGEX(SIGNED_COUNT, compile(joined({SIGN_BEFORE, R"((\d+)(?:\s*()", UNIT_ALT(),
+                                            R"()(\.(?=[ \t]+[а-яєіїґ]))?)", UNIT_ENDS, ")?", NUMBER_ENDS})))
 KESTRIN_REGEX(SIGNED_DECIMAL, compile(joined({SIGN_BEFORE, R"((\d+)([,.])(\d{1,6})(?:\s*()", UNIT_ALT(), ")",
                                               UNIT_ENDS, R"(|(\s+)([А-Яа-яЄєІіЇїҐґ'’]+))?)", NUMBER_ENDS})))
 
