@@ -1742,7 +1742,17 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
     }
   }
   if (look.governor && look.governor->cue != Cue::verb && !frequency) {
-    const std::optional<Case> c = governed_case(*look.governor, n, after, phrase);
+    std::optional<Case> c = governed_case(*look.governor, n, after, phrase);
+    // "щеплення 1771 особі": a noun's genitive is no case of the count where
+    // the noun after it shows the dative or the instrumental of its own.
+    if (!c && look.governor->cue == Cue::frame && !phrase.guess.unit) {
+      for (const Case own : {Case::dat, Case::ins}) {
+        if (agreeing_reading(phrase.guess, n, own)) {
+          c = own;
+          break;
+        }
+      }
+    }
     if (!c) return std::nullopt;
     agreement.grammatical_case = *c;
     agreement.governed = true;
