@@ -1234,9 +1234,9 @@ LookBefore look_before(std::string_view before, bool amount) {
                   it->second.governor.cue != Cue::verb)
                 return 2;
             }
-            const GoverningRow* row = single_row(table, words[at].lower);
-            return row != nullptr && !row->inert && !row->transparent && row->governor.cue != Cue::verb &&
-                           row->governor.cue != Cue::frame
+            const GoverningRow* next = single_row(table, words[at].lower);
+            return next != nullptr && !next->inert && !next->transparent && next->governor.cue != Cue::verb &&
+                           next->governor.cue != Cue::frame
                        ? 1
                        : 0;
           };
@@ -1262,14 +1262,14 @@ LookBefore look_before(std::string_view before, bool amount) {
             ++k;
             continue;
           }
-          std::size_t preposition = k + 1, length = 0;
+          std::size_t preposition = k + 1, preposition_words = 0;
           for (; preposition < k + 3 && preposition < words.size(); ++preposition) {
             read_words(preposition + 2);
-            if ((length = preposition_at(preposition)) > 0) break;
+            if ((preposition_words = preposition_at(preposition)) > 0) break;
           }
-          if (length == 0) break;
+          if (preposition_words == 0) break;
           in_phrase = in_phrase || k == first;
-          k = preposition + length;
+          k = preposition + preposition_words;
         }
       }
       // A noun after another (служби зайнятості, мешканців країни) is that
