@@ -988,6 +988,15 @@ bool name_inside(std::string_view text, std::size_t at) {
   return end > 0 && text[end - 1] != '.' && text[end - 1] != '!' && text[end - 1] != '?';
 }
 
+// Whether the dictionary knows a word only as a noun in the accusative, not
+// the nominative (субсидію, вакцину): a verb's object.
+bool object_noun(const std::string& word) {
+  const WordReadings readings = dictionary_readings(word);
+  return !readings.empty() && std::all_of(readings.begin(), readings.end(), [](const WordReading& r) {
+    return r.pos == PartOfSpeech::noun && (r.cases & case_bit(Case::acc)) && !(r.cases & case_bit(Case::nom));
+  });
+}
+
 // Whether the dictionary knows a word as a noun only.
 bool only_noun(const std::string& word) {
   const WordReadings readings = dictionary_readings(word);
@@ -1122,9 +1131,23 @@ LookBefore look_before(std::string_view before, bool amount) {
       end = start;
     }
   };
-  // The governor of the row found at words[at].
+  // The governor of the row found at words[at]. A verb whose object stands
+  // before it (Субсидію отримують 1,2 млн домогосподарств) has the count
+  // after it as its subject: the nominative first.
   const auto verb_at = [&](Governor governor, std::size_t at) {
     governor.start = words[at].start;
+    read_words(at + 3);
+    // No preposition's noun (за добу виявили).
+    const auto preposition = [&](std::size_t k) {
+      if (k >= words.size()) return false;
+      const auto it = table.words.find(words[k].lower);
+      return it != table.words.end() && it->second.governor.cue != Cue::verb;
+    };
+    if (governor.cue == Cue::verb && at + 1 < words.size() && object_noun(words[at + 1].lower) &&
+        !preposition(at + 2)) {
+      const auto nominative = std::find(governor.cases.begin(), governor.cases.begin() + governor.size, Case::nom);
+      if (nominative != governor.cases.begin() + governor.size) std::rotate(governor.cases.begin(), nominative, nominative + 1);
+    }
     return governor;
   };
   std::size_t first = 0;  // words[first] is the last word not yet looked through
@@ -1210,9 +1233,9 @@ LookBefore look_before(std::string_view before, bool amount) {
                   it->second.governor.cue != Cue::verb)
                 return 2;
             }
-            const GoverningRow* row = single_row(table, words[at].lower);
-            return row != nullptr && !row->inert && !row->transparent && row->governor.cue != Cue::verb &&
-                           row->governor.cue != Cue::frame
+            const GoverningRow* next = single_row(table, words[at].lower);
+            return next != nullptr && !next->inert && !next->transparent && next->governor.cue != Cue::verb &&
+                           next->governor.cue != Cue::frame
                        ? 1
                        : 0;
           };
@@ -1238,14 +1261,14 @@ LookBefore look_before(std::string_view before, bool amount) {
             ++k;
             continue;
           }
-          std::size_t preposition = k + 1, length = 0;
+          std::size_t preposition = k + 1, preposition_words = 0;
           for (; preposition < k + 3 && preposition < words.size(); ++preposition) {
             read_words(preposition + 2);
-            if ((length = preposition_at(preposition)) > 0) break;
+            if ((preposition_words = preposition_at(preposition)) > 0) break;
           }
-          if (length == 0) break;
+          if (preposition_words == 0) break;
           in_phrase = in_phrase || k == first;
-          k = preposition + length;
+          k = preposition + preposition_words;
         }
       }
       // A noun after another (служби зайнятості, мешканців країни) is that
@@ -1816,6 +1839,42 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
 }
 
 bool money_follows(std::string_view after) { return money_after(after); }
+
+std::optional<Gender> listed_noun_gender(std::string_view before, std::string_view after) {
+  const WordReadings next = dictionary_readings(word_at(after, skip_spaces(after, 0)));
+  const bool adjective = std::any_of(next.begin(), next.end(), [](const WordReading& r) {
+    return r.pos == PartOfSpeech::adjective && r.plural;
+  });
+  if (!adjective) return std::nullopt;
+  const std::size_t colon = before.find_last_of(':');
+  if (colon == std::string_view::npos || before.find_first_of(".!?;", colon) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::size_t end = skip_back_while(before, colon, is_white_space);
+  const std::size_t start = skip_back_while(before, end, is_word_char);
+  const WordReadings readings = dictionary_readings(before.substr(start, end - start));
+  std::optional<Gender> gender;
+  for (const WordReading& r : readings) {
+    if (r.pos != PartOfSpeech::noun) continue;
+    if (gender && *gender != r.gender) return std::nullopt;
+    gender = r.gender;
+  }
+  return gender;
+}
+
+std::optional<std::size_t> past_joined_count(std::string_view after) {
+  std::size_t at = skip_spaces(after, 0);
+  const std::string conjunction = lower_text(word_at(after, at));
+  if (conjunction != "і" && conjunction != "й" && conjunction != "та" && conjunction != "або" && conjunction != "чи") {
+    return std::nullopt;
+  }
+  at = skip_spaces(after, at + conjunction.size());
+  const std::size_t digits = skip_while(after, at, [](char32_t c) { return c >= U'0' && c <= U'9'; });
+  if (digits > at) return digits;
+  const std::string word = lower_text(word_at(after, at));
+  if (word != "більше" && word != "менше") return std::nullopt;
+  return at + word.size();
+}
 
 std::optional<Case> amount_case(std::string_view before, std::string_view after, bool fraction,
                                 std::uint64_t lead) {

@@ -486,8 +486,25 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
   const std::string_view sign = sign_ending(m[1]);
   const std::string_view context = m[1].substr(0, m[1].size() - sign.size());
   const std::string_view before = text.substr(0, m.start(2) - sign.size());
-  const std::string_view after = text.substr(m.end(2));
-  const NounPhrase phrase = n ? noun_after(after) : NounPhrase{};
+  std::string_view after = text.substr(m.end(2));
+  NounPhrase phrase = n ? noun_after(after) : NounPhrase{};
+  bool joined_noun = false;  // the noun stands after a count joined to this one
+  std::uint64_t joined_count = 5;  // that count ("більше" counts as many)
+  // "з 3 і більше дітьми", "з 3 або 4 дітьми": a count joined to another
+  // count (or to "більше") before their one noun agrees with that noun.
+  if (n && phrase.guess.empty() && !m.matched(3)) {
+    if (const std::optional<std::size_t> shared = past_joined_count(after)) {
+      NounPhrase joined = noun_after(after.substr(*shared));
+      if (!joined.guess.empty() && !joined.guess.unit && !joined.name && !joined.foreign && !joined.abbreviation) {
+        std::size_t digits = *shared;
+        while (digits > 0 && is_ascii_digit(static_cast<unsigned char>(after[digits - 1]))) --digits;
+        if (digits < *shared) joined_count = parse_digits(after.substr(digits, *shared - digits)).value_or(5);
+        after = after.substr(*shared);
+        phrase = joined;
+        joined_noun = true;
+      }
+    }
+  }
   const std::string_view noun = after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start);
   if (!n || phrase.guess.unit != m.matched(3) || is_currency_sign(noun)) {
     out += m.str();
@@ -509,7 +526,19 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
       return;
     }
   }
-  const std::optional<Agreement> agreement = count_agreement(before, *n, after, phrase);
+  std::optional<Agreement> agreement = count_agreement(before, *n, after, phrase);
+  // "1 або 2 таблетки": a noun that agrees with the joined count only gives
+  // this one its case and gender (одну або дві таблетки).
+  if (!agreement && joined_noun) agreement = count_agreement(before, joined_count, after, phrase);
+  // "5 медалей: 2 золоті": a plural adjective alone shows no gender (nor,
+  // in the nominative and accusative, a case); the noun the list counts
+  // gives the gender.
+  if (plural_class(*n) != PluralClass::one) {
+    if (const std::optional<Gender> listed = listed_noun_gender(before, after)) {
+      if (!agreement) agreement = Agreement{};
+      agreement->gender = *listed;
+    }
+  }
   if (!agreement) {
     out += m.str();
     return;
@@ -544,7 +573,7 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
   // класі, до 1 класу): the trigger pass reads it. A counted noun right after
   // the number is the counted-noun pass's; with adjectives between (1
   // вагітна жінка) it is read here.
-  const bool adjacent = after.find_first_not_of(" \t\n\r\f\v") == phrase.noun_start;
+  const bool adjacent = !joined_noun && after.find_first_not_of(" \t\n\r\f\v") == phrase.noun_start;
   const std::string lower_noun = lower_text(noun);
   const std::optional<std::string_view> trigger_form = lookup(TRIGGERS, lower_noun);
   if ((!governed && ((adjacent && counted_noun(noun) != nullptr) || is_trigger(noun))) || trigger_form == "prep" ||
