@@ -910,13 +910,13 @@ std::string_view class_form(std::string_view noun) {
 }
 
 // Step 30: school classes (grades one to twelve), read as ordinals in the
-// case their noun shows.
-void school_class_range(const Ranges&, const Match& m, std::string_view, std::string_view, const Step&,
+// case their noun shows, side by side in the compact style.
+void school_class_range(const Ranges& r, const Match& m, std::string_view, std::string_view, const Step&,
                         std::string& out) {
   const std::uint64_t first = parse_u64(m[2]), second = parse_u64(m[3]);
   if (first == 0 || second > 12 || first >= second) return keep(m, out);
   const std::string_view form = class_form(m[4]);
-  out.append(m[1]).append(ordinal_words(first, form)).append("–").append(ordinal_words(second, form));
+  out.append(m[1]).append(ordinal_words(first, form)).append(r.from_to ? "–" : " ").append(ordinal_words(second, form));
   out.append(" ").append(m[4]);
 }
 
