@@ -268,6 +268,14 @@ bool is_numeral_suffix(std::string_view suffix) { return find_suffix(suffix) != 
 std::optional<std::string> read_suffixed_numeral(std::uint64_t n, std::string_view suffix,
                                                  std::string_view text_before,
                                                  std::string_view text_after) {
+  std::optional<SuffixedNumeral> read = read_suffixed_numeral_form(n, suffix, text_before, text_after);
+  if (!read) return std::nullopt;
+  return std::move(read->words);
+}
+
+std::optional<SuffixedNumeral> read_suffixed_numeral_form(std::uint64_t n, std::string_view suffix,
+                                                          std::string_view text_before,
+                                                          std::string_view text_after) {
   const SuffixRow* row = find_suffix(suffix);
   if (row == nullptr) return std::nullopt;
   const After after = read_after(text_after);
@@ -276,19 +284,20 @@ std::optional<std::string> read_suffixed_numeral(std::uint64_t n, std::string_vi
   struct Reading {
     std::string words;
     Features features;
+    std::string_view form;
   };
   std::vector<Reading> readings;
   for (const Candidate& c : row->candidates) {
     if (after.sequence && is_cardinal(c.form)) continue;
     std::string words = spell(n, c.form);
     if (c.must_end && !words.ends_with(suffix)) continue;
-    readings.push_back({std::move(words), features_of(c.form)});
+    readings.push_back({std::move(words), features_of(c.form), c.form});
   }
   if (readings.empty()) return std::nullopt;
   for (Features wanted : {after.features & governed, after.features}) {
     if (wanted == 0) continue;
     for (const Reading& r : readings) {
-      if ((r.features & wanted) != 0) return r.words;
+      if ((r.features & wanted) != 0) return SuffixedNumeral{r.words, r.form};
     }
   }
   // "-й" marks a singular ordinal in any form: where none of its own forms
@@ -300,16 +309,16 @@ std::optional<std::string> read_suffixed_numeral(std::uint64_t n, std::string_vi
     for (Features wanted : {noun & governed, noun}) {
       if (wanted == 0) continue;
       for (const FormInfo& info : FORMS) {
-        if (!is_cardinal(info.form) && (info.features & wanted) != 0) return spell(n, info.form);
+        if (!is_cardinal(info.form) && (info.features & wanted) != 0) return SuffixedNumeral{spell(n, info.form), info.form};
       }
     }
   }
   if (governed != 0) {
     for (const Reading& r : readings) {
-      if ((r.features & governed) != 0) return r.words;
+      if ((r.features & governed) != 0) return SuffixedNumeral{r.words, r.form};
     }
   }
-  return readings.front().words;
+  return SuffixedNumeral{readings.front().words, readings.front().form};
 }
 
 }  // namespace kestrin

@@ -31,4 +31,14 @@ std::optional<std::string> read_suffixed_numeral(std::uint64_t n, std::string_vi
                                                  std::string_view text_before,
                                                  std::string_view text_after);
 
+// The same with the form it took: an ordinal form key (ORDINAL_FORMS), or
+// "card_gen" / "card_ins" for a cardinal ("2-х" двох).
+struct SuffixedNumeral {
+  std::string words;
+  std::string_view form;
+};
+std::optional<SuffixedNumeral> read_suffixed_numeral_form(std::uint64_t n, std::string_view suffix,
+                                                          std::string_view text_before,
+                                                          std::string_view text_after);
+
 }  // namespace kestrin

@@ -24,9 +24,10 @@ inline constexpr std::string_view UKRAINIAN_LETTERS = "А-Яа-яЄєІіЇїҐ�
 inline constexpr std::string_view UKRAINIAN_LOWERCASE = "а-яіїєґ";
 inline constexpr std::string_view NO_LETTER_AFTER = "(?![A-Za-zА-Яа-яЄєІіЇїҐґ])";
 inline constexpr std::string_view NO_CYRILLIC_AFTER = "(?![А-Яа-яЄєІіЇїҐґ])";
-// Group 1: the start of the text, one separating character, or a dash and
+// Group 1: the start of the text, one separating character (a colon only
+// after no digit: the minutes of "13:00" start no number), or a dash and
 // white space; the replacement puts it back in front of its text.
-inline constexpr std::string_view LEFT_CONTEXT = R"((^|[\s(\[{:;,.!?=]|(?:[-–—]\s+)))";
+inline constexpr std::string_view LEFT_CONTEXT = R"((^|[\s(\[{;,.!?=]|(?<!\d):|(?:[-–—]\s+)))";
 inline constexpr std::string_view SIGNED_NUMBER = R"((?:\+|-|−|–|—)?(?:\d+(?:[.,]\d+)?|[.,]\d+))";
 inline constexpr std::string_view RANGE_DASH = "(?:-|−|‐|‑|‒|–|—|…)";
 inline constexpr std::string_view NUMBER_END = R"((?![\d:/+\-−–—])(?![.,]\d))";

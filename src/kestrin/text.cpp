@@ -286,6 +286,14 @@ size_t AnyOf::find(std::string_view text, size_t from) const {
   return std::string_view::npos;
 }
 
+bool backquote_between_letters(std::string_view text, std::size_t at) {
+  if (at == 0 || at + 1 >= text.size()) return false;
+  std::size_t lead = at - 1;
+  while (lead > 0 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
+  std::size_t after = at + 1;
+  return is_ukrainian_letter(next_cp(text, lead)) && is_ukrainian_letter(next_cp(text, after));
+}
+
 bool contains_any(std::string_view text, std::string_view set) {
   // UTF-8 is self-synchronising: a whole character found as a byte sequence
   // in well-formed text always starts and ends on character boundaries.

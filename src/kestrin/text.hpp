@@ -100,6 +100,10 @@ inline bool is_ukrainian_letter(char32_t c) {
 }
 
 // A Ukrainian vowel letter in either case: а е є и і ї о у ю я.
+// Whether the backquote at text[at] stands between two Ukrainian letters,
+// where a writer put it for the apostrophe ("м`якого").
+bool backquote_between_letters(std::string_view text, std::size_t at);
+
 inline bool is_ukrainian_vowel(char32_t c) {
   static constexpr std::u32string_view VOWELS = U"аеєиіїоуюяАЕЄИІЇОУЮЯ";
   return VOWELS.find(c) != std::u32string_view::npos;

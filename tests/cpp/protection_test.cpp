@@ -149,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProtectionChain, testing::ValuesIn(cases::load("
 // The pattern the scan stands for, searched with the regex toolkit.
 std::string opaque_by_pattern(std::string_view text, Protected& hidden) {
   static const kestrin::Regex OPAQUE = kestrin::compile_i(
-      "(<!--[\\s\\S]*?-->|```[\\s\\S]*?```|~~~[\\s\\S]*?~~~|``(?:[^`\\r\\n]|`(?!`))*``|`[^`\\r\\n]*`"
+      "(<!--[\\s\\S]*?-->|```[\\s\\S]*?```|~~~[\\s\\S]*?~~~|``(?:[^`\\r\\n]|`(?!`))*``"
+      "|(?:(?<![А-Яа-яЄєІіЇїҐґ])`|`(?![А-Яа-яЄєІіЇїҐґ]))[^`\\r\\n]*`"
       "|<(code|pre)\\b[^>]*>[\\s\\S]*?</\\2\\s*>|</?[A-Za-z][A-Za-z0-9:_-]*(?:\\s+[^<>]*?)?\\s*/?>"
       "|<![A-Za-z][^<>]*>|&(?:#[0-9]+|#[xX][0-9A-Fa-f]+|[A-Za-z][A-Za-z0-9]+);)");
   return kestrin::sub(text, OPAQUE, [&](const kestrin::Match& m) { return hidden.protect(m.str()); });

@@ -1355,7 +1355,7 @@ std::optional<std::uint64_t> roman_number(std::string_view written) {
 // passes, and the abbreviation alone is expanded.
 KESTRIN_REGEX(NORMALIZE_SECTIONS_RE,
               compile(joined({R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z'’]))",
-                              R"((?:([Сс]т|[Чч]|[Пп]п|[Пп]|[Аа]бз|[Рр]озд|[Гг]л|[Тт]абл|[Рр]ис|[Мм]ал|[Тт])\.\s*|()",
+                              R"((?:([Сс]т|[Чч]|[Пп]п|[Пп]\.\s?[Пп]|[Пп]|[Аа]бз|[Рр]озд|[Гг]л|[Тт]абл|[Рр]ис|[Мм]ал|[Тт])\.\s*|()",
                               SECTION_WORD_ALT(), R"()\s+))",
                               R"((?:(\d+(?:\.\d+)*)((?:(?:\s*,\s*|\s+(?:і|й|та|або|чи)\s+)\d+(?![.,]?\d))*))",
                               R"((?![.,:/]?\d|\s*[-–—]\s*\d)|([MDCLXVIХІ]{1,6})(?![A-Za-zА-Яа-яЄєІіЇїҐґ'’])|(?=\d|[MDCLXVImdclxvi])))"})))
@@ -1368,7 +1368,9 @@ std::string expand_section_abbreviation(const Match& m, std::string_view before)
   const std::string_view written = abbreviated ? m[2] : m[3];
   const bool capital = is_upper_cyrillic(cp_at(written, 0));
   if (abbreviated) {
-    const std::string key = lower_text(m[2]);
+    // "п.п." and "п. п." are "пп."
+    std::string key = lower_text(m[2]);
+    std::erase_if(key, [](char c) { return c == '.' || c == ' '; });
     if (key == "ст") {
       bool century = false;
       each(before, TRAILING_ROMAN(), [&](const Match& roman) { century = valid_roman(roman[1]); });

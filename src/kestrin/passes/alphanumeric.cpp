@@ -674,6 +674,19 @@ bool is_power_of_ten(const std::vector<CodePoint>& cps, std::size_t start, std::
   return false;
 }
 
+// "7,62х54R": digits and a multiplication sign right after a decimal mark
+// and its whole part are the fraction of a decimal side of a size, which
+// the measurement readings take whole.
+bool decimal_before_size(std::string_view text, const std::vector<CodePoint>& cps, std::size_t start,
+                         std::size_t end) {
+  const std::size_t at = cps[start].offset;
+  if (at < 2 || (text[at - 1] != ',' && text[at - 1] != '.') || !is_ascii_digit(static_cast<unsigned char>(text[at - 2])))
+    return false;
+  std::size_t k = start;
+  while (k < end && is_digit_cp(cps[k].c)) ++k;
+  return k > start && is_multiplication(cps, k, start, end);
+}
+
 // A code holds a digit, a letter, and a capital or a multiplication sign.
 bool is_code(const std::vector<CodePoint>& cps, std::size_t start, std::size_t end) {
   bool digit = false, letter = false, marked = false;
@@ -827,7 +840,7 @@ std::string normalize_cyrillic_alphanumeric(std::string_view text) {
     // A letter right after a degree sign names the scale (°С-2 in 10−4 °С-2):
     // the temperature readings take it, not a code.
     const bool after_degree = text.substr(0, cps[i].offset).ends_with("°");
-    if (after_degree || !is_code(cps, i, proper_end) || is_unit_text(slice(text, cps, i, proper_end)) ||
+    if (after_degree || decimal_before_size(text, cps, i, proper_end) || !is_code(cps, i, proper_end) || is_unit_text(slice(text, cps, i, proper_end)) ||
         is_power_of_ten(cps, i, n)) {
       continue;
     }

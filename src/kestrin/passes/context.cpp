@@ -538,12 +538,15 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
     if (m[3].ends_with('.')) out += kept_full_stop(text, m.start(), m.end());
     return;
   }
-  // A trigger noun in the locative is an ordinal's (у 1 класі): the trigger
-  // pass reads it. A counted noun right after the number is the counted-noun
-  // pass's; with adjectives between (1 вагітна жінка) it is read here.
+  // A trigger noun in the locative or the genitive is an ordinal's (у 1
+  // класі, до 1 класу): the trigger pass reads it. A counted noun right after
+  // the number is the counted-noun pass's; with adjectives between (1
+  // вагітна жінка) it is read here.
   const bool adjacent = after.find_first_not_of(" \t\n\r\f\v") == phrase.noun_start;
-  if ((!governed && ((adjacent && counted_noun(noun) != nullptr) || is_trigger(noun))) ||
-      lookup(TRIGGERS, lower_text(noun)) == "prep") {
+  const std::string lower_noun = lower_text(noun);
+  const std::optional<std::string_view> trigger_form = lookup(TRIGGERS, lower_noun);
+  if ((!governed && ((adjacent && counted_noun(noun) != nullptr) || is_trigger(noun))) || trigger_form == "prep" ||
+      (adjacent && (trigger_form == "gen" || lower_noun == "класу"))) {
     out += m.str();
     return;
   }
@@ -596,6 +599,8 @@ void decimal_in_context(std::string_view text, const Match& m, std::string& out)
   if (unit != nullptr) {
     out += ' ';
     out += unit->decimal;
+    // a unit written with its full stop ("в. п.") gives back the sentence's
+    if (m[5].ends_with('.')) out += kept_full_stop(text, m.start(), m.end(5));
   } else if (m.matched(7)) {
     // the written unit word in the genitive singular after a decimal (метра)
     out += m[6];

@@ -94,6 +94,28 @@ KESTRIN_REGEX(ISO_RANGE,
 KESTRIN_REGEX(GOVERNED_NUMERIC_DATE,
               compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґ])(від|до|з|із|після|станом\s+на)\s+)"
                         R"((\d{1,2})[./-](\d{1,2})[./-](\d{2}|\d{4})\b(?:\s+(?:року|р\.))?)"))
+// What may follow a day and a month written without a year ("31.03"): no
+// further digits, nor a unit, a currency, a counted noun, a multiplier or a
+// sign of measure as written, which make the number a decimal ("на 1.05 м").
+const std::string& DAY_MONTH_END() {
+  static const std::string end =
+      R"((?![\d.,]\d|\d)(?!\s*(?:[%‰°]|(?:)" + UNIT_ALT() + "|" + CURRENCY_TOKEN_ALT() + "|" +
+      COUNTED_NOUN_ALT() + "|" + std::string(MULTIPLIER_WORDS) + R"()\.?(?![A-Za-zА-Яа-яЄєІіЇїҐґ'’]))))";
+  return end;
+}
+// A span of days with their months and no year after з, із or від: "з 01.09
+// по 15.09". Groups 1 left context, 2 the preposition, 3 and 4 the first day
+// and month, 5 "по" or "до", 6 and 7 the second day and month.
+KESTRIN_REGEX(DAY_MONTH_SPAN,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])([Зз]|[Іі]з|[Вв]ід)\s+(\d{1,2})\.(0[1-9]|1[0-2])\s+(по|до)\s+)"
+                        R"((\d{1,2})\.(0[1-9]|1[0-2]))" + DAY_MONTH_END()))
+// A day and a month with no year after a word that asks for a date: "до
+// 31.03", "станом на 15.03". The month has two digits; the first end of a
+// span ("з 13.10 до 15.00", clock times) is no date. Groups 1 left context,
+// 2 the word, 3 the day, 4 the month.
+KESTRIN_REGEX(GOVERNED_DAY_MONTH,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])([Дд]о|[Зз]|[Іі]з|[Вв]ід|[Пп]ісля|[Пп]о|[Нн]а|[Сс]таном\s+на)\s+(\d{1,2})\.(0[1-9]|1[0-2]))"
+                        R"((?!\s*(?:[-−–—]|до|по)\s*\d))" + DAY_MONTH_END()))
 KESTRIN_REGEX(DMY_DASH, compile(R"(\b(\d{1,2})-(\d{1,2})-(\d{2}|\d{4})\b(?:\s+(?:року|р\.))?)"))
 KESTRIN_REGEX(DMY_SHORT_DOT, compile(R"(\b(\d{1,2})\.(\d{1,2})\.(\d{2})\b(?:\s+(?:року|р\.))?)"))
 KESTRIN_REGEX(DMY_SHORT_SLASH, compile(R"(\b(\d{1,2})/(\d{1,2})/(\d{2})\b(?!/\d)(?:\s+(?:року|р\.))?)"))
@@ -132,7 +154,10 @@ KESTRIN_REGEX(ELIDED_YEAR_NOUN,
                       R"(([^.!?;\d\n]{1,80}?[^А-Яа-яЄєІіЇїҐґ'’])([а-яєіїґ]{1,6})\s+(\d{4}))"
                       R"((?=\s*(?:[.,;:!?)»…]|$)|\s+(?:і|й|та|а|але|або|чи)\s))"))
 KESTRIN_REGEX(YEAR_WITH_WORD, compile(R"((^|[^\d])(\d{3,4})\s+(році|року|роком|рік)(?![А-Яа-яЄєІіЇїҐґ]))"))
-KESTRIN_REGEX(ORDINAL_YEAR_SUFFIX, compile(R"((^|[^\d])(\d{3,4})[-–—](го|му|й|м)(?![А-Яа-яЄєІіЇїҐґ]))"))
+// A year with the suffix of its noun ("1987-го"); a unit after it makes
+// it the ordinal the unit's (112-го км).
+KESTRIN_REGEX(ORDINAL_YEAR_SUFFIX, compile(R"((^|[^\d])(\d{3,4})[-–—](го|му|й|м)(?![А-Яа-яЄєІіЇїҐґ]))"
+                                           R"((?!\s+(?:)" + ATOMIC_UNIT_ALT() + R"()(?![А-Яа-яЄєІіЇїҐґA-Za-z])))"))
 // "з 1 по 5 травня", "з 1 по 10 число": groups 1 left context, 2 the
 // preposition, 3 the first day, 4 "по" or "до", 5 the second day, 6 the
 // month or "число", 7 a year.
@@ -759,9 +784,71 @@ std::optional<std::string> read_governed_numeric_date(const Dates& dates, const 
   return std::string(m[1]) + std::string(m[2]) + " " + *reading;
 }
 
+// The day of a month as an ordinal in `form` and the genitive month, or
+// nothing when that day does not exist in any year ("31.04").
+std::optional<std::string> day_month_words(std::string_view day, std::string_view month, std::string_view form) {
+  const int day_number = parse_i32(day);
+  const int month_number = parse_i32(month);
+  if (!is_month(month_number) || day_number <= 0 || day_number > days_in_month(month_number, 2000)) {
+    return std::nullopt;
+  }
+  return ordinal_words(static_cast<std::uint64_t>(day_number), form) + " " + std::string(MONTHS[month_number - 1].genitive);
+}
+
+// Whether a unit or money, already spelled out by an earlier pass, follows
+// a number: "1.05 гривні", "10.05 відсотка".
+bool measure_follows(std::string_view after) {
+  if (money_follows(after)) return true;
+  const std::size_t start = skip_pattern_spaces(after, 0);
+  std::size_t end = start;
+  while (end < after.size()) {
+    std::size_t next = end;
+    if (!is_ukrainian_letter(next_cp(after, next))) break;
+    end = next;
+  }
+  return end > start && unit_named(lower_text(after.substr(start, end - start))) != nullptr;
+}
+
+// "до 31.03" -> "до тридцять першого березня", "станом на 15.03" -> "станом
+// на п'ятнадцяте березня": the day in the case of the word before it.
+std::optional<std::string> read_governed_day_month(const Dates& dates, const Match& m) {
+  if (measure_follows(m.text().substr(m.end()))) return std::nullopt;
+  const bool month_first = dates.month_first();
+  std::optional<std::string> reading =
+      day_month_words(month_first ? m[4] : m[3], month_first ? m[3] : m[4], day_form(std::string(m[2]) + " "));
+  if (!reading) return std::nullopt;
+  return std::string(m[1]) + std::string(m[2]) + " " + *reading;
+}
+
+// "з 01.09 по 15.09" -> "з першого вересня по п'ятнадцяте вересня": the
+// first day in the genitive, the second in the case of "по" or "до".
+std::optional<std::string> read_day_month_span(const Dates& dates, const Match& m) {
+  if (measure_follows(m.text().substr(m.end()))) return std::nullopt;
+  const bool month_first = dates.month_first();
+  const std::string_view to = m[5];
+  std::optional<std::string> first = day_month_words(month_first ? m[4] : m[3], month_first ? m[3] : m[4], "gen");
+  std::optional<std::string> second = day_month_words(month_first ? m[7] : m[6], month_first ? m[6] : m[7],
+                                                      day_form(std::string(to) + " "));
+  if (!first || !second) return std::nullopt;
+  return std::string(m[1]) + std::string(m[2]) + " " + *first + " " + std::string(to) + " " + *second;
+}
+
 // The day of a numeric date in the form the words before it decide
 // (Dates::numeric_day_form).
+// Whether `before` ends with a word for a section of a law (п., пп., п.п.,
+// пункт, підпункт in any form): the dotted number after it is the section's
+// ("пп. 14.1.54"), no date.
+bool after_section_word(std::string_view before) {
+  std::size_t end = before.size();
+  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
+  if (end > 0 && before[end - 1] == '.') --end;
+  std::string word = preceding_word(before.substr(0, end));
+  std::erase(word, '.');
+  return word == "п" || word == "пп" || word.starts_with("пункт") || word.starts_with("підпункт");
+}
+
 std::optional<std::string> read_day_month_year(const Dates& dates, const Match& m, std::string_view before) {
+  if (after_section_word(before)) return std::nullopt;
   const std::string_view form = dates.numeric_day_form(before);
   return dates.month_first() ? dates.full_date_words(m[2], m[1], m[3], form)
                              : dates.full_date_words(m[1], m[2], m[3], form);
@@ -1354,6 +1441,8 @@ struct DateShapes {
   bool year_hyphen = false;   // four digits, '-', a digit (the ISO forms)
   bool day_month = false;     // one or two digits, '.', '/' or '-', one or two digits, one of them, a digit
   bool governed_day = false;  // the same after від, до, з, із, після or на and white space
+  bool governed_day_month = false;  // one or two digits, '.', two digits and no more, after від, до, з, із,
+                                    // після, на or по and white space
   bool year_suffix = false;   // three or four digits, a dash, then "го", "му", "й" or "м"
   bool decade_suffix = false; // four digits, "-х"
   bool month_after = false;   // digits, white space, a month stem
@@ -1398,6 +1487,11 @@ struct DateShapes {
           day_month = true;
           governed_day = governed_day || word_before_gap(t, start, {"від", "до", "з", "із", "після", "на"});
         }
+      }
+      if (length <= 2 && next == '.' && digit_after_next && digit_at(end + 2) && !digit_at(end + 3)) {
+        governed_day_month = governed_day_month ||
+                             word_before_gap(t, start, {"від", "до", "з", "із", "після", "на", "по", "Від", "До", "З",
+                                                        "Із", "Після", "На", "По"});
       }
       day_range = day_range || (length <= 2 && day_range_at(t, end));
       const bool dash_after = starts_with_any(t, end, {"-", "–", "—"});
@@ -1529,6 +1623,10 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   }
   if (has().list) out = sub_ctx(out, YEAR_LIST(), keeping_full_stop(read_year_list));
   if (has().governed_day) out = sub(out, GOVERNED_NUMERIC_DATE(), keeping_full_stop(with_dates(read_governed_numeric_date)));
+  if (has().governed_day_month) {
+    out = sub(out, DAY_MONTH_SPAN(), with_dates(read_day_month_span));
+    out = sub(out, GOVERNED_DAY_MONTH(), with_dates(read_governed_day_month));
+  }
   if (has().day_month) out = sub_ctx(out, DMY_DASH(), keeping_full_stop(with_dates_ctx(read_day_month_year)));
   if (has().day_month) out = sub_ctx(out, DMY_SHORT_DOT(), keeping_full_stop(with_dates_ctx(read_day_month_year)));
   if (has().day_month) out = sub_ctx(out, DMY_SHORT_SLASH(), keeping_full_stop(with_dates_ctx(read_slash_date)));

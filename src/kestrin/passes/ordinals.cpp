@@ -75,6 +75,12 @@ KESTRIN_REGEX(ORDINAL_SUFFIX,
               compile(joined({R"((\d+)(?:-|–|—)()", NUMERAL_SUFFIX_ALT(),
                               R"()(?![А-Яа-яЄєІіЇїҐґ'’])(\s+роки(?![А-Яа-яЄєІіЇїҐґ]))?)"})))
 
+// A suffixed ordinal before a unit it numbers: "17-го км", "на 15-й хв".
+// Groups 1 the number, 2 the suffix, 3 the white space, 4 the unit key.
+KESTRIN_REGEX(ORDINAL_BEFORE_UNIT,
+              compile(joined({R"((\d+)(?:-|–|—)()", NUMERAL_SUFFIX_ALT(), R"()(\s+)()", ATOMIC_UNIT_ALT(),
+                              R"()(?![А-Яа-яЄєІіЇїҐґA-Za-z'’])(?!\.[А-Яа-яЄєІіЇїҐґ]))"})))
+
 // Two numbers sharing one suffix after the second: "70-80-х", "5-6-й".
 // Groups 1 left context, 2 the first number, 3 the joint, 4 the second, 5
 // the suffix, 6 a following "роки".
@@ -145,7 +151,7 @@ KESTRIN_REGEX(SINGLE_PAGE,
               compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z])(?:стор|Стор|СТОР|с|С|pp?)\.\s*(\d+)(?!\d))"))
 
 KESTRIN_REGEX(DOTTED_RANGE,
-              compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z])(пп|підпункти)\.?\s*(\d+(?:\.\d+)+)\s*(?:-|−|–|—)\s*(\d+(?:\.\d+)+)(?![\d.]))"))
+              compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z])(пп|п\.\s?п|підпункти)\.?\s*(\d+(?:\.\d+)+)\s*(?:-|−|–|—)\s*(\d+(?:\.\d+)+)(?![\d.]))"))
 
 // A section written out in any form, singular or plural, before a range of
 // numbers ("статтями 87-101"): groups 1 left context, 2 the word, 3 and 4
@@ -421,6 +427,65 @@ void suffixed_ordinal(const Match& m, std::string_view before, std::string_view 
   }
   out += *words;
   append_years_noun(*words, noun, before, out);
+}
+
+// The case and gender of a singular ordinal form key; "prep" and "loc_f"
+// are the locative unless the word before asks the dative, "nom_m" the
+// accusative where it asks that.
+struct OrdinalSlot {
+  Case grammatical_case;
+  Gender gender;
+};
+std::optional<OrdinalSlot> ordinal_slot(std::string_view form, std::string_view before) {
+  const std::optional<Governor> governor = governor_before(before);
+  const auto governs = [&](Case c) {
+    return governor && std::find(governor->cases.begin(), governor->cases.begin() + governor->size, c) !=
+                           governor->cases.begin() + governor->size;
+  };
+  const Case dative_or_locative = governs(Case::dat) && !governs(Case::loc) ? Case::dat : Case::loc;
+  static constexpr std::pair<std::string_view, OrdinalSlot> SLOTS[] = {
+      {"nom_m", {Case::nom, Gender::masculine}}, {"nom_n", {Case::nom, Gender::neuter}},
+      {"nom_f", {Case::nom, Gender::feminine}},  {"gen", {Case::gen, Gender::masculine}},
+      {"gen_f", {Case::gen, Gender::feminine}},  {"acc_f", {Case::acc, Gender::feminine}},
+      {"ins", {Case::ins, Gender::masculine}},   {"ins_f", {Case::ins, Gender::feminine}},
+      {"dat", {Case::dat, Gender::masculine}},   {"prep", {Case::loc, Gender::masculine}},
+      {"loc", {Case::loc, Gender::masculine}},   {"loc_f", {Case::loc, Gender::feminine}},
+  };
+  for (const auto& [key, slot] : SLOTS) {
+    if (key != form) continue;
+    OrdinalSlot out = slot;
+    if (out.grammatical_case == Case::loc) out.grammatical_case = dative_or_locative;
+    if (form == "nom_m" && governs(Case::acc)) out.grammatical_case = Case::acc;
+    return out;
+  }
+  return std::nullopt;
+}
+
+// "17-го км" -> "сімнадцятого кілометра", "на 17-му км" -> "на сімнадцятому
+// кілометрі", "на 15-й хв" -> "на п'ятнадцятій хвилині": the unit a
+// suffixed ordinal numbers is the singular noun in the ordinal's case. A
+// unit of another gender than the ordinal's, or of more than one word, is
+// left as written.
+void ordinal_before_unit(const Match& m, std::string_view before, std::string& out) {
+  const std::optional<std::uint64_t> n = parse_digits(m[1]);
+  const Unit* unit = readers::MEASUREMENTS().find(m[4]);
+  const std::optional<SuffixedNumeral> ordinal =
+      n && unit ? read_suffixed_numeral_form(*n, m[2], before, m.text().substr(m.end(2)))
+                : std::nullopt;
+  const std::optional<OrdinalSlot> slot = ordinal ? ordinal_slot(ordinal->form, before) : std::nullopt;
+  const bool same_gender = slot && (slot->gender == Gender::feminine) == (unit->gender == Gender::feminine);
+  std::optional<std::string> noun;
+  if (same_gender && unit->one.find(' ') == std::string_view::npos) {
+    noun = slot->grammatical_case == Case::gen ? std::optional<std::string>(std::string(unit->decimal))
+                                               : singular_form(unit->one, slot->grammatical_case);
+  }
+  if (!noun) {
+    out += m.str();
+    return;
+  }
+  out += ordinal->words;
+  out += m[3];
+  out += *noun;
 }
 
 // "70-80-х" -> "сімдесятих-вісімдесятих", "5-6-й класи" -> "п'ятий-шостий
@@ -1180,7 +1245,7 @@ struct SectionShapes {
                               section_word(preceding_word(t.substr(0, start)), {}).has_value());
       }
       while (start > 0 && (is_ascii_digit(static_cast<unsigned char>(t[start - 1])) || t[start - 1] == '.')) --start;
-      if (start < end) dotted = dotted || section_word_before(t, start, {"пп", "підпункти"});
+      if (start < end) dotted = dotted || section_word_before(t, start, {"пп", "п.п", "п. п", "підпункти"});
     }
   }
 };
@@ -1194,6 +1259,7 @@ std::string normalize_ordinals(std::string_view text) {
   if (has().start) out = sub(out, BARE_CENTURY_BEFORE_START(), bare_century_before_start);
   if (has().century) out = sub_around(out, CENTURY_PAIR(), century_pair);
   if (has().century) out = sub_around(out, CENTURY(), century);
+  if (has().suffix) out = sub_ctx(out, ORDINAL_BEFORE_UNIT(), keeping_full_stop(ordinal_before_unit));
   if (has().suffix) out = sub_around(out, SUFFIXED_PAIR(), suffixed_pair);
   if (has().suffix) out = sub_around(out, ORDINAL_SUFFIX(), suffixed_ordinal);
   if (has().section) out = sub(out, ROMAN_SECTION_RANGE(), roman_section_range);

@@ -323,10 +323,11 @@ std::size_t link_target_end(std::string_view text, std::size_t start) {
 // Comments, code and tags are found by one hand scan, which tries at each
 // '<', '`', '~' and '&', in this order, what the pattern
 //   (<!--[\s\S]*?-->|```[\s\S]*?```|~~~[\s\S]*?~~~|``(?:[^`\r\n]|`(?!`))*``
-//   |`[^`\r\n]*`|<(code|pre)\b[^>]*>[\s\S]*?</\2\s*>
+//   |(?:(?<![L])`|`(?![L]))[^`\r\n]*`|<(code|pre)\b[^>]*>[\s\S]*?</\2\s*>
 //   |</?[A-Za-z][A-Za-z0-9:_-]*(?:\s+[^<>]*?)?\s*/?>|<![A-Za-z][^<>]*>
 //   |&(?:#[0-9]+|#[xX][0-9A-Fa-f]+|[A-Za-z][A-Za-z0-9]+);)
-// (ASCII letters in any case) would match there. Unlike that pattern, it
+// (ASCII letters in any case; [L] the Ukrainian letters: a backquote
+// between two of them is an apostrophe) would match there. Unlike that pattern, it
 // never looks for the closer of a comment, fence, element or tag twice in the
 // same stretch of text: an unclosed "<!--" costs one search, not one search
 // to the end of the text per later opener, so long texts stay linear and the
@@ -419,7 +420,9 @@ class OpaqueScan {
     return npos;
   }
 
+  // `code`; a backquote between two letters is an apostrophe, no opener.
   std::size_t single_backtick_end(std::size_t pos) {
+    if (backquote_between_letters(text_, pos)) return npos;
     std::size_t close = text_.find_first_of("`\r\n", pos + 1);
     return close != npos && text_[close] == '`' ? close + 1 : npos;
   }

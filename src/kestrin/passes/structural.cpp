@@ -180,6 +180,7 @@ std::string drop_backquotes_and_fold_apostrophe(std::string_view text) {
     i = lead;
     if (i == text.size()) break;
     if (text[i] == '`') {
+      if (backquote_between_letters(text, i)) out += '\'';
       ++i;
     } else if (text.substr(i, RIGHT_QUOTE.size()) == RIGHT_QUOTE) {
       out += '\'';
@@ -216,6 +217,7 @@ std::string map_spaces_and_quotes(std::string_view text) {
     std::string_view by;
     if (t[i] == '`') {
       length = 1;
+      if (backquote_between_letters(text, i)) by = "'";
     } else if (text.substr(i, RIGHT_QUOTE.size()) == RIGHT_QUOTE) {
       length = RIGHT_QUOTE.size();
       by = "'";

@@ -20,6 +20,7 @@
 
 #include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
+#include "kestrin/dictionary.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
@@ -438,6 +439,11 @@ bool counts_what_follows(std::string_view after, bool full_hour) {
   for (std::string_view period : {"ранку", "дня", "вечора", "ночі"}) {
     if (noun == period) return false;
   }
+  // A word the dictionary knows as no noun ("щодня") counts nothing.
+  const WordReadings known = dictionary_readings(lower_text(noun));
+  if (!known.empty() && std::none_of(known.begin(), known.end(),
+                                     [](const WordReading& r) { return r.pos == PartOfSpeech::noun; }))
+    return false;
   // A genitive told by an ending of its own: a bare stem (рух, пройшов) is
   // no cue.
   const bool singular_ending = noun.ends_with("а") || noun.ends_with("я") || noun.ends_with("и") ||
@@ -2260,6 +2266,13 @@ KESTRIN_REGEX(DIMENSIONS,
               compile(joined({R"((^|[^\d.,×])((?:\d+(?:[.,]\d+)?\s*×\s*)+)(\d+(?:[.,]\d+)?)(?=\s*(?:)",
                               UNIT_ALT(), ")", NO_LETTER_AFTER, ")"})))
 KESTRIN_REGEX(DIMENSION, compile(R"((\d+)(?:[.,](\d+))?)"))
+// A size with no unit whose first side is a decimal, the sides glued by ×
+// or х, a capital letter after it as written: a calibre ("7,62×54R",
+// "9,3х62"). A power of ten after it ("4,5х10^9") is no size. Groups 1 the
+// character before, 2 and 3 the first side's whole and fraction, 4 the
+// second side, 5 the letter.
+KESTRIN_REGEX(DECIMAL_SIZE,
+              compile(R"((^|[^\d.,×хxA-Za-zА-Яа-яЄєІіЇїҐґ])(\d+)[.,](\d+)(?:×|х)(\d+)([A-Z]?)(?![\d^A-Za-zА-Яа-яЄєІіЇїҐґ×хx\-−–—/])(?![.,]\d))"))
 
 // Groups: 1 the character before (a slash only right after a word or a
 // currency sign: "грн/м2"); 2 the unit key; 3 a full stop after it.
@@ -2516,6 +2529,25 @@ void read_dimensions(const Match& m, std::string& out) {
   out += m[1];
   out += sides;
   out += m[3];
+}
+
+// "7,62×54R" -> "сім цілих і шістдесят дві сотих на п'ятдесят чотири R":
+// × between the sides is "на", as between the sides of a measurement.
+void read_decimal_size(const Match& m, std::string& out) {
+  const std::optional<std::string> first = decimal_to_words(m[2], m[3]);
+  const std::optional<std::uint64_t> second = parse_digits(m[4]);
+  if (!first || !second) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  out += *first;
+  out += " на ";
+  out += number_to_words(*second);
+  if (!m[5].empty()) {
+    out += ' ';
+    out += m[5];
+  }
 }
 
 // A number glued both to a letter before it and to the unit letters after it
@@ -2810,6 +2842,7 @@ std::string normalize_measurements(std::string_view input) {
     if (text.find("×") != npos) text = sub(text, DIMENSIONS(), read_dimensions);
     if (unit_after_number(text)) text = sub(text, MEASUREMENTS_RE(), keeping_full_stop(read_measurement));
   }
+  if (text.find("×") != npos || text.find("х") != npos) text = sub(text, DECIMAL_SIZE(), read_decimal_size);
   if (!bare_unit_may_change(text)) return text;
   return sub(text, BARE_UNIT(), read_bare_unit);
 }
