@@ -586,6 +586,8 @@ std::string normalize_long_line(std::string_view line, const NormalizeOptions& o
 }  // namespace
 
 std::string normalize_with(std::string_view text, const NormalizeOptions& o, const PassTable& p) {
+  // The input is checked once; what the steps make of valid text stays valid.
+  const ValidInput valid(text);
   Protected hidden;
   std::string w = hidden.hide_token_starts(text);
   Holdings h(w);
