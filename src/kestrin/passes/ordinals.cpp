@@ -336,7 +336,7 @@ void century(const Match& m, std::string_view before, std::string_view after, st
     return;
   }
   const char written = written_century_case(m[3]);
-  const char kase = written != 0 ? written : century_case(std::string(before) + std::string(m[1]));
+  const char kase = written != 0 ? written : century_case(std::string(last_part(before)) + std::string(m[1]));
   out += m[1];
   out += ordinal_words(*value, century_ordinal_form(kase));
   out += ' ';
@@ -359,7 +359,7 @@ void century_pair(const Match& m, std::string_view before, std::string_view afte
   const std::string trimmed = trim_spaces(joint);
   const bool shared = m[4].empty() && trimmed != "до" && trimmed != "по";
   const char written = written_century_case(m[6]);
-  const std::string context = std::string(before) + std::string(m[1]);
+  const std::string context = std::string(last_part(before)) + std::string(m[1]);
   const char first_case = written != 0 && shared ? written : century_case(context);
   out += m[1];
   out += ordinal_words(*a, century_ordinal_form(first_case));
@@ -639,7 +639,7 @@ std::optional<NameForm> unlisted_regnal_name(const Match& m, std::string_view be
   }
   if (governor_before(lower + " ")) return std::nullopt;
   // inside a sentence
-  std::string context = joined({before, m[1]});
+  std::string context = joined({last_part(before), m[1]});
   while (!context.empty() && (context.back() == ' ' || context.back() == '\t')) context.pop_back();
   if (context.empty()) return std::nullopt;
   const unsigned char last = static_cast<unsigned char>(context.back());
@@ -698,7 +698,7 @@ void roman_after_word(const Match& m, std::string_view before, std::string& out)
     } else {
       for (const SectionNoun& noun : SECTION_NOUNS) {
         if (!lower.starts_with(noun.stem)) continue;
-        const std::optional<Governor> governor = governor_before(std::string(before) + std::string(m[1]));
+        const std::optional<Governor> governor = governor_before(std::string(last_part(before)) + std::string(m[1]));
         std::optional<Case> chosen;
         for (const NounReading& reading : guess_noun(lower)) {
           if (reading.plural || reading.gender != noun.gender) continue;
@@ -777,7 +777,7 @@ void roman_before_noun(const Match& m, std::string_view before, std::string_view
     if (!value || *value == 0) valid = false;
     items.emplace_back(std::string(item[1]), value.value_or(0));
   });
-  const std::string context = joined({before, m[1]});
+  const std::string context = joined({last_part(before), m[1]});
   std::size_t end = context.size();
   while (end > 0 && (context[end - 1] == ' ' || context[end - 1] == '\t')) --end;
   std::size_t at = end > 0 ? end - 1 : 0;
@@ -1037,7 +1037,7 @@ void section_range(const Match& m, RangeStyle style, std::string& out) {
 // "статтями від вісімдесят сьомої до сто першої": the bounds are ordinals in
 // the case of the section word (the genitive of від … до), singular.
 void written_section_range(const Match& m, std::string_view before, RangeStyle style, std::string& out) {
-  const std::optional<SectionWord> section = section_word(m[2], std::string(before) + std::string(m[1]));
+  const std::optional<SectionWord> section = section_word(m[2], std::string(last_part(before)) + std::string(m[1]));
   const std::optional<std::uint64_t> a = parse_digits(m[3]);
   const std::optional<std::uint64_t> b = parse_digits(m[4]);
   if (!section || !a || !b || *a == 0 || *b <= *a) {
