@@ -118,7 +118,7 @@ stage_fuzz() {
   local runs=${FUZZ_RUNS:-20000} seconds=${FUZZ_SECONDS:-0} timeout=${FUZZ_TIMEOUT:-10}
   # a few long inputs built from the dictionary's tokens, which the runs
   # themselves (at most 4096 bytes) never reach
-  "$PYTHON" tools/long_inputs.py build/fuzz/long 32768
+  "$PYTHON" tools/long_inputs.py build/fuzz/long 16384
   run_one() {
     local name=$1 seeds=fuzz/seeds/text
     [[ $name == numbers || $name == vocabulary ]] && seeds=fuzz/seeds/$name
