@@ -8,8 +8,12 @@ runs; taking turns lets both builds see the same drift.
 
     python3 bench/compare.py [--ref COMMIT] [--runs N] [--corpus FILE] [--rounds R]
 
-COMMIT defaults to the merge base of HEAD and main. Optionally --dump checks
-that both builds write byte-identical output for every preset on the corpus.
+COMMIT defaults to the merge base of HEAD and main. Optionally --dump
+compares what both builds write for every preset on the corpus and prints how
+many paragraphs differ (readings change between commits; the speed is
+measured all the same); with --same-output a difference stops the run.
+Both builds take PCRE2 and utf8proc from this tree (third_party/), so an
+older commit builds without the system libraries it once linked.
 """
 
 from __future__ import annotations
@@ -62,7 +66,8 @@ def main() -> int:
     parser.add_argument("--runs", type=int, default=3, help="runs of each build (default 3)")
     parser.add_argument("--corpus", default=str(ROOT.parent / "shared" / "corpus" / "uk-real.txt"))
     parser.add_argument("--rounds", default="1", help="rounds over the corpus in one run")
-    parser.add_argument("--dump", action="store_true", help="also compare the outputs byte for byte")
+    parser.add_argument("--dump", action="store_true", help="also compare the outputs and count the differences")
+    parser.add_argument("--same-output", action="store_true", help="with --dump, stop when the outputs differ")
     args = parser.parse_args()
 
     ref = args.ref or run("git", "merge-base", "HEAD", "main", cwd=ROOT).strip()
@@ -75,6 +80,9 @@ def main() -> int:
     # Both builds run this tree's benchmark (it uses the public interface
     # only), so that they print the same figures measured the same way.
     shutil.copyfile(ROOT / "bench" / "normalize_bench.cpp", work / "bench" / "normalize_bench.cpp")
+    shutil.copyfile(ROOT / "cmake" / "dependencies.cmake", work / "cmake" / "dependencies.cmake")
+    shutil.rmtree(work / "third_party", ignore_errors=True)
+    shutil.copytree(ROOT / "third_party", work / "third_party")
     builds = {
         f"ref {ref[:10]}": build(work, work / "build-bench"),
         "this tree": build(ROOT, ROOT / "build" / "bench-release"),
@@ -89,8 +97,14 @@ def main() -> int:
         files = sorted(p.name for p in a.iterdir())
         same = [filecmp.cmp(a / f, b / f, shallow=False) for f in files]
         for f, s in zip(files, same):
-            print(f"output {f}: {'identical' if s else 'DIFFERENT'}")
-        if not all(same):
+            if s:
+                print(f"output {f}: identical")
+                continue
+            old_lines = (a / f).read_text(encoding="utf-8").splitlines()
+            new_lines = (b / f).read_text(encoding="utf-8").splitlines()
+            changed = sum(x != y for x, y in zip(old_lines, new_lines)) + abs(len(old_lines) - len(new_lines))
+            print(f"output {f}: {changed} of {len(new_lines)} paragraphs read differently")
+        if args.same_output and not all(same):
             return 1
 
     best: dict[str, dict[str, float]] = {name: {} for name in builds}

@@ -1,12 +1,55 @@
-# PCRE2 (8-bit) and utf8proc, found through pkg-config, as the targets
-# orvela::pcre2 and orvela::utf8proc.
+# PCRE2 (8-bit) and utf8proc, as the targets orvela::pcre2 and orvela::utf8proc.
 #
-# With ORVELA_STATIC_DEPS (the default) their static archives are linked in, so
-# the extension needs neither library at run time; with it OFF the shared
-# libraries are linked as usual. When something is missing, configuring stops
-# with the Debian packages to install.
+# With ORVELA_STATIC_DEPS (the default) both are built here from the sources
+# in third_party/, with the compiler that builds the module, and linked in
+# statically: building needs no system package and the module needs neither
+# library at run time. With it OFF, the system's shared libraries are found
+# through pkg-config; when something is missing, configuring stops with the
+# packages to install.
 
-option(ORVELA_STATIC_DEPS "Link PCRE2 and utf8proc statically into every binary" ON)
+option(ORVELA_STATIC_DEPS "Build PCRE2 and utf8proc from third_party/ and link them in statically" ON)
+
+if(ORVELA_STATIC_DEPS)
+  enable_language(C)
+  set(CMAKE_C_VISIBILITY_PRESET hidden)
+  set(_orvela_third_party ${CMAKE_SOURCE_DIR}/third_party)
+  set(_orvela_pcre2 ${_orvela_third_party}/pcre2/src)
+  set(_orvela_generated ${CMAKE_BINARY_DIR}/generated/pcre2)
+
+  # The configuration header, the public header and the character tables as
+  # the release ships them for builds without its own build scripts.
+  configure_file(${_orvela_pcre2}/config.h.generic ${_orvela_generated}/config.h COPYONLY)
+  configure_file(${_orvela_pcre2}/pcre2.h.generic ${_orvela_generated}/pcre2.h COPYONLY)
+  configure_file(${_orvela_pcre2}/pcre2_chartables.c.dist ${_orvela_generated}/pcre2_chartables.c COPYONLY)
+
+  # The library's own sources; the JIT's and the Unicode property tables'
+  # further files are included by pcre2_jit_compile.c and pcre2_tables.c.
+  set(_orvela_pcre2_sources)
+  foreach(name auto_possess compile config context convert dfa_match error extuni find_bracket
+               jit_compile maketables match match_data newline ord2utf pattern_info script_run
+               serialize string_utils study substitute substring tables ucd valid_utf xclass)
+    list(APPEND _orvela_pcre2_sources ${_orvela_pcre2}/pcre2_${name}.c)
+  endforeach()
+  add_library(orvela_pcre2 STATIC ${_orvela_pcre2_sources} ${_orvela_generated}/pcre2_chartables.c)
+  target_include_directories(orvela_pcre2 PRIVATE ${_orvela_pcre2} PUBLIC ${_orvela_generated})
+  # What the Debian build enables for the 8-bit library: Unicode and the JIT
+  # compiler; the limits stay the release's defaults.
+  target_compile_definitions(orvela_pcre2
+    PRIVATE HAVE_CONFIG_H SUPPORT_UNICODE SUPPORT_JIT HAVE_MEMMOVE HAVE_STRERROR HAVE_LIMITS_H
+            HAVE_STDINT_H HAVE_INTTYPES_H HAVE_UNISTD_H
+    PUBLIC PCRE2_CODE_UNIT_WIDTH=8 PCRE2_STATIC)
+  # Their code, not ours: built as released, without our warning flags.
+  target_compile_options(orvela_pcre2 PRIVATE -w)
+
+  add_library(orvela_utf8proc STATIC ${_orvela_third_party}/utf8proc/utf8proc.c)
+  target_include_directories(orvela_utf8proc PUBLIC ${_orvela_third_party}/utf8proc)
+  target_compile_definitions(orvela_utf8proc PUBLIC UTF8PROC_STATIC)
+  target_compile_options(orvela_utf8proc PRIVATE -w)
+
+  add_library(orvela::pcre2 ALIAS orvela_pcre2)
+  add_library(orvela::utf8proc ALIAS orvela_utf8proc)
+  return()
+endif()
 
 set(_orvela_debian_packages pkg-config libpcre2-dev libutf8proc-dev)
 
@@ -14,12 +57,14 @@ function(_orvela_missing what)
   list(JOIN _orvela_debian_packages " " packages)
   message(FATAL_ERROR
     "orvela cannot be built: ${what}.\n"
-    "On Debian or Ubuntu, install the system packages it needs:\n"
-    "    sudo apt-get install ${packages}\n"
-    "or run tools/install.sh, which installs them (or prints the command to run) "
-    "and then builds the module.\n"
-    "Elsewhere, install PCRE2 (8-bit) and utf8proc with their development files "
-    "and pkg-config.")
+    "ORVELA_STATIC_DEPS is OFF, so the system's PCRE2 and utf8proc are linked. "
+    "On Debian or Ubuntu, install them with the other build packages:\n"
+    "    sudo apt-get install g++ ${packages} python3-dev\n"
+    "Elsewhere, install PCRE2 (8-bit) and utf8proc with their development files, "
+    "pkg-config and the Python headers.\n"
+    "Or build them in from the sources the project carries (the default): "
+    "configure with -DORVELA_STATIC_DEPS=ON, or with pip:\n"
+    "    pip install . -C cmake.define.ORVELA_STATIC_DEPS=ON")
 endfunction()
 
 find_package(PkgConfig QUIET)
@@ -41,29 +86,15 @@ if(_orvela_missing_libraries)
   _orvela_missing("${missing} not found")
 endif()
 
-# orvela::<name> from the pkg-config results of <prefix> and the library <library>.
-function(_orvela_dependency name prefix library)
+# orvela::<name> from the pkg-config results of <prefix>.
+function(_orvela_dependency name prefix)
   add_library(orvela::${name} INTERFACE IMPORTED GLOBAL)
   target_include_directories(orvela::${name} INTERFACE ${${prefix}_INCLUDE_DIRS})
-  if(ORVELA_STATIC_DEPS)
-    find_library(ORVELA_${prefix}_ARCHIVE
-      NAMES ${CMAKE_STATIC_LIBRARY_PREFIX}${library}${CMAKE_STATIC_LIBRARY_SUFFIX}
-      PATHS ${${prefix}_LIBRARY_DIRS} ${${prefix}_LIBDIR} NO_DEFAULT_PATH)
-    if(NOT ORVELA_${prefix}_ARCHIVE)
-      _orvela_missing("the static library lib${library}.a is not installed (or configure with -DORVELA_STATIC_DEPS=OFF to link the shared one)")
-    endif()
-    target_link_libraries(orvela::${name} INTERFACE ${ORVELA_${prefix}_ARCHIVE})
-  else()
-    target_compile_options(orvela::${name} INTERFACE ${${prefix}_CFLAGS_OTHER})
-    target_link_directories(orvela::${name} INTERFACE ${${prefix}_LIBRARY_DIRS})
-    target_link_libraries(orvela::${name} INTERFACE ${${prefix}_LIBRARIES})
-  endif()
+  target_compile_options(orvela::${name} INTERFACE ${${prefix}_CFLAGS_OTHER})
+  target_link_directories(orvela::${name} INTERFACE ${${prefix}_LIBRARY_DIRS})
+  target_link_libraries(orvela::${name} INTERFACE ${${prefix}_LIBRARIES})
 endfunction()
 
-_orvela_dependency(pcre2 PCRE2 pcre2-8)
-_orvela_dependency(utf8proc UTF8PROC utf8proc)
+_orvela_dependency(pcre2 PCRE2)
+_orvela_dependency(utf8proc UTF8PROC)
 target_compile_definitions(orvela::pcre2 INTERFACE PCRE2_CODE_UNIT_WIDTH=8)
-if(ORVELA_STATIC_DEPS)
-  target_compile_definitions(orvela::pcre2 INTERFACE PCRE2_STATIC)
-  target_compile_definitions(orvela::utf8proc INTERFACE UTF8PROC_STATIC)
-endif()

@@ -75,9 +75,9 @@ stage_tsan() {
   echo "== ThreadSanitizer: eight threads on a cold module against one"
   local flags="-O1 -g -fsanitize=thread"
   configure build/tsan -DCMAKE_CXX_FLAGS="$flags"
-  build build/tsan --target orvela_core
+  build build/tsan --target orvela_core orvela_pcre2 orvela_utf8proc
   g++ -std=c++20 $flags -Isrc tests/tsan/threads.cpp build/tsan/liborvela_core.a \
-    $(pkg-config --libs libpcre2-8 libutf8proc) -o build/tsan/threads
+    build/tsan/liborvela_pcre2.a build/tsan/liborvela_utf8proc.a -o build/tsan/threads
   local input=$corpus
   if [[ ! -f "$input" ]]; then  # without the corpus, the inputs of the reading cases
     input=build/tsan/paragraphs.txt
@@ -104,7 +104,7 @@ stage_fuzz() {
   need_clang
   local sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all"
   CC=clang CXX=clang++ configure build/fuzz -DCMAKE_CXX_FLAGS="-O1 -g $sanitize -fsanitize=fuzzer-no-link"
-  build build/fuzz --target orvela_core
+  build build/fuzz --target orvela_core orvela_pcre2 orvela_utf8proc
   local harnesses=()
   for source in fuzz/*.cpp; do
     local name
@@ -112,7 +112,7 @@ stage_fuzz() {
     harnesses+=("$name")
     while (($(jobs -rp | wc -l) >= jobs)); do wait -n; done  # one compiler a core
     clang++ -std=c++20 -O1 -g $sanitize -fsanitize=fuzzer -Isrc -Ifuzz "$source" build/fuzz/liborvela_core.a \
-      $(pkg-config --libs libpcre2-8 libutf8proc) -o "build/fuzz/$name" &
+      build/fuzz/liborvela_pcre2.a build/fuzz/liborvela_utf8proc.a -o "build/fuzz/$name" &
   done
   wait
   local runs=${FUZZ_RUNS:-20000} seconds=${FUZZ_SECONDS:-0} timeout=${FUZZ_TIMEOUT:-10}

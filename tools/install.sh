@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-SYSTEM_PACKAGES=(g++ pkg-config libpcre2-dev libutf8proc-dev libgtest-dev python3-dev python3-venv)
+SYSTEM_PACKAGES=(g++ libgtest-dev python3-dev python3-venv)
 BUILD_TOOLS=("scikit-build-core>=0.11" "cmake>=3.26" ninja)
 
 if command -v dpkg-query >/dev/null; then
@@ -33,8 +33,7 @@ if command -v dpkg-query >/dev/null; then
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi
 else
-  echo "install.sh: not a Debian system: make sure a C++20 compiler, pkg-config, PCRE2 and utf8proc" \
-       "(with their development files) and the Python headers are installed"
+  echo "install.sh: not a Debian system: make sure a C and C++20 compiler and the Python headers are installed"
 fi
 
 externally_managed() {
@@ -55,4 +54,5 @@ export PYTHON
 
 echo "install.sh: installing into $PYTHON: ${BUILD_TOOLS[*]}, then orvela"
 "$PYTHON" -m pip install -q --disable-pip-version-check "${BUILD_TOOLS[@]}"
-"$PYTHON" -m pip install -q --disable-pip-version-check --no-build-isolation .
+"$PYTHON" -m pip install -q --disable-pip-version-check --no-build-isolation \
+  -C cmake.define.ORVELA_WERROR="${ORVELA_WERROR:-OFF}" .

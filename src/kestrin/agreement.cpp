@@ -988,6 +988,15 @@ bool name_inside(std::string_view text, std::size_t at) {
   return end > 0 && text[end - 1] != '.' && text[end - 1] != '!' && text[end - 1] != '?';
 }
 
+// Whether the dictionary knows a word only as a noun in the accusative, not
+// the nominative (субсидію, вакцину): a verb's object.
+bool object_noun(const std::string& word) {
+  const WordReadings readings = dictionary_readings(word);
+  return !readings.empty() && std::all_of(readings.begin(), readings.end(), [](const WordReading& r) {
+    return r.pos == PartOfSpeech::noun && (r.cases & case_bit(Case::acc)) && !(r.cases & case_bit(Case::nom));
+  });
+}
+
 // Whether the dictionary knows a word as a noun only.
 bool only_noun(const std::string& word) {
   const WordReadings readings = dictionary_readings(word);
@@ -1122,9 +1131,23 @@ LookBefore look_before(std::string_view before, bool amount) {
       end = start;
     }
   };
-  // The governor of the row found at words[at].
+  // The governor of the row found at words[at]. A verb whose object stands
+  // before it (Субсидію отримують 1,2 млн домогосподарств) has the count
+  // after it as its subject: the nominative first.
   const auto verb_at = [&](Governor governor, std::size_t at) {
     governor.start = words[at].start;
+    read_words(at + 3);
+    // No preposition's noun (за добу виявили).
+    const auto preposition = [&](std::size_t k) {
+      if (k >= words.size()) return false;
+      const auto it = table.words.find(words[k].lower);
+      return it != table.words.end() && it->second.governor.cue != Cue::verb;
+    };
+    if (governor.cue == Cue::verb && at + 1 < words.size() && object_noun(words[at + 1].lower) &&
+        !preposition(at + 2)) {
+      const auto nominative = std::find(governor.cases.begin(), governor.cases.begin() + governor.size, Case::nom);
+      if (nominative != governor.cases.begin() + governor.size) std::rotate(governor.cases.begin(), nominative, nominative + 1);
+    }
     return governor;
   };
   std::size_t first = 0;  // words[first] is the last word not yet looked through
@@ -1210,29 +1233,42 @@ LookBefore look_before(std::string_view before, bool amount) {
                   it->second.governor.cue != Cue::verb)
                 return 2;
             }
-            const GoverningRow* row = single_row(table, words[at].lower);
-            return row != nullptr && !row->inert && !row->transparent && row->governor.cue != Cue::verb &&
-                           row->governor.cue != Cue::frame
+            const GoverningRow* next = single_row(table, words[at].lower);
+            return next != nullptr && !next->inert && !next->transparent && next->governor.cue != Cue::verb &&
+                           next->governor.cue != Cue::frame
                        ? 1
                        : 0;
           };
           // A dative noun no preposition heads (програвши переможцю) is an
           // indirect object: the verb before it still has the count.
+          // So is an acronym right after a verb (повернула МВФ 1,2 млрд).
+          const auto acronym_after_verb = [&](std::size_t at) {
+            const std::size_t start = words[at].start;
+            const std::string_view written = before.substr(start, words[at].lower.size());
+            if (letter_count(written) < 2 || lower_text(written) == written) return false;
+            for (std::size_t i = 0; i < written.size();) {
+              const char32_t c = next_cp(written, i);
+              if (c != upper_letter(lower_cp(c))) return false;
+            }
+            read_words(at + 2);
+            return at + 1 < words.size() && is_verb_form(words[at + 1].lower);
+          };
           const bool adverbial = here == "і" || here == "й" || here == "та" || (row != nullptr && row->transparent) ||
                                  ((here.ends_with("ими") || here.ends_with("ами")) && letter_count(here) > 5) ||
-                                 (indirect_object(here) && (k + 1 >= words.size() || preposition_at(k + 1) == 0));
+                                 (indirect_object(here) && (k + 1 >= words.size() || preposition_at(k + 1) == 0)) ||
+                                 acronym_after_verb(k);
           if (adverbial) {
             ++k;
             continue;
           }
-          std::size_t preposition = k + 1, length = 0;
+          std::size_t preposition = k + 1, preposition_words = 0;
           for (; preposition < k + 3 && preposition < words.size(); ++preposition) {
             read_words(preposition + 2);
-            if ((length = preposition_at(preposition)) > 0) break;
+            if ((preposition_words = preposition_at(preposition)) > 0) break;
           }
-          if (length == 0) break;
+          if (preposition_words == 0) break;
           in_phrase = in_phrase || k == first;
-          k = preposition + length;
+          k = preposition + preposition_words;
         }
       }
       // A noun after another (служби зайнятості, мешканців країни) is that
@@ -1647,6 +1683,32 @@ std::optional<Gender> defined_acronym_gender(std::string_view before, std::strin
   return gender;
 }
 
+// "2 із 5 випадків", "1 з 3 країн": a share of a whole; the noun after the
+// whole counts both, in the genitive. The whole's count and that noun's
+// phrase; nothing where `after` is no such share.
+struct Share {
+  std::uint64_t whole = 0;
+  NounPhrase phrase;
+};
+std::optional<Share> share_after(std::string_view after) {
+  const std::size_t at = skip_spaces(after, 0);
+  const std::string_view word = word_at(after, at);
+  if (word != "з" && word != "із" && word != "зі") return std::nullopt;
+  const std::size_t digits = skip_spaces(after, at + word.size());
+  std::size_t end = digits;
+  while (end < after.size() && is_ascii_digit(static_cast<unsigned char>(after[end]))) ++end;
+  if (end == digits || end - digits > 6 || (end < after.size() && (after[end] == ',' || after[end] == '.') &&
+                                            end + 1 < after.size() && is_ascii_digit(after[end + 1]))) {
+    return std::nullopt;
+  }
+  Share share{parse_u64(after.substr(digits, end - digits)), noun_after(after.substr(end))};
+  if (share.phrase.guess.empty() || share.phrase.guess.unit || share.phrase.abbreviation || share.phrase.foreign ||
+      !agreeing_reading(share.phrase.guess, share.whole, Case::gen)) {
+    return std::nullopt;
+  }
+  return share;
+}
+
 }  // namespace
 
 std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n, std::string_view after,
@@ -1660,6 +1722,24 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
   // "тренування 3 рази на тиждень": a count of times after a noun that frames
   // an amount tells how often, in no case of that noun's.
   const bool frequency = look.governor && look.governor->cue == Cue::frame && is_times_noun(after, phrase);
+  // "У 2 із 5 випадків", "для 1 з 3 країн": a share after a governing word
+  // takes its case (у/в: the locative of things, the genitive of persons),
+  // its gender that of the noun after the whole.
+  if (look.governor && look.governor->cue != Cue::verb && phrase.guess.empty() && look.governor->size > 0) {
+    if (const std::optional<Share> share = share_after(after)) {
+      const Governor& governor = *look.governor;
+      const NounReading whole = *agreeing_reading(share->phrase.guess, share->whole, Case::gen);
+      // Persons and animals: their genitive plural is their accusative too.
+      const bool animate = share->phrase.animate ||
+                           (whole.plural && (whole.cases & case_bit(Case::acc)) && (whole.cases & case_bit(Case::gen)));
+      agreement.grammatical_case =
+          governor.cue == Cue::possession ? (animate ? Case::gen : Case::loc) : governor.cases[0];
+      agreement.gender = whole.gender;
+      agreement.animate = animate;
+      agreement.governed = true;
+      return agreement;
+    }
+  }
   if (look.governor && look.governor->cue != Cue::verb && !frequency) {
     const std::optional<Case> c = governed_case(*look.governor, n, after, phrase);
     if (!c) return std::nullopt;
@@ -1759,6 +1839,42 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
 }
 
 bool money_follows(std::string_view after) { return money_after(after); }
+
+std::optional<Gender> listed_noun_gender(std::string_view before, std::string_view after) {
+  const WordReadings next = dictionary_readings(word_at(after, skip_spaces(after, 0)));
+  const bool adjective = std::any_of(next.begin(), next.end(), [](const WordReading& r) {
+    return r.pos == PartOfSpeech::adjective && r.plural;
+  });
+  if (!adjective) return std::nullopt;
+  const std::size_t colon = before.find_last_of(':');
+  if (colon == std::string_view::npos || before.find_first_of(".!?;", colon) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::size_t end = skip_back_while(before, colon, is_white_space);
+  const std::size_t start = skip_back_while(before, end, is_word_char);
+  const WordReadings readings = dictionary_readings(before.substr(start, end - start));
+  std::optional<Gender> gender;
+  for (const WordReading& r : readings) {
+    if (r.pos != PartOfSpeech::noun) continue;
+    if (gender && *gender != r.gender) return std::nullopt;
+    gender = r.gender;
+  }
+  return gender;
+}
+
+std::optional<std::size_t> past_joined_count(std::string_view after) {
+  std::size_t at = skip_spaces(after, 0);
+  const std::string conjunction = lower_text(word_at(after, at));
+  if (conjunction != "і" && conjunction != "й" && conjunction != "та" && conjunction != "або" && conjunction != "чи") {
+    return std::nullopt;
+  }
+  at = skip_spaces(after, at + conjunction.size());
+  const std::size_t digits = skip_while(after, at, [](char32_t c) { return c >= U'0' && c <= U'9'; });
+  if (digits > at) return digits;
+  const std::string word = lower_text(word_at(after, at));
+  if (word != "більше" && word != "менше") return std::nullopt;
+  return at + word.size();
+}
 
 std::optional<Case> amount_case(std::string_view before, std::string_view after, bool fraction,
                                 std::uint64_t lead) {

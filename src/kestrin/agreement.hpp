@@ -157,6 +157,17 @@ std::optional<Case> amount_case(std::string_view before, std::string_view after,
 // code or name in any form (1,5 тис. грн, 40 гривень, 5 $).
 bool money_follows(std::string_view after);
 
+// The gender of the noun a list after a colon counts, named right before the
+// colon, for a count with a plural adjective after it (здобули 5 медалей: 2
+// золоті): nothing where no plural adjective follows, or no noun, or one of
+// two genders, stands before the colon.
+std::optional<Gender> listed_noun_gender(std::string_view before, std::string_view after);
+
+// Where the words after a count go on past "і більше", "або 4" and the
+// like (a conjunction, then "більше", "менше" or another count in digits):
+// the noun there is the count's too. Nothing where they do not.
+std::optional<std::size_t> past_joined_count(std::string_view after);
+
 // The unit a one-word unit name in any of its forms stands for ("метри",
 // "кілограма"); nothing for any other word.
 const Unit* unit_named(std::string_view lower);

@@ -264,9 +264,9 @@ std::string normalize_phone_number(std::string_view text, PhoneStyle phone_style
       return out;
     }
     append_word(out, number_to_words(UKRAINIAN_COUNTRY_CODE));
-    const std::string_view national(digits);
+    const std::string_view subscriber(digits);
     for (const auto& [start, length] : UKRAINIAN_GROUPS) {
-      append_word(out, ukrainian_phone_group(national.substr(start, length)));
+      append_word(out, ukrainian_phone_group(subscriber.substr(start, length)));
     }
     return out;
   }

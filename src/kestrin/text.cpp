@@ -279,7 +279,6 @@ bool AnyOf::longer_starts_at(std::string_view text, size_t i) const {
 }
 
 size_t AnyOf::find(std::string_view text, size_t from) const {
-  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
   for (size_t i = from; i < text.size(); ++i) {
     if (starts_at(text, i)) return i;
   }

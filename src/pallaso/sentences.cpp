@@ -19,7 +19,6 @@ constexpr std::u32string_view OPENING_QUOTES = U"\"„'";
 constexpr std::u32string_view CLOSING = U"\"„'»”’)]}";
 constexpr std::u32string_view DASHES = U"‑–—−-";
 constexpr std::string_view LIST_LETTERS = "§абвгдеabcdef";
-constexpr std::u32string_view ROMAN_LIST_LETTERS = U"IVXML";
 
 bool in(std::u32string_view set, char32_t c) { return set.find(c) != std::u32string_view::npos; }
 

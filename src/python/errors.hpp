@@ -6,6 +6,7 @@
 
 #include "kestrin/text.hpp"
 #include "kestrin/vocabulary.hpp"
+#include "python/py.hpp"
 
 namespace bindings {
 
@@ -15,10 +16,12 @@ using kestrin::quoted;
 // Raises ValueError "invalid <label> <quoted value>; expected one of: <choices>".
 [[noreturn]] void raise_invalid_choice(std::string_view label, std::string_view value, std::string_view choices);
 
-// Raises a vocabulary reader's error: a reading error as OSError with the
-// error's own text as its only argument (so errno, strerror and filename stay
-// None), a parse error as ValueError "vocabulary line <n>: <message>" or
-// "vocabulary file <message>".
-[[noreturn]] void raise_vocabulary_error(const kestrin::VocabularyError& error);
+// Raises a vocabulary reader's error: an error of the operating system while
+// opening or reading the file `path` as open() raises it (the OSError
+// subclass of its number, with errno, strerror and filename); another
+// reading error (content not UTF-8, a NUL in the name) as OSError with the
+// error's own text as its only argument; a parse error as ValueError
+// "vocabulary line <n>: <message>" or "vocabulary file <message>".
+[[noreturn]] void raise_vocabulary_error(const kestrin::VocabularyError& error, PyObject* path = nullptr);
 
 }  // namespace bindings

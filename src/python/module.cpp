@@ -69,12 +69,30 @@ PyModuleDef_Slot SLOTS[] = {
     {0, nullptr},
 };
 
+constexpr const char* DOC =
+    "Ukrainian text normalization for speech.\n"
+    "\n"
+    "Turns written Ukrainian into the words a speaker would say: numbers, dates,\n"
+    "clock times, money, units, fractions, identifiers, web addresses and\n"
+    "abbreviations, with the case, gender and number the surrounding words demand.\n"
+    "\n"
+    "    normalize(text)                      the default preset\n"
+    "    normalize_preset(text, preset)       \"default\", \"tts_friendly\", \"conservative\"\n"
+    "                                         or \"search_indexing\"\n"
+    "    normalize_with(text, options)        a NormalizeOptions built from a preset\n"
+    "    flag_uncertain(text)                 spans that cannot be read with confidence\n"
+    "    split_sentences(text), tokenize(text)  Span(start, stop, text), UTF-8 byte offsets\n"
+    "    number_to_words(n), number_to_words_case(n, case), number_to_ordinal_words(n, form)\n"
+    "\n"
+    "Every text function releases the interpreter lock, so threads run in parallel.\n"
+    "A bad choice raises ValueError naming the accepted values.";
+
 PyModuleDef DEFINITION = {
-    PyModuleDef_HEAD_INIT, "orvela", "", 0, nullptr, SLOTS, nullptr, nullptr, nullptr,
+    PyModuleDef_HEAD_INIT, "orvela", DOC, 0, nullptr, SLOTS, nullptr, nullptr, nullptr,
 };
 
 }  // namespace
 
 }  // namespace bindings
 
-extern "C" PyMODINIT_FUNC PyInit_orvela(void) { return PyModuleDef_Init(&bindings::DEFINITION); }
+PyMODINIT_FUNC PyInit_orvela(void) { return PyModuleDef_Init(&bindings::DEFINITION); }

@@ -215,19 +215,65 @@ PyMethodDef METHODS[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
+// What each attribute decides, as help() shows it; a choice's docstring adds
+// its accepted values.
+struct AttributeDoc {
+  std::string_view name;
+  const char* text;
+};
+constexpr AttributeDoc ATTRIBUTE_DOCS[] = {
+    {"expand_known_acronyms", "Read an acronym the built-in lexicon knows as its expansion."},
+    {"spell_unknown_acronyms", "Spell any other capital acronym letter by letter."},
+    {"normalize_english_words", "Read the English words the built-in lexicon knows in Ukrainian letters."},
+    {"transliterate_latin", "Transliterate the remaining Latin words into Cyrillic."},
+    {"repair_homoglyphs", "Put Cyrillic letters for Latin look-alikes inside Cyrillic words."},
+    {"validate_dates", "Read as a date only a day, month and year that exist."},
+    {"parse_thousand_separators", "Read digits grouped by spaces, commas or points as one number."},
+    {"normalize_network_addresses", "Read web addresses, e-mail and IP addresses aloud."},
+    {"quote_style", "What becomes of quotation marks."},
+    {"range_style", "How a range such as 5-10 is read."},
+    {"phone_style", "How a phone number is read: in groups or digit by digit."},
+    {"symbol_style", "Whether symbols such as % and No. are spoken or kept."},
+    {"date_style", "How a date is read."},
+    {"colon_style", "How two numbers joined by a colon are read: by their context, as a clock time or a ratio."},
+    {"numeric_date_order", "How an all-numeric date is ordered, or left as written when it is ambiguous."},
+    {"currency_symbol_policy", "How a currency sign shared by several currencies ($) is read."},
+    {"input_tolerance", "\"strict\" for written text, \"asr\" for a speech recogniser's output."},
+    {"asr_vocabulary", "Words a speech recogniser's near misses are matched to (list of str)."},
+    {"vocabulary", "Lower-case Latin words and the Cyrillic reading of each (dict of str to str)."},
+};
+
+const char* attribute_doc(std::string_view name) {
+  for (const auto& row : ATTRIBUTE_DOCS)
+    if (row.name == name) return row.text;
+  throw std::logic_error("no docstring for the attribute " + std::string(name));
+}
+
 // The nineteen attributes in order; built once, as the type object keeps it.
 std::vector<PyGetSetDef> attribute_table() {
   std::vector<PyGetSetDef> rows;
   for (std::size_t i = 0; i < Options::FLAG_COUNT; ++i)
-    rows.push_back({FLAGS[i].name, &indexed_getter<Options, get_flag>, &indexed_setter<Options, set_flag>, nullptr,
-                    index_closure(i)});
+    rows.push_back({FLAGS[i].name, &indexed_getter<Options, get_flag>, &indexed_setter<Options, set_flag>,
+                    attribute_doc(FLAGS[i].name), index_closure(i)});
   const auto& labels = choice_labels();
+  static const auto choice_docs = [&] {
+    std::array<std::string, Options::CHOICE_COUNT> out{};
+    std::size_t i = 0;
+    const Core probe;
+    kestrin::for_each_choice(probe, [&](auto value) {
+      out.at(i) = std::string(attribute_doc(labels.at(i))) + " One of: " +
+                  kestrin::choice_list<decltype(value)>() + ".";
+      ++i;
+    });
+    return out;
+  }();
   for (std::size_t i = 0; i < Options::CHOICE_COUNT; ++i)
     rows.push_back({labels[i].data(), &indexed_getter<Options, get_choice>, &indexed_setter<Options, set_choice>,
-                    nullptr, index_closure(i)});
+                    choice_docs[i].c_str(), index_closure(i)});
   rows.push_back({"asr_vocabulary", &getter<Options, get_asr_vocabulary>, &setter<Options, set_asr_vocabulary>,
-                  nullptr, nullptr});
-  rows.push_back({"vocabulary", &getter<Options, get_vocabulary>, &setter<Options, set_vocabulary>, nullptr, nullptr});
+                  attribute_doc("asr_vocabulary"), nullptr});
+  rows.push_back({"vocabulary", &getter<Options, get_vocabulary>, &setter<Options, set_vocabulary>,
+                  attribute_doc("vocabulary"), nullptr});
   rows.push_back({nullptr, nullptr, nullptr, nullptr, nullptr});
   return rows;
 }

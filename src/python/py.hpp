@@ -80,9 +80,9 @@ PyObject* internal_error_type();
 void raise_internal_error(const char* message) noexcept;
 
 template <class R>
-constexpr R ERROR_RESULT = R{-1};
+inline constexpr R ERROR_RESULT = R{-1};
 template <>
-constexpr PyObject* ERROR_RESULT<PyObject*> = nullptr;
+inline constexpr PyObject* ERROR_RESULT<PyObject*> = nullptr;
 
 // Every callable the interpreter enters runs its body through here: a body
 // reports a Python error by throwing PythonError, and any C++ exception

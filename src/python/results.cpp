@@ -4,6 +4,10 @@ namespace bindings {
 
 namespace {
 
+constexpr const char* START_DOC = "UTF-8 byte offset of the span's first byte in the input.";
+constexpr const char* STOP_DOC = "UTF-8 byte offset just past the span's last byte.";
+constexpr const char* TEXT_DOC = "The span's text as it stands in the input.";
+
 Ref size_object(std::size_t value) { return check(PyLong_FromSize_t(value)); }
 
 Ref span_start(const PySpan& span) { return size_object(span.start); }
@@ -16,9 +20,9 @@ std::string span_repr(const PySpan& span) {
 }
 
 PyGetSetDef SPAN_ATTRIBUTES[] = {
-    {"start", &getter<PySpan, span_start>, nullptr, nullptr, nullptr},
-    {"stop", &getter<PySpan, span_stop>, nullptr, nullptr, nullptr},
-    {"text", &getter<PySpan, span_text>, nullptr, nullptr, nullptr},
+    {"start", &getter<PySpan, span_start>, nullptr, START_DOC, nullptr},
+    {"stop", &getter<PySpan, span_stop>, nullptr, STOP_DOC, nullptr},
+    {"text", &getter<PySpan, span_text>, nullptr, TEXT_DOC, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -37,12 +41,14 @@ std::string uncertain_repr(const PyUncertainSpan& span) {
 }
 
 PyGetSetDef UNCERTAIN_ATTRIBUTES[] = {
-    {"start", &getter<PyUncertainSpan, uncertain_start>, nullptr, nullptr, nullptr},
-    {"stop", &getter<PyUncertainSpan, uncertain_stop>, nullptr, nullptr, nullptr},
-    {"text", &getter<PyUncertainSpan, uncertain_text>, nullptr, nullptr, nullptr},
-    {"reason", &getter<PyUncertainSpan, uncertain_reason>, nullptr, nullptr, nullptr},
-    {"category", &getter<PyUncertainSpan, uncertain_category>, nullptr, nullptr, nullptr},
-    {"severity", &getter<PyUncertainSpan, uncertain_severity>, nullptr, nullptr, nullptr},
+    {"start", &getter<PyUncertainSpan, uncertain_start>, nullptr, START_DOC, nullptr},
+    {"stop", &getter<PyUncertainSpan, uncertain_stop>, nullptr, STOP_DOC, nullptr},
+    {"text", &getter<PyUncertainSpan, uncertain_text>, nullptr, TEXT_DOC, nullptr},
+    {"reason", &getter<PyUncertainSpan, uncertain_reason>, nullptr, "Why the span is uncertain, in words.", nullptr},
+    {"category", &getter<PyUncertainSpan, uncertain_category>, nullptr,
+     "The kind of the span (\"date\", \"time\", \"bare_number\", \"currency\", ...).", nullptr},
+    {"severity", &getter<PyUncertainSpan, uncertain_severity>, nullptr,
+     "\"info\", \"warning\" or \"error\": how likely the reading is wrong.", nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -17,7 +17,7 @@ PyObject* vocabulary_function(PyObject* const* args, Py_ssize_t nargs, PyObject*
   auto [argument] = bind(Args, args, nargs, kwnames);
   std::string text = to_utf8(argument, Args.names[0]);
   auto result = Read(text);
-  if (!result.ok()) raise_vocabulary_error(*result.error);
+  if (!result.ok()) raise_vocabulary_error(*result.error, argument);
   return Convert(result.value).release();
 }
 

@@ -147,8 +147,8 @@ TEST_P(GatesOpen, CorpusAsOneTextWithEveryGateOpenReadsTheSame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, GatesOpen, testing::ValuesIn(PRESETS),
-                         [](const testing::TestParamInfo<Preset>& info) {
-                           return std::string(kestrin::choice_name(info.param));
+                         [](const testing::TestParamInfo<Preset>& preset) {
+                           return std::string(kestrin::choice_name(preset.param));
                          });
 
 }  // namespace

@@ -1,7 +1,8 @@
-"""Configuring a build where a library is missing stops with what to install:
-the Debian packages and tools/install.sh. Each library is hidden from
-pkg-config (or its static archive from the build) in turn; nothing on the
-system is changed."""
+"""The default build takes PCRE2 and utf8proc from the sources the project
+carries: it configures with no system library visible. Linking the system's
+libraries instead (ORVELA_STATIC_DEPS=OFF), a missing one stops configuring
+with every package to install and the pip form of the way back. Each library
+is hidden from pkg-config in turn; nothing on the system is changed."""
 
 import os
 import pathlib
@@ -15,10 +16,12 @@ MODULES = {"libpcre2-8": "PCRE2", "libutf8proc": "utf8proc"}
 
 
 def cmake():
+    # From the repository root the folder cmake/ is importable as an empty
+    # namespace package of that name: only the PyPI package has the binary.
     try:
         import cmake as package
         return os.path.join(package.CMAKE_BIN_DIR, "cmake")
-    except ImportError:
+    except (ImportError, AttributeError):
         return shutil.which("cmake")
 
 
@@ -33,18 +36,15 @@ def configure(tmp_path):
     if cmake() is None or shutil.which("pkg-config") is None or not (ROOT / "CMakeLists.txt").is_file():
         pytest.skip("needs cmake, pkg-config and the source tree")
 
-    def run(visible, libdir=None):
+    def run(visible, *options):
         folder = tmp_path / "pkgconfig"
         folder.mkdir()
         for module in visible:
             text = (pathlib.Path(pkg_config("--variable=pcfiledir", module)) / f"{module}.pc").read_text()
-            if libdir is not None:
-                text = "".join(f"libdir={libdir}\n" if line.startswith("libdir=") else line
-                               for line in text.splitlines(keepends=True))
             (folder / f"{module}.pc").write_text(text)
         env = dict(os.environ, PKG_CONFIG_LIBDIR=str(folder), PKG_CONFIG_PATH="")
         done = subprocess.run([cmake(), "-S", str(ROOT), "-B", str(tmp_path / "build"), "-DORVELA_BUILD_EXTENSION=OFF",
-                               "-DORVELA_BUILD_TESTS=OFF"], env=env, capture_output=True, text=True)
+                               "-DORVELA_BUILD_TESTS=OFF", *options], env=env, capture_output=True, text=True)
         return done.returncode, " ".join((done.stdout + done.stderr).split())
     return run
 
@@ -58,23 +58,19 @@ HIDDEN = [
 
 
 @pytest.mark.parametrize("visible, names", HIDDEN)
-def test_a_missing_library_names_what_to_install(configure, visible, names):
-    status, output = configure(visible)
+def test_a_missing_system_library_names_what_to_install(configure, visible, names):
+    status, output = configure(visible, "-DORVELA_STATIC_DEPS=OFF")
     assert status != 0
-    for name in names + ["sudo apt-get install pkg-config libpcre2-dev libutf8proc-dev", "tools/install.sh"]:
+    for name in names + ["sudo apt-get install g++ pkg-config libpcre2-dev libutf8proc-dev python3-dev",
+                         "pip install . -C cmake.define.ORVELA_STATIC_DEPS=ON"]:
         assert name in output
 
 
-def test_a_missing_static_archive_names_the_way_out(configure, tmp_path):
-    empty = tmp_path / "empty"
-    empty.mkdir()
-    status, output = configure(list(MODULES), libdir=empty)
-    assert status != 0
-    for name in ["the static library libpcre2-8.a is not installed", "-DORVELA_STATIC_DEPS=OFF",
-                 "libpcre2-dev", "tools/install.sh"]:
-        assert name in output
+def test_the_default_build_needs_no_system_library(configure):
+    status, output = configure([])
+    assert status == 0, output
 
 
-def test_with_every_library_visible_configuring_succeeds(configure):
-    status, output = configure(list(MODULES))
+def test_with_every_system_library_visible_configuring_succeeds(configure):
+    status, output = configure(list(MODULES), "-DORVELA_STATIC_DEPS=OFF")
     assert status == 0, output

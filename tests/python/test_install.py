@@ -41,17 +41,17 @@ def install(tmp_path):
 
 
 def test_without_root_it_prints_the_apt_command_and_stops(install):
-    status, output, calls = install(1000, ["libutf8proc-dev", "libgtest-dev"])
+    status, output, calls = install(1000, ["libgtest-dev", "python3-dev"])
     assert status == 1
-    assert "sudo apt-get install -y --no-install-recommends libutf8proc-dev libgtest-dev" in output
+    assert "sudo apt-get install -y --no-install-recommends libgtest-dev python3-dev" in output
     assert calls == []
 
 
 def test_as_root_it_installs_what_is_missing_and_says_what(install):
-    status, output, calls = install(0, ["libpcre2-dev"])
+    status, output, calls = install(0, ["python3-venv"])
     assert status == 0, output
-    assert "installing Debian packages: libpcre2-dev" in output
-    assert "apt-get install -y -qq --no-install-recommends libpcre2-dev" in calls
+    assert "installing Debian packages: python3-venv" in output
+    assert "apt-get install -y -qq --no-install-recommends python3-venv" in calls
     assert [call.split()[-1] for call in calls if call.startswith("python")] == ["ninja", "."]
 
 

@@ -4,6 +4,7 @@ the module's metadata."""
 import importlib.metadata
 import importlib.util
 import os
+import pydoc
 import types
 
 import pytest
@@ -58,7 +59,6 @@ def test_all_lists_the_registered_names_in_order():
 
 
 @pytest.mark.parametrize("name, value", [
-    ("__doc__", ""),
     ("__version__", importlib.metadata.version("orvela")),
     ("MAX_SPELLED_NUMBER", 999999999999999999),
 ])
@@ -76,7 +76,14 @@ def test_module_is_created_before_it_is_filled():
     assert not hasattr(module, "__all__")
     spec.loader.exec_module(module)
     assert module.__all__ == orvela.__all__
-    assert module.__doc__ == ""
+    assert module.__doc__ == orvela.__doc__
+
+
+def test_help_shows_the_module_text():
+    text = pydoc.render_doc(orvela, renderer=pydoc.plaintext)
+    assert orvela.__doc__.startswith("Ukrainian text normalization for speech.\n")
+    for line in orvela.__doc__.splitlines():
+        assert line.strip() in text
 
 
 @pytest.mark.parametrize("name, signature, doc", FUNCTIONS)
@@ -88,7 +95,7 @@ def test_function_metadata(name, signature, doc):
     assert function.__doc__ == doc
 
 
-# Each class's attributes, in the order they are defined; none has a docstring.
+# Each class's attributes, in the order they are defined.
 ATTRIBUTES = [
     ("NormalizeOptions", [
         "expand_known_acronyms", "spell_unknown_acronyms", "normalize_english_words", "transliterate_latin",
@@ -110,11 +117,20 @@ def test_class_metadata(path, signature, doc):
 
 
 @pytest.mark.parametrize("name, attributes", ATTRIBUTES)
-def test_attribute_descriptors_have_no_docstring(name, attributes):
+def test_each_attribute_descriptor_has_a_docstring(name, attributes):
     descriptors = {key: value for key, value in vars(getattr(orvela, name)).items()
                    if isinstance(value, types.GetSetDescriptorType)}
     assert list(descriptors) == attributes
-    assert [value.__doc__ for value in descriptors.values()] == [None] * len(attributes)
+    assert all(value.__doc__ and value.__doc__.endswith(".") for value in descriptors.values())
+
+
+def test_a_choice_attribute_docstring_names_its_values():
+    options = orvela.NormalizeOptions()
+    options.range_style = "?"
+    with pytest.raises(ValueError) as raised:
+        orvela.normalize_with("5-10", options)
+    accepted = str(raised.value).split("expected one of: ")[1]
+    assert orvela.NormalizeOptions.range_style.__doc__.endswith(f" One of: {accepted}.")
 
 
 def test_the_module_is_the_package():

@@ -38,6 +38,17 @@ MISUSES = [
     ("orvela.NormalizeOptions().colour = 1", "attr-defined"),
     ('text: bytes = orvela.normalize("x")', "assignment"),
     ("class Derived(orvela.Span): pass", "misc"),
+    # Only the accepted names of a choice type-check.
+    ('orvela.normalize_preset("x", "tts")', "arg-type"),
+    ('orvela.normalize_preset("x", str("default"))', "arg-type"),
+    ('orvela.NormalizeOptions("TTS_FRIENDLY")', "arg-type"),
+    ('orvela.NormalizeOptions.from_preset(preset="search")', "arg-type"),
+    ('orvela.number_to_words_case(5, "gen")', "arg-type"),
+    ('orvela.number_to_ordinal_words(3, form="nom")', "arg-type"),
+    ('orvela.NormalizeOptions().date_style = "Spoken"', "assignment"),
+    ('orvela.NormalizeOptions().range_style = "from-to"', "assignment"),
+    ('orvela.NormalizeOptions().input_tolerance = "ASR"', "assignment"),
+    ('severity: typing.Literal["warning"] = orvela.flag_uncertain("x")[0].severity', "assignment"),
 ]
 
 
@@ -67,7 +78,7 @@ def test_the_file_uses_every_public_name():
 
 
 def test_each_misuse_is_an_error(tmp_path):
-    lines = ["import pathlib", "import orvela", ""]
+    lines = ["import pathlib", "import typing", "import orvela", ""]
     first = len(lines) + 1
     lines += [statement for statement, _ in MISUSES]
     path = tmp_path / "misuses.py"

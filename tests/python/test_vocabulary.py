@@ -1,6 +1,7 @@
 """The user vocabulary functions: TSV text or file in, dict or list out, and
 the OSError and ValueError of their failures."""
 
+import os
 import pathlib
 
 import pytest
@@ -75,10 +76,32 @@ def test_load(tmp_path, monkeypatch, function, content, expected):
 
 
 @pytest.mark.parametrize("function", ["load_vocabulary_tsv", "load_asr_vocabulary_tsv"])
+@pytest.mark.parametrize("name, mode, error", [
+    ("missing.tsv", None, FileNotFoundError),
+    ("", None, FileNotFoundError),
+    (".", None, IsADirectoryError),
+    ("locked.tsv", 0o000, PermissionError),
+    ("missing/vocabulary.tsv", None, FileNotFoundError),
+])
+def test_file_errors_are_raised_as_open_raises_them(tmp_path, monkeypatch, function, name, mode, error):
+    monkeypatch.chdir(tmp_path)
+    if mode is not None:
+        if os.geteuid() == 0:
+            pytest.skip("root reads a file whatever its mode")
+        (tmp_path / name).write_text("word\n")
+        (tmp_path / name).chmod(mode)
+    with pytest.raises(OSError) as expected:
+        open(name, encoding="utf-8")
+    with pytest.raises(error) as raised:
+        getattr(orvela, function)(name)
+    assert type(raised.value) is type(expected.value) is error
+    assert (raised.value.errno, raised.value.strerror, raised.value.filename) == (
+        expected.value.errno, expected.value.strerror, name)
+    assert str(raised.value) == str(expected.value)
+
+
+@pytest.mark.parametrize("function", ["load_vocabulary_tsv", "load_asr_vocabulary_tsv"])
 @pytest.mark.parametrize("content, name, error, message", [
-    (None, "missing.tsv", OSError, "No such file or directory (os error 2)"),
-    (None, "", OSError, "No such file or directory (os error 2)"),
-    ("directory", ".", OSError, "Is a directory (os error 21)"),
     (b"word\n\xff\n", "bad.tsv", OSError, "stream did not contain valid UTF-8"),
     (b"word\n\xed\xa0\x80\n", "surrogate.tsv", OSError, "stream did not contain valid UTF-8"),
     (b"word\n\xc0\xaf\n", "overlong.tsv", OSError, "stream did not contain valid UTF-8"),

@@ -3,6 +3,7 @@ this file must pass (tests/python/test_typing.py)."""
 
 import os
 import tempfile
+import typing
 
 import orvela
 
@@ -13,6 +14,10 @@ def main() -> None:
     options = orvela.NormalizeOptions("tts_friendly")
     options = orvela.NormalizeOptions(preset="default")
     options = orvela.NormalizeOptions.from_preset("conservative")
+    preset: typing.Literal["search_indexing"] = "search_indexing"  # a Literal value passes
+    style: typing.Final = "from_to"
+    form: typing.Final = "ins_pl"
+    case: typing.Final = "dative"
     duplicate: orvela.NormalizeOptions = options.copy()
     flags: list[bool] = [
         options.expand_known_acronyms, options.spell_unknown_acronyms, options.normalize_english_words,
@@ -25,7 +30,7 @@ def main() -> None:
         options.date_style, options.colon_style, options.numeric_date_order,
         options.currency_symbol_policy, options.input_tolerance,
     ]
-    options.range_style = "from_to"
+    options.range_style = style
     options.asr_vocabulary = ("айфон", "вайбер")
     options.asr_vocabulary = ["айфон"]
     words: list[str] = options.asr_vocabulary
@@ -35,7 +40,7 @@ def main() -> None:
 
     results: list[str] = [
         orvela.normalize(text),
-        orvela.normalize_preset(text, "search_indexing"),
+        orvela.normalize_preset(text, preset),
         orvela.normalize_with(text, options),
         orvela.number_to_words(2026),
         orvela.number_to_words(True),
@@ -44,6 +49,8 @@ def main() -> None:
         orvela.number_to_ordinal_words(3, "gen_f"),
         orvela.number_to_ordinal_words(number=3, form="gen"),
         orvela.number_to_words_case(21, "instrumental"),
+        orvela.number_to_words_case(21, case),
+        orvela.number_to_ordinal_words(5, form),
         orvela.normalize_abbreviations("вул."),
         orvela.expand_abbreviations("ДТП"),
         orvela.transliterate_to_cyrillic("shch"),

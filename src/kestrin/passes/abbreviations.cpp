@@ -1370,7 +1370,7 @@ std::string expand_section_abbreviation(const Match& m, std::string_view before)
   if (abbreviated) {
     // "п.п." and "п. п." are "пп."
     std::string key = lower_text(m[2]);
-    std::erase_if(key, [](char c) { return c == '.' || c == ' '; });
+    std::erase_if(key, [](char ch) { return ch == '.' || ch == ' '; });
     if (key == "ст") {
       bool century = false;
       each(before, TRAILING_ROMAN(), [&](const Match& roman) { century = valid_roman(roman[1]); });

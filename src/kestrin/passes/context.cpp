@@ -40,8 +40,9 @@ namespace {
 // ---------------------------------------------------------------- patterns
 
 // A whole number in digits, not a part of a decimal, a clock time, a range,
-// a code or a word; group 3 an optional unit after it. What follows the number
-// is read by the agreement room.
+// a code or a word; group 3 an optional unit after it, 4 a full stop after
+// that unit that a small letter follows (no sentence ends there: "на 5 км.
+// далі"). What follows the number is read by the agreement room.
 constexpr std::string_view NOT_IN_NUMBER = R"((^|[^\d.,:/№#A-Za-zА-Яа-яЄєІіЇїҐґ'’\-–—−+]))";
 constexpr std::string_view NUMBER_ENDS =
     R"((?![\d]|[.,:]\d|\s*[%‰]|[-–—−/]|[A-Za-zА-Яа-яЄєІіЇїҐґ]))";
@@ -49,7 +50,7 @@ constexpr std::string_view NUMBER_ENDS =
 // A unit ends at white space, punctuation or the end: "мг/м" is no unit in "мг/м³".
 constexpr std::string_view UNIT_ENDS = R"((?=[\s,.;:!?)»"]|$))";
 
-KESTRIN_REGEX(COUNT, compile(joined({NOT_IN_NUMBER, R"((\d+)(?:\s*()", UNIT_ALT(), ")",
+KESTRIN_REGEX(COUNT, compile(joined({NOT_IN_NUMBER, R"((\d+)(?:\s*()", UNIT_ALT(), R"()(\.(?=[ \t]+[а-яєіїґ]))?)",
                                      UNIT_ENDS, ")?", NUMBER_ENDS})))
 
 // Two numbers added with "+" before a word ("90+3 хвилині"): groups 1 left
@@ -64,8 +65,8 @@ KESTRIN_REGEX(DECIMAL, compile(joined({NOT_IN_NUMBER, R"((\d+)([,.])(\d{1,6})(?:
 // The same with a sign glued before the number ("до -7", "від +3,5 °"):
 // group 1 ends with the sign.
 constexpr std::string_view SIGN_BEFORE = R"(((?:^|[\s(\[])[+\-−]))";
-KESTRIN_REGEX(SIGNED_COUNT, compile(joined({SIGN_BEFORE, R"((\d+)(?:\s*()", UNIT_ALT(), ")", UNIT_ENDS, ")?",
-                                            NUMBER_ENDS})))
+KESTRIN_REGEX(SIGNED_COUNT, compile(joined({SIGN_BEFORE, R"((\d+)(?:\s*()", UNIT_ALT(),
+                                            R"()(\.(?=[ \t]+[а-яєіїґ]))?)", UNIT_ENDS, ")?", NUMBER_ENDS})))
 KESTRIN_REGEX(SIGNED_DECIMAL, compile(joined({SIGN_BEFORE, R"((\d+)([,.])(\d{1,6})(?:\s*()", UNIT_ALT(), ")",
                                               UNIT_ENDS, R"(|(\s+)([А-Яа-яЄєІіЇїҐґ'’]+))?)", NUMBER_ENDS})))
 
@@ -484,8 +485,25 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
   const std::string_view sign = sign_ending(m[1]);
   const std::string_view context = m[1].substr(0, m[1].size() - sign.size());
   const std::string_view before = text.substr(0, m.start(2) - sign.size());
-  const std::string_view after = text.substr(m.end(2));
-  const NounPhrase phrase = n ? noun_after(after) : NounPhrase{};
+  std::string_view after = text.substr(m.end(2));
+  NounPhrase phrase = n ? noun_after(after) : NounPhrase{};
+  bool joined_noun = false;  // the noun stands after a count joined to this one
+  std::uint64_t joined_count = 5;  // that count ("більше" counts as many)
+  // "з 3 і більше дітьми", "з 3 або 4 дітьми": a count joined to another
+  // count (or to "більше") before their one noun agrees with that noun.
+  if (n && phrase.guess.empty() && !m.matched(3)) {
+    if (const std::optional<std::size_t> shared = past_joined_count(after)) {
+      NounPhrase joined = noun_after(after.substr(*shared));
+      if (!joined.guess.empty() && !joined.guess.unit && !joined.name && !joined.foreign && !joined.abbreviation) {
+        std::size_t digits = *shared;
+        while (digits > 0 && is_ascii_digit(static_cast<unsigned char>(after[digits - 1]))) --digits;
+        if (digits < *shared) joined_count = parse_digits(after.substr(digits, *shared - digits)).value_or(5);
+        after = after.substr(*shared);
+        phrase = joined;
+        joined_noun = true;
+      }
+    }
+  }
   const std::string_view noun = after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start);
   if (!n || phrase.guess.unit != m.matched(3) || is_currency_sign(noun)) {
     out += m.str();
@@ -507,7 +525,19 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
       return;
     }
   }
-  const std::optional<Agreement> agreement = count_agreement(before, *n, after, phrase);
+  std::optional<Agreement> agreement = count_agreement(before, *n, after, phrase);
+  // "1 або 2 таблетки": a noun that agrees with the joined count only gives
+  // this one its case and gender (одну або дві таблетки).
+  if (!agreement && joined_noun) agreement = count_agreement(before, joined_count, after, phrase);
+  // "5 медалей: 2 золоті": a plural adjective alone shows no gender (nor,
+  // in the nominative and accusative, a case); the noun the list counts
+  // gives the gender.
+  if (plural_class(*n) != PluralClass::one) {
+    if (const std::optional<Gender> listed = listed_noun_gender(before, after)) {
+      if (!agreement) agreement = Agreement{};
+      agreement->gender = *listed;
+    }
+  }
   if (!agreement) {
     out += m.str();
     return;
@@ -542,7 +572,7 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
   // класі, до 1 класу): the trigger pass reads it. A counted noun right after
   // the number is the counted-noun pass's; with adjectives between (1
   // вагітна жінка) it is read here.
-  const bool adjacent = after.find_first_not_of(" \t\n\r\f\v") == phrase.noun_start;
+  const bool adjacent = !joined_noun && after.find_first_not_of(" \t\n\r\f\v") == phrase.noun_start;
   const std::string lower_noun = lower_text(noun);
   const std::optional<std::string_view> trigger_form = lookup(TRIGGERS, lower_noun);
   if ((!governed && ((adjacent && counted_noun(noun) != nullptr) || is_trigger(noun))) || trigger_form == "prep" ||

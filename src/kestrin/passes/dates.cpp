@@ -116,7 +116,8 @@ KESTRIN_REGEX(DAY_MONTH_SPAN,
 KESTRIN_REGEX(GOVERNED_DAY_MONTH,
               compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])([Дд]о|[Зз]|[Іі]з|[Вв]ід|[Пп]ісля|[Пп]о|[Нн]а|[Сс]таном\s+на)\s+(\d{1,2})\.(0[1-9]|1[0-2]))"
                         R"((?!\s*(?:[-−–—]|до|по)\s*\d))" + DAY_MONTH_END()))
-KESTRIN_REGEX(DMY_DASH, compile(R"(\b(\d{1,2})-(\d{1,2})-(\d{2}|\d{4})\b(?:\s+(?:року|р\.))?)"))
+// A percent sign after it makes a list of amounts ("1-5-10%").
+KESTRIN_REGEX(DMY_DASH, compile(R"(\b(\d{1,2})-(\d{1,2})-(\d{2}|\d{4})\b(?!\s*%)(?:\s+(?:року|р\.))?)"))
 KESTRIN_REGEX(DMY_SHORT_DOT, compile(R"(\b(\d{1,2})\.(\d{1,2})\.(\d{2})\b(?:\s+(?:року|р\.))?)"))
 KESTRIN_REGEX(DMY_SHORT_SLASH, compile(R"(\b(\d{1,2})/(\d{1,2})/(\d{2})\b(?!/\d)(?:\s+(?:року|р\.))?)"))
 KESTRIN_REGEX(YMD_SLASH, compile(R"(\b(\d{4})/(\d{1,2})/(\d{1,2})\b(?!/\d)(?:\s+(?:року|р\.))?)"))

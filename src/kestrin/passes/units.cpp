@@ -83,8 +83,13 @@ std::optional<Case> case_before_sign(std::string_view before, std::string_view n
   const std::optional<Governor> governor = amount_governor(before);
   if (!governor || governor->size == 0) return std::nullopt;
   // становитиме плюс одну цілу: a decimal object; a whole one (masculine)
-  // reads alike in the nominative and the accusative.
-  if (governor->cue == Cue::verb) return has_decimal_mark(number) ? amount_case(before, after) : std::nullopt;
+  // reads alike in the nominative and the accusative; a verb whose object is
+  // a genitive or an instrumental asks it of any (бракує п'яти відсотків).
+  if (governor->cue == Cue::verb) {
+    const Case first = governor->cases[0];
+    if (first != Case::nom && first != Case::acc) return first;
+    return has_decimal_mark(number) ? amount_case(before, after) : std::nullopt;
+  }
   if (governor->cue == Cue::span && starts_span(after)) return Case::gen;
   if (governor->cue == Cue::distributive) {
     if (has_decimal_mark(number)) return std::nullopt;
@@ -1283,15 +1288,16 @@ namespace multipliers {
 // A number with a scale abbreviation; group 3 is the dot after it. The word
 // before it is looked up in the text before the match.
 KESTRIN_REGEX(GOVERNED,
-              compile_i(R"((?<![\d.,])(\d+(?:[.,]\d+)?)\s*(тис|млн|млрд|трлн)(\.?)(?![а-яіїєґ]))"))
+              compile_i(R"((?<![\d.,])(\d+(?:[.,]\d+)?)\s*(тис|млн|млрд|трлн)(\.(?=[а-яіїєґ])|\.?(?![а-яіїєґ])))"))
 
 // Thousands and the rest of a count written apart: "31 тис. 93"; group 1
 // the thousands, 2 the rest.
 KESTRIN_REGEX(THOUSANDS_AND_REST,
               compile(R"((?<![\d.,])(\d{1,3})\s*тис\.?\s+(\d{1,3})(?![\d]|[.,]\d|\s*(?:тис|млн|млрд|трлн)))"))
 
-// Any other number with a scale abbreviation; group 3 is the dot after it.
-KESTRIN_REGEX(PLAIN, compile_i(R"(\b(\d+(?:[.,]\d+)?)\s*(тис|млн|млрд|трлн)(\.?)(?![а-яіїєґ]))"))
+// Any other number with a scale abbreviation; group 3 is the dot after it
+// (also one glued to the next word: "5 тис.га").
+KESTRIN_REGEX(PLAIN, compile_i(R"(\b(\d+(?:[.,]\d+)?)\s*(тис|млн|млрд|трлн)(\.(?=[а-яіїєґ])|\.?(?![а-яіїєґ])))"))
 
 // The scale word in its six cases (nom, gen, dat, acc, ins, loc), singular
 // and plural.
@@ -1331,10 +1337,13 @@ bool has_decimal_mark(std::string_view number) {
 }
 
 // The full stop of a scale abbreviation is the sentence's where it would end
-// one, but never before a unit: "10 тис. Мт" counts megatonnes.
+// one, but never before a unit: "10 тис. Мт" counts megatonnes. One glued to
+// the next word ("5 тис.га") parts the two with a space.
 std::string_view scale_full_stop(const Match& match) {
   const std::string_view text = match.text();
   std::size_t at = match.end();
+  if (at < text.size() && text[at] != ' ' && text[at] != '\t' && static_cast<unsigned char>(text[at]) >= 0x80)
+    return " ";
   while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
   std::size_t end = at;
   while (end < text.size() && text[end] != ' ' && text[end] != '\t' &&
@@ -2282,9 +2291,9 @@ KESTRIN_REGEX(BARE_UNIT,
 
 // What a price or a rate is written in before a slash ("грн/м2" reads
 // "гривень за квадратний метр").
-constexpr std::array<std::string_view, 14> PER_SLASH_OWNERS = {
+constexpr std::array<std::string_view, 15> PER_SLASH_OWNERS = {
     "грн", "гривень", "гривні", "гривня", "коп", "дол", "доларів", "євро",
-    "$",   "€",       "₴",      "uah",    "usd", "eur"};
+    "$",   "€",       "₴",      "uah",    "usd", "eur", "сша"};
 
 // The word right before a slash at `slash`: from white space or another slash.
 std::string_view word_before_slash(std::string_view text, std::size_t slash) {
@@ -2319,6 +2328,9 @@ bool count_before_slash(std::string_view text, std::size_t slash) {
   std::string_view word = word_before_slash(text, slash);
   if (!word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return is_ascii_digit(c); }))
     return true;
+  // a unit or a counted noun already spelled out ("тонн/га", "особи/км2")
+  const std::string lower = lower_text(word);
+  if (unit_named(lower) != nullptr || readers::COUNTED_NOUNS().find(lower) != nullptr) return true;
   if (word.ends_with('.')) word.remove_suffix(1);
   for (std::string_view stem : {"тис", "млн", "млрд", "трлн"}) {
     if (word == stem) return true;
@@ -2751,7 +2763,8 @@ std::string normalize_text_with_numbers(std::string_view text) {
                       (latin(2) || is_ascii_upper(static_cast<unsigned char>(before[before.size() - 2])));
     if (code) before.remove_suffix(1);
     out += before;
-    if (code || letter_ends(before)) out += ' ';
+    // a number glued after a comma in a list ("[21,52]", "Grimm,1990") starts a word of its own
+    if (code || letter_ends(before) || (start > 0 && text[start - 1] == ',')) out += ' ';
     out += read_digit_run(text.substr(start, end - start));
     if (letter_starts(text.substr(end))) out += ' ';
     copied = end;

@@ -1,0 +1,58 @@
+"""The README's many-files recipe, run as written on a small tree: every
+good file is read in order, line for line; a bad file (not UTF-8 after more
+lines than one batch holds, unreadable as a folder) is reported and leaves
+no output, partial or temporary, beside it."""
+
+import os
+import pathlib
+import subprocess
+import sys
+
+import orvela
+
+README = pathlib.Path(__file__).resolve().parent.parent.parent / "README.md"
+
+LINES = ["Зустріч 12.05.2024 о 10:30, вхід $5.", "5–10 км", "Ціна: 150 грн.", "", "з 1 по 3 травня"]
+
+
+def recipe():
+    text = README.read_text(encoding="utf-8")
+    start = text.index("```python\n", text.index("<!-- read_aloud.py")) + len("```python\n")
+    return text[start:text.index("\n```", start)]
+
+
+def spoken(lines):
+    options = orvela.NormalizeOptions("tts_friendly")
+    options.range_style = "from_to"
+    return "".join(orvela.normalize_with(line, options) + "\n" for line in lines)
+
+
+def test_the_recipe_reads_a_tree_and_leaves_nothing_of_a_bad_file(tmp_path):
+    script = tmp_path / "read_aloud.py"
+    script.write_text(recipe(), encoding="utf-8")
+    tree = tmp_path / "texts"
+    (tree / "sub").mkdir(parents=True)
+    good = {
+        "a.txt": LINES,
+        "sub/b.txt": LINES[::-1],
+        "empty.txt": [],
+        # One large file: many batches, read by several threads, in order.
+        "large.txt": [f"{line} {n}" for n in range(900) for line in LINES[:2]],
+    }
+    for name, lines in good.items():
+        (tree / name).write_text("".join(line + "\n" for line in lines), encoding="utf-8")
+    # Fails after its first batches have been read and written.
+    (tree / "bad.txt").write_bytes("".join(line + "\n" for line in LINES * 200).encode() + b"\xff\n")
+    (tree / "folder.txt").mkdir()
+    names = [*good, "bad.txt", "folder.txt"]
+
+    run = subprocess.run([sys.executable, str(script), *names], cwd=tree, capture_output=True, text=True)
+
+    assert run.returncode == 1, run.stderr
+    assert run.stdout.split() == list(good)
+    assert "bad.txt: 'utf-8' codec can't decode byte 0xff" in run.stderr
+    assert "folder.txt: [Errno 21] Is a directory: 'folder.txt'" in run.stderr
+    for name, lines in good.items():
+        assert (tree / (name + ".spoken")).read_text(encoding="utf-8") == spoken(lines)
+    outputs = sorted(str(path.relative_to(tree)) for path in tree.rglob("*") if path.is_file())
+    assert outputs == sorted([*good, "bad.txt"] + [name + ".spoken" for name in good])
