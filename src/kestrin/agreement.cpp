@@ -963,14 +963,15 @@ bool oblique_plural_noun(const std::string& word) {
   });
 }
 
-// Whether the dictionary knows a word only as a noun in the dative (or the
-// locative, which shares its forms: переможцю, команді): no subject or
-// object, but an indirect object a verb's count looks past.
+// Whether the dictionary knows a word only as a noun in the dative (or a
+// case that shares its form, the locative or the genitive: переможцю,
+// команді, норвежцю): no subject or object, but an indirect object a verb's
+// count looks past.
 bool indirect_object(const std::string& word) {
-  constexpr CaseSet OTHER = case_bit(Case::nom) | case_bit(Case::gen) | case_bit(Case::acc) | case_bit(Case::ins);
+  constexpr CaseSet OTHER = case_bit(Case::nom) | case_bit(Case::acc) | case_bit(Case::ins);
   const WordReadings readings = dictionary_readings(word);
   return !readings.empty() && std::all_of(readings.begin(), readings.end(), [&](const WordReading& r) {
-    return r.pos == PartOfSpeech::noun && !(r.cases & OTHER);
+    return r.pos == PartOfSpeech::noun && (r.cases & case_bit(Case::dat)) && !(r.cases & OTHER);
   });
 }
 
@@ -1741,7 +1742,17 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
     }
   }
   if (look.governor && look.governor->cue != Cue::verb && !frequency) {
-    const std::optional<Case> c = governed_case(*look.governor, n, after, phrase);
+    std::optional<Case> c = governed_case(*look.governor, n, after, phrase);
+    // "щеплення 1771 особі": a noun's genitive is no case of the count where
+    // the noun after it shows the dative or the instrumental of its own.
+    if (!c && look.governor->cue == Cue::frame && !phrase.guess.unit) {
+      for (const Case own : {Case::dat, Case::ins}) {
+        if (agreeing_reading(phrase.guess, n, own)) {
+          c = own;
+          break;
+        }
+      }
+    }
     if (!c) return std::nullopt;
     agreement.grammatical_case = *c;
     agreement.governed = true;

@@ -71,12 +71,13 @@ KESTRIN_REGEX(SIGNED_DECIMAL, compile(joined({SIGN_BEFORE, R"((\d+)([,.])(\d{1,6
                                               UNIT_ENDS, R"(|(\s+)([А-Яа-яЄєІіЇїҐґ'’]+))?)", NUMBER_ENDS})))
 
 KESTRIN_REGEX(GENITIVE_CLASS,
-              compile_i(R"((^|[^\dА-Яа-яЄєІіЇїҐґ])(\d{1,2})\s+(класу)(?![А-Яа-яЄєІіЇїҐґ]))"))
+              compile_i(R"((^|[^\dА-Яа-яЄєІіЇїҐґ])(?<!\d[.,])(\d{1,2})\s+(класу)(?![А-Яа-яЄєІіЇїҐґ]))"))
 
 const std::string& TRIGGER_ALT();
 
 KESTRIN_REGEX(ORDINAL_TRIGGER,
-              compile_i(std::string(R"((^|[^\d])(\d{1,4})\s+()") + TRIGGER_ALT() + R"()(?![А-Яа-яЄєІіЇїҐґ]))"))
+              compile_i(std::string(R"((^|[^\d])(?<!\d[.,])(\d{1,4})\s+()") + TRIGGER_ALT() +
+                        R"()(?![А-Яа-яЄєІіЇїҐґ]))"))
 
 // A suffix of the numeral-suffix table that ends the word is left for the
 // ordinal pass ("5-й", "2-ї", "5-ти").

@@ -19,6 +19,7 @@
 
 #include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
+#include "kestrin/embedded_lexicon.hpp"
 #include "kestrin/internal_error.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
@@ -143,6 +144,9 @@ KESTRIN_REGEX(RECORD_PAGE_COUNT, compile(R"(((?<=\.)[ \t]*[-—–][ \t]+)(\d+)[
 // "250 с. тексту": a count of pages before the genitive of what fills them.
 KESTRIN_REGEX(PAGES_OF,
               compile(R"((^|[^\d.,])(\d+)\s*с\.(?=\s+[а-яєіїґ'’]*(?:у|ю|ів|ій|ок)(?![а-яєіїґ'’])))"))
+
+// "Книжка має 224 с.": a count and "с." after a word of size (page_cues).
+KESTRIN_REGEX(SIZED_PAGES, compile(R"((^|[^\d.,])(\d+)\s*с\.)"))
 
 KESTRIN_REGEX(PAGE_RANGE,
               compile_i(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z])(?:стор\.|Стор\.|СТОР\.|с\.|С\.|pp?\.)\s*(\d+)\s*(?:-|−|–|—)\s*(\d+)(?!\d))"))
@@ -930,6 +934,63 @@ void numeric_quarter(const Match& m, std::string& out) { append_quarter(m, parse
 
 // --------------------------------------------- normalize_page_ranges steps
 
+// data/lexicon/page_cues.tsv: the words of size a book's page count follows,
+// with the case they ask of it, and the starts of the words that name a book
+// or a text.
+struct PageCues {
+  std::vector<std::pair<std::string_view, Case>> sizes;
+  std::vector<std::string_view> books;
+};
+
+const PageCues& PAGE_CUES() {
+  static const PageCues cues = [] {
+    PageCues out;
+    for (const lexicon::Row& row : lexicon::rows(embedded_table("page_cues"), "word\trole")) {
+      if (row[1] == "object") {
+        out.sizes.emplace_back(row[0], Case::acc);
+      } else if (row[1] == "apposition") {
+        out.sizes.emplace_back(row[0], Case::nom);
+      } else if (row[1] == "book") {
+        out.books.push_back(row[0]);
+      } else {
+        throw InternalError("page_cues: unknown role " + std::string(row[1]));
+      }
+    }
+    return out;
+  }();
+  return cues;
+}
+
+// The case of a count of a book's pages that `before` ends at: a word of
+// size right before it and, at most twelve words further back in its
+// sentence, a word that names a book ("Підручник для 7 класу має 224 с.").
+// Nothing for any other count.
+std::optional<Case> book_size_before(std::string_view before) {
+  static constexpr int MOST_WORDS = 12;
+  const PageCues& cues = PAGE_CUES();
+  std::optional<Case> size;
+  std::size_t end = before.size();
+  for (int words = 0; words <= MOST_WORDS; ++words) {
+    while (end > 0 && is_pattern_space(before[end - 1])) --end;
+    std::size_t start = end;
+    while (start > 0 && !is_pattern_space(before[start - 1])) --start;
+    if (start == end) return std::nullopt;
+    std::string word = lower_text(before.substr(start, end - start));
+    // a sentence ends after a full stop, "!" or "?"
+    if (words > 0 && (word.ends_with('.') || word.ends_with('!') || word.ends_with('?'))) return std::nullopt;
+    while (!word.empty() && std::string_view(",;:()\"«»").find(word.back()) != std::string_view::npos) word.pop_back();
+    if (words == 0) {
+      const auto found = std::ranges::find(cues.sizes, word, &std::pair<std::string_view, Case>::first);
+      if (found == cues.sizes.end()) return std::nullopt;
+      size = found->second;
+    } else if (std::ranges::any_of(cues.books, [&](std::string_view stem) { return word.starts_with(stem); })) {
+      return size;
+    }
+    end = start;
+  }
+  return std::nullopt;
+}
+
 void bibliographic_volumes(const Match& m, std::string& out) {
   const std::optional<std::uint64_t> n = parse_digits(m[3]);
   if (!n) {
@@ -956,6 +1017,29 @@ void page_count(const Match& m, std::string_view, std::string_view, std::string&
   out += number_words_for_gender(*n, 'f');
   out += ' ';
   out += plural_form(*n, "сторінка", "сторінки", "сторінок");
+  give_back_full_stop(m, out);
+}
+
+// "Книжка має 224 с." -> "двісті двадцять чотири сторінки", "Словник має 1
+// с." -> "одну сторінку": a count of a book's pages in the case its word of
+// size asks; any other count with "с." stays for the later readings.
+void sized_pages(const Match& m, std::string_view before, std::string_view, std::string& out) {
+  const std::optional<std::uint64_t> n = parse_digits(m[2]);
+  const std::optional<Case> c = book_size_before(std::string(before) + std::string(m[1]));
+  const WordForms* page = readers::ABBREVIATION_FORMS().find("сторінка");
+  const auto form = [&](bool plural, Case of) {
+    return (plural ? page->plural : page->singular)[static_cast<std::size_t>(of)];
+  };
+  const std::optional<std::string> words =
+      n && c && page ? count_with_noun(*n, *c, page->gender, page->word, form(true, Case::nom),
+                                       form(true, Case::gen), form(false, Case::gen))
+                     : std::nullopt;
+  if (!words) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  out += *words;
   give_back_full_stop(m, out);
 }
 
@@ -1287,6 +1371,7 @@ std::string normalize_page_ranges(std::string_view text, RangeStyle range_style)
   if (has().count) out = sub_around(out, PAGE_COUNT(), page_count);
   if (has().record) out = sub_around(out, RECORD_PAGE_COUNT(), page_count);
   if (!has().count && !has().page) return out;
+  if (has().count) out = sub_around(out, SIZED_PAGES(), sized_pages);
   if (has().count) out = sub_around(out, PAGES_OF(), [](const Match& m, std::string_view before, std::string_view after,
                                         std::string& o) {
     // A preposition after "с." ("60 с. після") makes it seconds.

@@ -143,15 +143,14 @@ KESTRIN_REGEX(MULTIPLIER_DASH, compile_parts({LEFT_CONTEXT, number(), DASH(), nu
 KESTRIN_REGEX(MULTIPLIER_FROM_TO, compile_parts({LEFT_CONTEXT, FROM, number(), TO, number(), multiplied()}))
 
 // Money: group 1 left context; the bounds and tokens in written order.
+// "від 48,90 грн до 62,50 грн" names its currency with each bound: the
+// currency pass reads each amount after its own preposition.
 KESTRIN_REGEX(CURRENCY_PREFIX_DASH_BOTH, compile_parts({LEFT_CONTEXT, currency_token(), GAP, number(), DASH(),
                                                         currency_token(), GAP, number(), NUMBER_END}))
 KESTRIN_REGEX(CURRENCY_PREFIX_DASH,
               compile_parts({LEFT_CONTEXT, currency_token(), GAP, number(), DASH(), number(), NUMBER_END}))
 KESTRIN_REGEX(CURRENCY_DASH_BOTH_UNITS, compile_parts({LEFT_CONTEXT, number(), GAP, currency_token(), DASH(),
                                                        number(), GAP, currency_token(), NO_LETTER_AFTER}))
-KESTRIN_REGEX(CURRENCY_FROM_TO_BOTH_UNITS,
-              compile_parts({LEFT_CONTEXT, FROM, number(), GAP, currency_token(), TO, number(), GAP,
-                             currency_token(), NO_LETTER_AFTER}))
 KESTRIN_REGEX(CURRENCY_FROM_TO,
               compile_parts({LEFT_CONTEXT, FROM, number(), TO, number(), GAP, currency_token(), NO_LETTER_AFTER}))
 KESTRIN_REGEX(CURRENCY_DASH,
@@ -911,13 +910,13 @@ std::string_view class_form(std::string_view noun) {
 }
 
 // Step 30: school classes (grades one to twelve), read as ordinals in the
-// case their noun shows.
-void school_class_range(const Ranges&, const Match& m, std::string_view, std::string_view, const Step&,
+// case their noun shows, side by side in the compact style.
+void school_class_range(const Ranges& r, const Match& m, std::string_view, std::string_view, const Step&,
                         std::string& out) {
   const std::uint64_t first = parse_u64(m[2]), second = parse_u64(m[3]);
   if (first == 0 || second > 12 || first >= second) return keep(m, out);
   const std::string_view form = class_form(m[4]);
-  out.append(m[1]).append(ordinal_words(first, form)).append("–").append(ordinal_words(second, form));
+  out.append(m[1]).append(ordinal_words(first, form)).append(r.from_to ? "–" : " ").append(ordinal_words(second, form));
   out.append(" ").append(m[4]);
 }
 
@@ -1239,7 +1238,6 @@ std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
   if (has().token_before) w = sub_around(w, CURRENCY_PREFIX_DASH_BOTH(), read_as(r, currency_range, {3, 5, 4, 2, false}));
   if (has().token_before) w = sub_around(w, CURRENCY_PREFIX_DASH(), read_as(r, currency_range, {3, 4, 2, 0, false}));
   if (has().token_after) w = sub_around(w, CURRENCY_DASH_BOTH_UNITS(), read_as(r, currency_range, BOTH_UNITS));
-  if (has().from) w = sub_around(w, CURRENCY_FROM_TO_BOTH_UNITS(), read_as(r, currency_range, FROM_TO_BOTH_UNITS));
   if (has().from) w = sub_around(w, CURRENCY_FROM_TO(), read_as(r, currency_range, FROM_TO_UNIT));
   if (has().token_after) w = sub_around(w, CURRENCY_DASH(), read_as(r, currency_range, UNIT));
 

@@ -2183,9 +2183,36 @@ std::optional<std::string> factor_words(std::string_view atom, std::string_view 
   return out;
 }
 
+// A rate: a unit (a key, or one atom with its power) per one atom, "на"
+// and the accusative of that unit, "за" per second and per minute, as the
+// rates of the table read ("кВт·год/міс" -> "кіловат-годин на місяць", "м²/с"
+// -> "квадратні метри за секунду"). Nothing for any other compound.
+std::optional<std::string> rate_words(std::string_view compound, std::string_view number) {
+  const std::size_t slash = compound.find('/');
+  if (slash == npos || compound.find('/', slash + 1) != npos) return std::nullopt;
+  const std::string_view per = compound.substr(slash + 1);
+  if (per.find("·") != npos || per.find('*') != npos) return std::nullopt;
+  const PoweredUnit denominator = powered_unit(per);
+  if (!denominator.unit) return std::nullopt;
+  const std::string_view head = compound.substr(0, slash);
+  std::optional<std::string> out;
+  if (const Unit* unit = find_unit(head)) {
+    out = read_measurement_quantity(number, *unit);
+  } else if (head.find("·") == npos && head.find('*') == npos) {
+    out = factor_words(head, number, true, false);
+  }
+  if (!out) return std::nullopt;
+  const bool time = denominator.unit->one == "секунда" || denominator.unit->one == "хвилина";
+  *out += time ? " за " : " на ";
+  *out += accusative_form(denominator.unit->one);
+  *out += denominator.suffix;
+  return out;
+}
+
 // The factors of a compound unit joined by "поділити на" and "помножити
 // на"; nothing when a factor is no unit.
 std::optional<std::string> compound_unit_words(std::string_view compound, std::string_view number) {
+  if (std::optional<std::string> rate = rate_words(compound, number)) return rate;
   std::string out;
   bool first = true, after_slash = false, failed = false;
   std::size_t previous_end = 0;
