@@ -998,6 +998,23 @@ bool object_noun(const std::string& word) {
   });
 }
 
+// Whether the dictionary knows a word as a noun that may stand in the
+// accusative (м'ясо, суп).
+bool accusative_noun(const std::string& word) {
+  const WordReadings readings = dictionary_readings(word);
+  return std::any_of(readings.begin(), readings.end(), [](const WordReading& r) {
+    return r.pos == PartOfSpeech::noun && (r.cases & case_bit(Case::acc));
+  });
+}
+
+// Whether the dictionary knows a word as an imperative (запікайте, варіть).
+bool imperative(const std::string& word) {
+  const WordReadings readings = dictionary_readings(word);
+  return std::any_of(readings.begin(), readings.end(), [](const WordReading& r) {
+    return r.pos == PartOfSpeech::verb && r.verb == VerbForm::imperative;
+  });
+}
+
 // Whether the dictionary knows a word as a noun only.
 bool only_noun(const std::string& word) {
   const WordReadings readings = dictionary_readings(word);
@@ -1240,6 +1257,12 @@ LookBefore look_before(std::string_view before, bool amount) {
                        ? 1
                        : 0;
           };
+          // "Запікайте м'ясо 1,5 години": after an imperative and its object
+          // the amount (a length of time, a measure) is the imperative's too.
+          if (k == first && k + 1 < words.size() && accusative_noun(here) && imperative(words[k + 1].lower)) {
+            const GoverningRow* verb = single_row(table, words[k + 1].lower);
+            if (verb != nullptr && verb->governor.cue == Cue::verb) return {verb_at(verb->governor, k + 1), Preceding::word};
+          }
           // A dative noun no preposition heads (програвши переможцю) is an
           // indirect object: the verb before it still has the count.
           // So is an acronym right after a verb (повернула МВФ 1,2 млрд).
