@@ -4,11 +4,11 @@ lines than one batch holds, unreadable as a folder) is reported and leaves
 no output, partial or temporary, beside it; nor does a run stopped with
 Ctrl-C."""
 
+import os
 import pathlib
 import signal
 import subprocess
 import sys
-import time
 
 import orvela
 
@@ -63,18 +63,26 @@ def test_the_recipe_reads_a_tree_and_leaves_nothing_of_a_bad_file(tmp_path):
 def test_ctrl_c_leaves_no_partial_output(tmp_path):
     script = tmp_path / "read_aloud.py"
     script.write_text(recipe(), encoding="utf-8")
-    large = tmp_path / "large.txt"
-    large.write_text("".join(line + "\n" for line in LINES * 40000), encoding="utf-8")
-    run = subprocess.Popen([sys.executable, str(script), large.name], cwd=tmp_path,
+    # A pipe that never ends: the run can only stop by the interrupt.
+    endless = tmp_path / "endless.txt"
+    os.mkfifo(endless)
+    chunk = "".join(line + "\n" for line in LINES * 100)
+    run = subprocess.Popen([sys.executable, str(script), endless.name], cwd=tmp_path,
                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
-        # Interrupted once its output has been started.
-        while not list(tmp_path.glob(".*.tmp")) and run.poll() is None:
-            time.sleep(0.01)
-        run.send_signal(signal.SIGINT)
+        try:
+            with open(endless, "w", encoding="utf-8") as source:  # once the script reads it
+                source.write(chunk)
+                source.flush()
+                run.send_signal(signal.SIGINT)
+                while run.poll() is None:
+                    source.write(chunk)
+                    source.flush()
+        except BrokenPipeError:
+            pass
         _, stderr = run.communicate(timeout=120)
     finally:
         run.kill()
     assert run.returncode != 0
     assert "KeyboardInterrupt" in stderr
-    assert sorted(path.name for path in tmp_path.iterdir()) == ["large.txt", "read_aloud.py"]
+    assert sorted(path.name for path in tmp_path.iterdir()) == ["endless.txt", "read_aloud.py"]
