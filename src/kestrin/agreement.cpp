@@ -1838,6 +1838,22 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
       return agreement;
     }
   }
+  // "він 1 хвилину": a singular right after a count of one that the
+  // dictionary reads in the accusative only gives the count its accusative.
+  if (plural_class(n) == PluralClass::one && !is_plain_round_scale(n) && !phrase.guess.unit && !phrase.abbreviation &&
+      !phrase.name && !phrase.foreign && !money_after(after) && phrase.noun_start == skip_spaces(after, 0)) {
+    const WordReadings readings =
+        dictionary_readings(after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start));
+    const bool accusative = !readings.empty() && std::all_of(readings.begin(), readings.end(), [](const WordReading& r) {
+      return r.pos == PartOfSpeech::noun && !r.plural && r.cases == case_bit(Case::acc);
+    });
+    if (accusative) {
+      agreement.grammatical_case = Case::acc;
+      agreement.gender = readings.begin()->gender;
+      agreement.governed = true;
+      return agreement;
+    }
+  }
   // "ремонт 2 шкіл", "3 садочків": a noun right after two, three or four,
   // with no verb before, that shows the genitive gives the count its
   // genitive; the noun stays as written. (After five and more the genitive
