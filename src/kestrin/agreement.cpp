@@ -1015,6 +1015,17 @@ bool imperative(const std::string& word) {
   });
 }
 
+// Whether the word at `at` of `text` follows a unit (у 1 кг яблук): it is
+// the thing measured, no head of the amount after it (a noun a count counts
+// may be one: учасників однієї восьмої фіналу).
+bool measured_before(std::string_view text, std::size_t at) {
+  const std::size_t end = skip_back_while(text, at, is_white_space);
+  const std::size_t start = skip_back_while(text, end, [](char32_t c) { return !is_white_space(c); });
+  std::string_view token = text.substr(start, end - start);
+  if (token.ends_with('.')) token.remove_suffix(1);
+  return !token.empty() && readers::MEASUREMENTS().find(token) != nullptr;
+}
+
 // Whether the dictionary knows a word as a noun only.
 bool only_noun(const std::string& word) {
   const WordReadings readings = dictionary_readings(word);
@@ -1307,7 +1318,7 @@ LookBefore look_before(std::string_view before, bool amount) {
               conjunction ? Preceding::conjunction : Preceding::word,
               in_phrase,
               found != nullptr && found->apposition,
-              head_noun(word) && !attribute && !capital,
+              head_noun(word) && !attribute && !capital && !measured_before(before, words[first].start),
               adjective,
               oblique_plural_noun(word) || singular_person_noun(word)};
     }
