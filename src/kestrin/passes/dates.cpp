@@ -103,6 +103,12 @@ const std::string& DAY_MONTH_END() {
       COUNTED_NOUN_ALT() + "|" + std::string(MULTIPLIER_WORDS) + R"()\.?(?![A-Za-zА-Яа-яЄєІіЇїҐґ'’]))))";
   return end;
 }
+// Days of one month written with the month in digits after the second and
+// no year: "12–14.07", "з 15 по 20.05". Groups 1 the first day, 2 the joint,
+// 3 the second day, 4 the month.
+KESTRIN_REGEX(DAYS_WITH_DOTTED_MONTH,
+              compile(R"((?<![\d.,])(\d{1,2})(\s*(?:-|−|–|—)\s*|\s+(?:по|до)\s+)(\d{1,2})\.(0[1-9]|1[0-2]))" +
+                      DAY_MONTH_END()))
 // A span of days with their months and no year after з, із or від: "з 01.09
 // по 15.09". Groups 1 left context, 2 the preposition, 3 and 4 the first day
 // and month, 5 "по" or "до", 6 and 7 the second day and month.
@@ -810,6 +816,15 @@ bool measure_follows(std::string_view after) {
   return end > start && unit_named(lower_text(after.substr(start, end - start))) != nullptr;
 }
 
+// "12–14.07" -> "12–14 липня": the month named, for the readings of days
+// with a month name; days that the month has not, or that do not rise, stay.
+std::string name_dotted_month(const Match& m) {
+  const int first = parse_i32(m[1]), second = parse_i32(m[3]), month = parse_i32(m[4]);
+  if (first <= 0 || first >= second || second > days_in_month(month, 2000) || measure_follows(m.text().substr(m.end())))
+    return std::string(m.str());
+  return joined({m[1], m[2], m[3], " ", MONTHS[month - 1].genitive});
+}
+
 // "до 31.03" -> "до тридцять першого березня", "станом на 15.03" -> "станом
 // на п'ятнадцяте березня": the day in the case of the word before it.
 std::optional<std::string> read_governed_day_month(const Dates& dates, const Match& m) {
@@ -1442,6 +1457,7 @@ struct DateShapes {
   bool year_hyphen = false;   // four digits, '-', a digit (the ISO forms)
   bool day_month = false;     // one or two digits, '.', '/' or '-', one or two digits, one of them, a digit
   bool governed_day = false;  // the same after від, до, з, із, після or на and white space
+  bool day_month_pair = false;      // one or two digits, '.', two digits and no more
   bool governed_day_month = false;  // one or two digits, '.', two digits and no more, after від, до, з, із,
                                     // після, на or по and white space
   bool year_suffix = false;   // three or four digits, a dash, then "го", "му", "й" or "м"
@@ -1490,6 +1506,7 @@ struct DateShapes {
         }
       }
       if (length <= 2 && next == '.' && digit_after_next && digit_at(end + 2) && !digit_at(end + 3)) {
+        day_month_pair = true;
         governed_day_month = governed_day_month ||
                              word_before_gap(t, start, {"від", "до", "з", "із", "після", "на", "по", "Від", "До", "З",
                                                         "Із", "Після", "На", "По"});
@@ -1612,6 +1629,7 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   if (has().year_hyphen) out = sub(out, ISO_ORDINAL_DATE(), try_read(read_iso_ordinal_date));
   if (has().year_hyphen) out = sub(out, ISO_DATETIME(), with_dates(read_iso_datetime));
   if (has().cross_month) out = sub_ctx(out, CROSS_MONTH_RANGE(), with_dates_ctx(read_cross_month_range));
+  if (has().day_month_pair) out = sub(out, DAYS_WITH_DOTTED_MONTH(), name_dotted_month);
   if (has().day_range) out = sub_ctx(out, DATE_DAY_RANGE_RE(), keeping_full_stop(with_dates_ctx(read_day_range_with_year)));
   if (has().day_range) out = sub_ctx(out, DAY_RANGE_WITHOUT_YEAR(), with_dates_ctx(read_day_range_without_year));
   if (has().day_month) out = sub_ctx(out, NUMERIC_RANGE(), with_dates_ctx(read_numeric_range));

@@ -959,12 +959,14 @@ std::string protect_invalid_dms_coordinates(std::string_view text, Protected& hi
 }
 
 // Step 22: day.month.year dates that the calendar does not have, unless a
-// classification label stands before them.
+// classification label stands before them. Two days joined by a dash before
+// a month after a full stop ("15-20.05") are a span of days, no date.
 std::string protect_invalid_local_dates(std::string_view text, NumericDateOrder order,
                                         Protected& hidden) {
   return protect_unless(text, LOCAL_DATE(), hidden, AFTER_CONTEXT,
                         [&](const Match& m) {
-                          return valid_local_date(m, order) || piece_of_larger_token(m, 2);
+                          const bool days = m.text()[m.end(2)] == '-' && m.text()[m.end(3)] == '.' && m[4].size() == 2;
+                          return days || valid_local_date(m, order) || piece_of_larger_token(m, 2);
                         });
 }
 
