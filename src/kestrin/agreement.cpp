@@ -1084,9 +1084,19 @@ bool ends_with_dash(std::string_view before) {
   return false;
 }
 
+// Whether only white space stands between `at` and the start of the text or
+// the comma, semicolon, colon or full stop before it: the word at `at` opens
+// its clause.
+bool opens_clause(std::string_view text, std::size_t at) {
+  const std::size_t end = skip_back_while(text, at, is_white_space);
+  return end == 0 || std::string_view(",;:.!?").find(text[end - 1]) != std::string_view::npos;
+}
+
 // The governing words of the nearest earlier amount in the same sentence
 // (up to twenty tokens back): an amount whose words were left out shares
-// them. Nothing when no such amount has any.
+// them. An amount after a noun that opens the clause of `before` counts in
+// the subject a dash then predicates of (Вартість 2 квитків — 900 грн): it
+// has no part in it. Nothing when no such amount has any.
 LookBefore parallel_amount(std::string_view before) {
   std::size_t end = before.size();
   bool capital_after = false;  // the token after this one opens with a capital
@@ -1107,7 +1117,13 @@ LookBefore parallel_amount(std::string_view before) {
     // A year is no amount (у 2021 — 3 тис.).
     const bool year = token.size() == 4 && (token.starts_with("1") || token.starts_with("20")) &&
                       std::all_of(token.begin(), token.end(), [](char c) { return is_ascii_digit(c); });
-    if (is_ascii_digit(token.front()) && !year) return look_before(before.substr(0, start), true);
+    if (is_ascii_digit(token.front()) && !year) {
+      LookBefore earlier = look_before(before.substr(0, start), true);
+      if (earlier.governor && earlier.governor->cue == Cue::frame && opens_clause(before, earlier.governor->start)) {
+        return {};
+      }
+      return earlier;
+    }
     end = start;
   }
   return {};
