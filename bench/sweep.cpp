@@ -3,7 +3,8 @@
 // uncertainty report, the sentence splitter, the tokenizer and the
 // stand-alone text passes. Inputs: every paragraph of a real corpus, seeded
 // random mixtures of scripts, digits, signs, private-use, combining and
-// astral characters, and long runs of one pattern at growing sizes.
+// astral characters, and long runs of one pattern, the corpus as one line
+// and random corpus fragments without spaces at growing sizes.
 //
 // It looks for: exceptions; output that is not UTF-8 (from UTF-8 input);
 // private-use characters in the output that the input did not hold (a hidden
@@ -13,13 +14,14 @@
 // time of one call grows with the input size.
 //
 // Usage: sweep [corpus-file] [random-count] [max-edge-bytes] [seed] [examples-per-kind]
-//        sweep --scaling [family-name-part]   (only the scaling table of normalize)
+//        sweep --scaling [family-name-part] [corpus-file]   (only the scaling table of normalize)
 // Prints a plain-text report; it never passes or fails. Crashes show up as
 // crashes: build it with -fsanitize=address,undefined to see memory faults.
 
 #include <time.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -788,18 +790,63 @@ void sweep_edges(std::size_t max_bytes, const std::vector<Target>& ts, Findings&
 // --- scaling of normalize on repeated fragments -----------------------------------------
 
 // One family of inputs: `prefix`, then `unit` repeated to the size, then `tail`.
+// A `sample` family's unit is a long text of its own: the input is its start,
+// cut at the size (on a character boundary).
 struct Family {
   std::string name;
   std::string prefix;
   std::string unit;
   std::string tail;
+  bool sample = false;
 };
+
+// The largest size of the scaling table.
+constexpr std::size_t LARGEST = 10'000'000;
+
+// The input of `fam` of about `size` bytes.
+std::string input_of(const Family& fam, std::size_t size) {
+  std::string body = bench::repeated(fam.unit, size);
+  if (fam.sample && body.size() > size) {
+    std::size_t cut = size;
+    while (cut > 0 && (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80) --cut;
+    body.resize(cut);
+  }
+  return fam.prefix + body + fam.tail;
+}
+
+// The corpus paragraphs joined by a space into one line, and random
+// fragments of them (4 to 48 characters each, white space taken out) run
+// together, each to LARGEST bytes: prose and a crawler's text without breaks.
+std::vector<Family> corpus_families(const std::string& path) {
+  const std::optional<std::vector<std::string>> corpus = bench::read_paragraphs(path);
+  if (!corpus || corpus->empty()) return {};
+  std::string line;
+  for (const std::string& p : *corpus) {
+    if (!line.empty()) line += ' ';
+    line += p;
+  }
+  std::string whole = line;
+  std::mt19937_64 random(20261215);
+  std::string fragments;
+  fragments.reserve(LARGEST + 256);
+  while (fragments.size() < LARGEST) {
+    std::size_t at = random() % (whole.size() - 256);
+    while (at > 0 && (static_cast<unsigned char>(whole[at]) & 0xC0) == 0x80) --at;
+    std::size_t chars = 4 + random() % 45, end = at;
+    for (; chars > 0 && end < whole.size(); --chars) kestrin::next_cp(whole, end);
+    for (std::size_t i = at; i < end; ++i) {
+      if (!std::isspace(static_cast<unsigned char>(whole[i]))) fragments += whole[i];
+    }
+  }
+  return {{"corpus as one line", "", std::move(line), "", true},
+          {"corpus fragments without spaces", "", std::move(fragments), "", true}};
+}
 
 // Digit groups of one to four digits joined by each group separator, alone,
 // after a ticker and before a ticker or a currency; then the units and tails
 // of the long-input test cases.
-std::vector<Family> scaling_families() {
-  std::vector<Family> out;
+std::vector<Family> scaling_families(const std::string& corpus) {
+  std::vector<Family> out = corpus_families(corpus);
   const std::vector<std::pair<std::string, std::string>> separators = {
       {".", "."}, {",", ","}, {"space", " "}, {"nbsp", "\u00A0"}};
   const std::vector<std::pair<std::string, std::string>> tails = {
@@ -858,44 +905,47 @@ double all_presets_seconds(std::string_view in, int rounds) {
   });
 }
 
-// normalize_with under all presets at 10 KB, 100 KB and 1 MB of each family
-// whose name holds `filter`, and the 1 MB / 100 KB ratio (10 when linear).
-// A family whose 100 KB call takes longer than `give_up` seconds is not run
-// at 1 MB. Returns the largest ratio.
-double sweep_scaling(const std::string& filter, double give_up = 20) {
-  std::printf("\n== scaling: processor ms for normalize under all presets at 10 KB / 100 KB / 1 MB;"
-              " 1 MB / 100 KB ==\n");
+// normalize_with under all presets at 100 KB, 1 MB and 10 MB of each family
+// whose name holds `filter`, and the ratios 1 MB / 100 KB and 10 MB / 1 MB
+// (10 when linear). A family whose call at one size takes longer than
+// `give_up` seconds is not run at the next. Returns the largest ratio.
+double sweep_scaling(const std::string& filter, const std::string& corpus, double give_up = 20) {
+  std::printf("\n== scaling: processor ms for normalize under all presets at 100 KB / 1 MB / 10 MB;"
+              " 1 MB / 100 KB and 10 MB / 1 MB ==\n");
+  constexpr std::size_t SIZES[3] = {100'000, 1'000'000, LARGEST};
   double worst = 0;
   std::string worst_name;
-  for (const Family& fam : scaling_families()) {
+  for (const Family& fam : scaling_families(corpus)) {
     if (fam.name.find(filter) == std::string::npos) continue;
     double t[3] = {0, 0, 0};
     std::size_t k = 0;
-    for (std::size_t size : {10'000, 100'000, 1'000'000}) {
-      const std::string in = fam.prefix + bench::repeated(fam.unit, size) + fam.tail;
-      t[k] = all_presets_seconds(in, size < 1'000'000 ? 3 : 2);
-      if (++k == 2 && t[1] > give_up) break;
+    for (std::size_t size : SIZES) {
+      t[k] = all_presets_seconds(input_of(fam, size), size < 1'000'000 ? 3 : size < LARGEST ? 2 : 1);
+      if (t[k++] > give_up) break;
     }
     // On a busy machine one slow round can make a linear family look
     // superlinear: a ratio above 12 is timed again (the best of each size
     // kept) before it stands.
-    for (int again = 0; k == 3 && again < 2 && t[2] / t[1] > 12; ++again) {
-      for (std::size_t i : {1, 2}) {
-        const std::string in = fam.prefix + bench::repeated(fam.unit, i == 1 ? 100'000 : 1'000'000) + fam.tail;
-        t[i] = std::min(t[i], all_presets_seconds(in, 2));
+    for (std::size_t i = 1; i < k; ++i) {
+      for (int again = 0; again < 2 && t[i] / t[i - 1] > 12; ++again) {
+        for (std::size_t j : {i - 1, i}) t[j] = std::min(t[j], all_presets_seconds(input_of(fam, SIZES[j]), 1));
       }
     }
-    char ratio[32];
-    if (k == 3) {
-      const double r = t[2] / t[1];
-      std::snprintf(ratio, sizeof ratio, "%6.1f", r);
-      if (r > worst) worst = r, worst_name = fam.name;
-    } else {
-      std::snprintf(ratio, sizeof ratio, "  (stopped)");
-      worst = 1e9, worst_name = fam.name;
+    std::string ratios;
+    for (std::size_t i = 1; i < 3; ++i) {
+      char ratio[32];
+      if (i < k) {
+        const double r = t[i] / t[i - 1];
+        std::snprintf(ratio, sizeof ratio, "%6.1f", r);
+        if (r > worst) worst = r, worst_name = fam.name;
+      } else {
+        std::snprintf(ratio, sizeof ratio, " (stopped)");
+        worst = 1e9, worst_name = fam.name;
+      }
+      ratios += ratio;
     }
     std::printf("  %s %9.1f %9.1f %9.1f  %s\n", padded(fam.name, 44).c_str(), t[0] * 1e3, t[1] * 1e3,
-                t[2] * 1e3, ratio);
+                t[2] * 1e3, ratios.c_str());
   }
   std::printf("largest ratio: %.1f (%s)\n", worst, worst_name.c_str());
   return worst;
@@ -939,7 +989,7 @@ void sweep_threads(const std::vector<std::string>& inputs, const std::vector<Tar
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (argc > 1 && std::string_view(argv[1]) == "--scaling") {
-    sweep_scaling(argc > 2 ? argv[2] : "");
+    sweep_scaling(argc > 2 ? argv[2] : "", argc > 3 ? argv[3] : ORVELA_CORPUS);
     return 0;
   }
   const std::string path = bench::corpus_path(argc, argv);
@@ -962,7 +1012,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> mixed;
   sweep_random(random_count, seed, ts, findings, mixed);
   sweep_edges(max_edge, ts, findings);
-  sweep_scaling("");
+  sweep_scaling("", path);
   std::vector<std::string> shared(lines.begin(), lines.begin() + std::min<std::size_t>(lines.size(), 1500));
   shared.insert(shared.end(), mixed.begin(), mixed.end());
   sweep_threads(shared, ts, findings);

@@ -7,8 +7,10 @@
 #         preset, compared with one thread;
 #   fuzz  a libFuzzer smoke run (clang) of each harness in fuzz/, seeded from
 #         fuzz/seeds with the dictionary fuzz/orvela.dict, a fixed number of runs
-#         each; a crash, a sanitizer report, a failed check of the harness or an
-#         input slower than FUZZ_TIMEOUT seconds fails it.
+#         each, then the text harnesses on a few long inputs built from the
+#         dictionary's tokens (tools/long_inputs.py); a crash, a sanitizer
+#         report, a failed check of the harness or an input slower than
+#         FUZZ_TIMEOUT seconds fails it.
 # Usage: bash tools/ci_checks.sh [asan] [tsan] [fuzz]   (all three without arguments)
 # To fuzz longer: FUZZ_RUNS=5000000 bash tools/ci_checks.sh fuzz
 #   (or FUZZ_SECONDS=3600 for an hour per harness); new inputs go to build/fuzz/corpus/.
@@ -114,6 +116,9 @@ stage_fuzz() {
   done
   wait
   local runs=${FUZZ_RUNS:-20000} seconds=${FUZZ_SECONDS:-0} timeout=${FUZZ_TIMEOUT:-10}
+  # a few long inputs built from the dictionary's tokens, which the runs
+  # themselves (at most 4096 bytes) never reach
+  "$PYTHON" tools/long_inputs.py build/fuzz/long 16384
   run_one() {
     local name=$1 seeds=fuzz/seeds/text
     [[ $name == numbers || $name == vocabulary ]] && seeds=fuzz/seeds/$name
@@ -127,6 +132,16 @@ stage_fuzz() {
     else
       echo "  $name FAILED (build/fuzz/$name.log):"
       tail -40 "build/fuzz/$name.log"
+      return 1
+    fi
+    [[ $seeds == fuzz/seeds/text ]] || return 0
+    if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      "build/fuzz/$name" -timeout="$timeout" -rss_limit_mb=2048 -artifact_prefix="build/fuzz/$name-" \
+      build/fuzz/long/long-* >"build/fuzz/$name-long.log" 2>&1; then
+      echo "  $name: the long inputs in $((SECONDS - start)) s"
+    else
+      echo "  $name FAILED on a long input (build/fuzz/$name-long.log):"
+      tail -40 "build/fuzz/$name-long.log"
       return 1
     fi
   }

@@ -282,12 +282,15 @@ bool is_word_byte(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-// An occurrence of `code` with no ASCII letter, digit or '_' right before or after it.
+// An occurrence of `code` with no ASCII letter or '_' right before or after
+// it, nor a digit on both sides.
 bool has_bounded(std::string_view text, std::string_view code) {
-  for (std::size_t at = text.find(code); at != std::string_view::npos;
-       at = text.find(code, at + code.size())) {
+  const auto letter = [](char c) { return is_word_byte(c) && !is_ascii_digit(static_cast<unsigned char>(c)); };
+  for (std::size_t at = text.find(code); at != std::string_view::npos; at = text.find(code, at + 1)) {
     std::size_t end = at + code.size();
-    if ((at == 0 || !is_word_byte(text[at - 1])) && (end == text.size() || !is_word_byte(text[end])))
+    const bool open_before = at == 0 || !is_word_byte(text[at - 1]);
+    const bool open_after = end == text.size() || !is_word_byte(text[end]);
+    if ((at == 0 || !letter(text[at - 1])) && (end == text.size() || !letter(text[end])) && (open_before || open_after))
       return true;
   }
   return false;
@@ -476,8 +479,9 @@ constexpr LineShape ISO_YEARS{
 bool has_currency_candidate(std::string_view text) { return CURRENCY_MARKS().in(text); }
 
 // A finance code with no ASCII letter, digit or '_' right before or after it,
-// in any letter case. Every code is such characters only, so an occurrence
-// is a whole run of them: each run is looked up, lower-cased.
+// or glued to a number ("BTC5", "5BTC"), in any letter case. Every code is
+// such characters only, so an occurrence is a whole run of them, or such a
+// run without its leading or trailing digits: each is looked up, lower-cased.
 bool has_finance_code(std::string_view text) {
   if (has(text, "₿")) return true;
   const std::vector<std::string>& codes = LOWER_FINANCE_CODES();
@@ -489,17 +493,29 @@ bool has_finance_code(std::string_view text) {
     return std::any_of(codes.begin(), codes.end(), [&](const std::string& code) { return has_bounded(lower_all, code); });
   }
   std::array<char, 16> lower{};
+  const auto is_code = [&](std::string_view run) {
+    if (run.size() > lower.size() || !std::any_of(run.begin(), run.end(), [](char c) { return is_ascii_letter(static_cast<unsigned char>(c)); }))
+      return false;
+    for (std::size_t k = 0; k < run.size(); ++k) lower[k] = ascii_lower(run[k]);
+    return std::binary_search(codes.begin(), codes.end(), std::string_view(lower.data(), run.size()));
+  };
   for (std::size_t i = 0; i < text.size();) {
     if (!is_word_byte(text[i])) {
       ++i;
       continue;
     }
     const std::size_t start = i;
-    bool letter = false;
-    for (; i < text.size() && is_word_byte(text[i]); ++i) letter = letter || is_ascii_letter(static_cast<unsigned char>(text[i]));
-    if (!letter || i - start > lower.size()) continue;
-    for (std::size_t k = start; k < i; ++k) lower[k - start] = ascii_lower(text[k]);
-    if (std::binary_search(codes.begin(), codes.end(), std::string_view(lower.data(), i - start))) return true;
+    while (i < text.size() && is_word_byte(text[i])) ++i;
+    const std::string_view run = text.substr(start, i - start);
+    if (is_code(run)) return true;
+    // A code glued to the number before or after it ("5BTC", "BTC5"): the
+    // run without some of its leading or its trailing digits.
+    for (std::size_t cut = 1; cut < run.size() && is_ascii_digit(static_cast<unsigned char>(run[cut - 1])); ++cut) {
+      if (is_code(run.substr(cut))) return true;
+    }
+    for (std::size_t cut = 1; cut < run.size() && is_ascii_digit(static_cast<unsigned char>(run[run.size() - cut])); ++cut) {
+      if (is_code(run.substr(0, run.size() - cut))) return true;
+    }
   }
   return false;
 }
@@ -570,6 +586,8 @@ std::string normalize_long_line(std::string_view line, const NormalizeOptions& o
 }  // namespace
 
 std::string normalize_with(std::string_view text, const NormalizeOptions& o, const PassTable& p) {
+  // The input is checked once; what the steps make of valid text stays valid.
+  const ValidInput valid(text);
   Protected hidden;
   std::string w = hidden.hide_token_starts(text);
   Holdings h(w);
@@ -730,9 +748,11 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
 
   if (!gate(has_digit())) {                                                          // 41
     // The passes of the numeric block that read text without digits, in
-    // the block's order: a SWIFT code, a section with a Roman number, the
-    // Roman numerals, a unit with no number.
+    // the block's order: a SWIFT code, a vulgar fraction (before the unit it
+    // counts: "½ м²"), a section with a Roman number, the Roman numerals, a
+    // unit with no number.
     if (gate(has_latin())) step(p.normalize_identifiers(w));
+    if (gate(any(VULGAR_FRACTIONS))) step(p.normalize_fractions(w));
     if (gate(may_hold_section(h))) step(p.normalize_sections(w));
     if (gate(has_roman() || has_cyrillic_roman_pair(h))) step(p.normalize_ordinals(w));
     if (gate(may_hold_bare_unit(h))) step(p.normalize_measurements(w));

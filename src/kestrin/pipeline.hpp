@@ -142,7 +142,8 @@ std::string normalize_preset(std::string_view text, Preset preset);
 bool has_currency_candidate(std::string_view text);
 
 // The gate of step 40: "₿", or a finance-unit code standing between
-// boundaries (no ASCII letter, digit or '_' on either side), in any case.
+// boundaries (no ASCII letter, digit or '_' on either side) or glued to a
+// number ("BTC5", "5BTC"), in any case.
 bool has_finance_code(std::string_view text);
 
 // The gate of step 42: a currency token before an amount with grouped

@@ -846,11 +846,28 @@ size_t next_boundary(std::string_view text, size_t pos) {
   return pos;
 }
 
+// Whether the texts searched on this thread derive from one found valid (see
+// ValidInput).
+thread_local bool trusted = false;
+
+// Whether `text` starts and ends on whole characters.
+bool whole_characters(std::string_view text) {
+  if (text.empty()) return true;
+  if ((static_cast<unsigned char>(text.front()) & 0xC0) == 0x80) return false;
+  size_t last = text.size() - 1;
+  while (last > 0 && text.size() - last < 4 && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) --last;
+  const auto lead = static_cast<unsigned char>(text[last]);
+  const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  return length == text.size() - last;
+}
+
 // Whether the engine would take `text` as valid UTF-8. The chain scans one
 // text many times in a row (most scans replace nothing), so each thread keeps
 // a copy of the last long text found valid: comparing with it is far cheaper
-// than checking again. Short texts are checked, not kept.
+// than checking again. Short texts are checked, not kept. A text derived from
+// a valid input (see ValidInput) needs only whole characters at its ends.
 bool is_engine_valid(std::string_view text) {
+  if (trusted) return whole_characters(text);
   constexpr size_t KEEP_FROM = 64;
   if (text.size() < KEEP_FROM) return is_valid_utf8(text);
   thread_local std::string last_valid;
@@ -1211,6 +1228,10 @@ bool is_match(std::string_view text, const Regex& regex) {
   return found;
 }
 
+ValidInput::ValidInput(std::string_view input) : outer_(trusted) { trusted = is_valid_utf8(input); }
+
+ValidInput::~ValidInput() { trusted = outer_; }
+
 namespace detail {
 
 std::string replace_all(std::string_view text, const Regex& regex, Replacer replacer) {
@@ -1222,7 +1243,10 @@ std::string replace_all(std::string_view text, const Regex& regex, Replacer repl
     found = true;
     std::string_view before = text.substr(last, start - last);
     out += before;
+    const size_t from = out.size();
     replacer.call(replacer.function, match, before, text.substr(end), out);
+    // the text stays valid only with a valid replacement
+    if (trusted && !is_valid_utf8(std::string_view(out).substr(from))) trusted = false;
     last = end;
     return true;
   });

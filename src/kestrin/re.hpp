@@ -176,6 +176,24 @@ class Match {
 // Does the pattern match anywhere in the text? An engine error counts as no.
 bool is_match(std::string_view text, const Regex& regex);
 
+// One call's text found valid UTF-8 once. While one lives on a thread (and
+// `input` was valid), every text searched there is taken as derived from it:
+// the replacing helpers build only valid text from valid text (each
+// replacement they are given is checked as it is appended), so a search
+// checks no more than that the text starts and ends on whole characters. A
+// replacement that is not valid UTF-8 ends the trust for the rest of the
+// call. Nothing changes where `input` is not valid.
+class ValidInput {
+ public:
+  explicit ValidInput(std::string_view input);
+  ~ValidInput();
+  ValidInput(const ValidInput&) = delete;
+  ValidInput& operator=(const ValidInput&) = delete;
+
+ private:
+  bool outer_;  // the trust of an enclosing call on this thread
+};
+
 namespace detail {
 
 // Replacement callback after type erasure: appends the replacement of one

@@ -996,6 +996,38 @@ bool ends_with_number(std::string_view before) {
   return end > 0 && is_ascii_digit(static_cast<unsigned char>(before[end - 1]));
 }
 
+// "14 куб. м", "5 кв. м": a number and the abbreviation of a power before
+// a unit.
+bool ends_with_number_and_power(std::string_view before) {
+  std::size_t end = before.size();
+  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
+  const std::string_view head = before.substr(0, end);
+  for (std::string_view power : {"куб.", "кв."}) {
+    if (head.ends_with(power)) return ends_with_number(head.substr(0, head.size() - power.size()));
+  }
+  return false;
+}
+
+// A capitalised word (a capital, then a small letter) after white space: a
+// new sentence, or a name.
+bool capitalised_word_after(std::string_view after) {
+  std::size_t i = 0;
+  while (i < after.size() && is_white_space(static_cast<unsigned char>(after[i]))) ++i;
+  if (i == 0 || i >= after.size() || !is_upper_cyrillic(next_cp(after, i)) || i >= after.size()) return false;
+  const char32_t next = next_cp(after, i);
+  return is_ukrainian_letter(next) && !is_upper_cyrillic(next);
+}
+
+// The abbreviations of an address that a number or a letter follows, never a
+// word: before a capitalised word their full stop ends the sentence ("не
+// сталося б. Потім").
+bool numbered_address_noun(std::string_view key) {
+  for (std::string_view numbered : {"буд", "б", "кв", "оф", "корп", "під", "пов"}) {
+    if (key == numbered) return true;
+  }
+  return false;
+}
+
 // "08:30 м. Херсон": the number before is a clock time (hours, a colon, two
 // digits), which counts no metres.
 bool ends_with_clock_time(std::string_view before) {
@@ -1216,6 +1248,8 @@ std::string expand_address_abbreviation(const Match& m) {
       (key == "м" || key == "с" || (key == "кв" && next_visible(after) == U'м'))) {
     return std::string(m.str());
   }
+  if (key == "м" && ends_with_number_and_power(before)) return std::string(m.str());
+  if (m.matched(1) && numbered_address_noun(key) && capitalised_word_after(after)) return std::string(m.str());
   if (key == "с" && lower_text(last_part(before, 16)).ends_with("вакуумі ")) return std::string(m.str());
   // "за кв. м", "за кв.м.": square metres with no number before them either.
   if (key == "кв" && is_square_metre_after(after)) return std::string(m.str());

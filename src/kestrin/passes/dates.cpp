@@ -942,7 +942,7 @@ std::optional<std::string> read_day_of_month(const Dates& dates, const Match& m,
   for (const auto& [word, key] : FORMS) {
     if (word == noun) form = key;
   }
-  const std::string context = std::string(before) + std::string(m[1]);
+  const std::string context = std::string(last_part(before)) + std::string(m[1]);
   const std::optional<Governor> governor = governor_before(context);
   const bool governed = governor && governor->size > 0 && governor->cue != Cue::verb;
   if (noun == "числа" && !m.matched(3) && plural_class(first) == PluralClass::few && !governed &&

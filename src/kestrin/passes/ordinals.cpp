@@ -52,12 +52,17 @@ constexpr std::string_view NOT_A_LETTER_BEFORE = "(^|[^A-Za-zА-Яа-яЄєІі�
 // ст."), a pair ("XIX і XX ст.", "від XIX до XX ст.") or two phrases sharing
 // the word ("кінець XX – початок XXI ст."). Groups: 1 left context, 2 the
 // first numeral, 3 the joining word or dash, 4 up to three words before the
-// second numeral, 5 the second numeral, 6 the century word.
+// second numeral, 5 the second numeral, 6 the century word. A word of those
+// three may be an abbreviation ("поч. XX ст."), but a full stop ends the
+// sentence, and the pair with it, before a Cyrillic capital after a word of
+// five letters or more, or before a capitalised word (a capital other than a
+// Roman numeral's look-alike, or one before a small letter) after any word.
 KESTRIN_REGEX(CENTURY_PAIR,
               compile(joined({NOT_A_LETTER_BEFORE, CENTURY_NUMERAL,
                               R"((\s*[-–—]\s*|\s+(?:до|по|та|і|й|або|чи)\s+|,\s*))",
-                              R"(((?:[А-Яа-яЄєІіЇїҐґ'’]+\.?\s+){0,3}?))", CENTURY_NUMERAL, R"(\s*)", CENTURY_WORDS,
-                              NO_CYRILLIC_AFTER})))
+                              R"(((?:(?:[А-Яа-яЄєІіЇїҐґ'’]+|[А-Яа-яЄєІіЇїҐґ'’]{1,4}\.(?!\s+(?:[А-ЛН-РТ-ФЦ-ЯЄЇҐ]|[МСХІ][а-яєіїґ'’]))|)"
+                              R"([А-Яа-яЄєІіЇїҐґ'’]{5,}\.(?!\s+[А-ЯЄІЇҐ]))\s+){0,3}?))",
+                              CENTURY_NUMERAL, R"(\s*)", CENTURY_WORDS, NO_CYRILLIC_AFTER})))
 
 // One numeral and its century word. Groups: 1 left context, 2 numeral, 3 word.
 KESTRIN_REGEX(CENTURY,
@@ -335,7 +340,7 @@ void century(const Match& m, std::string_view before, std::string_view after, st
     return;
   }
   const char written = written_century_case(m[3]);
-  const char kase = written != 0 ? written : century_case(std::string(before) + std::string(m[1]));
+  const char kase = written != 0 ? written : century_case(std::string(last_part(before)) + std::string(m[1]));
   out += m[1];
   out += ordinal_words(*value, century_ordinal_form(kase));
   out += ' ';
@@ -358,7 +363,7 @@ void century_pair(const Match& m, std::string_view before, std::string_view afte
   const std::string trimmed = trim_spaces(joint);
   const bool shared = m[4].empty() && trimmed != "до" && trimmed != "по";
   const char written = written_century_case(m[6]);
-  const std::string context = std::string(before) + std::string(m[1]);
+  const std::string context = std::string(last_part(before)) + std::string(m[1]);
   const char first_case = written != 0 && shared ? written : century_case(context);
   out += m[1];
   out += ordinal_words(*a, century_ordinal_form(first_case));
@@ -638,7 +643,7 @@ std::optional<NameForm> unlisted_regnal_name(const Match& m, std::string_view be
   }
   if (governor_before(lower + " ")) return std::nullopt;
   // inside a sentence
-  std::string context = joined({before, m[1]});
+  std::string context = joined({last_part(before), m[1]});
   while (!context.empty() && (context.back() == ' ' || context.back() == '\t')) context.pop_back();
   if (context.empty()) return std::nullopt;
   const unsigned char last = static_cast<unsigned char>(context.back());
@@ -697,7 +702,7 @@ void roman_after_word(const Match& m, std::string_view before, std::string& out)
     } else {
       for (const SectionNoun& noun : SECTION_NOUNS) {
         if (!lower.starts_with(noun.stem)) continue;
-        const std::optional<Governor> governor = governor_before(std::string(before) + std::string(m[1]));
+        const std::optional<Governor> governor = governor_before(std::string(last_part(before)) + std::string(m[1]));
         std::optional<Case> chosen;
         for (const NounReading& reading : guess_noun(lower)) {
           if (reading.plural || reading.gender != noun.gender) continue;
@@ -776,7 +781,7 @@ void roman_before_noun(const Match& m, std::string_view before, std::string_view
     if (!value || *value == 0) valid = false;
     items.emplace_back(std::string(item[1]), value.value_or(0));
   });
-  const std::string context = joined({before, m[1]});
+  const std::string context = joined({last_part(before), m[1]});
   std::size_t end = context.size();
   while (end > 0 && (context[end - 1] == ' ' || context[end - 1] == '\t')) --end;
   std::size_t at = end > 0 ? end - 1 : 0;
@@ -1116,7 +1121,7 @@ void section_range(const Match& m, RangeStyle style, std::string& out) {
 // "статтями від вісімдесят сьомої до сто першої": the bounds are ordinals in
 // the case of the section word (the genitive of від … до), singular.
 void written_section_range(const Match& m, std::string_view before, RangeStyle style, std::string& out) {
-  const std::optional<SectionWord> section = section_word(m[2], std::string(before) + std::string(m[1]));
+  const std::optional<SectionWord> section = section_word(m[2], std::string(last_part(before)) + std::string(m[1]));
   const std::optional<std::uint64_t> a = parse_digits(m[3]);
   const std::optional<std::uint64_t> b = parse_digits(m[4]);
   if (!section || !a || !b || *a == 0 || *b <= *a) {

@@ -368,7 +368,7 @@ struct Ranges {
 
 // The text before a match: what the step saw since its previous match,
 // then the match's left context.
-std::string context_of(std::string_view before, std::string_view left) { return joined({before, left}); }
+std::string context_of(std::string_view before, std::string_view left) { return joined({last_part(before), left}); }
 
 // Appends the two spoken bounds, joined as the plan says.
 void connect(const Plan& p, std::string_view a, std::string_view b, std::string& out) {

@@ -236,7 +236,7 @@ bool before_span_preposition(std::string_view before) {
 // перед and між the instrumental (for a time on the full hour); nothing
 // after any other word.
 std::optional<Case> clock_case(std::string_view before, std::string_view prefix, uint64_t minutes = 0) {
-  const std::string text = joined({before, prefix});
+  const std::string text = joined({last_part(before), prefix});
   const std::string word = preceding_word(text);
   if (word == "о" || word == "об") return Case::loc;
   const std::optional<Governor> governor = preposition_before(text);
@@ -337,7 +337,7 @@ std::string read_lap_time(const Match& m, std::string_view before) {
   const uint64_t hours = optional_number(m, 3), minutes = parse_u64(m[4]);
   if (with_hours && minutes > 59) return std::string(m.str());
   const std::string_view sign = m[2];
-  const Case c = sign.empty() ? span_case(joined({before, m[1]})) : Case::nom;
+  const Case c = sign.empty() ? span_case(joined({last_part(before), m[1]})) : Case::nom;
   const std::optional<std::string> seconds = decimal_seconds(m[5], m[6], c);
   if (!seconds) return std::string(m.str());
   std::string out(m[1]);
@@ -553,7 +553,7 @@ std::string read_hm(const Match& m, std::string_view before, ColonStyle colon_st
   const uint64_t hour = parse_u64(m[2]);
   const uint64_t minutes = parse_u64(m[3]);
   const std::string_view unit = m[4];
-  const std::string context = joined({before, m[1]});
+  const std::string context = joined({last_part(before), m[1]});
   std::string out(m[1]);
   if (unit.starts_with("хв")) {
     out += span_words(hour, MINUTE_NOUN, minutes, SECOND_NOUN, span_case(context));
@@ -593,7 +593,7 @@ std::string read_spaced_scores(const Match& m, std::string_view before) {
     ++pairs;
     spaced = spaced || p.str().find(' ') != std::string_view::npos;
   });
-  if (!spaced || (pairs < 2 && !preceding_word(joined({before, m[1]})).starts_with("рахун"))) {
+  if (!spaced || (pairs < 2 && !preceding_word(joined({last_part(before), m[1]})).starts_with("рахун"))) {
     return std::string(m.str());
   }
   return std::string(m[1]) + sub(series, SCORE_PAIR(), [](const Match& p) {
@@ -1726,7 +1726,7 @@ void read_plain_fraction(const Match& m, std::string_view before, std::string_vi
   out += m[1];
   // "Ryzen 5/7": the numbers after a Latin model name are alternatives,
   // said one after the other; the slash is not spoken.
-  const std::string context = joined({before, m[1]});
+  const std::string context = joined({last_part(before), m[1]});
   std::size_t end = context.size();
   while (end > 0 && (context[end - 1] == ' ' || context[end - 1] == '\t')) --end;
   if (m[2].empty() && end < context.size() && is_ascii_letter(static_cast<unsigned char>(context[end - 1]))) {
