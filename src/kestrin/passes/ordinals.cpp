@@ -469,13 +469,33 @@ std::optional<OrdinalSlot> ordinal_slot(std::string_view form, std::string_view 
 // кілометрі", "на 15-й хв" -> "на п'ятнадцятій хвилині": the unit a
 // suffixed ordinal numbers is the singular noun in the ordinal's case. A
 // unit of another gender than the ordinal's, or of more than one word, is
-// left as written.
+// left as written. A suffix that writes a count ("3-х км") counts the unit.
 void ordinal_before_unit(const Match& m, std::string_view before, std::string& out) {
   const std::optional<std::uint64_t> n = parse_digits(m[1]);
   const Unit* unit = readers::MEASUREMENTS().find(m[4]);
   const std::optional<SuffixedNumeral> ordinal =
       n && unit ? read_suffixed_numeral_form(*n, m[2], before, m.text().substr(m.end(2)))
                 : std::nullopt;
+  const bool stop_after = m.end() < m.text().size() && m.text()[m.end()] == '.';
+  if (ordinal && ordinal->form == "card_gen" && !stop_after) {
+    // "на 3-х км" -> "на трьох кілометрах": a count in the case of the word
+    // before it (the genitive, dative or locative the suffix stands for); "у
+    // 11-ти т." counts volumes, not tonnes
+    const std::optional<Governor> governor = governor_before(before);
+    Case c = Case::gen;
+    for (std::size_t i = 0; governor && i < governor->size; ++i) {
+      if (governor->cases[i] == Case::gen || governor->cases[i] == Case::dat || governor->cases[i] == Case::loc) {
+        c = governor->cases[i];
+        break;
+      }
+    }
+    const std::optional<std::string> count =
+        count_with_noun(*n, c, unit->gender, unit->one, unit->few, unit->many, unit->decimal);
+    if (count && unit->one.find(' ') == std::string_view::npos) {
+      out += *count;
+      return;
+    }
+  }
   const std::optional<OrdinalSlot> slot = ordinal ? ordinal_slot(ordinal->form, before) : std::nullopt;
   const bool same_gender = slot && (slot->gender == Gender::feminine) == (unit->gender == Gender::feminine);
   std::optional<std::string> noun;
