@@ -45,18 +45,22 @@ cmake_bin=$("$PYTHON" -c 'import cmake, os; print(os.path.join(cmake.CMAKE_BIN_D
 ctest_bin=$(dirname "$cmake_bin")/ctest
 
 echo "== C++ tests"
+start=$SECONDS
 step configure 0 "$cmake_bin" -S . -B build/ctest -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_MAKE_PROGRAM="$("$PYTHON" -c 'import ninja, os; print(os.path.join(ninja.BIN_DIR, "ninja"))')" \
   -DORVELA_BUILD_TESTS=ON -DORVELA_BUILD_EXTENSION=OFF -DORVELA_WERROR="${ORVELA_WERROR:-OFF}"
 step build 0 "$cmake_bin" --build build/ctest -j "$jobs"
 step ctest 3 "$ctest_bin" --test-dir build/ctest --output-on-failure -j "$jobs"
+echo "   (C++ build and tests: $((SECONDS - start)) s)"
 
 echo "== Python tests"
 # Run from outside the source tree so the installed module is the one tested.
 step pytest 1 bash -c "cd tests && \"$PYTHON\" -m pytest -q -p no:cacheprovider python"
 
 echo "== wheel check"
+start=$SECONDS
 step wheel 100 env ORVELA_VERBOSE="$verbose" "$PYTHON" tools/wheel_check.py
+echo "   (wheel check: $((SECONDS - start)) s)"
 
 # In CI, also the sanitizer, thread and fuzz stages (tools/ci_checks.sh).
 if [[ -n "${CI:-}" ]]; then PYTHON="$PYTHON" bash tools/ci_checks.sh; fi

@@ -1,12 +1,14 @@
 """The README's many-files recipe, run as written on a small tree: every
 good file is read in order, line for line; a bad file (not UTF-8 after more
 lines than one batch holds, unreadable as a folder) is reported and leaves
-no output, partial or temporary, beside it."""
+no output, partial or temporary, beside it; nor does a run stopped with
+Ctrl-C."""
 
-import os
 import pathlib
+import signal
 import subprocess
 import sys
+import time
 
 import orvela
 
@@ -56,3 +58,23 @@ def test_the_recipe_reads_a_tree_and_leaves_nothing_of_a_bad_file(tmp_path):
         assert (tree / (name + ".spoken")).read_text(encoding="utf-8") == spoken(lines)
     outputs = sorted(str(path.relative_to(tree)) for path in tree.rglob("*") if path.is_file())
     assert outputs == sorted([*good, "bad.txt"] + [name + ".spoken" for name in good])
+
+
+def test_ctrl_c_leaves_no_partial_output(tmp_path):
+    script = tmp_path / "read_aloud.py"
+    script.write_text(recipe(), encoding="utf-8")
+    large = tmp_path / "large.txt"
+    large.write_text("".join(line + "\n" for line in LINES * 40000), encoding="utf-8")
+    run = subprocess.Popen([sys.executable, str(script), large.name], cwd=tmp_path,
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        # Interrupted once its output has been started.
+        while not list(tmp_path.glob(".*.tmp")) and run.poll() is None:
+            time.sleep(0.01)
+        run.send_signal(signal.SIGINT)
+        _, stderr = run.communicate(timeout=120)
+    finally:
+        run.kill()
+    assert run.returncode != 0
+    assert "KeyboardInterrupt" in stderr
+    assert sorted(path.name for path in tmp_path.iterdir()) == ["large.txt", "read_aloud.py"]
