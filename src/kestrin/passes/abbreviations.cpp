@@ -116,8 +116,8 @@ bool is_abbreviation_word_char(char32_t c) {
 
 // Abbreviations that close a phrase ("і т. д.", "грн."): their full stop is
 // also the sentence's when a capitalised word or the end of the text follows.
-constexpr std::array<std::string_view, 16> PHRASE_ENDING{
-    "до н. е.", "і т. д.", "і т. ін.", "і т. п.", "та ін.", "і ін.", "н. е.", "рр.",     "грн.",
+constexpr std::array<std::string_view, 17> PHRASE_ENDING{
+    "до н. е.", "і т. д.", "й т. д.", "і т. ін.", "і т. п.", "та ін.", "і ін.", "н. е.", "рр.",     "грн.",
     "коп.",     "пн. ш.",  "пд. ш.",   "сх. д.",  "зх. д.", "і наст.", "та наст.",
 };
 
