@@ -1015,6 +1015,17 @@ bool imperative(const std::string& word) {
   });
 }
 
+// Whether the word at `at` of `text` follows a unit (у 1 кг яблук): it is
+// the thing measured, no head of the amount after it (a noun a count counts
+// may be one: учасників однієї восьмої фіналу).
+bool measured_before(std::string_view text, std::size_t at) {
+  const std::size_t end = skip_back_while(text, at, is_white_space);
+  const std::size_t start = skip_back_while(text, end, [](char32_t c) { return !is_white_space(c); });
+  std::string_view token = text.substr(start, end - start);
+  if (token.ends_with('.')) token.remove_suffix(1);
+  return !token.empty() && readers::MEASUREMENTS().find(token) != nullptr;
+}
+
 // Whether the dictionary knows a word as a noun only.
 bool only_noun(const std::string& word) {
   const WordReadings readings = dictionary_readings(word);
@@ -1323,7 +1334,7 @@ LookBefore look_before(std::string_view before, bool amount) {
               conjunction ? Preceding::conjunction : Preceding::word,
               in_phrase,
               found != nullptr && found->apposition,
-              head_noun(word) && !attribute && !capital,
+              head_noun(word) && !attribute && !capital && !measured_before(before, words[first].start),
               adjective,
               oblique_plural_noun(word) || singular_person_noun(word)};
     }
@@ -1851,6 +1862,22 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
       // двох вовків); a listed noun or abbreviation counts no persons (грн).
       agreement.animate = verb && look.governor->cases[0] == Case::acc && !phrase.guess.listed &&
                           !phrase.abbreviation && animate_accusative(*reading, n, c);
+      return agreement;
+    }
+  }
+  // "він 1 хвилину": a singular right after a count of one that the
+  // dictionary reads in the accusative only gives the count its accusative.
+  if (plural_class(n) == PluralClass::one && !is_plain_round_scale(n) && !phrase.guess.unit && !phrase.abbreviation &&
+      !phrase.name && !phrase.foreign && !money_after(after) && phrase.noun_start == skip_spaces(after, 0)) {
+    const WordReadings readings =
+        dictionary_readings(after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start));
+    const bool accusative = !readings.empty() && std::all_of(readings.begin(), readings.end(), [](const WordReading& r) {
+      return r.pos == PartOfSpeech::noun && !r.plural && r.cases == case_bit(Case::acc);
+    });
+    if (accusative) {
+      agreement.grammatical_case = Case::acc;
+      agreement.gender = readings.begin()->gender;
+      agreement.governed = true;
       return agreement;
     }
   }

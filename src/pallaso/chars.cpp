@@ -1,5 +1,7 @@
 #include "pallaso/chars.hpp"
 
+#include "kestrin/text.hpp"
+
 namespace pallaso {
 
 bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
@@ -82,23 +84,6 @@ bool is_lower_alpha(std::string_view s) {
 
 namespace {
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 char32_t lower_key_char(char32_t c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 0x0410 && c <= 0x042F)) return c + 0x20;
@@ -122,7 +107,7 @@ std::string lower_ascii_ukrainian(std::string_view s) {
     if (lower == cp.ch) {
       out.append(s.substr(cp.start, cp.end - cp.start));  // copied as written, malformed bytes too
     } else {
-      append_utf8(out, lower);
+      kestrin::append_cp(out, lower);
     }
     pos = cp.end;
   }

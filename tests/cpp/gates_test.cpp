@@ -114,6 +114,20 @@ TEST_P(GatesOpen, EveryCaseTextWithEveryGateOpenReadsTheSame) {
   EXPECT_EQ(differ_with_gates_open(case_texts(), GetParam()), 0);
 }
 
+// The long runs of the pathological cases, shortened to a few hundred
+// repetitions: odd texts open gates in odd ways.
+TEST_P(GatesOpen, LongRunsWithEveryGateOpenReadTheSame) {
+  std::vector<std::string> texts;
+  for (const cases::Case& c : cases::load("pathological")) {
+    const auto& f = c.fields;
+    std::string text;
+    const std::string unit = cases::expand_code_points(f[0]);
+    for (int i = std::min(std::stoi(f[1]), 200); i > 0; --i) text += unit;
+    texts.push_back(text + cases::expand_code_points(f[2]));
+  }
+  EXPECT_EQ(differ_with_gates_open(texts, GetParam()), 0);
+}
+
 // A text of many lines: the protection phase reads it by stretches of lines
 // around the places its patterns need, and must read it as it reads the
 // whole. The first differing line is shown.

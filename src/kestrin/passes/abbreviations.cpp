@@ -116,8 +116,8 @@ bool is_abbreviation_word_char(char32_t c) {
 
 // Abbreviations that close a phrase ("і т. д.", "грн."): their full stop is
 // also the sentence's when a capitalised word or the end of the text follows.
-constexpr std::array<std::string_view, 16> PHRASE_ENDING{
-    "до н. е.", "і т. д.", "і т. ін.", "і т. п.", "та ін.", "і ін.", "н. е.", "рр.",     "грн.",
+constexpr std::array<std::string_view, 17> PHRASE_ENDING{
+    "до н. е.", "і т. д.", "й т. д.", "і т. ін.", "і т. п.", "та ін.", "і ін.", "н. е.", "рр.",     "грн.",
     "коп.",     "пн. ш.",  "пд. ш.",   "сх. д.",  "зх. д.", "і наст.", "та наст.",
 };
 
@@ -1930,8 +1930,21 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
       }
       return true;
     };
+    // "Уряд заплатив МВФ": a noun in the nominative right before the verb
+    // is its subject already; the acronym after it is the recipient.
+    const auto named_subject = [&] {
+      const std::size_t verb_start = static_cast<std::size_t>(word.data() - before.data());
+      const std::vector<std::string_view> earlier = words_before(before, verb_start, 1);
+      if (earlier.empty()) return false;
+      const WordReadings readings = dictionary_readings(lower_text(earlier.front()));
+      return !readings.empty() && std::all_of(readings.begin(), readings.end(), [](const WordReading& r) {
+               return r.pos == PartOfSpeech::noun;
+             }) && std::any_of(readings.begin(), readings.end(), [](const WordReading& r) {
+               return !r.plural && (r.cases & case_bit(Case::nom));
+             });
+    };
     const bool inverted_subject = !plural && !is_plural_verb(lower) && is_agreeing_verb(word, forms.gender, false) &&
-                                  (is_marked_past(lower) || opens_clause());
+                                  (is_marked_past(lower) || opens_clause()) && !named_subject();
     if ((roles & DATIVE) && !inverted_subject) return {Case::dat, plural};
     if (persons && (roles & GIVING)) return {Case::dat, true};
     // A verb right before it has the acronym as its object, in the
