@@ -1881,12 +1881,13 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
       return agreement;
     }
   }
-  // "ремонт 2 шкіл", "3 садочків": a noun right after two, three or four,
-  // with no verb before, that shows the genitive gives the count its
-  // genitive; the noun stays as written. (After five and more the genitive
-  // plural is the nominative's noun too; after one a noun may be numbered:
-  // підпункту першого пункту.)
-  if (!verb && n >= 2 && n <= 4 && !phrase.guess.unit && !phrase.abbreviation && !phrase.name && !phrase.foreign &&
+  // "ремонт 2 шкіл", "22 підприємств", "затримали 3 порушників": a noun
+  // right after a count ending in two, three or four that shows the genitive
+  // plural gives the count its genitive (after a verb, the accusative of
+  // persons reads so too); the noun stays as written. (After five and more
+  // the genitive plural is the nominative's noun too; after one a noun may
+  // be numbered: підпункту першого пункту.)
+  if (plural_class(n) == PluralClass::few && !phrase.guess.unit && !phrase.abbreviation && !phrase.name && !phrase.foreign &&
       !money_after(after) && phrase.noun_start == skip_spaces(after, 0)) {
     const WordReadings readings =
         dictionary_readings(after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start));
@@ -2014,9 +2015,15 @@ std::string count_words(std::uint64_t n, Case c, Gender gender) {
 }
 
 std::string count_words(std::uint64_t n, const Agreement& agreement) {
-  const bool persons = agreement.animate && agreement.grammatical_case == Case::acc &&
-                       ((n == 1 && agreement.gender != Gender::feminine) || (n >= 2 && n <= 4));
-  return count_words(n, persons ? Case::gen : agreement.grammatical_case, agreement.gender);
+  const bool persons = agreement.animate && agreement.grammatical_case == Case::acc;
+  const bool one = plural_class(n) == PluralClass::one && agreement.gender != Gender::feminine;
+  // "двадцять одного кандидата": in a compound the accusative of persons
+  // shows only on its last word, one.
+  if (persons && one && n > 1) {
+    return count_words(n - 1, Case::acc, agreement.gender) + " " + count_words(1, Case::gen, agreement.gender);
+  }
+  return count_words(n, persons && (n == 1 || (n >= 2 && n <= 4)) ? Case::gen : agreement.grammatical_case,
+                     agreement.gender);
 }
 
 namespace {
