@@ -1889,8 +1889,9 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
   // be numbered: підпункту першого пункту.)
   if (plural_class(n) == PluralClass::few && !phrase.guess.unit && !phrase.abbreviation && !phrase.name && !phrase.foreign &&
       !money_after(after) && phrase.noun_start == skip_spaces(after, 0)) {
-    const WordReadings readings =
-        dictionary_readings(after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start));
+    const std::string_view noun = after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start);
+    // "392 тисяч 470": a scale word goes on with the amount; it counts nothing.
+    const WordReadings readings = is_scale_word(lower_text(noun)) ? WordReadings{} : dictionary_readings(noun);
     const auto genitive = std::find_if(readings.begin(), readings.end(), [](const WordReading& r) {
       return r.pos == PartOfSpeech::noun && r.plural && (r.cases & case_bit(Case::gen)) && !(r.cases & case_bit(Case::nom));
     });
