@@ -13,7 +13,7 @@ from conftest import shared_text
 # ("050-318-16-81" read from "плюс триста вісімдесят"), and the object of
 # "становити" in the nominative ("становила сім тисяч сорок одна гривня").
 LEAST_EXACT = 146
-LEAST_EXACT_WEB = {"default": 393, "tts_friendly": 394}
+LEAST_EXACT_WEB = {"default": 397, "tts_friendly": 398}
 
 
 def _rows(relative):
