@@ -80,7 +80,10 @@ const GoverningTable& governing() {
         }
       }
       if (row[2] != "-") entry.governor.alone = required_case(row[2], "governing");
-      entry.governor.cue = parse_cue(row[3]);
+      // A noun of price frames an amount like any other (вартість ста кубів
+      // газу) but takes money right after it as the price itself.
+      entry.governor.price = row[3] == "price";
+      entry.governor.cue = entry.governor.price ? Cue::frame : parse_cue(row[3]);
       if (row[0].size() > 1 && row[0].front() == '-') {
         out.endings.emplace_back(row[0].substr(1), entry);
       } else if (!out.words.emplace(row[0], entry).second) {
@@ -1703,6 +1706,14 @@ bool measured_thing_after(std::string_view after) {
   return false;
 }
 
+// "Вартість 1,5 тис. грн", "ціна 120 грн": money right after a noun of price
+// is the price, in the nominative (вартість ста кубів газу, ціна одного
+// кілограма counts what is priced).
+bool names_price(std::string_view before, const Governor& governor, std::string_view after) {
+  return governor.cue == Cue::frame && money_after(after) &&
+         skip_spaces(before, governor.start + word_at(before, governor.start).size()) == before.size();
+}
+
 }  // namespace
 
 std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n,
@@ -1791,6 +1802,7 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
       return agreement;
     }
   }
+  if (look.governor && look.governor->price && names_price(before, *look.governor, after)) return std::nullopt;
   if (look.governor && look.governor->cue != Cue::verb && !frequency) {
     std::optional<Case> c = governed_case(*look.governor, n, after, phrase);
     // "щеплення 1771 особі": a noun's genitive is no case of the count where
@@ -1982,10 +1994,7 @@ std::optional<Case> amount_case(std::string_view before, std::string_view after,
   }
   // "Вартість 1,5 тис. грн": money after a noun of price is the price, in
   // the nominative (вартість ста кубів газу counts what is priced).
-  if (governor.cue == Cue::frame && money_after(after) &&
-      skip_spaces(before, governor.start + word_at(before, governor.start).size()) == before.size()) {
-    return std::nullopt;
-  }
+  if (names_price(before, governor, after)) return std::nullopt;
   if (governor.cue == Cue::possession) {
     if (is_times_noun(after, noun_after(after))) return Case::acc;
     return fraction ? Case::loc : Case::acc;

@@ -78,6 +78,7 @@ struct Governor {
   std::uint8_t size = 0;
   std::optional<Case> alone;    // the case when no noun follows
   Cue cue = Cue::none;
+  bool price = false;           // a noun of price: money right after it is the price
   std::size_t start = 0;        // where the governing words start in `before`
 };
 

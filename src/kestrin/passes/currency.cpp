@@ -556,6 +556,9 @@ Case money_case(const Match& match, std::size_t group) {
   const std::string_view amount = match[group];
   const std::size_t end = match.end(group);
   const std::uint64_t lead = parse_digits(amount.substr(0, amount.find_first_of(",."))).value_or(0);
+  // "Ціна $5": money right after a noun of price is the price itself.
+  const std::optional<Governor> governor = governor_before(text.substr(0, match.start()));
+  if (governor && governor->price) return Case::nom;
   return amount_case(text.substr(0, match.start()), text.substr(end), false, lead).value_or(Case::nom);
 }
 
@@ -633,7 +636,7 @@ std::optional<std::string> genitive_amount_words(std::string_view amount, const 
                                                  std::string_view before) {
   const std::optional<std::uint64_t> n = parse_digits(amount);
   const std::optional<Governor> governor = n ? governor_before(before) : std::nullopt;
-  if (!governor || governor->size != 1 || governor->cases[0] != Case::gen) return std::nullopt;
+  if (!governor || governor->price || governor->size != 1 || governor->cases[0] != Case::gen) return std::nullopt;
   const bool one = plural_class(*n) == PluralClass::one;
   if (one && genitive_singular.empty()) return std::nullopt;
   return count_words(*n, Case::gen, currency.main_fem ? Gender::feminine : Gender::masculine) + " " +
