@@ -1097,9 +1097,9 @@ bool opens_clause(std::string_view text, std::size_t at) {
 
 // The governing words of the nearest earlier amount in the same sentence
 // (up to twenty tokens back): an amount whose words were left out shares
-// them. An amount after a noun that opens the clause of `before` counts in
-// the subject a dash then predicates of (Вартість 2 квитків — 900 грн): it
-// has no part in it. Nothing when no such amount has any.
+// them. An amount after a noun that opens the clause of `before`, or after a
+// noun of price, counts in the subject a dash then predicates of (Вартість 2
+// квитків — 900 грн, середня ціна 1 га — 30 тис. грн): it has no part in it. Nothing when no such amount has any.
 LookBefore parallel_amount(std::string_view before) {
   std::size_t end = before.size();
   bool capital_after = false;  // the token after this one opens with a capital
@@ -1122,7 +1122,8 @@ LookBefore parallel_amount(std::string_view before) {
                       std::all_of(token.begin(), token.end(), [](char c) { return is_ascii_digit(c); });
     if (is_ascii_digit(token.front()) && !year) {
       LookBefore earlier = look_before(before.substr(0, start), true);
-      if (earlier.governor && earlier.governor->cue == Cue::frame && opens_clause(before, earlier.governor->start)) {
+      if (earlier.governor && earlier.governor->cue == Cue::frame &&
+          (earlier.governor->price || opens_clause(before, earlier.governor->start))) {
         return {};
       }
       return earlier;
@@ -1706,12 +1707,10 @@ bool measured_thing_after(std::string_view after) {
   return false;
 }
 
-// "Вартість 1,5 тис. грн", "ціна 120 грн": money right after a noun of price
-// is the price, in the nominative (вартість ста кубів газу, ціна одного
-// кілограма counts what is priced).
-bool names_price(std::string_view before, const Governor& governor, std::string_view after) {
-  return governor.cue == Cue::frame && money_after(after) &&
-         skip_spaces(before, governor.start + word_at(before, governor.start).size()) == before.size();
+// Whether the governing word ends `before`, no word of its own between it
+// and the amount.
+bool right_before(std::string_view before, const Governor& governor) {
+  return skip_spaces(before, governor.start + word_at(before, governor.start).size()) == before.size();
 }
 
 }  // namespace
@@ -1802,7 +1801,13 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
       return agreement;
     }
   }
-  if (look.governor && look.governor->price && names_price(before, *look.governor, after)) return std::nullopt;
+  // "ціна 120 грн", "Ціна $5–10": money or a bare number right after a noun
+  // of price is the price, in the nominative (ціна одного кілограма counts
+  // what is priced).
+  if (look.governor && look.governor->price && (phrase.guess.empty() || money_after(after)) &&
+      right_before(before, *look.governor)) {
+    return std::nullopt;
+  }
   if (look.governor && look.governor->cue != Cue::verb && !frequency) {
     std::optional<Case> c = governed_case(*look.governor, n, after, phrase);
     // "щеплення 1771 особі": a noun's genitive is no case of the count where
@@ -1994,7 +1999,9 @@ std::optional<Case> amount_case(std::string_view before, std::string_view after,
   }
   // "Вартість 1,5 тис. грн": money after a noun of price is the price, in
   // the nominative (вартість ста кубів газу counts what is priced).
-  if (names_price(before, governor, after)) return std::nullopt;
+  // "Вартість 1,5 тис. грн": money after a noun of price is the price, in
+  // the nominative (вартість ста кубів газу counts what is priced).
+  if (governor.cue == Cue::frame && money_after(after) && right_before(before, governor)) return std::nullopt;
   if (governor.cue == Cue::possession) {
     if (is_times_noun(after, noun_after(after))) return Case::acc;
     return fraction ? Case::loc : Case::acc;
