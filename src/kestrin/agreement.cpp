@@ -1185,15 +1185,17 @@ LookBefore look_before(std::string_view before, bool amount) {
   // after it as its subject: the nominative first.
   const auto verb_at = [&](Governor governor, std::size_t at) {
     governor.start = words[at].start;
-    read_words(at + 3);
-    // No preposition's noun (за добу виявили).
+    read_words(at + 4);
+    // No preposition's noun, a word of its own between or not (за добу
+    // виявили, допомога на одну дитину становить).
     const auto preposition = [&](std::size_t k) {
       if (k >= words.size()) return false;
       const auto it = table.words.find(words[k].lower);
-      return it != table.words.end() && it->second.governor.cue != Cue::verb;
+      return it != table.words.end() && it->second.governor.cue != Cue::verb && !it->second.transparent &&
+             !it->second.inert;
     };
     if (governor.cue == Cue::verb && at + 1 < words.size() && object_noun(words[at + 1].lower) &&
-        !preposition(at + 2)) {
+        !preposition(at + 2) && !preposition(at + 3)) {
       const auto nominative = std::find(governor.cases.begin(), governor.cases.begin() + governor.size, Case::nom);
       if (nominative != governor.cases.begin() + governor.size) std::rotate(governor.cases.begin(), nominative, nominative + 1);
     }
