@@ -903,7 +903,7 @@ const GoverningRow* ending_row(const GoverningTable& table, const std::string& w
   const WordReadings readings = dictionary_readings(word);
   const bool known = !readings.empty();
   // An adverbial participle (програвши) governs an object as its verb does.
-  const bool adverbial = std::any_of(readings.begin(), readings.end(), [](const WordReading& r) {
+  const bool adverbial = readings.any([](const WordReading& r) {
     return r.pos == PartOfSpeech::verb && r.verb == VerbForm::adverbial;
   });
   const bool verb = known && (is_verb_form(word) || adverbial);
@@ -961,7 +961,7 @@ bool head_noun(const std::string& word) {
 bool oblique_plural_noun(const std::string& word) {
   constexpr CaseSet OBLIQUE = case_bit(Case::gen) | case_bit(Case::dat) | case_bit(Case::ins) | case_bit(Case::loc);
   const WordReadings readings = dictionary_readings(word);
-  return std::any_of(readings.begin(), readings.end(), [&](const WordReading& r) {
+  return readings.any([&](const WordReading& r) {
     return r.pos == PartOfSpeech::noun && r.plural && (r.cases & OBLIQUE) && !(r.cases & case_bit(Case::nom));
   });
 }
@@ -973,7 +973,7 @@ bool oblique_plural_noun(const std::string& word) {
 bool indirect_object(const std::string& word) {
   constexpr CaseSet OTHER = case_bit(Case::nom) | case_bit(Case::acc) | case_bit(Case::ins);
   const WordReadings readings = dictionary_readings(word);
-  return !readings.empty() && std::all_of(readings.begin(), readings.end(), [&](const WordReading& r) {
+  return readings.all([&](const WordReading& r) {
     return r.pos == PartOfSpeech::noun && (r.cases & case_bit(Case::dat)) && !(r.cases & OTHER);
   });
 }
@@ -996,7 +996,7 @@ bool name_inside(std::string_view text, std::size_t at) {
 // the nominative (субсидію, вакцину): a verb's object.
 bool object_noun(const std::string& word) {
   const WordReadings readings = dictionary_readings(word);
-  return !readings.empty() && std::all_of(readings.begin(), readings.end(), [](const WordReading& r) {
+  return readings.all([](const WordReading& r) {
     return r.pos == PartOfSpeech::noun && (r.cases & case_bit(Case::acc)) && !(r.cases & case_bit(Case::nom));
   });
 }
@@ -1005,7 +1005,7 @@ bool object_noun(const std::string& word) {
 // accusative (м'ясо, суп).
 bool accusative_noun(const std::string& word) {
   const WordReadings readings = dictionary_readings(word);
-  return std::any_of(readings.begin(), readings.end(), [](const WordReading& r) {
+  return readings.any([](const WordReading& r) {
     return r.pos == PartOfSpeech::noun && (r.cases & case_bit(Case::acc));
   });
 }
@@ -1013,7 +1013,7 @@ bool accusative_noun(const std::string& word) {
 // Whether the dictionary knows a word as an imperative (запікайте, варіть).
 bool imperative(const std::string& word) {
   const WordReadings readings = dictionary_readings(word);
-  return std::any_of(readings.begin(), readings.end(), [](const WordReading& r) {
+  return readings.any([](const WordReading& r) {
     return r.pos == PartOfSpeech::verb && r.verb == VerbForm::imperative;
   });
 }
@@ -1032,8 +1032,7 @@ bool measured_before(std::string_view text, std::size_t at) {
 // Whether the dictionary knows a word as a noun only.
 bool only_noun(const std::string& word) {
   const WordReadings readings = dictionary_readings(word);
-  return !readings.empty() &&
-         std::all_of(readings.begin(), readings.end(), [](const WordReading& r) { return r.pos == PartOfSpeech::noun; });
+  return readings.all([](const WordReading& r) { return r.pos == PartOfSpeech::noun; });
 }
 
 // Whether the dictionary knows a word as a masculine noun of a person in the
@@ -1043,7 +1042,7 @@ bool only_noun(const std::string& word) {
 bool singular_person_noun(const std::string& word) {
   const auto animate = [](const std::string& form) {
     const WordReadings readings = dictionary_readings(form);
-    return std::any_of(readings.begin(), readings.end(), [](const WordReading& r) {
+    return readings.any([](const WordReading& r) {
       return r.pos == PartOfSpeech::noun && !r.plural && r.gender == Gender::masculine &&
              (r.cases & case_bit(Case::gen)) && (r.cases & case_bit(Case::acc));
     });
@@ -1052,7 +1051,7 @@ bool singular_person_noun(const std::string& word) {
   if (letter_count(word) < 4 || is_function_word(word) || !only_noun(word)) return false;
   if (animate(word)) return true;
   const WordReadings readings = dictionary_readings(word);
-  const bool nominative = std::any_of(readings.begin(), readings.end(), [](const WordReading& r) {
+  const bool nominative = readings.any([](const WordReading& r) {
     return r.pos == PartOfSpeech::noun && !r.plural && r.gender == Gender::masculine && (r.cases & case_bit(Case::nom));
   });
   return nominative && (animate(word + "а") || animate(word + "я"));
@@ -1890,7 +1889,7 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
       !phrase.name && !phrase.foreign && !money_after(after) && phrase.noun_start == skip_spaces(after, 0)) {
     const WordReadings readings =
         dictionary_readings(after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start));
-    const bool accusative = !readings.empty() && std::all_of(readings.begin(), readings.end(), [](const WordReading& r) {
+    const bool accusative = readings.all([](const WordReading& r) {
       return r.pos == PartOfSpeech::noun && !r.plural && r.cases == case_bit(Case::acc);
     });
     if (accusative) {

@@ -9,6 +9,7 @@
 // Only common words are in it (the dictionary's lower-case entries); proper
 // names and abbreviations are left to the lexicon's tables.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -47,6 +48,11 @@ class WordReadings {
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   bool has(PartOfSpeech pos) const;
+  // Whether some reading fits; whether the word is known and every reading fits.
+  template <class Fits>
+  bool any(Fits fits) const { return std::any_of(begin(), end(), fits); }
+  template <class Fits>
+  bool all(Fits fits) const { return !empty() && std::all_of(begin(), end(), fits); }
 
   // Adds a reading, its cases joined to those of an equal one already here.
   void add(const WordReading& reading);

@@ -1762,8 +1762,7 @@ std::optional<NounCases> noun_cases(std::string_view word, Gender gender, bool p
   bool adjectival = false;
   for (std::string_view noun : {"дані", "даних", "даним", "даними", "учені", "учених", "вчені", "вчених"})
     adjectival = adjectival || lower == noun;
-  const bool participle = std::any_of(readings.begin(), readings.end(),
-                                      [](const WordReading& r) { return r.verb == VerbForm::participle; });
+  const bool participle = readings.any([](const WordReading& r) { return r.verb == VerbForm::participle; });
   if (!adjectival && !participle && !readings.has(PartOfSpeech::noun) && readings.has(PartOfSpeech::adjective)) {
     adjectival = std::none_of(readings.begin(), readings.end(), [&](const WordReading& r) {
       return r.pos == PartOfSpeech::adjective && r.plural == plural && (plural || r.gender == gender);
@@ -1883,7 +1882,7 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
   if (persons) {
     const WordReadings readings = dictionary_readings(lower);
     const auto agrees = [&](bool as_plural) {
-      return std::any_of(readings.begin(), readings.end(), [&](const WordReading& r) {
+      return readings.any([&](const WordReading& r) {
         return r.pos == PartOfSpeech::adjective && r.plural == as_plural && (as_plural || r.gender == forms.gender);
       });
     };
@@ -1937,9 +1936,9 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
       const std::vector<std::string_view> earlier = words_before(before, verb_start, 1);
       if (earlier.empty()) return false;
       const WordReadings readings = dictionary_readings(lower_text(earlier.front()));
-      return !readings.empty() && std::all_of(readings.begin(), readings.end(), [](const WordReading& r) {
+      return readings.all([](const WordReading& r) {
                return r.pos == PartOfSpeech::noun;
-             }) && std::any_of(readings.begin(), readings.end(), [](const WordReading& r) {
+             }) && readings.any([](const WordReading& r) {
                return !r.plural && (r.cases & case_bit(Case::nom));
              });
     };
@@ -1953,7 +1952,7 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
     // adverbial form, a form of another gender or number ("очолив ДСНС",
     // "Секвенувавши ДНК").
     if (const WordReadings readings = dictionary_readings(lower); readings.has(PartOfSpeech::verb)) {
-      const bool finite = std::any_of(readings.begin(), readings.end(), [](const WordReading& r) {
+      const bool finite = readings.any([](const WordReading& r) {
         return r.pos == PartOfSpeech::verb && (r.verb == VerbForm::finite || r.verb == VerbForm::past);
       });
       if (!readings.has(PartOfSpeech::noun) && !readings.has(PartOfSpeech::adjective) &&
