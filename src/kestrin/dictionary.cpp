@@ -1,7 +1,10 @@
 #include "kestrin/dictionary.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "kestrin/embedded_lexicon.hpp"
 #include "kestrin/internal_error.hpp"
@@ -36,6 +39,15 @@ struct Table {
   const unsigned char* root_bytes = nullptr;
   std::uint32_t endings = 0;
   std::uint32_t blocks = 0;
+  // Every tail of an ending (the endings among them), each with its ending's
+  // index, or -1 for a tail that is not an ending of its own: a form's
+  // endings are found from its last letter back, and the search stops at the
+  // first tail no ending has.
+  std::unordered_map<std::string_view, std::int32_t> tails;
+  // The first eight bytes of each block's first root, as a number that
+  // orders as the bytes do (letters are never 0, and a shorter root is padded
+  // with zeros): the block is found by comparing numbers.
+  std::vector<std::uint64_t> head_prefixes;
 
   std::string_view ending(std::uint32_t i) const {
     const std::uint32_t start = load32(end_start + 4 * i);
@@ -44,6 +56,35 @@ struct Table {
 };
 
 std::size_t padded(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
+
+// The first eight bytes of a key as a number that orders as the bytes do.
+std::uint64_t prefix_number(std::string_view key) {
+  std::uint64_t number = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    number = number << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0U);
+  }
+  return number;
+}
+
+// The first root of block b (written whole: it shares nothing with a block before).
+std::string_view block_head(const Table& t, std::uint32_t b) {
+  const unsigned char* p = t.root_bytes + load32(t.blk_start + 4 * b);
+  return {reinterpret_cast<const char*>(p + 2), p[1]};
+}
+
+void index_tails(Table& t) {
+  t.tails.emplace(std::string_view(), -1);
+  for (std::uint32_t i = 0; i < t.endings; ++i) {
+    const std::string_view ending = t.ending(i);
+    for (std::size_t cut = 0; cut < ending.size(); ++cut) t.tails.emplace(ending.substr(cut), -1);
+  }
+  for (std::uint32_t i = 0; i < t.endings; ++i) t.tails[t.ending(i)] = static_cast<std::int32_t>(i);
+}
+
+void index_heads(Table& t) {
+  t.head_prefixes.reserve(t.blocks);
+  for (std::uint32_t b = 0; b < t.blocks; ++b) t.head_prefixes.push_back(prefix_number(block_head(t, b)));
+}
 
 Table read_table() {
   const std::string_view bytes = embedded_dictionary();
@@ -80,6 +121,8 @@ Table read_table() {
   t.par_items = take(4 * std::size_t{load32(t.par_start + 4 * paradigms)});
   t.blk_start = take(4 * (std::size_t{blocks} + 1));
   t.root_bytes = take(load32(t.blk_start + 4 * blocks));
+  index_tails(t);
+  index_heads(t);
   return t;
 }
 
@@ -128,19 +171,15 @@ std::uint32_t varint(const unsigned char*& p) {
   }
 }
 
-// The first root of block b (written whole: it shares nothing with a block before).
-std::string_view block_head(const Table& t, std::uint32_t b) {
-  const unsigned char* p = t.root_bytes + load32(t.blk_start + 4 * b);
-  return {reinterpret_cast<const char*>(p + 2), p[1]};
-}
-
 // The paradigm of a root, or -1 when the table has no such root.
 std::int64_t paradigm_of(const Table& t, std::string_view root) {
   // The last block whose first root is not after `root`.
+  const std::uint64_t prefix = prefix_number(root);
   std::uint32_t low = 0, high = t.blocks;
   while (high - low > 1) {
     const std::uint32_t mid = low + (high - low) / 2;
-    if (block_head(t, mid) <= root) low = mid; else high = mid;
+    const std::uint64_t head = t.head_prefixes[mid];
+    if (head < prefix || (head == prefix && block_head(t, mid) <= root)) low = mid; else high = mid;
   }
   if (t.blocks == 0) return -1;
   const unsigned char* p = t.root_bytes + load32(t.blk_start + 4 * low);
@@ -151,21 +190,11 @@ std::int64_t paradigm_of(const Table& t, std::string_view root) {
     std::copy(p + 2, p + 2 + rest, key.data() + shared);
     p += 2 + rest;
     const std::uint32_t paradigm = varint(p);
-    const std::string_view current(key.data(), shared + rest);
-    if (current == root) return paradigm;
-    if (current > root) break;
+    const int order = std::string_view(key.data(), shared + rest).compare(root);
+    if (order == 0) return paradigm;
+    if (order > 0) break;
   }
   return -1;
-}
-
-// The index of an ending, or -1.
-std::int64_t ending_index(const Table& t, std::string_view ending) {
-  std::uint32_t low = 0, high = t.endings;
-  while (low < high) {
-    const std::uint32_t mid = low + (high - low) / 2;
-    if (t.ending(mid) < ending) low = mid + 1; else high = mid;
-  }
-  return low < t.endings && t.ending(low) == ending ? low : -1;
 }
 
 // The set of readings a paradigm gives an ending, or -1.
@@ -216,9 +245,19 @@ WordReadings dictionary_readings(std::string_view word) {
   if (key.empty()) return out;
   const Table& t = table();
   // A form is a root and an ending; every split whose ending the root's
-  // paradigm has is a reading (стали: сталь + и, ста + ли).
-  for (std::size_t cut = 0; cut <= key.size(); ++cut) {
-    const std::int64_t ending = ending_index(t, key.substr(cut));
+  // paradigm has is a reading (стали: сталь + и, ста + ли). The endings the
+  // form can end in, from the shortest; the splits are then read from the
+  // longest ending.
+  std::array<std::int32_t, LONGEST_WORD + 1> ending_at;
+  std::size_t first_cut = key.size() + 1;
+  for (std::size_t cut = key.size() + 1; cut-- > 0;) {
+    const auto tail = t.tails.find(key.substr(cut));
+    if (tail == t.tails.end()) break;
+    ending_at[cut] = tail->second;
+    first_cut = cut;
+  }
+  for (std::size_t cut = first_cut; cut <= key.size(); ++cut) {
+    const std::int32_t ending = ending_at[cut];
     if (ending < 0) continue;
     const std::int64_t paradigm = paradigm_of(t, key.substr(0, cut));
     if (paradigm < 0) continue;

@@ -646,19 +646,32 @@ std::string read_weekday_list(const Match& m) {
 }
 
 // Whether a weekday abbreviation stands in the text as a word of its own,
-// in any of its forms: what the two patterns need.
+// in any of its forms: what the two patterns need. Every form is two
+// Cyrillic letters, four bytes: one look at each letter.
 bool may_hold_weekday(std::string_view text) {
-  const auto word_at = [&](std::size_t at, std::size_t size) {
-    return (at == 0 || !is_abbreviation_word_char(cp_before(text, at))) &&
-           (at + size == text.size() || !is_abbreviation_word_char(cp_at(text, at + size)));
-  };
-  for (const Weekday& day : WEEKDAYS) {
-    const std::string title = capitalize_first_letter(day.abbreviation);
-    const std::string upper = title.substr(0, 2) + capitalize_first_letter(day.abbreviation.substr(2));
-    for (std::string_view form : {day.abbreviation, std::string_view(title), std::string_view(upper)}) {
-      for (std::size_t at = text.find(form); at != std::string_view::npos; at = text.find(form, at + 1)) {
-        if (word_at(at, form.size())) return true;
+  static const std::vector<std::uint32_t> forms = [] {
+    std::vector<std::uint32_t> out;
+    for (const Weekday& day : WEEKDAYS) {
+      const std::string title = capitalize_first_letter(day.abbreviation);
+      const std::string upper = title.substr(0, 2) + capitalize_first_letter(day.abbreviation.substr(2));
+      for (const std::string& form : {std::string(day.abbreviation), title, upper}) {
+        if (form.size() != 4) throw InternalError("weekday table: a form not of two letters");
+        std::uint32_t bytes = 0;
+        std::memcpy(&bytes, form.data(), 4);
+        out.push_back(bytes);
       }
+    }
+    return out;
+  }();
+  for (std::size_t at = 0; at + 4 <= text.size(); ++at) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    if (lead != 0xD0 && lead != 0xD1) continue;
+    std::uint32_t here = 0;
+    std::memcpy(&here, text.data() + at, 4);
+    if (std::find(forms.begin(), forms.end(), here) == forms.end()) continue;
+    if ((at == 0 || !is_abbreviation_word_char(cp_before(text, at))) &&
+        (at + 4 == text.size() || !is_abbreviation_word_char(cp_at(text, at + 4)))) {
+      return true;
     }
   }
   return false;
