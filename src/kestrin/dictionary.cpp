@@ -251,15 +251,31 @@ std::int64_t paradigm_of(const Table& t, std::string_view root, std::uint64_t pr
   if (t.blocks == 0) return -1;
   const unsigned char* p = t.root_bytes + load32(t.blk_start + 4 * low);
   const unsigned char* end = t.root_bytes + load32(t.blk_start + 4 * (low + 1));
-  std::array<char, 2 * 255> key;
+  // Each root is written as the count of first bytes it shares with the one
+  // before and its other bytes. `matched` is how many first bytes the root
+  // before (which sorts before `root`) shares with `root`: a root that shares
+  // fewer with it sorts after `root`, one that shares more sorts before it,
+  // and only a root that shares as many is compared, from there on; no root
+  // is spelled out whole.
+  std::size_t matched = 0;
   while (p < end) {
-    const unsigned shared = p[0], rest = p[1];
-    std::copy(p + 2, p + 2 + rest, key.data() + shared);
+    const std::size_t shared = p[0], rest = p[1];
+    const unsigned char* bytes = p + 2;
     p += 2 + rest;
     const std::uint32_t paradigm = varint(p);
-    const int order = std::string_view(key.data(), shared + rest).compare(root);
-    if (order == 0) return paradigm;
-    if (order > 0) break;
+    if (shared < matched) break;
+    if (shared > matched) continue;
+    std::size_t same = 0;
+    while (same < rest && shared + same < root.size() &&
+           bytes[same] == static_cast<unsigned char>(root[shared + same])) {
+      ++same;
+    }
+    matched = shared + same;
+    if (same == rest) {
+      if (matched == root.size()) return paradigm;
+      continue;  // a beginning of `root`: it sorts before it
+    }
+    if (matched == root.size() || bytes[same] > static_cast<unsigned char>(root[matched])) break;
   }
   return -1;
 }
