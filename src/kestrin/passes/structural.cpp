@@ -631,8 +631,7 @@ struct GroupShapes {
       return t[at] == separator && digits(at + 1, 3) && at + 4 < t.size() && t[at + 4] == separator &&
              digits(at + 5, 3);
     };
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      if (!is_ascii_digit(static_cast<unsigned char>(t[i]))) continue;
+    for (std::size_t i = find_ascii_digit(t, 0); i < t.size(); i = find_ascii_digit(t, i + 1)) {
       if (i > 0 && (t[i - 1] == '.' || t[i - 1] == ',')) {
         const std::size_t mark = i - 1;
         leading_decimal = leading_decimal || opens_number(mark) ||
