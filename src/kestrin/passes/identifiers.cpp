@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "kestrin/agreement.hpp"
@@ -826,9 +827,43 @@ std::string read_dms(const Match& m) {
 
 // ------------------------------------------------------ the identifier steps
 
+// Whether `text` holds `needle`, looked for by its byte at `anchor`: the
+// byte of a rare letter is found far less often than a common one.
+bool contains_by(std::string_view text, std::string_view needle, size_t anchor) {
+  for (size_t at = text.find(needle[anchor], anchor); at != std::string_view::npos;
+       at = text.find(needle[anchor], at + 1)) {
+    if (text.substr(at - anchor).starts_with(needle)) return true;
+  }
+  return false;
+}
+
+// The small Ukrainian letters, the most frequent in running text first.
+constexpr std::u32string_view LETTERS_BY_FREQUENCY = U"оанівиетрсклудмпяьзбгйчхцжшюєщфїґ";
+
+// The byte to look for `needle` by: the second byte of its rarest
+// character (a capital or a sign is rarer than any small letter; its second
+// byte tells it apart where the first, D0 or D1, is shared by half the
+// letters), or its first byte when it opens with an ASCII character.
+size_t rare_byte(std::string_view needle) {
+  if (needle.empty() || static_cast<unsigned char>(needle[0]) < 0x80) return 0;
+  size_t best = 1, best_rank = 0;
+  for (size_t at = 0; at < needle.size();) {
+    const size_t start = at;
+    const char32_t c = next_cp(needle, at);
+    if (at - start < 2) continue;
+    const size_t found = LETTERS_BY_FREQUENCY.find(c);
+    const size_t rank = found == std::u32string_view::npos ? LETTERS_BY_FREQUENCY.size() : found;
+    if (rank >= best_rank) {
+      best = start + 1;
+      best_rank = rank;
+    }
+  }
+  return best;
+}
+
 bool has_any(std::string_view text, std::initializer_list<std::string_view> literals) {
   for (std::string_view literal : literals) {
-    if (contains(text, literal)) return true;
+    if (contains_by(text, literal, rare_byte(literal))) return true;
   }
   return false;
 }
@@ -1034,16 +1069,30 @@ const std::array<IdentifierStep, 28> IDENTIFIER_STEPS{{
     {[](std::string_view, const IdentifierShapes& s) { return s.plate; }, {}, {}, PLATE, read_plate},
 }};
 
+// For each step, the byte of each of its texts to look for it by (rare_byte).
+using TextAnchors = std::array<size_t, std::tuple_size_v<decltype(IdentifierStep::texts)>>;
+const std::array<TextAnchors, IDENTIFIER_STEPS.size()>& STEP_TEXT_ANCHORS() {
+  static const std::array<TextAnchors, IDENTIFIER_STEPS.size()> anchors = [] {
+    std::array<TextAnchors, IDENTIFIER_STEPS.size()> out{};
+    for (size_t i = 0; i < IDENTIFIER_STEPS.size(); ++i) {
+      for (size_t k = 0; k < IDENTIFIER_STEPS[i].texts.size(); ++k) out[i][k] = rare_byte(IDENTIFIER_STEPS[i].texts[k]);
+    }
+    return out;
+  }();
+  return anchors;
+}
+
 // Every word is ASCII letters and digits opening with a letter: a text
 // without an ASCII letter holds none.
-bool step_opens(const IdentifierStep& step, std::string_view text, const IdentifierShapes& shapes) {
+bool step_opens(size_t index, std::string_view text, const IdentifierShapes& shapes) {
+  const IdentifierStep& step = IDENTIFIER_STEPS[index];
   if (step.shape != nullptr && !step.shape(text, shapes)) return false;
   const auto given = [](std::string_view s) { return !s.empty(); };
   if (std::none_of(step.texts.begin(), step.texts.end(), given) &&
       std::none_of(step.words.begin(), step.words.end(), given))
     return true;
-  for (std::string_view t : step.texts) {
-    if (!t.empty() && contains(text, t)) return true;
+  for (size_t k = 0; k < step.texts.size(); ++k) {
+    if (!step.texts[k].empty() && contains_by(text, step.texts[k], STEP_TEXT_ANCHORS()[index][k])) return true;
   }
   return shapes.latin && has_any_caseless(text, step.words);
 }
@@ -1101,16 +1150,6 @@ bool national_phone_at(std::string_view text, size_t zero) {
   return digits == NATIONAL_DIGITS;
 }
 
-// Whether `text` holds `needle`, looked for by its byte at `anchor`: the
-// byte of a rare letter is found far less often than a common one.
-bool contains_by(std::string_view text, std::string_view needle, size_t anchor) {
-  for (size_t at = text.find(needle[anchor], anchor); at != std::string_view::npos;
-       at = text.find(needle[anchor], at + 1)) {
-    if (text.substr(at - anchor).starts_with(needle)) return true;
-  }
-  return false;
-}
-
 // What the gates of the phone steps ask of a text, found in one walk over
 // its runs of digits (and a look for '+', '*' and '#').
 struct PhoneShapes {
@@ -1141,9 +1180,7 @@ struct PhoneShapes {
       national = national || (text[start] == '0' && national_phone_at(text, start));
       local = local || (i < text.size() && text[i] == '-' && is_digit_at(text, i + 1));
     }
-    // by the second byte of "ф" and of "м", found far less often than "е" and "о"
-    listed = contains_by(text, "елефон", std::string_view("елеф").size() - 1) ||
-             contains_by(text, "омер", std::string_view("ом").size() - 1);
+    listed = has_any(text, {"елефон", "омер"});
     star = text.find('*') != std::string_view::npos || text.find('#') != std::string_view::npos;
   }
 };
@@ -1174,8 +1211,9 @@ bool has_hemisphere_after_digits(std::string_view text) {
 std::string normalize_identifiers(std::string_view text) {
   std::string out(text);
   IdentifierShapes shapes(out);
-  for (const IdentifierStep& step : IDENTIFIER_STEPS) {
-    if (!step_opens(step, out, shapes)) continue;
+  for (size_t i = 0; i < IDENTIFIER_STEPS.size(); ++i) {
+    if (!step_opens(i, out, shapes)) continue;
+    const IdentifierStep& step = IDENTIFIER_STEPS[i];
     std::string next = sub(out, step.pattern(), step.read);
     if (next == out) continue;
     out = std::move(next);
