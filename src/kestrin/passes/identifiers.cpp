@@ -861,6 +861,24 @@ size_t rare_byte(std::string_view needle) {
   return best;
 }
 
+// Whether one of `stems` (as written) stands in a word that white space and
+// a digit follow: a noun and its number ("будинку 5", "картку 5168"). The
+// rest of the noun is Cyrillic letters, so every byte of it is past ASCII.
+bool stem_before_number(std::string_view text, std::initializer_list<std::string_view> stems) {
+  for (std::string_view stem : stems) {
+    const size_t anchor = rare_byte(stem);
+    for (size_t at = text.find(stem[anchor], anchor); at != std::string_view::npos;
+         at = text.find(stem[anchor], at + 1)) {
+      if (!text.substr(at - anchor).starts_with(stem)) continue;
+      size_t end = at - anchor + stem.size();
+      while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
+      const size_t digit = skip_pattern_spaces(text, end);
+      if (digit > end && digit < text.size() && is_digit(text[digit])) return true;
+    }
+  }
+  return false;
+}
+
 bool has_any(std::string_view text, std::initializer_list<std::string_view> literals) {
   for (std::string_view literal : literals) {
     if (contains_by(text, literal, rare_byte(literal))) return true;
@@ -1021,7 +1039,10 @@ bool may_hold_standard(std::string_view text, const IdentifierShapes& s) {
 // VARIABLE_BANK_CARD: twelve digits or more, at most a space or a hyphen
 // between each two.
 constexpr size_t CARD_DIGITS = 12;
-constexpr ShapeTest FOUR_DIGITS = [](std::string_view, const IdentifierShapes& s) { return s.run_of(4, 4); };
+// BANK_CARD, FULL_BANK_CARD: a form of "карта", white space and four digits.
+constexpr ShapeTest CARD_BEFORE_FOUR_DIGITS = [](std::string_view t, const IdentifierShapes& s) {
+  return s.run_of(4, 4) && stem_before_number(t, {"карт"});
+};
 
 // The fixed order decides overlaps: a standard before a bare IEEE revision,
 // dashed UUIDs before labelled compact ones, the Ukrainian IBAN before any
@@ -1056,14 +1077,18 @@ const std::array<IdentifierStep, 28> IDENTIFIER_STEPS{{
     {[](std::string_view, const IdentifierShapes& s) { return s.run_of(6, 9); }, {"паспорт"}, {}, PASSPORT,
      read_passport},
     {ANY_DIGIT, {NUMBER_SIGN}, {}, NUMBER_LABEL, read_number_label},
-    {ANY_DIGIT, {"удин", "орпус", "вартир", "фіс", "оїзд"}, {}, NOUN_LABEL, read_noun_label},
-    {ANY_DIGIT, {"отяг", "отяз"}, {}, NOUN_LABEL, read_noun_label},
+    {[](std::string_view t, const IdentifierShapes& s) {
+       return s.digit() && stem_before_number(t, {"удин", "орпус", "вартир", "фіс", "оїзд"});
+     },
+     {}, {}, NOUN_LABEL, read_noun_label},
+    {[](std::string_view t, const IdentifierShapes& s) { return s.digit() && stem_before_number(t, {"отяг", "отяз"}); },
+     {}, {}, NOUN_LABEL, read_noun_label},
     {[](std::string_view t, const IdentifierShapes& s) { return s.digit() && contains(t, ","); },
      {"улиц", "роспект", "ровул", "лощ", "ульвар"}, {}, STREET_HOUSE, read_noun_label},
     {[](std::string_view t, const IdentifierShapes& s) { return s.digit() && contains(t, ","); },
      {"абережн"}, {}, STREET_HOUSE, read_noun_label},
-    {FOUR_DIGITS, {"карт"}, {}, BANK_CARD, read_masked_card},
-    {FOUR_DIGITS, {"карт"}, {}, FULL_BANK_CARD, read_full_card},
+    {CARD_BEFORE_FOUR_DIGITS, {}, {}, BANK_CARD, read_masked_card},
+    {CARD_BEFORE_FOUR_DIGITS, {}, {}, FULL_BANK_CARD, read_full_card},
     {[](std::string_view, const IdentifierShapes& s) { return s.chain_digits >= CARD_DIGITS; }, {"карт"}, {},
      VARIABLE_BANK_CARD, read_variable_card},
     {[](std::string_view, const IdentifierShapes& s) { return s.plate; }, {}, {}, PLATE, read_plate},
