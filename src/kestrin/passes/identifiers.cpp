@@ -879,6 +879,16 @@ bool stem_before_number(std::string_view text, std::initializer_list<std::string
   return false;
 }
 
+// Whether "№", maybe white space, then a digit stand in the text (NUMBER_LABEL).
+bool number_sign_before_digit(std::string_view text) {
+  constexpr std::string_view SIGN = "№";
+  for (size_t at = text.find(SIGN); at != std::string_view::npos; at = text.find(SIGN, at + 1)) {
+    const size_t digit = skip_pattern_spaces(text, at + SIGN.size());
+    if (digit < text.size() && is_digit(text[digit])) return true;
+  }
+  return false;
+}
+
 bool has_any(std::string_view text, std::initializer_list<std::string_view> literals) {
   for (std::string_view literal : literals) {
     if (contains_by(text, literal, rare_byte(literal))) return true;
@@ -1076,7 +1086,8 @@ const std::array<IdentifierStep, 28> IDENTIFIER_STEPS{{
     {[](std::string_view, const IdentifierShapes& s) { return s.run_of(8, 20); }, {"ЄРДР"}, {}, ERDR, read_erdr},
     {[](std::string_view, const IdentifierShapes& s) { return s.run_of(6, 9); }, {"паспорт"}, {}, PASSPORT,
      read_passport},
-    {ANY_DIGIT, {NUMBER_SIGN}, {}, NUMBER_LABEL, read_number_label},
+    {[](std::string_view t, const IdentifierShapes&) { return number_sign_before_digit(t); }, {}, {}, NUMBER_LABEL,
+     read_number_label},
     {[](std::string_view t, const IdentifierShapes& s) {
        return s.digit() && stem_before_number(t, {"удин", "орпус", "вартир", "фіс", "оїзд"});
      },
@@ -1212,8 +1223,32 @@ struct PhoneShapes {
 
 // -------------------------------------------------- coordinate candidates
 
-bool has_label_mark(std::string_view text) {
-  return text.find(':') != std::string_view::npos || text.find('=') != std::string_view::npos;
+// Whether one of `labels` (lower case; its ASCII letters in any case, as the
+// patterns read them) stands before white space and ':' or '=': the label
+// of a coordinate ("lat: 50.45", "широта=50", "geo:50.4,30.5").
+bool label_before_mark(std::string_view text, std::initializer_list<std::string_view> labels) {
+  if (text.find(':') == std::string_view::npos && text.find('=') == std::string_view::npos) return false;
+  const auto mark_after = [text](size_t end) {
+    const size_t mark = skip_pattern_spaces(text, end);
+    return mark < text.size() && (text[mark] == ':' || text[mark] == '=');
+  };
+  for (std::string_view label : labels) {
+    if (static_cast<unsigned char>(label[0]) >= 0x80) {
+      const size_t anchor = rare_byte(label);
+      for (size_t at = text.find(label[anchor], anchor); at != std::string_view::npos;
+           at = text.find(label[anchor], at + 1)) {
+        if (text.substr(at - anchor).starts_with(label) && mark_after(at - anchor + label.size())) return true;
+      }
+      continue;
+    }
+    const char upper = static_cast<char>(label[0] - 'a' + 'A');
+    for (const char first : {label[0], upper}) {
+      for (size_t at = text.find(first); at != std::string_view::npos; at = text.find(first, at + 1)) {
+        if (starts_with_caseless(text, at, label) && mark_after(at + label.size())) return true;
+      }
+    }
+  }
+  return false;
 }
 
 // DECIMAL_DEGREES: the hemisphere letter (N, S, E or W in either case)
@@ -1268,10 +1303,8 @@ std::string normalize_text_with_phone_numbers(std::string_view text, PhoneStyle 
 std::string normalize_coordinates(std::string_view text) {
   std::string out(text);
   // A labelled pair and a geo URI put ':' or '=' after their label.
-  if (has_label_mark(out) && (has_any(out, {"координати"}) || has_any_caseless(out, {"geo"})))
-    out = sub(out, GEO_URI(), read_geo_uri);
-  if (has_label_mark(out) && (has_any(out, {"широта"}) || has_any_caseless(out, {"lat"})))
-    out = sub(out, LABELLED_PAIR(), read_labelled_pair);
+  if (label_before_mark(out, {"geo", "координати"})) out = sub(out, GEO_URI(), read_geo_uri);
+  if (label_before_mark(out, {"lat", "latitude", "широта"})) out = sub(out, LABELLED_PAIR(), read_labelled_pair);
   const bool degrees = out.find("°") != std::string::npos;
   if (degrees) {
     out = sub(out, GOVERNED_MARKER(), read_governed_marker);
