@@ -265,10 +265,15 @@ class KeyStarts {
       }
     };
     for (char32_t f : firsts) mark(f);
-    // lower_cp folds only characters of the Basic Multilingual Plane
+    // lower_cp folds only characters of the Basic Multilingual Plane; the
+    // firsts as a bitset spare a search of the list for each of them
+    std::bitset<0x10000> is_first;
+    for (char32_t f : firsts)
+      if (f < 0x10000) is_first[f] = true;
     for (char32_t c = 1; c < 0x10000; ++c) {
       if (c >= 0xD800 && c <= 0xDFFF) continue;
-      if (std::find(firsts.begin(), firsts.end(), lower_cp(c)) != firsts.end()) mark(c);
+      const char32_t lower = lower_cp(c);
+      if (lower < 0x10000 && is_first[lower]) mark(c);
     }
   }
   // No position inside a word is worth trying.
@@ -645,12 +650,19 @@ std::string read_weekday_list(const Match& m) {
   return std::string(m[1]) + capital_as_written(m, 2, std::move(days));
 }
 
+// A hash of four bytes into 4096 buckets.
+constexpr std::uint32_t bucket(std::uint32_t bytes) { return (bytes * 0x9E3779B1u) >> 20; }
+
 // Whether a weekday abbreviation stands in the text as a word of its own,
 // in any of its forms: what the two patterns need. Every form is two
 // Cyrillic letters, four bytes: one look at each letter.
 bool may_hold_weekday(std::string_view text) {
-  static const std::vector<std::uint32_t> forms = [] {
-    std::vector<std::uint32_t> out;
+  struct Forms {
+    std::vector<std::uint32_t> bytes;
+    std::bitset<4096> buckets;  // the buckets of the forms' bytes
+  };
+  static const Forms forms = [] {
+    Forms out;
     for (const Weekday& day : WEEKDAYS) {
       const std::string title = capitalize_first_letter(day.abbreviation);
       const std::string upper = title.substr(0, 2) + capitalize_first_letter(day.abbreviation.substr(2));
@@ -658,7 +670,8 @@ bool may_hold_weekday(std::string_view text) {
         if (form.size() != 4) throw InternalError("weekday table: a form not of two letters");
         std::uint32_t bytes = 0;
         std::memcpy(&bytes, form.data(), 4);
-        out.push_back(bytes);
+        out.bytes.push_back(bytes);
+        out.buckets[bucket(bytes)] = true;
       }
     }
     return out;
@@ -668,7 +681,9 @@ bool may_hold_weekday(std::string_view text) {
     if (lead != 0xD0 && lead != 0xD1) continue;
     std::uint32_t here = 0;
     std::memcpy(&here, text.data() + at, 4);
-    if (std::find(forms.begin(), forms.end(), here) == forms.end()) continue;
+    // the bucket rules out nearly every place before the list is searched
+    if (!forms.buckets[bucket(here)]) continue;
+    if (std::find(forms.bytes.begin(), forms.bytes.end(), here) == forms.bytes.end()) continue;
     if ((at == 0 || !is_abbreviation_word_char(cp_before(text, at))) &&
         (at + 4 == text.size() || !is_abbreviation_word_char(cp_at(text, at + 4)))) {
       return true;
