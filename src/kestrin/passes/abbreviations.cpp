@@ -1245,12 +1245,117 @@ bool names_kyiv_in_genitive(std::string_view after) {
 
 }  // namespace
 
+// --- patterns tried at chosen places -----------------------------------------
+//
+// The address and section patterns open with an alternation of words, and
+// single letters among them ("м", "с", "п", "т") stand everywhere, so a
+// search of the whole text tries them at nearly every word. Every match
+// needs more than its word: a full stop right after it, or a word written out
+// and white space after it. The passes find those places with a cheap look at
+// the text and try the pattern only there, anchored, on a window that holds
+// every character the pattern may read from that place: the matches are the
+// ones a search of the whole text finds, in the same order.
+
+namespace {
+
+// One place to try: where a match may start, and the end of its window.
+struct Place {
+  std::size_t start;
+  std::size_t end;
+};
+
+// `pattern` made to match only at the start of the text searched; \G keeps
+// the toolkit from looking for its leading words there.
+Regex anchored_at_start(std::string_view pattern) { return compile(joined({"^\\G(?:", pattern, ")"})); }
+
+// Matches at the start of every text the toolkit searches: a text it would
+// refuse (not valid UTF-8) has no match at all.
+KESTRIN_REGEX(TEXT_START, compile("^"))
+
+// The text with what `anchored` matches at `places` replaced by what
+// replace(match, before, out) appends to `out`, as sub_ctx would replace the
+// matches of the pattern over the whole text: `match` is over the whole text,
+// `before` the text since the previous match. A place inside an earlier match
+// is passed over, as the search of the whole text goes on after a match.
+template <class F>
+std::string sub_at_places(std::string_view text, const Regex& anchored, std::vector<Place> places, F&& replace) {
+  if (places.empty() || !is_match(text, TEXT_START())) return std::string(text);
+  // the widest window first where places share a start: it holds the others
+  std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+    return a.start != b.start ? a.start < b.start : a.end > b.end;
+  });
+  std::string out;
+  bool found = false;
+  std::size_t last = 0;  // the end of the last match
+  std::vector<std::size_t> offsets;
+  std::size_t tried = std::string_view::npos;  // the start tried last
+  for (const Place& place : places) {
+    if (place.start < last || place.start == tried) continue;
+    tried = place.start;
+    each(text.substr(place.start, place.end - place.start), anchored, [&](const Match& in_window) {
+      offsets.assign(2 * in_window.size(), Match::unset);
+      for (std::size_t i = 0; i < in_window.size(); ++i) {
+        if (!in_window.matched(i)) continue;
+        offsets[2 * i] = place.start + in_window.start(i);
+        offsets[2 * i + 1] = place.start + in_window.end(i);
+      }
+      const Match m(text, offsets.data(), in_window.size());
+      if (!found) out.reserve(text.size());
+      found = true;
+      const std::string_view before = text.substr(last, m.start() - last);
+      out += before;
+      replace(m, before, out);
+      last = m.end();
+    });
+  }
+  if (!found) return std::string(text);
+  out += text.substr(last);
+  return out;
+}
+
+bool is_space_byte(unsigned char b) { return b == ' ' || (b >= '\t' && b <= '\r'); }
+
+// The first character boundary after `count` characters from `pos`, or the
+// end of the text.
+std::size_t after_characters(std::string_view text, std::size_t pos, std::size_t count) {
+  for (; count > 0 && pos < text.size(); --count) next_cp(text, pos);
+  return pos;
+}
+
+// The two bytes before `end` as one number (end >= 2).
+std::uint32_t two_bytes_before(std::string_view text, std::size_t end) {
+  return static_cast<unsigned char>(text[end - 2]) << 8 | static_cast<unsigned char>(text[end - 1]);
+}
+
+// The position of the character that ends at `end` (> 0).
+std::size_t character_before(std::string_view text, std::size_t end) {
+  do --end;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80);
+  return end;
+}
+
+// Every position of `needle` in the text, found by its byte at `anchor`
+// (one rarer than the others).
+template <class F>
+void each_occurrence(std::string_view text, std::string_view needle, std::size_t anchor, F&& f) {
+  for (std::size_t at = text.find(needle[anchor], anchor); at != std::string_view::npos;
+       at = text.find(needle[anchor], at + 1)) {
+    if (text.substr(at - anchor, needle.size()) == needle) f(at - anchor);
+  }
+}
+
+}  // namespace
+
 // Group 1: an abbreviation with its full stop, before a letter or a digit;
 // group 2: "обл." after the name of a region; group 3: "смт" and "с-ще"
 // with no full stop before a name, "р-н" and its case forms.
-KESTRIN_REGEX(NORMALIZE_ADDRESSES_RE,
-              compile(R"((?:((?:смт|[Пп]росп|[Пп]ров|корп|[Бб]ульв|[Бб]уд|[Вв]ул|[Нн]аб|бул|оф|кв|під|пов|сел|пр|[Пп]л|м|с|б(?!\.п)))\.(?=\s*[A-Za-zА-Яа-яЄєІіЇїҐґ0-9]))"
-                      R"(|(обл)\.|((?:смт|с-ще)(?=\s+[А-ЯЄІЇҐ])|р-н(?:ом|у|і)?(?![А-Яа-яЄєІіЇїҐґ'’-]))))"))
+// Every word of group 1 and 2 is a key of ADDRESS_NOUNS, whose keys before a
+// full stop are the places the pass tries it at (address_places).
+constexpr std::string_view ADDRESS_PATTERN =
+    R"((?:((?:смт|[Пп]росп|[Пп]ров|корп|[Бб]ульв|[Бб]уд|[Вв]ул|[Нн]аб|бул|оф|кв|під|пов|сел|пр|[Пп]л|м|с|б(?!\.п)))\.(?=\s*[A-Za-zА-Яа-яЄєІіЇїҐґ0-9]))"
+    R"(|(обл)\.|((?:смт|с-ще)(?=\s+[А-ЯЄІЇҐ])|р-н(?:ом|у|і)?(?![А-Яа-яЄєІіЇїҐґ'’-]))))";
+KESTRIN_REGEX(NORMALIZE_ADDRESSES_RE, compile(ADDRESS_PATTERN))
+KESTRIN_REGEX(ADDRESS_AT_START, anchored_at_start(ADDRESS_PATTERN))
 
 std::string expand_address_abbreviation(const Match& m) {
   const std::string_view before = last_part(m.text().substr(0, m.start()));
@@ -1309,16 +1414,79 @@ KESTRIN_REGEX(SQUARE_METRES,
 KESTRIN_REGEX(BARE_SQUARE_METRES,
               compile(R"((?<![A-Za-zА-Яа-яЄєІіЇїҐґ0-9])кв\.\s*м(?:\.(?=\s+[а-яєіїґ]))?(?![A-Za-zА-Яа-яЄєІіЇїҐґ0-9²³]))"))
 
+namespace {
+
+// The written forms of the keys of ADDRESS_NOUNS without a hyphen (each as
+// written and with a capital), and the two bytes of their last letters.
+struct AddressKeys {
+  std::vector<std::string> forms;
+  std::bitset<65536> last_letters;
+};
+
+const AddressKeys& ADDRESS_KEYS() {
+  static const AddressKeys keys = [] {
+    AddressKeys out;
+    for (const AbbreviatedNoun& noun : ADDRESS_NOUNS) {
+      if (noun.key.find('-') != std::string_view::npos) continue;
+      for (std::string form : {std::string(noun.key), capitalize_first_letter(noun.key)}) {
+        if (form.size() < 2 || (static_cast<unsigned char>(form[form.size() - 2]) & 0xC0) != 0xC0)
+          throw InternalError("address nouns: a key that ends in no letter of two bytes");
+        out.last_letters[two_bytes_before(form, form.size())] = true;
+        out.forms.push_back(std::move(form));
+      }
+    }
+    return out;
+  }();
+  return keys;
+}
+
+// The end of the window of a place whose word ends at `end`: the pattern
+// reads on over white space and full stops, and at most three characters
+// more ("р-ном" and the one after it).
+std::size_t address_window_end(std::string_view text, std::size_t end) {
+  while (end < text.size() && (is_space_byte(static_cast<unsigned char>(text[end])) || text[end] == '.')) ++end;
+  return after_characters(text, end, 3);
+}
+
+// Where the address pattern may match: where a key of an address noun ends
+// right before a full stop (inside a word too: the pattern has no boundary
+// before it), and where "смт", "с-ще" or "р-н" stands.
+std::vector<Place> address_places(std::string_view text) {
+  const AddressKeys& keys = ADDRESS_KEYS();
+  std::vector<Place> places;
+  for (std::size_t stop = text.find('.'); stop != std::string_view::npos; stop = text.find('.', stop + 1)) {
+    if (stop < 2 || !keys.last_letters[two_bytes_before(text, stop)]) continue;
+    for (const std::string& form : keys.forms) {
+      if (form.size() <= stop && text.substr(stop - form.size(), form.size()) == form)
+        places.push_back({stop - form.size(), address_window_end(text, stop)});
+    }
+  }
+  const auto add = [&](std::size_t at, std::string_view word) {
+    places.push_back({at, address_window_end(text, at + word.size())});
+  };
+  each_occurrence(text, "смт", 3, [&](std::size_t at) { add(at, "смт"); });  // by the second byte of "м"
+  each_occurrence(text, "с-ще", 2, [&](std::size_t at) { add(at, "с-ще"); });
+  each_occurrence(text, "р-н", 2, [&](std::size_t at) { add(at, "р-н"); });
+  return places;
+}
+
+std::string expand_addresses(std::string_view text) {
+  return sub_at_places(text, ADDRESS_AT_START(), address_places(text),
+                       [](const Match& m, std::string_view, std::string& out) { out += expand_address_abbreviation(m); });
+}
+
+}  // namespace
+
 std::string normalize_addresses(std::string_view text) {
   // Both square-metre patterns hold "кв.".
-  if (!has_before_full_stop(text, "кв")) return sub(text, NORMALIZE_ADDRESSES_RE(), expand_address_abbreviation);
+  if (!has_before_full_stop(text, "кв")) return expand_addresses(text);
   std::string out = sub(text, SQUARE_METRES(), [](const Match& m) {
     return std::string(m[1]) + std::string(m[2]) + "м²";
   });
   if (has_before_full_stop(out, "кв")) {
     out = sub(out, BARE_SQUARE_METRES(), [](const Match&) { return std::string_view("м²"); });
   }
-  return sub(out, NORMALIZE_ADDRESSES_RE(), expand_address_abbreviation);
+  return expand_addresses(out);
 }
 
 // ------------------------------------------------------------- sections
@@ -1381,12 +1549,19 @@ std::optional<std::uint64_t> roman_number(std::string_view written) {
 // ("статтями 59, 60", "у статтях 111 та 113"); group 6: a Roman numeral
 // after it. A number that goes on (a decimal, a range) stays for later
 // passes, and the abbreviation alone is expanded.
-KESTRIN_REGEX(NORMALIZE_SECTIONS_RE,
-              compile(joined({R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z'’]))",
-                              R"((?:([Сс]т|[Чч]|[Пп]п|[Пп]\.\s?[Пп]|[Пп]|[Аа]бз|[Рр]озд|[Гг]л|[Тт]абл|[Рр]ис|[Мм]ал|[Тт])\.\s*|()",
-                              SECTION_WORD_ALT(), R"()\s+))",
-                              R"((?:(\d+(?:\.\d+)*)((?:(?:\s*,\s*|\s+(?:і|й|та|або|чи)\s+)\d+(?![.,]?\d))*))",
-                              R"((?![.,:/]?\d|\s*[-–—]\s*\d)|([MDCLXVIХІ]{1,6})(?![A-Za-zА-Яа-яЄєІіЇїҐґ'’])|(?=\d|[MDCLXVImdclxvi])))"})))
+// Every abbreviation of group 2 is a key of SECTION_NOUNS; group 3 holds
+// the forms of ORDINAL_SECTION_NOUNS. section_places tells where to try it.
+const std::string& SECTION_PATTERN() {
+  static const std::string pattern =
+      joined({R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z'’]))",
+              R"((?:([Сс]т|[Чч]|[Пп]п|[Пп]\.\s?[Пп]|[Пп]|[Аа]бз|[Рр]озд|[Гг]л|[Тт]абл|[Рр]ис|[Мм]ал|[Тт])\.\s*|()",
+              SECTION_WORD_ALT(), R"()\s+))",
+              R"((?:(\d+(?:\.\d+)*)((?:(?:\s*,\s*|\s+(?:і|й|та|або|чи)\s+)\d+(?![.,]?\d))*))",
+              R"((?![.,:/]?\d|\s*[-–—]\s*\d)|([MDCLXVIХІ]{1,6})(?![A-Za-zА-Яа-яЄєІіЇїҐґ'’])|(?=\d|[MDCLXVImdclxvi])))"});
+  return pattern;
+}
+KESTRIN_REGEX(NORMALIZE_SECTIONS_RE, compile(SECTION_PATTERN()))
+KESTRIN_REGEX(SECTION_AT_START, anchored_at_start(SECTION_PATTERN()))
 
 std::string expand_section_abbreviation(const Match& m, std::string_view before) {
   const std::string_view text_before = m.text().substr(0, m.start(2) == Match::unset ? m.start(3) : m.start(2));
@@ -1450,8 +1625,144 @@ std::string expand_section_abbreviation(const Match& m, std::string_view before)
   return out;
 }
 
+namespace {
+
+// A character the section pattern's context group refuses: a letter or an
+// apostrophe.
+bool is_section_word_char(char32_t c) {
+  return is_ukrainian_letter(c) || is_ascii_letter(c) || c == U'\'' || c == U'’';
+}
+
+// The start of the run of letters and apostrophes that ends at `end`; npos
+// when it holds more than `most` characters.
+std::size_t word_start(std::string_view text, std::size_t end, std::size_t most = std::string_view::npos) {
+  for (std::size_t letters = 0; end > 0 && is_section_word_char(cp_before(text, end)); ++letters) {
+    if (letters == most) return std::string_view::npos;
+    end = character_before(text, end);
+  }
+  return end;
+}
+
+// The end of the run of letters and apostrophes at `pos`.
+std::size_t word_end_at(std::string_view text, std::size_t pos) {
+  while (pos < text.size()) {
+    std::size_t next = pos;
+    if (!is_section_word_char(next_cp(text, next))) break;
+    pos = next;
+  }
+  return pos;
+}
+
+// What the section pattern reads after its word: digits, white space, the
+// marks of a number, a list or a range, the letters of the conjunctions of a
+// list (і, й, та, або, чи), of a Roman numeral and of "п. п.".
+bool is_section_tail_char(char32_t c) {
+  if (c < 0x80) return is_ascii_digit(c) || is_space_byte(static_cast<unsigned char>(c)) ||
+                       std::string_view(".,:/-MDCLXVImdclxvi").find(static_cast<char>(c)) != std::string_view::npos;
+  return std::u32string_view(U"–—ійтабочиХІПп").find(c) != std::u32string_view::npos;
+}
+
+// The end of the window of a place whose word ends at `end`: the pattern
+// reads on over its tail and at most one character past it (two, to spare).
+std::size_t section_window_end(std::string_view text, std::size_t end) {
+  while (end < text.size()) {
+    std::size_t next = end;
+    if (!is_section_tail_char(next_cp(text, next))) break;
+    end = next;
+  }
+  return after_characters(text, end, 2);
+}
+
+// The parts of the forms of ORDINAL_SECTION_NOUNS that every form of a noun
+// holds after its first letter (стат -> "тат"), two Cyrillic letters at
+// least, found by their first two.
+struct SectionStems {
+  std::vector<std::string> stems;
+  std::bitset<4096> buckets;  // of the stems' first four bytes
+};
+
+const SectionStems& SECTION_STEMS() {
+  static const SectionStems stems = [] {
+    SectionStems out;
+    for (std::string_view noun : ORDINAL_SECTION_NOUNS) {
+      const WordForms* forms = forms_of(noun);
+      if (!forms) throw InternalError("abbreviation forms: no row for " + std::string(noun));
+      std::string_view common = noun;
+      for (const auto* row : {&forms->singular, &forms->plural}) {
+        for (std::string_view form : *row) {
+          std::size_t n = 0;
+          while (n < common.size() && n < form.size() && common[n] == form[n]) ++n;
+          while (n > 0 && n < common.size() && (static_cast<unsigned char>(common[n]) & 0xC0) == 0x80) --n;
+          common = common.substr(0, n);
+        }
+      }
+      std::size_t first = 0;
+      if (!common.empty()) next_cp(common, first);
+      const std::string_view stem = common.substr(first);
+      if (stem.size() < 4 || (static_cast<unsigned char>(stem[0]) & 0xFE) != 0xD0)
+        throw InternalError("section nouns: no stem of two letters for " + std::string(noun));
+      std::uint32_t bytes = 0;
+      std::memcpy(&bytes, stem.data(), 4);
+      out.buckets[bucket(bytes)] = true;
+      out.stems.emplace_back(stem);
+    }
+    return out;
+  }();
+  return stems;
+}
+
+// Where the section pattern may match: before each abbreviation of
+// SECTION_NOUNS that a full stop follows, and before each word that holds a
+// stem of a section noun and white space follows; only where no letter
+// stands before it (the pattern's context group), the match starting one
+// character earlier.
+std::vector<Place> section_places(std::string_view text) {
+  std::vector<Place> places;
+  const auto add = [&](std::size_t word, std::size_t end) {
+    places.push_back({word == 0 ? 0 : character_before(text, word), section_window_end(text, end)});
+  };
+  for (std::size_t stop = text.find('.'); stop != std::string_view::npos; stop = text.find('.', stop + 1)) {
+    // the longest abbreviation has four letters: a longer word is no key
+    const std::size_t word = word_start(text, stop, 5);
+    if (word == stop || word == std::string_view::npos) continue;
+    // the key: the word with its first letter in lower case
+    std::size_t first = word;
+    std::string key;
+    append_cp(key, lower_cp(next_cp(text, first)));
+    key += text.substr(first, stop - first);
+    if (!noun_word(SECTION_NOUNS, key).empty()) add(word, stop);
+  }
+  const SectionStems& stems = SECTION_STEMS();
+  // A stem starts with D0 or D1, the lead byte of a letter of two bytes: the
+  // scan steps over such a letter whole.
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t at = 0; at + 4 <= text.size();) {
+    if ((t[at] & 0xFE) != 0xD0) {
+      ++at;
+      continue;
+    }
+    std::uint32_t here = 0;
+    std::memcpy(&here, t + at, 4);
+    if (stems.buckets[bucket(here)]) {
+      for (const std::string& stem : stems.stems) {
+        if (text.substr(at, stem.size()) != stem) continue;
+        const std::size_t end = word_end_at(text, at);
+        if (end < text.size() && is_space_byte(t[end])) add(word_start(text, at), end);
+        break;
+      }
+    }
+    at += 2;
+  }
+  return places;
+}
+
+}  // namespace
+
 std::string normalize_sections(std::string_view text) {
-  return sub_ctx(text, NORMALIZE_SECTIONS_RE(), expand_section_abbreviation);
+  return sub_at_places(text, SECTION_AT_START(), section_places(text),
+                       [](const Match& m, std::string_view before, std::string& out) {
+                         out += expand_section_abbreviation(m, before);
+                       });
 }
 
 
