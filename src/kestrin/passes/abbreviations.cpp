@@ -95,6 +95,51 @@ std::size_t next_capital(std::string_view text, std::size_t pos) {
   return text.size();
 }
 
+// A hash of four bytes into 4096 buckets.
+constexpr std::uint32_t bucket(std::uint32_t bytes) { return (bytes * 0x9E3779B1u) >> 20; }
+
+// The places where one of a few words may start, each word four bytes long at
+// least and opening with a character of two bytes: places where the text's
+// four bytes are the first four of a word. The scan steps over a character of
+// two bytes whole and tests four bytes in a bitset of their hashes, looking
+// into the list only on a hit; nearly every letter is passed over at once.
+class FourByteStarts {
+ public:
+  explicit FourByteStarts(const std::vector<std::string_view>& words) {
+    for (std::string_view word : words) {
+      const auto lead = static_cast<unsigned char>(word.empty() ? 0 : word[0]);
+      if (word.size() < 4 || lead < 0xC2 || lead > 0xDF)
+        throw InternalError("four-byte starts: a word shorter or not opening with two bytes: " + std::string(word));
+      std::uint32_t bytes = 0;
+      std::memcpy(&bytes, word.data(), 4);
+      leads_[lead] = true;
+      buckets_[bucket(bytes)] = true;
+      if (std::find(prefixes_.begin(), prefixes_.end(), bytes) == prefixes_.end()) prefixes_.push_back(bytes);
+    }
+  }
+  // The first place at or after `pos`; text.size() when there is none.
+  std::size_t next(std::string_view text, std::size_t pos) const {
+    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+    while (pos + 4 <= text.size()) {
+      if (!leads_[t[pos]]) {
+        ++pos;
+        continue;
+      }
+      std::uint32_t here = 0;
+      std::memcpy(&here, t + pos, 4);
+      if (buckets_[bucket(here)] && std::find(prefixes_.begin(), prefixes_.end(), here) != prefixes_.end())
+        return pos;
+      pos += (t[pos + 1] & 0xC0) == 0x80 ? 2 : 1;  // no word starts on the second byte of a character
+    }
+    return text.size();
+  }
+
+ private:
+  std::array<bool, 256> leads_{};
+  std::bitset<4096> buckets_;
+  std::vector<std::uint32_t> prefixes_;
+};
+
 // The code point that starts at byte `pos` (pos < text.size()).
 char32_t cp_at(std::string_view text, std::size_t pos) { return next_cp(text, pos); }
 
@@ -103,6 +148,17 @@ char32_t cp_before(std::string_view text, std::size_t end) {
   std::size_t start = end - 1;
   while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
   return cp_at(text, start);
+}
+
+// The end of the run of characters from `pos` that `belongs` takes.
+template <class Belongs>
+std::size_t run_end(std::string_view text, std::size_t pos, Belongs belongs) {
+  while (pos < text.size()) {
+    std::size_t next = pos;
+    if (!belongs(next_cp(text, next))) break;
+    pos = next;
+  }
+  return pos;
 }
 
 // ------------------------------------------------ normalize_abbreviations
@@ -316,21 +372,46 @@ class KeyAnchors {
         usable_ = false;  // a key without a mark
         return;
       }
+      if (!marks_[static_cast<unsigned char>(key.key[at])]) mark_list_.push_back(key.key[at]);
       marks_[static_cast<unsigned char>(key.key[at])] = true;
       before_ = std::max(before_, bytes);
     }
   }
+  // The marks of a text, found from a position on: one memchr for each mark
+  // byte, its answer kept until the scan passes it (far cheaper than a look
+  // at every byte).
+  class Finder {
+   public:
+    Finder(std::string_view text, const std::vector<char>& marks) : text_(text) {
+      for (char m : marks) next_.emplace_back(m, found(m, 0));
+    }
+    // The first mark at or after `pos`, or text.size().
+    std::size_t from(std::size_t pos) {
+      std::size_t first = text_.size();
+      for (auto& [m, at] : next_) {
+        if (at < pos) at = found(m, pos);
+        first = std::min(first, at);
+      }
+      return first;
+    }
+
+   private:
+    std::size_t found(char m, std::size_t pos) const { return std::min(text_.find(m, pos), text_.size()); }
+    std::string_view text_;
+    std::vector<std::pair<char, std::size_t>> next_;
+  };
+  Finder finder(std::string_view text) const { return Finder(text, mark_list_); }
+
   // The first position from `pos` where a key may start; text.size() when
   // none may. The next mark from `pos` is kept in `mark` (text.size() when
   // there is none) for the caller to ask again once past it.
-  std::size_t first_start(std::string_view text, std::size_t pos, std::size_t& mark) const {
+  std::size_t first_start(std::string_view text, std::size_t pos, std::size_t& mark, Finder& marks) const {
     if (!usable_) {
       mark = text.size();
       return pos;
     }
     const auto* t = reinterpret_cast<const unsigned char*>(text.data());
-    mark = pos;
-    while (mark < text.size() && !marks_[t[mark]]) ++mark;
+    mark = marks.from(pos);
     if (mark == text.size()) return text.size();
     std::size_t start = mark, bytes = 0;
     while (start > pos && (t[start - 1] == ' ' || bytes++ < before_)) --start;
@@ -340,6 +421,7 @@ class KeyAnchors {
  private:
   bool usable_ = true;
   std::array<bool, 256> marks_{};
+  std::vector<char> mark_list_;
   std::size_t before_ = 0;
 };
 
@@ -650,40 +732,24 @@ std::string read_weekday_list(const Match& m) {
   return std::string(m[1]) + capital_as_written(m, 2, std::move(days));
 }
 
-// A hash of four bytes into 4096 buckets.
-constexpr std::uint32_t bucket(std::uint32_t bytes) { return (bytes * 0x9E3779B1u) >> 20; }
-
 // Whether a weekday abbreviation stands in the text as a word of its own,
 // in any of its forms: what the two patterns need. Every form is two
-// Cyrillic letters, four bytes: one look at each letter.
+// Cyrillic letters, four bytes.
 bool may_hold_weekday(std::string_view text) {
-  struct Forms {
-    std::vector<std::uint32_t> bytes;
-    std::bitset<4096> buckets;  // the buckets of the forms' bytes
-  };
-  static const Forms forms = [] {
-    Forms out;
+  static const std::vector<std::string> forms = [] {
+    std::vector<std::string> out;
     for (const Weekday& day : WEEKDAYS) {
       const std::string title = capitalize_first_letter(day.abbreviation);
       const std::string upper = title.substr(0, 2) + capitalize_first_letter(day.abbreviation.substr(2));
       for (const std::string& form : {std::string(day.abbreviation), title, upper}) {
         if (form.size() != 4) throw InternalError("weekday table: a form not of two letters");
-        std::uint32_t bytes = 0;
-        std::memcpy(&bytes, form.data(), 4);
-        out.bytes.push_back(bytes);
-        out.buckets[bucket(bytes)] = true;
+        out.push_back(form);
       }
     }
     return out;
   }();
-  for (std::size_t at = 0; at + 4 <= text.size(); ++at) {
-    const unsigned char lead = static_cast<unsigned char>(text[at]);
-    if (lead != 0xD0 && lead != 0xD1) continue;
-    std::uint32_t here = 0;
-    std::memcpy(&here, text.data() + at, 4);
-    // the bucket rules out nearly every place before the list is searched
-    if (!forms.buckets[bucket(here)]) continue;
-    if (std::find(forms.bytes.begin(), forms.bytes.end(), here) == forms.bytes.end()) continue;
+  static const FourByteStarts starts(std::vector<std::string_view>(forms.begin(), forms.end()));
+  for (std::size_t at = starts.next(text, 0); at < text.size(); at = starts.next(text, at + 1)) {
     if ((at == 0 || !is_abbreviation_word_char(cp_before(text, at))) &&
         (at + 4 == text.size() || !is_abbreviation_word_char(cp_at(text, at + 4)))) {
       return true;
@@ -740,11 +806,12 @@ std::string normalize_abbreviations(std::string_view input) {
   std::size_t pos = 0, copied = 0;  // text[copied, pos) waits to be copied as written
   std::size_t mark = 0;             // the next mark of a key from pos, once known
   bool mark_known = false;
+  KeyAnchors::Finder marks = anchors.finder(text);
   while (pos < text.size()) {
     if (!mark_known || pos > mark) {
       // Go on from the last space before the first position where a key may
       // start: the scan stops at every space, and no key starts before it.
-      const std::size_t start = anchors.first_start(text, pos, mark);
+      const std::size_t start = anchors.first_start(text, pos, mark, marks);
       mark_known = true;
       if (start == text.size()) break;
       const std::size_t space = text.substr(pos, start - pos).rfind(' ');
@@ -789,6 +856,17 @@ namespace {
 // U+017F (C3 to C5); the end of the text when there is none.
 std::size_t next_latin(std::string_view text, std::size_t pos) {
   const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  // Eight bytes at a time while none of them may be one: an ASCII letter is
+  // a byte below 0x80 that with bit 5 set lies in 'a'..'z'.
+  constexpr std::uint64_t LOW7 = 0x7F * EACH_BYTE, HIGH = 0x80 * EACH_BYTE;
+  for (; pos + 8 <= text.size(); pos += 8) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, t + pos, 8);
+    const std::uint64_t folded = (bytes | (0x20 * EACH_BYTE)) & LOW7;
+    const std::uint64_t letters = (folded + (0x80 - 'a') * EACH_BYTE) & ~(folded + (0x80 - 'z' - 1) * EACH_BYTE) & ~bytes & HIGH;
+    const std::uint64_t accented = zero_bytes((bytes & (0xFE * EACH_BYTE)) ^ (0xC4 * EACH_BYTE)) | zero_bytes(bytes ^ (0xC3 * EACH_BYTE));
+    if ((letters | accented) != 0) break;
+  }
   for (; pos < text.size(); ++pos) {
     const unsigned char b = t[pos];
     if (((b | 0x20) >= 'a' && (b | 0x20) <= 'z') || (b >= 0xC3 && b <= 0xC5)) return pos;
@@ -800,14 +878,7 @@ std::size_t next_latin(std::string_view text, std::size_t pos) {
 bool is_word_letter(char32_t c) { return is_ukrainian_letter(c) || c == U'\'' || c == U'’'; }
 
 // The end of the word of Ukrainian letters at `pos`.
-std::size_t letters_end(std::string_view text, std::size_t pos) {
-  while (pos < text.size()) {
-    std::size_t next = pos;
-    if (!is_ukrainian_letter(next_cp(text, next))) break;
-    pos = next;
-  }
-  return pos;
-}
+std::size_t letters_end(std::string_view text, std::size_t pos) { return run_end(text, pos, is_ukrainian_letter); }
 
 // "КУпАП", "ТзОВ", "МіГ": capitals with single small letters between them,
 // a capital first and last: an acronym said letter by letter, not a
@@ -829,14 +900,11 @@ bool is_mixed_case_acronym(std::string_view word) {
 // The acronyms written in small letters that are spelled ("рф"), found
 // where no letter stands right before or after them.
 std::string spell_lowercase_acronyms(std::string_view text) {
-  static const AnyOf acronyms = [] {
-    std::vector<std::string> keys;
-    for (std::string_view acronym : lexicon::LOWERCASE_ACRONYMS()) keys.emplace_back(acronym);
-    return AnyOf(std::move(keys));
-  }();
+  // every acronym has two letters at least
+  static const FourByteStarts acronyms(lexicon::LOWERCASE_ACRONYMS());
   std::string out;
   std::size_t copied = 0;
-  for (std::size_t at = acronyms.find(text); at != std::string_view::npos; at = acronyms.find(text, at + 1)) {
+  for (std::size_t at = acronyms.next(text, 0); at < text.size(); at = acronyms.next(text, at + 1)) {
     if (at < copied || (at > 0 && is_word_letter(cp_before(text, at)))) continue;
     const std::size_t end = letters_end(text, at);
     const std::string_view word = text.substr(at, end - at);
@@ -1643,15 +1711,6 @@ std::size_t word_start(std::string_view text, std::size_t end, std::size_t most 
   return end;
 }
 
-// The end of the run of letters and apostrophes at `pos`.
-std::size_t word_end_at(std::string_view text, std::size_t pos) {
-  while (pos < text.size()) {
-    std::size_t next = pos;
-    if (!is_section_word_char(next_cp(text, next))) break;
-    pos = next;
-  }
-  return pos;
-}
 
 // What the section pattern reads after its word: digits, white space, the
 // marks of a number, a list or a range, the letters of the conjunctions of a
@@ -1665,12 +1724,7 @@ bool is_section_tail_char(char32_t c) {
 // The end of the window of a place whose word ends at `end`: the pattern
 // reads on over its tail and at most one character past it (two, to spare).
 std::size_t section_window_end(std::string_view text, std::size_t end) {
-  while (end < text.size()) {
-    std::size_t next = end;
-    if (!is_section_tail_char(next_cp(text, next))) break;
-    end = next;
-  }
-  return after_characters(text, end, 2);
+  return after_characters(text, run_end(text, end, is_section_tail_char), 2);
 }
 
 // The parts of the forms of ORDINAL_SECTION_NOUNS that every form of a noun
@@ -1678,12 +1732,12 @@ std::size_t section_window_end(std::string_view text, std::size_t end) {
 // least, found by their first two.
 struct SectionStems {
   std::vector<std::string> stems;
-  std::bitset<4096> buckets;  // of the stems' first four bytes
+  FourByteStarts starts;
 };
 
 const SectionStems& SECTION_STEMS() {
   static const SectionStems stems = [] {
-    SectionStems out;
+    std::vector<std::string> out;
     for (std::string_view noun : ORDINAL_SECTION_NOUNS) {
       const WordForms* forms = forms_of(noun);
       if (!forms) throw InternalError("abbreviation forms: no row for " + std::string(noun));
@@ -1699,14 +1753,11 @@ const SectionStems& SECTION_STEMS() {
       std::size_t first = 0;
       if (!common.empty()) next_cp(common, first);
       const std::string_view stem = common.substr(first);
-      if (stem.size() < 4 || (static_cast<unsigned char>(stem[0]) & 0xFE) != 0xD0)
-        throw InternalError("section nouns: no stem of two letters for " + std::string(noun));
-      std::uint32_t bytes = 0;
-      std::memcpy(&bytes, stem.data(), 4);
-      out.buckets[bucket(bytes)] = true;
-      out.stems.emplace_back(stem);
+      if (stem.size() < 4) throw InternalError("section nouns: no stem of two letters for " + std::string(noun));
+      out.emplace_back(stem);
     }
-    return out;
+    FourByteStarts starts(std::vector<std::string_view>(out.begin(), out.end()));
+    return SectionStems{std::move(out), std::move(starts)};
   }();
   return stems;
 }
@@ -1733,25 +1784,13 @@ std::vector<Place> section_places(std::string_view text) {
     if (!noun_word(SECTION_NOUNS, key).empty()) add(word, stop);
   }
   const SectionStems& stems = SECTION_STEMS();
-  // A stem starts with D0 or D1, the lead byte of a letter of two bytes: the
-  // scan steps over such a letter whole.
-  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
-  for (std::size_t at = 0; at + 4 <= text.size();) {
-    if ((t[at] & 0xFE) != 0xD0) {
-      ++at;
-      continue;
+  for (std::size_t at = stems.starts.next(text, 0); at < text.size(); at = stems.starts.next(text, at + 1)) {
+    for (const std::string& stem : stems.stems) {
+      if (text.substr(at, stem.size()) != stem) continue;
+      const std::size_t end = run_end(text, at, is_section_word_char);
+      if (end < text.size() && is_space_byte(static_cast<unsigned char>(text[end]))) add(word_start(text, at), end);
+      break;
     }
-    std::uint32_t here = 0;
-    std::memcpy(&here, t + at, 4);
-    if (stems.buckets[bucket(here)]) {
-      for (const std::string& stem : stems.stems) {
-        if (text.substr(at, stem.size()) != stem) continue;
-        const std::size_t end = word_end_at(text, at);
-        if (end < text.size() && is_space_byte(t[end])) add(word_start(text, at), end);
-        break;
-      }
-    }
-    at += 2;
   }
   return places;
 }
