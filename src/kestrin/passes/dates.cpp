@@ -1386,6 +1386,21 @@ bool short_word_before(std::string_view t, std::size_t end) {
   return letters >= 1 && letters <= 6;
 }
 
+// Whether a clause ends after the year that ends at `end`, as
+// ELIDED_YEAR_NOUN asks of its second year: maybe white space, then a mark
+// (. , ; : ! ? ) » …) or the end of the text; or white space, a conjunction
+// and a white space character.
+bool clause_ends_after(std::string_view t, std::size_t end) {
+  const std::size_t at = skip_pattern_spaces(t, end);
+  if (at == t.size() || starts_with_any(t, at, {".", ",", ";", ":", "!", "?", ")", "»", "…"})) return true;
+  if (at == end) return false;
+  for (std::string_view conjunction : {"і", "й", "та", "а", "але", "або", "чи"}) {
+    const std::size_t after = at + conjunction.size();
+    if (t.substr(at).starts_with(conjunction) && after < t.size() && is_pattern_space(t[after])) return true;
+  }
+  return false;
+}
+
 // Whether white space, a dash (- − – —), white space, one or two digits,
 // white space (one character at least) and a month stem follow `end`, the
 // end of a day: DATE_DAY_RANGE_RE and DAY_RANGE_WITHOUT_YEAR read them.
@@ -1473,7 +1488,8 @@ struct DateShapes {
   bool year_word = false;   // three or four digits, maybe white space, 'р'
   bool year_after_preposition = false;  // the same after у, в, до, від or після and white space
   bool elided_year = false; // four digits after white space, white space, 'р'; later four digits after
-                            // white space, with at most one other digit and two of . ! ? ; between
+                            // white space that end a clause (clause_ends_after), with at most one other
+                            // digit and two of . ! ? ; between
   bool hour = false;        // one or two digits, white space, "год"
   bool decade = false;      // four digits, white space, "роках"
   bool bare_year = false;   // four digits from 1 or 2 after white space
@@ -1528,7 +1544,8 @@ struct DateShapes {
       bare_year = bare_year || (length == 4 && space_before && (t[start] == '1' || t[start] == '2'));
       if (length == 4 && space_before) {
         elided_year = elided_year || (year_before_noun != std::string_view::npos && digits_since <= 1 &&
-                                      short_word_before(t, start) && stops_between(t, year_before_noun, start) <= 2);
+                                      short_word_before(t, start) && stops_between(t, year_before_noun, start) <= 2 &&
+                                      clause_ends_after(t, end));
         if (word > end && starts_with_any(t, word, {"р"})) {
           year_before_noun = end;
           digits_since = 0;
