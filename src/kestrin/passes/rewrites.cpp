@@ -70,6 +70,27 @@ std::size_t next_mark_after_space(const std::string& text, std::size_t pos) {
   return text.size();
 }
 
+// The text without spaces at either end and with each run of spaces inside
+// made one, as trim_spaces gives it: the stretches between runs of two or
+// more spaces are copied whole, in place of one search and one append for
+// every word of the chain's long output.
+std::string single_spaced(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t copied = 0;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (text[i] != ' ' || text[i - 1] != ' ') continue;
+    out.append(text, copied, i - copied);  // through the run's first space
+    while (text[i] == ' ') ++i;            // the text ends with no space
+    copied = i;
+  }
+  out.append(text, copied);
+  return out;
+}
+
 std::string resolution_words(std::string_view digits) {
   return number_to_words(parse_u64(digits)) + " пі";
 }
@@ -148,7 +169,7 @@ std::string normalize_video_resolutions(std::string_view text) {
 }
 
 std::string normalize_output_spacing(std::string_view text) {
-  std::string out = trim_spaces(text);
+  std::string out = single_spaced(text);
   // The substitution of [ \t]+([,.;:!?]) by its group, by hand and in place:
   // every run of spaces and tabs right before one of ",.;:!?" goes. Like
   // every substitution, it leaves text that is not valid UTF-8 as it is.
