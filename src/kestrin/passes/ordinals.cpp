@@ -1415,8 +1415,7 @@ std::string normalize_page_ranges(std::string_view text, RangeStyle range_style)
 }
 
 std::string normalize_section_ranges(std::string_view text, RangeStyle range_style) {
-  // both steps read a range: a dash, then a number
-  if (!has_dash_before_number(text, false)) return std::string(text);
+  // every step reads a range, a dash and then a digit, as SectionShapes looks for them
   ShapedText<SectionShapes> out(text);
   const auto has = [&out]() -> const SectionShapes& { return out.shapes(); };
   if (has().dotted)
