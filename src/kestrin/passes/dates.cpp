@@ -1457,6 +1457,19 @@ bool word_before_gap(std::string_view t, std::size_t start, std::initializer_lis
   return false;
 }
 
+// Whether the run of digits [start, end) is four digits with "-х" after
+// them (EARLY_DECADE).
+bool decade_suffix_at(std::string_view t, std::size_t start, std::size_t end) {
+  return end - start == 4 && t.substr(end).starts_with("-х");
+}
+
+// Whether white space, "до" or "по", white space and a digit follow the
+// digits ending at `end` (a span of days or years).
+bool span_after(std::string_view t, std::size_t end) {
+  const std::size_t word = skip_pattern_spaces(t, end);
+  return word > end && starts_with_any(t, word, {"до", "по"}) && number_after(t, word + std::string_view("до").size());
+}
+
 // Where the date patterns can match: each flag is a shape every match of
 // some steps holds, found in one pass over the runs of digits. A pattern's
 // number that starts after \b, a non-digit or white space and ends before
@@ -1534,7 +1547,7 @@ struct DateShapes {
         const std::size_t suffix = end + (next == '-' ? 1 : 3);
         year_suffix = year_suffix || starts_with_any(t, suffix, {"го", "му", "й", "м"});
       }
-      decade_suffix = decade_suffix || (length == 4 && t.substr(end).starts_with("-х"));
+      decade_suffix = decade_suffix || decade_suffix_at(t, start, end);
       const std::size_t word = skip_pattern_spaces(t, end);
       if ((length == 3 || length == 4) && starts_with_any(t, word, {"р"})) {
         year_word = true;
@@ -1567,7 +1580,7 @@ struct DateShapes {
           month_after = true;
           cross_month = cross_month || (length <= 2 && dash_after_month_word(t, word));
         }
-        span = span || (starts_with_any(t, word, {"до", "по"}) && number_after(t, word + std::string_view("до").size()));
+        span = span || span_after(t, end);
         for (std::string_view conjunction : {"і", "й", "та", "або", "чи"}) {
           list = list || (length == 4 && t.substr(word).starts_with(conjunction) &&
                           number_after(t, word + conjunction.size()));
@@ -1579,6 +1592,21 @@ struct DateShapes {
         month_before = starts_with_any(t, lower_letters_before(t, gap), LOWER_MONTH_STEMS);
       }
       return false;
+    });
+  }
+};
+
+// What the discourse steps need of DateShapes, in one walk over the runs
+// of digits with nothing else asked.
+struct DiscourseShapes {
+  bool span = false;
+  bool decade_suffix = false;
+
+  explicit DiscourseShapes(std::string_view t) {
+    any_digit_run(t, [&](std::size_t start, std::size_t end) {
+      span = span || span_after(t, end);
+      decade_suffix = decade_suffix || decade_suffix_at(t, start, end);
+      return span && decade_suffix;
     });
   }
 };
@@ -1698,8 +1726,8 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
 std::string normalize_discourse_dates(std::string_view text) {
   if (!has_ascii_digit(text)) return std::string(text);
   // a span of years, a season before a year, or a decade with its dash
-  ShapedText<DateShapes> out(text);
-  const auto has = [&out]() -> const DateShapes& { return out.shapes(); };
+  ShapedText<DiscourseShapes> out(text);
+  const auto has = [&out]() -> const DiscourseShapes& { return out.shapes(); };
   if (has().span) out = sub(out, EXPLICIT_YEAR_SPAN(), keeping_full_stop(read_explicit_year_span));
   if (has_season(out)) out = sub(out, SEASON_YEAR(), read_season_year);
   if (has().decade_suffix) out = sub(out, EARLY_DECADE(), read_early_decade);
