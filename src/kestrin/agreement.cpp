@@ -428,6 +428,31 @@ bool is_function_word(std::string_view lower) {
 
 // --- the dictionary ---------------------------------------------------------
 
+// The dictionary's readings of the words one walk over a text asks about,
+// each word looked up once: a walk asks several questions of the same word.
+// The words are views into a text that outlives the memo; a word written
+// in another letter case is looked up again (the readings are the same).
+class ReadingsMemo {
+ public:
+  WordReadings of(std::string_view word) {
+    for (std::size_t i = 0; i < size_; ++i) {
+      if (words_[i] == word) return readings_[i];
+    }
+    const WordReadings found = dictionary_readings(word);
+    if (size_ < CAPACITY) {
+      words_[size_] = word;
+      readings_[size_++] = found;
+    }
+    return found;
+  }
+
+ private:
+  static constexpr std::size_t CAPACITY = 8;
+  std::array<std::string_view, CAPACITY> words_;
+  std::array<WordReadings, CAPACITY> readings_;
+  std::size_t size_ = 0;
+};
+
 // The dictionary's noun readings of a word, those of the gender that reads
 // more of the form's uses first: паски is the plural and the genitive of
 // паска, only the plural of пасок, so the feminine comes first.
@@ -466,7 +491,7 @@ bool agree(const NounGuess& adjective, const NounGuess& noun) {
 // also a form of сир); for a word the dictionary lacks, the ending's.
 // Nothing for any other word.
 std::optional<NounGuess> adjective_guess(std::string_view lower, const WordReadings& known,
-                                         std::string_view following) {
+                                         std::string_view following, ReadingsMemo& memo) {
   NounGuess out;
   if (!known.empty()) {
     for (const WordReading& r : known) {
@@ -474,7 +499,7 @@ std::optional<NounGuess> adjective_guess(std::string_view lower, const WordReadi
     }
     if (out.empty()) return std::nullopt;
     if (known.has(PartOfSpeech::noun) &&
-        (following.empty() || !agree(out, dictionary_noun(dictionary_readings(lower_text(following)))))) {
+        (following.empty() || !agree(out, dictionary_noun(memo.of(following))))) {
       return std::nullopt;
     }
     return out;
@@ -491,7 +516,7 @@ std::optional<NounGuess> adjective_guess(std::string_view lower, const WordReadi
 // else); for another word, only endings no counted noun has.
 bool is_verb_after(std::string_view lower, const WordReadings& known) {
   if (known.empty()) return is_verb_ending(lower);
-  return is_verb_form(lower) && !known.has(PartOfSpeech::noun) && !known.has(PartOfSpeech::adjective);
+  return is_verb_form(known) && !known.has(PartOfSpeech::noun) && !known.has(PartOfSpeech::adjective);
 }
 
 // A governing word that the dictionary knows only as a noun, with a
@@ -530,8 +555,10 @@ bool starts_span(std::string_view after) {
 namespace {
 
 // guess_noun with the lower case of `word` made already; the dictionary is
-// not asked with `by_dictionary` false.
-NounGuess guess_noun(std::string_view word, const std::string& lower, bool by_dictionary = true) {
+// not asked with `by_dictionary` false, nor where `readings` holds its
+// readings of the word already.
+NounGuess guess_noun(std::string_view word, const std::string& lower, bool by_dictionary = true,
+                     const WordReadings* readings = nullptr) {
   if (word.empty()) return {};
   for (std::size_t i = 0; i < word.size();) {
     if (!is_word_char(next_cp(word, i)) && word[i - 1] != '-') return {};
@@ -574,7 +601,8 @@ NounGuess guess_noun(std::string_view word, const std::string& lower, bool by_di
   // The dictionary reads what the tables do not list; an ending reads only
   // what it lacks.
   if (by_dictionary) {
-    if (NounGuess known = dictionary_noun(dictionary_readings(lower)); !known.empty()) return known;
+    const NounGuess found = dictionary_noun(readings != nullptr ? *readings : dictionary_readings(lower));
+    if (!found.empty()) return found;
   }
   if (std::optional<Gender> gender = lemma_gender(lower, guess)) {
     NounGuess known;
@@ -630,12 +658,13 @@ NounPhrase noun_after(std::string_view whole_after) {
   }
   NounGuess adjectives;
   bool skipped_abbreviation = false;
+  ReadingsMemo memo;  // a word after an adjective or an adverb was looked up as `following`
   for (int words = 0; words < 4; ++words) {
     const std::string_view word = word_at(after, at);
     if (word.empty()) break;
     const std::string lower = lower_text(word);
     const std::size_t next = skip_spaces(after, at + word.size());
-    const WordReadings known = dictionary_readings(lower);
+    const WordReadings known = memo.of(word);
     if (is_function_word(lower) && !(words == 0 && is_counted_homonym(known))) break;
     if (words == 0) {
       std::size_t i = 0;
@@ -667,7 +696,7 @@ NounPhrase noun_after(std::string_view whole_after) {
     }
     if (is_verb_after(lower, known)) break;
     const std::string_view following = next > at + word.size() ? word_at(after, next) : std::string_view();
-    if (std::optional<NounGuess> here = adjective_guess(lower, known, following)) {
+    if (std::optional<NounGuess> here = adjective_guess(lower, known, following, memo)) {
       adjectives = adjectives.empty() ? *here : narrowed(*here, adjectives);
       at = next;
       continue;
@@ -676,8 +705,8 @@ NounPhrase noun_after(std::string_view whole_after) {
     if (lower.ends_with("о") && !following.empty()) {
       const std::string adjective = lower_text(following);
       const std::size_t beyond = skip_spaces(after, next + following.size());
-      if (adjective_guess(adjective, dictionary_readings(adjective),
-                          beyond > next + following.size() ? word_at(after, beyond) : std::string_view())) {
+      if (adjective_guess(adjective, memo.of(following),
+                          beyond > next + following.size() ? word_at(after, beyond) : std::string_view(), memo)) {
         at = next;
         continue;
       }
@@ -685,7 +714,7 @@ NounPhrase noun_after(std::string_view whole_after) {
     // A unit before a slash (50 нмоль/л) is written in one form whatever its
     // case: its declension in the dictionary does not apply.
     const bool rate = after.substr(at + word.size()).starts_with("/");
-    const NounGuess noun = guess_noun(word, lower, !rate);
+    const NounGuess noun = guess_noun(word, lower, !rate, &known);
     // A noun the tables and the dictionary lack is read by its ending only:
     // adjectives that disagree with that reading tell its gender and case
     // instead (1 юридична особа-суб'єкт: одна).
@@ -899,14 +928,13 @@ const GoverningRow& dictionary_verb_row(const std::string& word) {
 // holds only for a verb form (висоти, тіла, цінність are nouns), and a verb
 // form no verb ending matches takes a verb's rows all the same. A word the
 // dictionary lacks is judged by its ending alone.
-const GoverningRow* ending_row(const GoverningTable& table, const std::string& word) {
-  const WordReadings readings = dictionary_readings(word);
+const GoverningRow* ending_row(const GoverningTable& table, const std::string& word, const WordReadings& readings) {
   const bool known = !readings.empty();
   // An adverbial participle (програвши) governs an object as its verb does.
   const bool adverbial = readings.any([](const WordReading& r) {
     return r.pos == PartOfSpeech::verb && r.verb == VerbForm::adverbial;
   });
-  const bool verb = known && (is_verb_form(word) || adverbial);
+  const bool verb = known && (is_verb_form(readings) || adverbial);
   // A word that is a noun as well (війни, фестивалю) is a verb only where
   // a verb's ending row says so too.
   const bool noun = readings.has(PartOfSpeech::noun);
@@ -928,19 +956,12 @@ const GoverningRow* ending_row(const GoverningTable& table, const std::string& w
   return found;
 }
 
-// The row of one word: its own, else its ending's.
-const GoverningRow* single_row(const GoverningTable& table, const std::string& word) {
-  if (auto it = table.words.find(word); it != table.words.end()) return &it->second;
-  return ending_row(table, word);
-}
-
 // Whether a word can be a noun that heads a genitive attribute: a noun in
 // the nominative, accusative or genitive (цінність, учасників), not an
 // adjective (потрібні, дані), an adverb (вночі) or a noun in the
 // instrumental (строком). A word the dictionary lacks is judged by its
 // ending: not a plural adjective's (-і, -ї) or an instrumental's.
-bool head_noun(const std::string& word) {
-  const WordReadings readings = dictionary_readings(word);
+bool head_noun(const std::string& word, const WordReadings& readings) {
   if (readings.empty()) {
     for (std::string_view ending : {"і", "ї", "ом", "ем", "ою", "ею", "єю"}) {
       if (word.ends_with(ending)) return false;
@@ -958,9 +979,8 @@ bool head_noun(const std::string& word) {
 
 // Whether the dictionary knows a word as a plural noun in an oblique case
 // (особам, дітей, пацієнтів).
-bool oblique_plural_noun(const std::string& word) {
+bool oblique_plural_noun(const WordReadings& readings) {
   constexpr CaseSet OBLIQUE = case_bit(Case::gen) | case_bit(Case::dat) | case_bit(Case::ins) | case_bit(Case::loc);
-  const WordReadings readings = dictionary_readings(word);
   return readings.any([&](const WordReading& r) {
     return r.pos == PartOfSpeech::noun && r.plural && (r.cases & OBLIQUE) && !(r.cases & case_bit(Case::nom));
   });
@@ -970,9 +990,8 @@ bool oblique_plural_noun(const std::string& word) {
 // case that shares its form, the locative or the genitive: переможцю,
 // команді, норвежцю): no subject or object, but an indirect object a verb's
 // count looks past.
-bool indirect_object(const std::string& word) {
+bool indirect_object(const WordReadings& readings) {
   constexpr CaseSet OTHER = case_bit(Case::nom) | case_bit(Case::acc) | case_bit(Case::ins);
-  const WordReadings readings = dictionary_readings(word);
   return readings.all([&](const WordReading& r) {
     return r.pos == PartOfSpeech::noun && (r.cases & case_bit(Case::dat)) && !(r.cases & OTHER);
   });
@@ -994,8 +1013,7 @@ bool name_inside(std::string_view text, std::size_t at) {
 
 // Whether the dictionary knows a word only as a noun in the accusative, not
 // the nominative (субсидію, вакцину): a verb's object.
-bool object_noun(const std::string& word) {
-  const WordReadings readings = dictionary_readings(word);
+bool object_noun(const WordReadings& readings) {
   return readings.all([](const WordReading& r) {
     return r.pos == PartOfSpeech::noun && (r.cases & case_bit(Case::acc)) && !(r.cases & case_bit(Case::nom));
   });
@@ -1003,16 +1021,14 @@ bool object_noun(const std::string& word) {
 
 // Whether the dictionary knows a word as a noun that may stand in the
 // accusative (м'ясо, суп).
-bool accusative_noun(const std::string& word) {
-  const WordReadings readings = dictionary_readings(word);
+bool accusative_noun(const WordReadings& readings) {
   return readings.any([](const WordReading& r) {
     return r.pos == PartOfSpeech::noun && (r.cases & case_bit(Case::acc));
   });
 }
 
 // Whether the dictionary knows a word as an imperative (запікайте, варіть).
-bool imperative(const std::string& word) {
-  const WordReadings readings = dictionary_readings(word);
+bool imperative(const WordReadings& readings) {
   return readings.any([](const WordReading& r) {
     return r.pos == PartOfSpeech::verb && r.verb == VerbForm::imperative;
   });
@@ -1030,8 +1046,7 @@ bool measured_before(std::string_view text, std::size_t at) {
 }
 
 // Whether the dictionary knows a word as a noun only.
-bool only_noun(const std::string& word) {
-  const WordReadings readings = dictionary_readings(word);
+bool only_noun(const WordReadings& readings) {
   return readings.all([](const WordReading& r) { return r.pos == PartOfSpeech::noun; });
 }
 
@@ -1039,22 +1054,20 @@ bool only_noun(const std::string& word) {
 // singular, not in the dative: one whose accusative is its genitive
 // (пацієнта, чоловіка), or a nominative whose genitive is such a form
 // (чоловік: чоловіка).
-bool singular_person_noun(const std::string& word) {
-  const auto animate = [](const std::string& form) {
-    const WordReadings readings = dictionary_readings(form);
-    return readings.any([](const WordReading& r) {
+bool singular_person_noun(const std::string& word, const WordReadings& readings) {
+  const auto animate = [](const WordReadings& form) {
+    return form.any([](const WordReading& r) {
       return r.pos == PartOfSpeech::noun && !r.plural && r.gender == Gender::masculine &&
              (r.cases & case_bit(Case::gen)) && (r.cases & case_bit(Case::acc));
     });
   };
   // як, та: short words are mostly of other kinds the dictionary lacks.
-  if (letter_count(word) < 4 || is_function_word(word) || !only_noun(word)) return false;
-  if (animate(word)) return true;
-  const WordReadings readings = dictionary_readings(word);
+  if (letter_count(word) < 4 || is_function_word(word) || !only_noun(readings)) return false;
+  if (animate(readings)) return true;
   const bool nominative = readings.any([](const WordReading& r) {
     return r.pos == PartOfSpeech::noun && !r.plural && r.gender == Gender::masculine && (r.cases & case_bit(Case::nom));
   });
-  return nominative && (animate(word + "а") || animate(word + "я"));
+  return nominative && (animate(dictionary_readings(word + "а")) || animate(dictionary_readings(word + "я")));
 }
 
 // What stands right before a number, transparent words looked through.
@@ -1145,6 +1158,7 @@ LookBefore look_before(std::string_view before, bool amount) {
   struct Word {
     std::size_t start;
     std::string lower;
+    std::optional<WordReadings> readings;  // the dictionary's, once asked (known)
   };
   // Up to twelve words, read as far back as the lookup needs them: most
   // texts are decided by the last word. The room for all is made at once, so
@@ -1175,9 +1189,20 @@ LookBefore look_before(std::string_view before, bool amount) {
         all_read = true;
         break;
       }
-      words.push_back({start, lower_text(before.substr(start, space_start - start))});
+      words.push_back({start, lower_text(before.substr(start, space_start - start)), std::nullopt});
       end = start;
     }
+  };
+  // The dictionary's readings of words[k]: the walk asks several questions
+  // of the same word, and the dictionary is asked once.
+  const auto known = [&](std::size_t k) -> const WordReadings& {
+    if (!words[k].readings) words[k].readings = dictionary_readings(words[k].lower);
+    return *words[k].readings;
+  };
+  // The row of words[k]: its own, else its ending's.
+  const auto row_of = [&](std::size_t k) -> const GoverningRow* {
+    if (auto it = table.words.find(words[k].lower); it != table.words.end()) return &it->second;
+    return ending_row(table, words[k].lower, known(k));
   };
   // The governor of the row found at words[at]. A verb whose object stands
   // before it (Субсидію отримують 1,2 млн домогосподарств) has the count
@@ -1193,7 +1218,7 @@ LookBefore look_before(std::string_view before, bool amount) {
       return it != table.words.end() && it->second.governor.cue != Cue::verb && !it->second.transparent &&
              !it->second.inert;
     };
-    if (governor.cue == Cue::verb && at + 1 < words.size() && object_noun(words[at + 1].lower) &&
+    if (governor.cue == Cue::verb && at + 1 < words.size() && object_noun(known(at + 1)) &&
         !preposition(at + 2) && !preposition(at + 3)) {
       const auto nominative = std::find(governor.cases.begin(), governor.cases.begin() + governor.size, Case::nom);
       if (nominative != governor.cases.begin() + governor.size) std::rotate(governor.cases.begin(), nominative, nominative + 1);
@@ -1217,7 +1242,7 @@ LookBefore look_before(std::string_view before, bool amount) {
         length = n;
       }
     }
-    if (found == nullptr && (found = ending_row(table, words[first].lower)) != nullptr) {
+    if (found == nullptr && (found = ending_row(table, words[first].lower, known(first))) != nullptr) {
       length = 1;
       // A capitalised word inside a sentence is a name (на Прикарпатті), no
       // verbal noun.
@@ -1270,7 +1295,7 @@ LookBefore look_before(std::string_view before, bool amount) {
           read_words(k + 3);
           if (k >= words.size()) break;
           const std::string& here = words[k].lower;
-          const GoverningRow* row = single_row(table, here);
+          const GoverningRow* row = row_of(k);
           if (row != nullptr && !row->inert && !row->transparent && row->governor.cue == Cue::verb) {
             return {verb_at(row->governor, k), Preceding::word};
           }
@@ -1283,7 +1308,7 @@ LookBefore look_before(std::string_view before, bool amount) {
                   it->second.governor.cue != Cue::verb)
                 return 2;
             }
-            const GoverningRow* next = single_row(table, words[at].lower);
+            const GoverningRow* next = row_of(at);
             return next != nullptr && !next->inert && !next->transparent && next->governor.cue != Cue::verb &&
                            next->governor.cue != Cue::frame
                        ? 1
@@ -1291,8 +1316,8 @@ LookBefore look_before(std::string_view before, bool amount) {
           };
           // "Запікайте м'ясо 1,5 години": after an imperative and its object
           // the amount (a length of time, a measure) is the imperative's too.
-          if (k == first && k + 1 < words.size() && accusative_noun(here) && imperative(words[k + 1].lower)) {
-            const GoverningRow* verb = single_row(table, words[k + 1].lower);
+          if (k == first && k + 1 < words.size() && accusative_noun(known(k)) && imperative(known(k + 1))) {
+            const GoverningRow* verb = row_of(k + 1);
             if (verb != nullptr && verb->governor.cue == Cue::verb) return {verb_at(verb->governor, k + 1), Preceding::word};
           }
           // A dative noun no preposition heads (програвши переможцю) is an
@@ -1307,11 +1332,11 @@ LookBefore look_before(std::string_view before, bool amount) {
               if (c != upper_letter(lower_cp(c))) return false;
             }
             read_words(at + 2);
-            return at + 1 < words.size() && is_verb_form(words[at + 1].lower);
+            return at + 1 < words.size() && is_verb_form(known(at + 1));
           };
           const bool adverbial = here == "і" || here == "й" || here == "та" || (row != nullptr && row->transparent) ||
                                  ((here.ends_with("ими") || here.ends_with("ами")) && letter_count(here) > 5) ||
-                                 (indirect_object(here) && (k + 1 >= words.size() || preposition_at(k + 1) == 0)) ||
+                                 (indirect_object(known(k)) && (k + 1 >= words.size() || preposition_at(k + 1) == 0)) ||
                                  acronym_after_verb(k);
           if (adverbial) {
             ++k;
@@ -1330,7 +1355,7 @@ LookBefore look_before(std::string_view before, bool amount) {
       // A noun after another (служби зайнятості, мешканців країни) is that
       // noun's attribute, not the head of one.
       read_words(first + 2);
-      const bool attribute = words.size() > first + 1 && only_noun(words[first + 1].lower);
+      const bool attribute = words.size() > first + 1 && only_noun(known(first + 1));
       // A capitalised word inside a sentence names (Жовті Води): no head of
       // an attribute; a sentence's first word may be one (Матч однієї
       // восьмої фіналу).
@@ -1339,9 +1364,9 @@ LookBefore look_before(std::string_view before, bool amount) {
               conjunction ? Preceding::conjunction : Preceding::word,
               in_phrase,
               found != nullptr && found->apposition,
-              head_noun(word) && !attribute && !capital && !measured_before(before, words[first].start),
+              head_noun(word, known(first)) && !attribute && !capital && !measured_before(before, words[first].start),
               adjective,
-              oblique_plural_noun(word) || singular_person_noun(word)};
+              oblique_plural_noun(known(first)) || singular_person_noun(word, known(first))};
     }
     if (!found->transparent) return {verb_at(found->governor, first + length - 1), Preceding::word};
     first += length;
@@ -1938,15 +1963,16 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
 bool money_follows(std::string_view after) { return money_after(after); }
 
 std::optional<Gender> listed_noun_gender(std::string_view before, std::string_view after) {
+  // The last colon with no mark of a sentence's or a clause's end after it,
+  // found first: the colon is rare, the dictionary's answer dear.
+  std::size_t colon = before.size();
+  while (colon > 0 && std::string_view(":.!?;").find(before[colon - 1]) == std::string_view::npos) --colon;
+  if (colon == 0 || before[--colon] != ':') return std::nullopt;
   const WordReadings next = dictionary_readings(word_at(after, skip_spaces(after, 0)));
   const bool adjective = std::any_of(next.begin(), next.end(), [](const WordReading& r) {
     return r.pos == PartOfSpeech::adjective && r.plural;
   });
   if (!adjective) return std::nullopt;
-  const std::size_t colon = before.find_last_of(':');
-  if (colon == std::string_view::npos || before.find_first_of(".!?;", colon) != std::string_view::npos) {
-    return std::nullopt;
-  }
   const std::size_t end = skip_back_while(before, colon, is_white_space);
   const std::size_t start = skip_back_while(before, end, is_word_char);
   const WordReadings readings = dictionary_readings(before.substr(start, end - start));

@@ -98,11 +98,7 @@ bool starts_with_any(std::string_view text, std::size_t pos, const Words& words)
 template <class Visit>
 bool any_digit_run(std::string_view text, Visit&& visit) {
   std::size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] < '0' || text[i] > '9') {
-      ++i;
-      continue;
-    }
+  while ((i = find_ascii_digit(text, i)) < text.size()) {  // the text between runs eight bytes at a time
     const std::size_t start = i;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
     if (visit(start, i)) return true;

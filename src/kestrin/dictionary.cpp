@@ -18,6 +18,11 @@ namespace {
 constexpr std::u32string_view ALPHABET = U"'-абвгґдеєжзиіїйклмнопрстуфхцчшщьюя";
 constexpr std::uint32_t VERSION = 1;
 constexpr std::size_t LONGEST_WORD = 64;  // in letters; no entry comes near it
+// The characters below this one are coded by a table; every letter of the
+// alphabet in either case, the modifier apostrophe and the stress mark are.
+constexpr char32_t CODED_BELOW = 0x500;
+// The table's byte for the stress mark, which is skipped.
+constexpr char SKIP = 0x7F;
 
 std::uint32_t load32(const unsigned char* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -48,6 +53,9 @@ struct Table {
   // orders as the bytes do (letters are never 0, and a shorter root is padded
   // with zeros): the block is found by comparing numbers.
   std::vector<std::uint64_t> head_prefixes;
+  // The table's byte for each character below CODED_BELOW (letter_code):
+  // one look in place of a search of the alphabet per letter.
+  std::array<char, CODED_BELOW> codes{};
 
   std::string_view ending(std::uint32_t i) const {
     const std::uint32_t start = load32(end_start + 4 * i);
@@ -79,6 +87,16 @@ void index_tails(Table& t) {
     for (std::size_t cut = 0; cut < ending.size(); ++cut) t.tails.emplace(ending.substr(cut), -1);
   }
   for (std::uint32_t i = 0; i < t.endings; ++i) t.tails[t.ending(i)] = static_cast<std::int32_t>(i);
+}
+
+// The table's byte for each character below CODED_BELOW, from the alphabet.
+void index_codes(Table& t) {
+  for (char32_t c = 0; c < CODED_BELOW; ++c) {
+    const std::size_t at = ALPHABET.find(lower_cp(c));
+    t.codes[c] = at == std::u32string_view::npos ? 0 : static_cast<char>(at + 1);
+  }
+  t.codes[U'\''] = t.codes[U'\u02BC'] = 1;
+  t.codes[U'\u0301'] = SKIP;
 }
 
 void index_heads(Table& t) {
@@ -123,6 +141,7 @@ Table read_table() {
   t.root_bytes = take(load32(t.blk_start + 4 * blocks));
   index_tails(t);
   index_heads(t);
+  index_codes(t);
   return t;
 }
 
@@ -131,16 +150,12 @@ const Table& table() {
   return t;
 }
 
-// The table's byte for a character of a word: letters in either case, the
-// apostrophes, the hyphen; 0 for a character no entry has, and for the stress
-// mark, which is skipped.
-constexpr char SKIP = 0x7F;
-char letter_code(char32_t c) {
-  if (c == U'\'' || c == U'\u2019' || c == U'\u02BC') return 1;
-  if (c == U'\u0301') return SKIP;
-  c = lower_cp(c);
-  const std::size_t at = ALPHABET.find(c);
-  return at == std::u32string_view::npos ? 0 : static_cast<char>(at + 1);
+// The table's byte for a character of a word (letters in either case, the
+// apostrophes, the hyphen; 0 for a character no entry has, SKIP for the
+// stress mark), read from the table's codes.
+char letter_code(const Table& t, char32_t c) {
+  if (c < CODED_BELOW) return t.codes[c];
+  return c == U'\u2019' ? 1 : 0;
 }
 
 // A word in the table's letters; empty when a character is not one of them
@@ -151,10 +166,10 @@ struct Encoded {
   std::string_view view() const { return {bytes.data(), size}; }
 };
 
-Encoded encoded(std::string_view word) {
+Encoded encoded(const Table& t, std::string_view word) {
   Encoded out;
   for (std::size_t i = 0; i < word.size();) {
-    const char code = letter_code(next_cp(word, i));
+    const char code = letter_code(t, next_cp(word, i));
     if (code == SKIP) continue;
     if (code == 0 || out.size == LONGEST_WORD) return {};
     out.bytes[out.size++] = code;
@@ -171,10 +186,10 @@ std::uint32_t varint(const unsigned char*& p) {
   }
 }
 
-// The paradigm of a root, or -1 when the table has no such root.
-std::int64_t paradigm_of(const Table& t, std::string_view root) {
+// The paradigm of a root, or -1 when the table has no such root; `prefix`
+// is prefix_number(root).
+std::int64_t paradigm_of(const Table& t, std::string_view root, std::uint64_t prefix) {
   // The last block whose first root is not after `root`.
-  const std::uint64_t prefix = prefix_number(root);
   std::uint32_t low = 0, high = t.blocks;
   while (high - low > 1) {
     const std::uint32_t mid = low + (high - low) / 2;
@@ -240,10 +255,13 @@ void WordReadings::add(const WordReading& reading) {
 
 WordReadings dictionary_readings(std::string_view word) {
   WordReadings out;
-  const Encoded encoded_word = encoded(word);
+  const Table& t = table();
+  const Encoded encoded_word = encoded(t, word);
   const std::string_view key = encoded_word.view();
   if (key.empty()) return out;
-  const Table& t = table();
+  // The number of the key's first eight bytes, cut to a root's length below
+  // in place of reading the root's bytes again for each split.
+  const std::uint64_t key_prefix = prefix_number(key);
   // A form is a root and an ending; every split whose ending the root's
   // paradigm has is a reading (стали: сталь + и, ста + ли). The endings the
   // form can end in, from the shortest; the splits are then read from the
@@ -259,7 +277,8 @@ WordReadings dictionary_readings(std::string_view word) {
   for (std::size_t cut = first_cut; cut <= key.size(); ++cut) {
     const std::int32_t ending = ending_at[cut];
     if (ending < 0) continue;
-    const std::int64_t paradigm = paradigm_of(t, key.substr(0, cut));
+    const std::uint64_t prefix = cut >= 8 ? key_prefix : key_prefix & ~(~std::uint64_t{0} >> 8 * cut);
+    const std::int64_t paradigm = paradigm_of(t, key.substr(0, cut), prefix);
     if (paradigm < 0) continue;
     const std::int64_t set = set_of(t, static_cast<std::uint32_t>(paradigm), static_cast<std::uint32_t>(ending));
     if (set < 0) continue;
@@ -270,8 +289,10 @@ WordReadings dictionary_readings(std::string_view word) {
   return out;
 }
 
-bool is_verb_form(std::string_view word) {
-  for (const WordReading& reading : dictionary_readings(word)) {
+bool is_verb_form(std::string_view word) { return is_verb_form(dictionary_readings(word)); }
+
+bool is_verb_form(const WordReadings& readings) {
+  for (const WordReading& reading : readings) {
     if (reading.pos == PartOfSpeech::verb && reading.verb != VerbForm::participle &&
         reading.verb != VerbForm::adverbial) {
       return true;

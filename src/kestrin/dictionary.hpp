@@ -70,5 +70,7 @@ WordReadings dictionary_readings(std::string_view word);
 // infinitive, a present or future, a past, an imperative or an impersonal
 // form in -но/-то (not a participle or an adverbial participle).
 bool is_verb_form(std::string_view word);
+// The same for a word's readings looked up already.
+bool is_verb_form(const WordReadings& readings);
 
 }  // namespace kestrin

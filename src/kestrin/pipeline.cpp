@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,32 +31,66 @@ bool has_latin(std::string_view w) {  // LAT
                      [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
-// What the working text holds: which bytes occur in it, read in one pass
-// when a gate first asks and read again only after a step has changed the
-// text, and the answers of the costlier pre-checks. A gate asks it first: a
-// string none of whose bytes is missing is then looked for in the text, so
-// every answer is exactly that of the search it stands for.
+// What the working text holds: how often each byte occurs in it, read in
+// one pass when a gate first asks and kept current as steps rewrite the text
+// (a step changes a stretch of it; only that stretch is counted again), and
+// the answers of the costlier pre-checks. A gate asks it first: a string none
+// of whose bytes is missing is then looked for in the text, so every answer
+// is exactly that of the search it stands for.
+// How many bytes two texts share at their start, compared eight at a time.
+std::size_t shared_head(std::string_view a, std::string_view b) {
+  const std::size_t shorter = std::min(a.size(), b.size());
+  std::size_t at = 0;
+  for (; at + 8 <= shorter; at += 8) {
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, a.data() + at, 8);
+    std::memcpy(&y, b.data() + at, 8);
+    if (x != y) break;
+  }
+  while (at < shorter && a[at] == b[at]) ++at;
+  return at;
+}
+
+// How many bytes two texts share at their end, compared eight at a time.
+std::size_t shared_tail(std::string_view a, std::string_view b) {
+  const std::size_t shorter = std::min(a.size(), b.size());
+  std::size_t back = 0;
+  for (; back + 8 <= shorter; back += 8) {
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, a.data() + a.size() - back - 8, 8);
+    std::memcpy(&y, b.data() + b.size() - back - 8, 8);
+    if (x != y) break;
+  }
+  while (back < shorter && a[a.size() - 1 - back] == b[b.size() - 1 - back]) ++back;
+  return back;
+}
+
 class Holdings {
  public:
   explicit Holdings(const std::string& text) : text_(text) {}
 
-  // A step left `next`: it becomes the working text, and what was read of
-  // the old one is dropped unless the two are the same.
+  // A step left `next`: it becomes the working text. The counts follow the
+  // stretch that changed, between what the two texts share at either end.
   void take(std::string& working, std::string&& next) {
-    if (next == working) return;
+    if (next == working) return;  // most steps change nothing
+    if (read_) {
+      const std::size_t head = shared_head(working, next);
+      const std::size_t tail = shared_tail(std::string_view(working).substr(head), std::string_view(next).substr(head));
+      count(std::string_view(working).substr(head, working.size() - tail - head), -1);
+      count(std::string_view(next).substr(head, next.size() - tail - head), +1);
+    }
     working = std::move(next);
-    read_ = false;
     currency_ = finance_ = Unknown;
   }
 
-  bool byte(unsigned char b) { return read().bytes_[b]; }
-  bool digit() { return read().digit_; }                    // DIG
-  bool latin() { return read().latin_; }                    // LAT
+  bool byte(unsigned char b) { return read().counts_[b] != 0; }
+  bool digit() { return read().digits_ != 0; }              // DIG
+  bool latin() { return read().latins_ != 0; }              // LAT
   bool roman() { return any_byte("MDCLXVI"); }              // ROMAN: capital Roman digit letters
   // Some byte of `bytes` occurs.
   bool any_byte(std::string_view bytes) {
     read();
-    return std::any_of(bytes.begin(), bytes.end(), [&](char b) { return bytes_[static_cast<unsigned char>(b)]; });
+    return std::any_of(bytes.begin(), bytes.end(), [&](char b) { return counts_[static_cast<unsigned char>(b)] != 0; });
   }
   // has x: the text contains the string x. It is looked for by its byte
   // that occurs least often in the text.
@@ -89,7 +125,7 @@ class Holdings {
     read();
     return std::all_of(lower.begin(), lower.end(), [&](char c) {
       const auto b = static_cast<unsigned char>(c);
-      return bytes_[b] || (b >= 'a' && b <= 'z' && bytes_[b - 32]);
+      return counts_[b] != 0 || (b >= 'a' && b <= 'z' && counts_[b - 32] != 0);
     });
   }
   bool currency() { return answer(currency_, [&] { return has_currency_candidate(text_); }); }
@@ -101,13 +137,19 @@ class Holdings {
   Holdings& read() {
     if (read_) return *this;
     counts_.fill(0);
-    for (char c : text_) ++counts_[static_cast<unsigned char>(c)];
-    for (std::size_t b = 0; b < 256; ++b) bytes_[b] = counts_[b] != 0;
-    digit_ = std::any_of(&bytes_['0'], &bytes_['9'] + 1, [](bool b) { return b; });
-    latin_ = std::any_of(&bytes_['A'], &bytes_['Z'] + 1, [](bool b) { return b; }) ||
-             std::any_of(&bytes_['a'], &bytes_['z'] + 1, [](bool b) { return b; });
+    digits_ = latins_ = 0;
+    count(text_, +1);
     read_ = true;
     return *this;
+  }
+  // Adds (by +1) or takes away (by -1) the bytes of a stretch.
+  void count(std::string_view stretch, int by) {
+    for (char c : stretch) {
+      const auto b = static_cast<unsigned char>(c);
+      counts_[b] += static_cast<std::uint32_t>(by);
+      if (b >= '0' && b <= '9') digits_ += static_cast<std::uint32_t>(by);
+      if ((b | 0x20) >= 'a' && (b | 0x20) <= 'z') latins_ += static_cast<std::uint32_t>(by);
+    }
   }
   template <class Ask>
   static bool answer(Answer& known, Ask&& ask) {
@@ -117,9 +159,8 @@ class Holdings {
 
   const std::string& text_;
   bool read_ = false;
-  std::array<bool, 256> bytes_{};
-  std::array<std::size_t, 256> counts_{};  // how often each byte occurs
-  bool digit_ = false, latin_ = false;
+  std::array<std::uint32_t, 256> counts_{};  // how often each byte occurs
+  std::uint32_t digits_ = 0, latins_ = 0;     // how many ASCII digits, ASCII letters
   Answer currency_ = Unknown, finance_ = Unknown;
 };
 
