@@ -1,6 +1,7 @@
 #include "kestrin/text.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -226,63 +227,116 @@ bool contains(std::string_view text, std::string_view needle) {
   return false;
 }
 
+namespace {
+
+// The first `length` bytes (at most four) of `bytes` as one number, in the
+// machine's order, zeros after them: four bytes are read in one load.
+uint32_t first_bytes(const unsigned char* bytes, size_t length) {
+  uint32_t word = 0;
+  if (length >= 4) {
+    std::memcpy(&word, bytes, 4);
+  } else {
+    for (size_t k = 0; k < length; ++k) reinterpret_cast<unsigned char*>(&word)[k] = bytes[k];
+  }
+  return word;
+}
+
+// The bits of first_bytes() that hold the first `length` bytes (1 to 4).
+constexpr uint32_t first_bytes_mask(size_t length) {
+  if (length >= 4) return ~uint32_t{0};
+  return std::endian::native == std::endian::little ? (uint32_t{1} << (8 * length)) - 1
+                                                    : ~uint32_t{0} << (32 - 8 * length);
+}
+
+}  // namespace
+
 AnyOf::AnyOf(std::vector<std::string> needles) : needles_(std::move(needles)) {
+  std::array<bool, 256> first{};
+  std::vector<uint32_t> longer;
   for (size_t i = 0; i < needles_.size(); ++i) {
     const auto* n = reinterpret_cast<const unsigned char*>(needles_[i].data());
-    first_[n[0]] = true;
-    if (needles_[i].size() == 1) single_[n[0]] = true;
-    if (needles_[i].size() < 2) continue;
-    pair_[n[0] << 8 | n[1]] = true;
+    if (needles_[i].empty()) continue;
+    first[n[0]] = true;
+    if (needles_[i].size() == 1) {
+      single_[n[0]] = true;
+      for (size_t next = 0; next < 256; ++next) {
+        const unsigned char both[] = {n[0], static_cast<unsigned char>(next)};
+        pair_[pair_at(both)] = true;
+      }
+      continue;
+    }
+    pair_[pair_at(n)] = true;
     const size_t length = std::min<size_t>(needles_[i].size(), 4);
-    uint32_t word = 0;
-    for (size_t k = 0; k < length; ++k) word |= static_cast<uint32_t>(n[k]) << (8 * k);
-    prefix_[prefix_hash(word, length)] = true;
-    prefix_lengths_[length] = true;
-    by_first_[n[0]].push_back(i);
+    lengths_by_first_[n[0]] |= static_cast<uint8_t>(1u << length);
+    lengths_by_second_[n[1]] |= static_cast<uint8_t>(1u << length);
+    prefix_bits_[prefix_hash(first_bytes(n, length), length) >> 16] = true;
+    longer.push_back(static_cast<uint32_t>(i));
   }
-  // by second byte, so that a pair's needles stand together
-  for (auto& list : by_first_) {
-    std::stable_sort(list.begin(), list.end(), [&](size_t a, size_t b) {
-      return static_cast<unsigned char>(needles_[a][1]) < static_cast<unsigned char>(needles_[b][1]);
-    });
+  for (size_t b = 0; b < 256; ++b) step_[b] = first[b] ? 1 : 2;
+  // the needles by prefix, each prefix one slot
+  const auto key = [&](uint32_t i) {
+    const size_t length = std::min<size_t>(needles_[i].size(), 4);
+    return std::pair(length, first_bytes(reinterpret_cast<const unsigned char*>(needles_[i].data()), length));
+  };
+  std::stable_sort(longer.begin(), longer.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+  order_ = std::move(longer);
+  size_t distinct = 0;
+  for (size_t k = 0; k < order_.size(); ++k) distinct += k == 0 || key(order_[k]) != key(order_[k - 1]);
+  uint32_t bits = 3;
+  while ((size_t{1} << bits) < 2 * distinct) ++bits;
+  prefixes_.resize(size_t{1} << bits);
+  prefix_shift_ = 32 - bits;
+  for (size_t begin = 0, end; begin < order_.size(); begin = end) {
+    const auto [length, prefix] = key(order_[begin]);
+    for (end = begin + 1; end < order_.size() && key(order_[end]) == key(order_[begin]);) ++end;
+    size_t slot = prefix_hash(prefix, length) >> prefix_shift_;
+    while (prefixes_[slot].length != 0) slot = (slot + 1) & (prefixes_.size() - 1);
+    prefixes_[slot] = {prefix, static_cast<uint32_t>(length), static_cast<uint32_t>(begin), static_cast<uint32_t>(end)};
   }
 }
 
-uint32_t AnyOf::prefix_hash(uint32_t word, size_t length) {
-  const uint32_t mask = length >= 4 ? ~uint32_t{0} : (uint32_t{1} << (8 * length)) - 1;
-  return (((word & mask) ^ static_cast<uint32_t>(length) << 30) * 2654435761u) >> 16;
+inline uint32_t AnyOf::prefix_hash(uint32_t word, size_t length) {
+  return ((word & first_bytes_mask(length)) ^ static_cast<uint32_t>(length) << 30) * 2654435761u;
+}
+
+inline const AnyOf::Prefix* AnyOf::prefix_of(uint32_t word, size_t length) const {
+  const uint32_t hash = prefix_hash(word, length);
+  if (!prefix_bits_[hash >> 16]) return nullptr;
+  const uint32_t prefix = word & first_bytes_mask(length);
+  for (size_t slot = hash >> prefix_shift_;; slot = (slot + 1) & (prefixes_.size() - 1)) {
+    const Prefix& p = prefixes_[slot];
+    if (p.length == 0) return nullptr;
+    if (p.length == length && p.prefix == prefix) return &p;
+  }
 }
 
 bool AnyOf::longer_starts_at(std::string_view text, size_t i) const {
   const auto* t = reinterpret_cast<const unsigned char*>(text.data());
-  const size_t size = text.size();
-  // the first four bytes at i (zeros past the end), as the constructor reads a needle's
-  uint32_t word = 0;
-  if (i + 4 <= size) {
-    word = t[i] | t[i + 1] << 8 | t[i + 2] << 16 | static_cast<uint32_t>(t[i + 3]) << 24;
-  } else {
-    for (size_t k = 0; i + k < size; ++k) word |= static_cast<uint32_t>(t[i + k]) << (8 * k);
-  }
-  bool may_match = false;
-  for (size_t length = 2; length <= 4 && !may_match; ++length) {
-    may_match = prefix_lengths_[length] && i + length <= size && prefix_[prefix_hash(word, length)];
-  }
-  if (!may_match) return false;
-  const std::vector<size_t>& list = by_first_[t[i]];
-  auto n = std::lower_bound(list.begin(), list.end(), t[i + 1], [&](size_t k, unsigned char second) {
-    return static_cast<unsigned char>(needles_[k][1]) < second;
-  });
-  for (; n != list.end() && static_cast<unsigned char>(needles_[*n][1]) == t[i + 1]; ++n) {
-    if (text.substr(i, needles_[*n].size()) == needles_[*n]) return true;
+  const size_t room = text.size() - i;
+  const uint32_t word = first_bytes(t + i, std::min<size_t>(room, 4));
+  // the lengths of prefix some needle with these first two bytes may have
+  const unsigned lengths = lengths_by_first_[t[i]] & lengths_by_second_[t[i + 1]];
+  if ((lengths & 1u << 2) && prefix_of(word, 2) != nullptr) return true;
+  if ((lengths & 1u << 3) && room >= 3 && prefix_of(word, 3) != nullptr) return true;
+  if (!(lengths & 1u << 4) || room < 4) return false;
+  const Prefix* p = prefix_of(word, 4);
+  if (p == nullptr) return false;
+  for (uint32_t k = p->begin; k < p->end; ++k) {
+    const std::string& needle = needles_[order_[k]];
+    if (needle.size() <= room && std::memcmp(t + i + 4, needle.data() + 4, needle.size() - 4) == 0) return true;
   }
   return false;
 }
 
 size_t AnyOf::find(std::string_view text, size_t from) const {
-  for (size_t i = from; i < text.size(); ++i) {
-    if (starts_at(text, i)) return i;
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  if (from >= size) return std::string_view::npos;
+  size_t i = from;
+  for (; i + 1 < size; i += step_[t[i + 1]]) {
+    if (pair_[pair_at(t + i)] && (single_[t[i]] || longer_starts_at(text, i))) return i;
   }
-  return std::string_view::npos;
+  return i + 1 == size && single_[t[i]] ? i : std::string_view::npos;
 }
 
 bool backquote_between_letters(std::string_view text, std::size_t at) {

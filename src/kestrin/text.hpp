@@ -10,6 +10,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -133,7 +134,8 @@ std::string trim_spaces(std::string_view text);
 bool contains(std::string_view text, std::string_view needle);
 
 // Does any of a fixed set of non-empty byte strings occur in a text? One pass
-// over the text; a needle is compared only where its first two bytes stand.
+// over the text; a needle is compared only where its first two bytes stand
+// and its first four (all of a shorter one) are found in a table.
 class AnyOf {
  public:
   explicit AnyOf(std::vector<std::string> needles);
@@ -143,28 +145,52 @@ class AnyOf {
   // Whether a needle begins at `at` (< text.size()).
   bool starts_at(std::string_view text, size_t at) const {
     const auto* t = reinterpret_cast<const unsigned char*>(text.data());
-    if (!first_[t[at]]) return false;
-    if (single_[t[at]]) return true;
-    return at + 1 < text.size() && pair_[t[at] << 8 | t[at + 1]] && longer_starts_at(text, at);
+    if (at + 1 == text.size()) return single_[t[at]];
+    return pair_[pair_at(t + at)] && (single_[t[at]] || longer_starts_at(text, at));
   }
 
  private:
+  // The two bytes at `bytes` as one number, read in one load (in the
+  // machine's order: the same for the needles and the text).
+  static uint16_t pair_at(const unsigned char* bytes) {
+    uint16_t pair;
+    std::memcpy(&pair, bytes, 2);
+    return pair;
+  }
+  // The needles (of two bytes or more) whose first `length` bytes (2 to 4:
+  // all of a needle shorter than four) are `prefix`: order_[begin, end).
+  struct Prefix {
+    uint32_t prefix = 0;
+    uint32_t length = 0;  // 0: an empty slot
+    uint32_t begin = 0;
+    uint32_t end = 0;
+  };
   // A hash of the first `length` bytes (2 to 4) of `word` (the bytes in
   // order from the lowest).
   static uint32_t prefix_hash(uint32_t word, size_t length);
+  // The slot of the needles whose first `length` bytes are those of `word`;
+  // null when there are none.
+  inline const Prefix* prefix_of(uint32_t word, size_t length) const;
   // starts_at() where the first two bytes of some needle stand.
   bool longer_starts_at(std::string_view text, size_t at) const;
 
   std::vector<std::string> needles_;
-  std::array<bool, 256> first_{};  // bytes some needle begins with
   std::array<bool, 256> single_{};
+  // the first two bytes of the needles, and every pair after a one-byte needle
   std::bitset<65536> pair_;
-  // The hashes of the needles' first four bytes (all of a shorter one), and
-  // which of those lengths occur: where the first two bytes of a needle
-  // stand, most often nothing longer does.
-  std::bitset<65536> prefix_;
-  std::array<bool, 5> prefix_lengths_{};
-  std::array<std::vector<size_t>, 256> by_first_;
+  // How far find() moves on from a byte: past the byte after it too when that
+  // one begins no needle (the second byte of most letters).
+  std::array<uint8_t, 256> step_{};
+  // The lengths of prefix (bit 2, 3 or 4) that some needle beginning with
+  // (or whose second byte is) a byte has: the others are not looked up.
+  std::array<uint8_t, 256> lengths_by_first_{};
+  std::array<uint8_t, 256> lengths_by_second_{};
+  // The bits (prefix_hash >> 16) of the prefixes: most places where the first
+  // two bytes of a needle stand are told apart without the table.
+  std::bitset<65536> prefix_bits_;
+  std::vector<Prefix> prefixes_;  // open addressing, a power of two long
+  uint32_t prefix_shift_ = 0;     // prefix_hash >> prefix_shift_: the first slot to try
+  std::vector<uint32_t> order_;   // needle indices, by prefix
 };
 
 // True when some character of the text is one of the characters of `set`

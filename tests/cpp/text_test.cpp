@@ -29,6 +29,19 @@ std::string from_hex(const std::string& hex) {
   return out;
 }
 
+// The needles of an AnyOf written one after another, '|' between them.
+std::vector<std::string> needles_of(const std::string& joined) {
+  std::vector<std::string> out;
+  for (size_t start = 0;;) {
+    const size_t bar = joined.find('|', start);
+    out.push_back(joined.substr(start, bar - start));
+    if (bar == std::string::npos) return out;
+    start = bar + 1;
+  }
+}
+
+std::string position(size_t at) { return at == std::string::npos ? "npos" : std::to_string(at); }
+
 // Each helper rendered as text, so that a case line reads: name, arguments, expected.
 const std::map<std::string, std::function<std::string(const Args&)>>& helpers() {
   static const std::map<std::string, std::function<std::string(const Args&)>> table = {
@@ -36,6 +49,10 @@ const std::map<std::string, std::function<std::string(const Args&)>>& helpers() 
       {"trim_spaces", [](const Args& a) { return kestrin::trim_spaces(a[0]); }},
       {"contains_any", [](const Args& a) { return yes_no(kestrin::contains_any(a[0], a[1])); }},
       {"contains", [](const Args& a) { return yes_no(kestrin::contains(a[0], a[1])); }},
+      {"any_of_find",
+       [](const Args& a) { return position(kestrin::AnyOf(needles_of(a[1])).find(a[0], std::stoul(a[2]))); }},
+      {"any_of_starts_at",
+       [](const Args& a) { return yes_no(kestrin::AnyOf(needles_of(a[1])).starts_at(a[0], std::stoul(a[2]))); }},
       {"is_valid_utf8", [](const Args& a) { return yes_no(kestrin::is_valid_utf8(from_hex(a[0]))); }},
       {"has_symbol_candidate",
        [](const Args& a) { return yes_no(kestrin::has_symbol_candidate(a[0])); }},
