@@ -329,6 +329,7 @@ struct CurrencyStarts {
   std::array<unsigned char, 256> kind{};
   std::bitset<65536> pairs;  // letter_bytes_at of the stems' first two letters in every case
   std::vector<Stem> stems;
+  std::vector<std::pair<std::uint16_t, std::size_t>> by_pair;  // each of those and its stem, sorted
 };
 
 const CurrencyStarts& CURRENCY_STARTS() {
@@ -347,10 +348,13 @@ const CurrencyStarts& CURRENCY_STARTS() {
           const auto* t = reinterpret_cast<const unsigned char*>(pair.data());
           out.kind[t[0]] |= CurrencyStarts::STEM;
           out.pairs.set(letter_bytes_at(t, 0));
+          out.by_pair.emplace_back(letter_bytes_at(t, 0), out.stems.size());
         }
       }
       out.stems.push_back({stem, std::move(capital)});
     }
+    std::sort(out.by_pair.begin(), out.by_pair.end());
+    out.by_pair.erase(std::unique(out.by_pair.begin(), out.by_pair.end()), out.by_pair.end());
     return out;
   }();
   return starts;
@@ -363,13 +367,16 @@ bool stem_at(std::string_view text, std::size_t at, const CurrencyStarts& starts
   const auto letter_at = [&](std::string_view letter, std::size_t k) {
     return t[k] == static_cast<unsigned char>(letter[k]) && t[k + 1] == static_cast<unsigned char>(letter[k + 1]);
   };
-  return std::any_of(starts.stems.begin(), starts.stems.end(), [&](const CurrencyStarts::Stem& stem) {
-    if (text.size() - at < stem.small.size()) return false;
-    for (std::size_t k = 0; k < stem.small.size(); k += 2) {
-      if (!letter_at(stem.small, k) && !letter_at(stem.capital, k)) return false;
-    }
-    return true;
-  });
+  const std::uint16_t pair = letter_bytes_at(t, 0);
+  for (auto it = std::lower_bound(starts.by_pair.begin(), starts.by_pair.end(), std::pair<std::uint16_t, std::size_t>(pair, 0));
+       it != starts.by_pair.end() && it->first == pair; ++it) {
+    const CurrencyStarts::Stem& stem = starts.stems[it->second];
+    if (text.size() - at < stem.small.size()) continue;
+    std::size_t k = 0;
+    while (k < stem.small.size() && (letter_at(stem.small, k) || letter_at(stem.capital, k))) k += 2;
+    if (k == stem.small.size()) return true;
+  }
+  return false;
 }
 
 // The finance-unit codes, lower-cased, sorted.
