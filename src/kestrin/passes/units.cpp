@@ -1765,10 +1765,10 @@ char superscript_ascii(char32_t c) {
 // Whether a superscript stands right after an ASCII digit: only such a
 // superscript is rewritten below, so without one the text stays as it is.
 bool superscript_after_digit(std::string_view text) {
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    if (!is_ascii_digit(static_cast<unsigned char>(text[i]))) continue;
+  for (std::size_t i = find_ascii_digit(text, 0); i + 1 < text.size(); i = find_ascii_digit(text, i + 1)) {
     std::size_t next = i + 1;
-    if (superscript_ascii(next_cp(text, next)) != 0) return true;
+    // every superscript is a character of more than one byte
+    if (static_cast<unsigned char>(text[next]) >= 0x80 && superscript_ascii(next_cp(text, next)) != 0) return true;
   }
   return false;
 }
@@ -1899,12 +1899,16 @@ struct ScientificShapes {
         signed_exponent = signed_exponent || digit(sign + dash);
       }
     }
-    for (std::size_t at = 1; at + 1 < text.size() && !e_notation; ++at) {
-      if ((text[at] != 'e' && text[at] != 'E') || !digit(at - 1)) continue;
+    NextByteOf next_e(text, "eE");  // a search for each letter, not a look at every byte
+    for (std::size_t at = next_e(1); at != npos && at + 1 < text.size() && !e_notation; at = next_e(at + 1)) {
+      if (!digit(at - 1)) continue;
       const std::size_t exponent = text[at + 1] == '+' || text[at + 1] == '-' ? at + 2 : at + 1;
       e_notation = digit(exponent);
     }
   }
+
+  // Whether a step of normalize_scientific may read the text.
+  bool any() const { return caret || signed_exponent || minus || en_dash || dash_digit || e_notation; }
 
   // The words GOVERNED_POWER_OF_TEN needs before its "10", looked for only
   // where its "10" is there.
@@ -2917,6 +2921,7 @@ std::string normalize_fractions(std::string_view input) {
 std::string normalize_scientific(std::string_view input, RangeStyle range_style) {
   using namespace quantities;
   std::string text = superscripts_to_caret(input);
+  if (!ScientificShapes(text).any()) return text;  // most lines: no copy kept for the gates below
   ShapesOf<ScientificShapes> shapes(text);
   if ((shapes().minus || shapes().en_dash) && text.find("°") != npos) {
     text = sub(text, INVERSE_CELSIUS_POWER(), read_inverse_celsius_power);
