@@ -119,11 +119,36 @@ class Holdings {
     return false;
   }
   // any S: some character of the set S occurs.
+  // The characters whose every byte occurs are looked for together, in one
+  // scan for each byte they begin with.
   bool any(std::string_view set) {
+    read();
+    std::array<std::string_view, 32> left;
+    std::size_t size = 0;
     for (std::size_t i = 0; i < set.size();) {
       const std::size_t start = i;
       next_cp(set, i);
-      if (has(set.substr(start, i - start))) return true;
+      const std::string_view c = set.substr(start, i - start);
+      if (!std::all_of(c.begin(), c.end(), [&](char b) { return counts_[static_cast<unsigned char>(b)] != 0; }))
+        continue;
+      if (c.size() == 1 || size == left.size()) {
+        if (has(c)) return true;
+        continue;
+      }
+      left[size++] = c;
+    }
+    const std::string_view text(text_);
+    for (std::size_t k = 0; k < size; ++k) {
+      const char lead = left[k][0];
+      if (std::any_of(left.begin(), left.begin() + static_cast<std::ptrdiff_t>(k),
+                      [&](std::string_view c) { return c[0] == lead; })) {
+        continue;  // scanned with an earlier character
+      }
+      for (std::size_t at = text.find(lead); at != std::string_view::npos; at = text.find(lead, at + 1)) {
+        for (std::size_t j = k; j < size; ++j) {
+          if (left[j][0] == lead && text.compare(at, left[j].size(), left[j]) == 0) return true;
+        }
+      }
     }
     return false;
   }
