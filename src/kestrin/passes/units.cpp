@@ -44,11 +44,22 @@ namespace {
 // Whether an ASCII digit, one of the ASCII `marks` and an ASCII digit stand
 // in a row somewhere.
 bool digit_mark_digit(std::string_view text, std::string_view marks) {
-  for (std::size_t at = text.find_first_of(marks, 1); at != std::string_view::npos;
-       at = text.find_first_of(marks, at + 1)) {
-    if (at + 1 < text.size() && is_ascii_digit(static_cast<unsigned char>(text[at - 1])) &&
-        is_ascii_digit(static_cast<unsigned char>(text[at + 1])))
+  // from digit to digit, eight bytes at a time between them
+  for (std::size_t at = find_ascii_digit(text, 0); at + 2 < text.size(); at = find_ascii_digit(text, at + 1)) {
+    if (marks.find(text[at + 1]) != std::string_view::npos && is_ascii_digit(static_cast<unsigned char>(text[at + 2])))
       return true;
+  }
+  return false;
+}
+
+// Whether one of `signs` stands right between two ASCII digits ("3×4").
+bool sign_between_digits(std::string_view text, std::initializer_list<std::string_view> signs) {
+  for (std::size_t at = find_ascii_digit(text, 0); at < text.size(); at = find_ascii_digit(text, at + 1)) {
+    const std::string_view rest = text.substr(at + 1);
+    for (std::string_view sign : signs) {
+      if (rest.size() > sign.size() && rest.starts_with(sign) && is_ascii_digit(static_cast<unsigned char>(rest[sign.size()])))
+        return true;
+    }
   }
   return false;
 }
@@ -2959,7 +2970,8 @@ std::string normalize_measurements(std::string_view input) {
     if (text.find("×") != npos) text = sub(text, DIMENSIONS(), read_dimensions);
     if (unit_after_number(text)) text = sub(text, MEASUREMENTS_RE(), keeping_full_stop(read_measurement));
   }
-  if (text.find("×") != npos || text.find("х") != npos) text = sub(text, DECIMAL_SIZE(), read_decimal_size);
+  // a decimal, × or х, a number: "х" alone stands in most Ukrainian lines
+  if (sign_between_digits(text, {"×", "х"})) text = sub(text, DECIMAL_SIZE(), read_decimal_size);
   if (!bare_unit_may_change(text)) return text;
   return sub(text, BARE_UNIT(), read_bare_unit);
 }
