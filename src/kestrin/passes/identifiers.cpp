@@ -863,17 +863,21 @@ size_t rare_byte(std::string_view needle) {
 
 // Whether one of `stems` (as written) stands in a word that white space and
 // a digit follow: a noun and its number ("будинку 5", "картку 5168"). The
-// rest of the noun is Cyrillic letters, so every byte of it is past ASCII.
+// noun is Cyrillic letters, every byte of them past ASCII: the word before
+// each number after white space is read back that far, which costs far less
+// than a search for each stem, most of whose letters are common.
 bool stem_before_number(std::string_view text, std::initializer_list<std::string_view> stems) {
-  for (std::string_view stem : stems) {
-    const size_t anchor = rare_byte(stem);
-    for (size_t at = text.find(stem[anchor], anchor); at != std::string_view::npos;
-         at = text.find(stem[anchor], at + 1)) {
-      if (!text.substr(at - anchor).starts_with(stem)) continue;
-      size_t end = at - anchor + stem.size();
-      while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
-      const size_t digit = skip_pattern_spaces(text, end);
-      if (digit > end && digit < text.size() && is_digit(text[digit])) return true;
+  for (size_t digit = find_ascii_digit(text, 0); digit < text.size(); digit = find_ascii_digit(text, digit)) {
+    const size_t start = digit;
+    while (digit < text.size() && is_digit(text[digit])) ++digit;
+    size_t word_end = start;
+    while (word_end > 0 && is_pattern_space(text[word_end - 1])) --word_end;
+    if (word_end == start) continue;
+    size_t word_start = word_end;
+    while (word_start > 0 && static_cast<unsigned char>(text[word_start - 1]) >= 0x80) --word_start;
+    const std::string_view word = text.substr(word_start, word_end - word_start);
+    for (std::string_view stem : stems) {
+      if (word.find(stem) != std::string_view::npos) return true;
     }
   }
   return false;
