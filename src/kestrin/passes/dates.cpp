@@ -1327,6 +1327,19 @@ constexpr std::array<std::string_view, 24> MONTH_STEMS = {
     "січ", "лют", "бер", "квіт", "трав", "черв", "лип", "серп", "вер", "жовт", "лист", "груд",
     "Січ", "Лют", "Бер", "Квіт", "Трав", "Черв", "Лип", "Серп", "Вер", "Жовт", "Лист", "Груд"};
 
+// Whether a stem of MONTH_STEMS starts at `at`. Each stem opens with a
+// Cyrillic letter: the byte after its lead is looked up first, and the stems
+// are compared only where it is that of one of theirs.
+bool month_stem_at(std::string_view t, std::size_t at) {
+  static constexpr std::array<bool, 256> SECOND_BYTES = [] {
+    std::array<bool, 256> bytes{};
+    for (std::string_view stem : MONTH_STEMS) bytes[static_cast<unsigned char>(stem[1])] = true;
+    return bytes;
+  }();
+  return at + 1 < t.size() && SECOND_BYTES[static_cast<unsigned char>(t[at + 1])] &&
+         starts_with_any(t, at, MONTH_STEMS);
+}
+
 // The lower-case stems NAMED_MONTH_YEAR reads (its month forms are lower
 // case only, after a character that is no Ukrainian letter).
 constexpr std::array<std::string_view, 12> LOWER_MONTH_STEMS = {
@@ -1416,7 +1429,7 @@ bool day_range_at(std::string_view t, std::size_t end) {
   while (at < t.size() && t[at] >= '0' && t[at] <= '9') ++at;
   if (at == digits || at - digits > 2) return false;
   const std::size_t word = skip_pattern_spaces(t, at);
-  return word > at && starts_with_any(t, word, MONTH_STEMS);
+  return word > at && month_stem_at(t, word);
 }
 
 // Whether the month word at `word` (its letters and full stop), white space
@@ -1576,7 +1589,7 @@ struct DateShapes {
         hour = hour || (length <= 2 && starts_with_any(t, word, {"год"}));
         decade = decade || (length == 4 && starts_with_any(t, word, {"роках"}));
         day_noun = day_noun || (length <= 2 && starts_with_any(t, word, {"числ"}));
-        if (starts_with_any(t, word, MONTH_STEMS)) {
+        if (month_stem_at(t, word)) {
           month_after = true;
           cross_month = cross_month || (length <= 2 && dash_after_month_word(t, word));
         }
