@@ -310,12 +310,10 @@ inline const AnyOf::Prefix* AnyOf::prefix_of(uint32_t word, size_t length) const
   }
 }
 
-bool AnyOf::longer_starts_at(std::string_view text, size_t i) const {
+bool AnyOf::prefix_starts_at(std::string_view text, size_t i, unsigned lengths) const {
   const auto* t = reinterpret_cast<const unsigned char*>(text.data());
   const size_t room = text.size() - i;
   const uint32_t word = first_bytes(t + i, std::min<size_t>(room, 4));
-  // the lengths of prefix some needle with these first two bytes may have
-  const unsigned lengths = lengths_by_first_[t[i]] & lengths_by_second_[t[i + 1]];
   if ((lengths & 1u << 2) && prefix_of(word, 2) != nullptr) return true;
   if ((lengths & 1u << 3) && room >= 3 && prefix_of(word, 3) != nullptr) return true;
   if (!(lengths & 1u << 4) || room < 4) return false;
@@ -326,6 +324,24 @@ bool AnyOf::longer_starts_at(std::string_view text, size_t i) const {
     if (needle.size() <= room && std::memcmp(t + i + 4, needle.data() + 4, needle.size() - 4) == 0) return true;
   }
   return false;
+}
+
+inline bool AnyOf::longer_starts_at(std::string_view text, size_t i) const {
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  // the lengths of prefix some needle with these first two bytes may have
+  const unsigned lengths = lengths_by_first_[t[i]] & lengths_by_second_[t[i + 1]];
+  // where only needles of four bytes or more may begin, most places are told
+  // apart by the bits of their first four bytes, without a call
+  if (lengths == 1u << 4 &&
+      (text.size() - i < 4 || !prefix_bits_[prefix_hash(first_bytes(t + i, 4), 4) >> 16]))
+    return false;
+  return prefix_starts_at(text, i, lengths);
+}
+
+bool AnyOf::starts_at(std::string_view text, size_t at) const {
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  if (at + 1 == text.size()) return single_[t[at]];
+  return pair_[pair_at(t + at)] && (single_[t[at]] || longer_starts_at(text, at));
 }
 
 size_t AnyOf::find(std::string_view text, size_t from) const {

@@ -143,11 +143,7 @@ class AnyOf {
   // Where the first needle found at or after `from` begins; npos when none is.
   size_t find(std::string_view text, size_t from = 0) const;
   // Whether a needle begins at `at` (< text.size()).
-  bool starts_at(std::string_view text, size_t at) const {
-    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
-    if (at + 1 == text.size()) return single_[t[at]];
-    return pair_[pair_at(t + at)] && (single_[t[at]] || longer_starts_at(text, at));
-  }
+  bool starts_at(std::string_view text, size_t at) const;
 
  private:
   // The two bytes at `bytes` as one number, read in one load (in the
@@ -173,6 +169,8 @@ class AnyOf {
   inline const Prefix* prefix_of(uint32_t word, size_t length) const;
   // starts_at() where the first two bytes of some needle stand.
   bool longer_starts_at(std::string_view text, size_t at) const;
+  // longer_starts_at() for the prefixes of `lengths` (bits 2 to 4).
+  bool prefix_starts_at(std::string_view text, size_t at, unsigned lengths) const;
 
   std::vector<std::string> needles_;
   std::array<bool, 256> single_{};
