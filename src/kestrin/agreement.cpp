@@ -723,6 +723,7 @@ NounPhrase noun_after(std::string_view whole_after) {
                                                                                 : narrowed(noun, adjectives);
     phrase.noun_start = at;
     phrase.noun_end = at + word.size();
+    phrase.noun_readings = known;
     for (const NounReading& reading : phrase.guess) {
       if (phrase.guess.listed && reading.plural && (reading.cases & case_bit(Case::gen)) &&
           (reading.cases & case_bit(Case::acc))) {
@@ -1912,8 +1913,7 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
   // dictionary reads in the accusative only gives the count its accusative.
   if (plural_class(n) == PluralClass::one && !is_plain_round_scale(n) && !phrase.guess.unit && !phrase.abbreviation &&
       !phrase.name && !phrase.foreign && !money_after(after) && phrase.noun_start == skip_spaces(after, 0)) {
-    const WordReadings readings =
-        dictionary_readings(after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start));
+    const WordReadings& readings = phrase.noun_readings;
     const bool accusative = readings.all([](const WordReading& r) {
       return r.pos == PartOfSpeech::noun && !r.plural && r.cases == case_bit(Case::acc);
     });
@@ -1934,7 +1934,7 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
       !money_after(after) && phrase.noun_start == skip_spaces(after, 0)) {
     const std::string_view noun = after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start);
     // "392 тисяч 470": a scale word goes on with the amount; it counts nothing.
-    const WordReadings readings = is_scale_word(lower_text(noun)) ? WordReadings{} : dictionary_readings(noun);
+    const WordReadings readings = is_scale_word(lower_text(noun)) ? WordReadings{} : phrase.noun_readings;
     const auto genitive = std::find_if(readings.begin(), readings.end(), [](const WordReading& r) {
       return r.pos == PartOfSpeech::noun && r.plural && (r.cases & case_bit(Case::gen)) && !(r.cases & case_bit(Case::nom));
     });
@@ -1966,7 +1966,10 @@ std::optional<Gender> listed_noun_gender(std::string_view before, std::string_vi
   // The last colon with no mark of a sentence's or a clause's end after it,
   // found first: the colon is rare, the dictionary's answer dear.
   std::size_t colon = before.size();
-  while (colon > 0 && std::string_view(":.!?;").find(before[colon - 1]) == std::string_view::npos) --colon;
+  for (; colon > 0; --colon) {
+    const char c = before[colon - 1];
+    if (c == ':' || c == '.' || c == '!' || c == '?' || c == ';') break;
+  }
   if (colon == 0 || before[--colon] != ':') return std::nullopt;
   const WordReadings next = dictionary_readings(word_at(after, skip_spaces(after, 0)));
   const bool adjective = std::any_of(next.begin(), next.end(), [](const WordReading& r) {

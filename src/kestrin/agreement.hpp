@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "kestrin/cases.hpp"
+#include "kestrin/dictionary.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/numbers.hpp"
 
@@ -66,6 +67,7 @@ struct NounPhrase {
   bool remark = false;        // a parenthesised remark stood between the number and the noun
   std::size_t noun_start = 0;  // byte offsets of the noun (or unit) in `after`
   std::size_t noun_end = 0;
+  WordReadings noun_readings;  // the dictionary's readings of the noun, looked up once; none for a unit
 };
 NounPhrase noun_after(std::string_view after);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "kestrin/embedded_lexicon.hpp"
@@ -31,6 +30,60 @@ std::uint32_t load32(const unsigned char* p) {
 
 std::uint16_t load16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
+// The tails of the endings (each ending, each end of one, and the empty
+// tail), each with its ending's index, or -1 for a tail that is not an
+// ending of its own: a form's endings are found from its last letter back,
+// and the search stops at the first tail no ending has. The tails are kept
+// in an open-addressed table under a hash read from the last byte back, so
+// the hash of a tail one letter longer is one step from the shorter one's
+// (a std::unordered_map would hash each tail whole again).
+class Tails {
+ public:
+  static constexpr std::uint64_t EMPTY = 0xCBF29CE484222325ULL;  // the hash of the empty tail
+  // The hash of `byte` followed by a tail whose hash is `hash`.
+  static std::uint64_t extend(std::uint64_t hash, char byte) {
+    return (hash ^ static_cast<unsigned char>(byte)) * 0x100000001B3ULL;
+  }
+
+  explicit Tails(std::size_t most) {
+    std::size_t size = 16;
+    while (size < 2 * most) size *= 2;
+    slots_.resize(size);
+    mask_ = size - 1;
+  }
+
+  // The slot of `tail` (hash `hash`): its own, or the empty one where it
+  // would go.
+  const std::int32_t* find(std::string_view tail, std::uint64_t hash) const {
+    const Slot& slot = slots_[at(tail, hash)];
+    return slot.used ? &slot.ending : nullptr;
+  }
+  // Adds a tail with -1 where it is missing; sets its ending where `ending`
+  // is one.
+  void add(std::string_view tail, std::int32_t ending) {
+    std::uint64_t hash = EMPTY;
+    for (std::size_t i = tail.size(); i-- > 0;) hash = extend(hash, tail[i]);
+    Slot& slot = slots_[at(tail, hash)];
+    if (!slot.used) slot = {hash, tail, -1, true};
+    if (ending >= 0) slot.ending = ending;
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::string_view tail;
+    std::int32_t ending = -1;
+    bool used = false;
+  };
+  std::size_t at(std::string_view tail, std::uint64_t hash) const {
+    std::size_t i = hash & mask_;
+    while (slots_[i].used && (slots_[i].hash != hash || slots_[i].tail != tail)) i = (i + 1) & mask_;
+    return i;
+  }
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+};
+
 // The sections of the table (their layout: write_table in the tool), found once.
 struct Table {
   const unsigned char* readings = nullptr;   // u16 each
@@ -44,11 +97,7 @@ struct Table {
   const unsigned char* root_bytes = nullptr;
   std::uint32_t endings = 0;
   std::uint32_t blocks = 0;
-  // Every tail of an ending (the endings among them), each with its ending's
-  // index, or -1 for a tail that is not an ending of its own: a form's
-  // endings are found from its last letter back, and the search stops at the
-  // first tail no ending has.
-  std::unordered_map<std::string_view, std::int32_t> tails;
+  Tails tails{0};
   // The first eight bytes of each block's first root, as a number that
   // orders as the bytes do (letters are never 0, and a shorter root is padded
   // with zeros): the block is found by comparing numbers.
@@ -81,12 +130,15 @@ std::string_view block_head(const Table& t, std::uint32_t b) {
 }
 
 void index_tails(Table& t) {
-  t.tails.emplace(std::string_view(), -1);
+  std::size_t most = 1;
+  for (std::uint32_t i = 0; i < t.endings; ++i) most += t.ending(i).size();
+  t.tails = Tails(most);
+  t.tails.add(std::string_view(), -1);
   for (std::uint32_t i = 0; i < t.endings; ++i) {
     const std::string_view ending = t.ending(i);
-    for (std::size_t cut = 0; cut < ending.size(); ++cut) t.tails.emplace(ending.substr(cut), -1);
+    for (std::size_t cut = 0; cut < ending.size(); ++cut) t.tails.add(ending.substr(cut), -1);
   }
-  for (std::uint32_t i = 0; i < t.endings; ++i) t.tails[t.ending(i)] = static_cast<std::int32_t>(i);
+  for (std::uint32_t i = 0; i < t.endings; ++i) t.tails.add(t.ending(i), static_cast<std::int32_t>(i));
 }
 
 // The table's byte for each character below CODED_BELOW, from the alphabet.
@@ -199,15 +251,31 @@ std::int64_t paradigm_of(const Table& t, std::string_view root, std::uint64_t pr
   if (t.blocks == 0) return -1;
   const unsigned char* p = t.root_bytes + load32(t.blk_start + 4 * low);
   const unsigned char* end = t.root_bytes + load32(t.blk_start + 4 * (low + 1));
-  std::array<char, 2 * 255> key;
+  // Each root is written as the count of first bytes it shares with the one
+  // before and its other bytes. `matched` is how many first bytes the root
+  // before (which sorts before `root`) shares with `root`: a root that shares
+  // fewer with it sorts after `root`, one that shares more sorts before it,
+  // and only a root that shares as many is compared, from there on; no root
+  // is spelled out whole.
+  std::size_t matched = 0;
   while (p < end) {
-    const unsigned shared = p[0], rest = p[1];
-    std::copy(p + 2, p + 2 + rest, key.data() + shared);
+    const std::size_t shared = p[0], rest = p[1];
+    const unsigned char* bytes = p + 2;
     p += 2 + rest;
     const std::uint32_t paradigm = varint(p);
-    const int order = std::string_view(key.data(), shared + rest).compare(root);
-    if (order == 0) return paradigm;
-    if (order > 0) break;
+    if (shared < matched) break;
+    if (shared > matched) continue;
+    std::size_t same = 0;
+    while (same < rest && shared + same < root.size() &&
+           bytes[same] == static_cast<unsigned char>(root[shared + same])) {
+      ++same;
+    }
+    matched = shared + same;
+    if (same == rest) {
+      if (matched == root.size()) return paradigm;
+      continue;  // a beginning of `root`: it sorts before it
+    }
+    if (matched == root.size() || bytes[same] > static_cast<unsigned char>(root[matched])) break;
   }
   return -1;
 }
@@ -268,10 +336,12 @@ WordReadings dictionary_readings(std::string_view word) {
   // longest ending.
   std::array<std::int32_t, LONGEST_WORD + 1> ending_at;
   std::size_t first_cut = key.size() + 1;
+  std::uint64_t hash = Tails::EMPTY;
   for (std::size_t cut = key.size() + 1; cut-- > 0;) {
-    const auto tail = t.tails.find(key.substr(cut));
-    if (tail == t.tails.end()) break;
-    ending_at[cut] = tail->second;
+    if (cut < key.size()) hash = Tails::extend(hash, key[cut]);
+    const std::int32_t* tail = t.tails.find(key.substr(cut), hash);
+    if (tail == nullptr) break;
+    ending_at[cut] = *tail;
     first_cut = cut;
   }
   for (std::size_t cut = first_cut; cut <= key.size(); ++cut) {

@@ -67,6 +67,14 @@ std::size_t shared_tail(std::string_view a, std::string_view b) {
 class Holdings {
  public:
   explicit Holdings(const std::string& text) : text_(text) {}
+  // What `known` has read, when it has read this same text.
+  Holdings(const std::string& text, const Holdings& known) : text_(text) {
+    if (!known.read_ || known.text_ != text) return;
+    counts_ = known.counts_;
+    digits_ = known.digits_;
+    latins_ = known.latins_;
+    read_ = true;
+  }
 
   // A step left `next`: it becomes the working text. The counts follow the
   // stretch that changed, between what the two texts share at either end.
@@ -75,8 +83,8 @@ class Holdings {
     if (read_) {
       const std::size_t head = shared_head(working, next);
       const std::size_t tail = shared_tail(std::string_view(working).substr(head), std::string_view(next).substr(head));
-      count(std::string_view(working).substr(head, working.size() - tail - head), -1);
-      count(std::string_view(next).substr(head, next.size() - tail - head), +1);
+      count(working, head, working.size() - tail, -1);
+      count(next, head, next.size() - tail, +1);
     }
     working = std::move(next);
     currency_ = finance_ = Unknown;
@@ -110,11 +118,36 @@ class Holdings {
     return false;
   }
   // any S: some character of the set S occurs.
+  // The characters whose every byte occurs are looked for together, in one
+  // scan for each byte they begin with.
   bool any(std::string_view set) {
+    read();
+    std::array<std::string_view, 32> left;
+    std::size_t size = 0;
     for (std::size_t i = 0; i < set.size();) {
       const std::size_t start = i;
       next_cp(set, i);
-      if (has(set.substr(start, i - start))) return true;
+      const std::string_view c = set.substr(start, i - start);
+      if (!std::all_of(c.begin(), c.end(), [&](char b) { return counts_[static_cast<unsigned char>(b)] != 0; }))
+        continue;
+      if (c.size() == 1 || size == left.size()) {
+        if (has(c)) return true;
+        continue;
+      }
+      left[size++] = c;
+    }
+    const std::string_view text(text_);
+    for (std::size_t k = 0; k < size; ++k) {
+      const char lead = left[k][0];
+      if (std::any_of(left.begin(), left.begin() + static_cast<std::ptrdiff_t>(k),
+                      [&](std::string_view c) { return c[0] == lead; })) {
+        continue;  // scanned with an earlier character
+      }
+      for (std::size_t at = text.find(lead); at != std::string_view::npos; at = text.find(lead, at + 1)) {
+        for (std::size_t j = k; j < size; ++j) {
+          if (left[j][0] == lead && text.compare(at, left[j].size(), left[j]) == 0) return true;
+        }
+      }
     }
     return false;
   }
@@ -137,19 +170,23 @@ class Holdings {
     if (read_) return *this;
     counts_.fill(0);
     digits_ = latins_ = 0;
-    count(text_, +1);
+    count(text_, 0, text_.size(), +1);
     read_ = true;
     return *this;
   }
-  // Adds (by +1) or takes away (by -1) the bytes of a stretch.
-  void count(std::string_view stretch, int by) {
-    for (char c : stretch) {
-      const auto b = static_cast<unsigned char>(c);
-      counts_[b] += static_cast<std::uint32_t>(by);
-      if (b >= '0' && b <= '9') digits_ += static_cast<std::uint32_t>(by);
-      if ((b | 0x20) >= 'a' && (b | 0x20) <= 'z') latins_ += static_cast<std::uint32_t>(by);
-    }
+  // Adds (by +1) or takes away (by -1) the bytes of text[from, to).
+  void count(std::string_view text, std::size_t from, std::size_t to, int by) {
+    const auto step = static_cast<std::uint32_t>(by);
+    for (std::size_t i = from; i < to; ++i) counts_[static_cast<unsigned char>(text[i])] += step;
+    const auto sum = [&](unsigned char first, unsigned char last) {
+      std::uint32_t n = 0;
+      for (unsigned b = first; b <= last; ++b) n += counts_[b];
+      return n;
+    };
+    digits_ = sum('0', '9');
+    latins_ = sum('A', 'Z') + sum('a', 'z');
   }
+
   template <class Ask>
   static bool answer(Answer& known, Ask&& ask) {
     if (known == Unknown) known = ask() ? Yes : No;
@@ -566,7 +603,8 @@ bool has_grouped_currency(std::string_view text) {
 }
 
 namespace {
-std::string normalize_line(std::string_view line, const NormalizeOptions& o, const PassTable& p);
+std::string normalize_line(std::string_view line, const NormalizeOptions& o, const PassTable& p,
+                           const Holdings* known = nullptr);
 
 // --- a long line, a stretch of sentences at a time ---------------------------
 //
@@ -603,8 +641,10 @@ bool plain_sentence_end(std::string_view w, std::size_t stop) {
 
 // The line read a stretch at a time; a short line, or one with no plain
 // sentence end far enough in, is read whole.
-std::string normalize_long_line(std::string_view line, const NormalizeOptions& o, const PassTable& p) {
-  if (line.size() < 2 * STRETCH || p.whole_lines) return normalize_line(line, o, p);
+// `known`: what has been read of the line, if anything.
+std::string normalize_long_line(std::string_view line, const NormalizeOptions& o, const PassTable& p,
+                                const Holdings* known = nullptr) {
+  if (line.size() < 2 * STRETCH || p.whole_lines) return normalize_line(line, o, p, known);
   std::string out;
   std::size_t start = 0;
   const auto read = [&](std::string_view stretch) {
@@ -620,7 +660,7 @@ std::string normalize_long_line(std::string_view line, const NormalizeOptions& o
     stop = start + STRETCH - 1;
     if (stop >= line.size()) break;
   }
-  if (start == 0) return normalize_line(line, o, p);
+  if (start == 0) return normalize_line(line, o, p, known);
   read(line.substr(start));
   return out;
 }
@@ -745,7 +785,7 @@ std::string normalize_with(std::string_view text, const NormalizeOptions& o, con
     if (hidden.size() == 0) return lines;
     return restore_protected(lines, hidden);
   }
-  std::string line = normalize_long_line(w, o, p);
+  std::string line = normalize_long_line(w, o, p, &h);  // the counts of the text carry over
   if (hidden.size() == 0) return line;  // nothing to put back
   return restore_protected(line, hidden);                                            // 79
 }
@@ -753,9 +793,10 @@ std::string normalize_with(std::string_view text, const NormalizeOptions& o, con
 namespace {
 
 // The passes on one line, after the protection phase.
-std::string normalize_line(std::string_view line, const NormalizeOptions& o, const PassTable& p) {
+std::string normalize_line(std::string_view line, const NormalizeOptions& o, const PassTable& p,
+                           const Holdings* known) {
   std::string w(line);
-  Holdings h(w);
+  Holdings h = known != nullptr ? Holdings(w, *known) : Holdings(w);
   const auto step = [&](std::string&& next) { h.take(w, std::move(next)); };
   // A gate only saves time: with open_every_gate every one of them opens.
   const auto gate = [&p](bool open) { return open || p.open_every_gate; };

@@ -256,6 +256,21 @@ std::optional<std::string> governed_unit(std::uint64_t n, Case c, std::string_vi
   return count_words(n, c, unit->gender) + " " + *form;
 }
 
+// The governing words before a number, looked for once however many of the
+// number's readings ask for them.
+class GovernorBefore {
+ public:
+  explicit GovernorBefore(std::string_view before) : before_(before) {}
+  const std::optional<Governor>& get() {
+    if (!found_) found_ = governor_before(before_);
+    return *found_;
+  }
+
+ private:
+  std::string_view before_;
+  std::optional<std::optional<Governor>> found_;
+};
+
 // Nouns that are numbered rather than counted: after a count of the one
 // class (1, 21, 31 ...) their locative singular names the place in a
 // sequence ("в 31 школі" -> "в тридцять першій школі"), not a count of
@@ -279,13 +294,13 @@ bool is_numbered_locative(std::string_view lower) {
 // class, a numbered noun) makes the number an ordinal in the noun's gender.
 // The masculine and neuter share the form; a noun whose ending leaves the
 // feminine open reads as masculine unless its lemma is known.
-std::optional<std::string> locative_ordinal(std::string_view before, std::uint64_t n,
+std::optional<std::string> locative_ordinal(GovernorBefore& governor_of, std::uint64_t n,
                                             std::string_view after, const NounPhrase& phrase) {
   if (phrase.guess.empty() || phrase.guess.unit || phrase.abbreviation || phrase.foreign || phrase.name ||
       phrase.remark || n == 0 || n >= 1000) {
     return std::nullopt;  // a number of four digits after у is a year whose рік is left out
   }
-  const std::optional<Governor> governor = governor_before(before);
+  const std::optional<Governor>& governor = governor_of.get();
   if (!governor || governor->cue == Cue::distributive || governor->cue == Cue::verb) return std::nullopt;
   bool locative = false;
   for (std::size_t i = 0; i < governor->size; ++i) locative |= governor->cases[i] == Case::loc;
@@ -348,8 +363,8 @@ std::optional<Gender> numbered_noun(std::string_view lower) {
 // "вісімдесят четвертій"). The ordinal takes the noun's gender and case: the
 // governing word's, else the genitive after a noun, else the first the form
 // can stand in.
-std::optional<std::string> series_ordinal(std::string_view before, std::uint64_t n, std::string_view after,
-                                          const NounPhrase& phrase) {
+std::optional<std::string> series_ordinal(std::string_view before, GovernorBefore& governor_of, std::uint64_t n,
+                                          std::string_view after, const NounPhrase& phrase) {
   if (phrase.guess.empty() || phrase.guess.unit || phrase.abbreviation || phrase.foreign || phrase.name ||
       phrase.remark || n == 0 || n >= 1000) {
     return std::nullopt;
@@ -358,7 +373,7 @@ std::optional<std::string> series_ordinal(std::string_view before, std::uint64_t
   // The dictionary's readings of the noun; with adjectives before it, only
   // those their endings leave.
   NounGuess known;
-  for (const WordReading& r : dictionary_readings(lower)) {
+  for (const WordReading& r : phrase.noun_readings) {
     if (r.pos == PartOfSpeech::noun) known.add({r.gender, r.plural, r.cases});
   }
   const std::optional<Gender> numbered = numbered_noun(lower);
@@ -369,7 +384,7 @@ std::optional<std::string> series_ordinal(std::string_view before, std::uint64_t
   for (const NounReading& reading : readings) {
     for (Case c : {Case::nom, Case::gen, Case::dat, Case::acc, Case::ins, Case::loc}) counts |= agrees_with_count(reading, n, c);
   }
-  const std::optional<Governor> governor = governor_before(before);
+  const std::optional<Governor>& governor = governor_of.get();
   const bool governed = governor && governor->size > 0 && governor->cue != Cue::verb;
   std::size_t end = before.size();
   while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
@@ -460,7 +475,8 @@ void added_ordinal(const Match& m, std::string& out) {
   const std::string_view before = m.text().substr(0, m.start(2));
   const NounPhrase phrase = second ? noun_after(after) : NounPhrase{};
   std::optional<std::string> ordinal;
-  if (first && second) ordinal = series_ordinal(before, *second, after, phrase);
+  GovernorBefore governor(before);
+  if (first && second) ordinal = series_ordinal(before, governor, *second, after, phrase);
   if (!ordinal) {
     out += m.str();
     return;
@@ -518,8 +534,9 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
     }
   }
   if (!phrase.guess.unit && sign.empty()) {
-    std::optional<std::string> ordinal = locative_ordinal(before, *n, after, phrase);
-    if (!ordinal) ordinal = series_ordinal(before, *n, after, phrase);
+    GovernorBefore governor(before);  // both readings ask for it
+    std::optional<std::string> ordinal = locative_ordinal(governor, *n, after, phrase);
+    if (!ordinal) ordinal = series_ordinal(before, governor, *n, after, phrase);
     if (ordinal) {
       out += m[1];
       out += *ordinal;
@@ -877,10 +894,11 @@ bool has_ordinal_trigger(std::string_view text) {
 
 // A digit, ',' or '.' and a digit: every DECIMAL match holds them.
 bool has_decimal_mark(std::string_view text) {
-  for (std::size_t at = text.find_first_of(",."); at != std::string_view::npos; at = text.find_first_of(",.", at + 1)) {
-    if (at > 0 && is_ascii_digit(text[at - 1]) && at + 1 < text.size() && is_ascii_digit(text[at + 1])) return true;
-  }
-  return false;
+  // The mark stands right after a run of digits: only the ends of the runs
+  // are looked at, not every comma and full stop of the text.
+  return any_digit_run(text, [&](std::size_t, std::size_t end) {
+    return end + 1 < text.size() && (text[end] == ',' || text[end] == '.') && is_ascii_digit(text[end + 1]);
+  });
 }
 
 // A digit, '-' and a character of [^0-9A-Za-z\s,.;:!?()]: every
