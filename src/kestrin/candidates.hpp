@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kestrin {
@@ -126,6 +127,37 @@ class ShapesOf {
   const std::string& text_;
   std::string seen_;
   Shapes shapes_;
+};
+
+// A pass's working text with what it holds (`Shapes`, built from the text),
+// for the gates of its steps. Each step's result is assigned to it; only a
+// result that differs marks the shapes for building again, so a gate costs
+// a look at a flag where ShapesOf compares the whole text at each question.
+template <class Shapes>
+class ShapedText {
+ public:
+  explicit ShapedText(std::string_view text) : text_(text), shapes_(text_) {}
+  ShapedText& operator=(std::string next) {
+    if (next != text_) {
+      text_ = std::move(next);
+      stale_ = true;
+    }
+    return *this;
+  }
+  operator std::string_view() const { return text_; }
+  const Shapes& shapes() {
+    if (stale_) {
+      shapes_ = Shapes(text_);
+      stale_ = false;
+    }
+    return shapes_;
+  }
+  std::string take() && { return std::move(text_); }
+
+ private:
+  std::string text_;
+  Shapes shapes_;
+  bool stale_ = false;
 };
 
 }  // namespace kestrin

@@ -95,6 +95,51 @@ std::size_t next_capital(std::string_view text, std::size_t pos) {
   return text.size();
 }
 
+// A hash of four bytes into 4096 buckets.
+constexpr std::uint32_t bucket(std::uint32_t bytes) { return (bytes * 0x9E3779B1u) >> 20; }
+
+// The places where one of a few words may start, each word four bytes long at
+// least and opening with a character of two bytes: places where the text's
+// four bytes are the first four of a word. The scan steps over a character of
+// two bytes whole and tests four bytes in a bitset of their hashes, looking
+// into the list only on a hit; nearly every letter is passed over at once.
+class FourByteStarts {
+ public:
+  explicit FourByteStarts(const std::vector<std::string_view>& words) {
+    for (std::string_view word : words) {
+      const auto lead = static_cast<unsigned char>(word.empty() ? 0 : word[0]);
+      if (word.size() < 4 || lead < 0xC2 || lead > 0xDF)
+        throw InternalError("four-byte starts: a word shorter or not opening with two bytes: " + std::string(word));
+      std::uint32_t bytes = 0;
+      std::memcpy(&bytes, word.data(), 4);
+      leads_[lead] = true;
+      buckets_[bucket(bytes)] = true;
+      if (std::find(prefixes_.begin(), prefixes_.end(), bytes) == prefixes_.end()) prefixes_.push_back(bytes);
+    }
+  }
+  // The first place at or after `pos`; text.size() when there is none.
+  std::size_t next(std::string_view text, std::size_t pos) const {
+    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+    while (pos + 4 <= text.size()) {
+      if (!leads_[t[pos]]) {
+        ++pos;
+        continue;
+      }
+      std::uint32_t here = 0;
+      std::memcpy(&here, t + pos, 4);
+      if (buckets_[bucket(here)] && std::find(prefixes_.begin(), prefixes_.end(), here) != prefixes_.end())
+        return pos;
+      pos += (t[pos + 1] & 0xC0) == 0x80 ? 2 : 1;  // no word starts on the second byte of a character
+    }
+    return text.size();
+  }
+
+ private:
+  std::array<bool, 256> leads_{};
+  std::bitset<4096> buckets_;
+  std::vector<std::uint32_t> prefixes_;
+};
+
 // The code point that starts at byte `pos` (pos < text.size()).
 char32_t cp_at(std::string_view text, std::size_t pos) { return next_cp(text, pos); }
 
@@ -103,6 +148,17 @@ char32_t cp_before(std::string_view text, std::size_t end) {
   std::size_t start = end - 1;
   while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
   return cp_at(text, start);
+}
+
+// The end of the run of characters from `pos` that `belongs` takes.
+template <class Belongs>
+std::size_t run_end(std::string_view text, std::size_t pos, Belongs belongs) {
+  while (pos < text.size()) {
+    std::size_t next = pos;
+    if (!belongs(next_cp(text, next))) break;
+    pos = next;
+  }
+  return pos;
 }
 
 // ------------------------------------------------ normalize_abbreviations
@@ -265,10 +321,15 @@ class KeyStarts {
       }
     };
     for (char32_t f : firsts) mark(f);
-    // lower_cp folds only characters of the Basic Multilingual Plane
+    // lower_cp folds only characters of the Basic Multilingual Plane; the
+    // firsts as a bitset spare a search of the list for each of them
+    std::bitset<0x10000> is_first;
+    for (char32_t f : firsts)
+      if (f < 0x10000) is_first[f] = true;
     for (char32_t c = 1; c < 0x10000; ++c) {
       if (c >= 0xD800 && c <= 0xDFFF) continue;
-      if (std::find(firsts.begin(), firsts.end(), lower_cp(c)) != firsts.end()) mark(c);
+      const char32_t lower = lower_cp(c);
+      if (lower < 0x10000 && is_first[lower]) mark(c);
     }
   }
   // No position inside a word is worth trying.
@@ -311,21 +372,46 @@ class KeyAnchors {
         usable_ = false;  // a key without a mark
         return;
       }
+      if (!marks_[static_cast<unsigned char>(key.key[at])]) mark_list_.push_back(key.key[at]);
       marks_[static_cast<unsigned char>(key.key[at])] = true;
       before_ = std::max(before_, bytes);
     }
   }
+  // The marks of a text, found from a position on: one memchr for each mark
+  // byte, its answer kept until the scan passes it (far cheaper than a look
+  // at every byte).
+  class Finder {
+   public:
+    Finder(std::string_view text, const std::vector<char>& marks) : text_(text) {
+      for (char m : marks) next_.emplace_back(m, found(m, 0));
+    }
+    // The first mark at or after `pos`, or text.size().
+    std::size_t from(std::size_t pos) {
+      std::size_t first = text_.size();
+      for (auto& [m, at] : next_) {
+        if (at < pos) at = found(m, pos);
+        first = std::min(first, at);
+      }
+      return first;
+    }
+
+   private:
+    std::size_t found(char m, std::size_t pos) const { return std::min(text_.find(m, pos), text_.size()); }
+    std::string_view text_;
+    std::vector<std::pair<char, std::size_t>> next_;
+  };
+  Finder finder(std::string_view text) const { return Finder(text, mark_list_); }
+
   // The first position from `pos` where a key may start; text.size() when
   // none may. The next mark from `pos` is kept in `mark` (text.size() when
   // there is none) for the caller to ask again once past it.
-  std::size_t first_start(std::string_view text, std::size_t pos, std::size_t& mark) const {
+  std::size_t first_start(std::string_view text, std::size_t pos, std::size_t& mark, Finder& marks) const {
     if (!usable_) {
       mark = text.size();
       return pos;
     }
     const auto* t = reinterpret_cast<const unsigned char*>(text.data());
-    mark = pos;
-    while (mark < text.size() && !marks_[t[mark]]) ++mark;
+    mark = marks.from(pos);
     if (mark == text.size()) return text.size();
     std::size_t start = mark, bytes = 0;
     while (start > pos && (t[start - 1] == ' ' || bytes++ < before_)) --start;
@@ -335,6 +421,7 @@ class KeyAnchors {
  private:
   bool usable_ = true;
   std::array<bool, 256> marks_{};
+  std::vector<char> mark_list_;
   std::size_t before_ = 0;
 };
 
@@ -647,28 +734,22 @@ std::string read_weekday_list(const Match& m) {
 
 // Whether a weekday abbreviation stands in the text as a word of its own,
 // in any of its forms: what the two patterns need. Every form is two
-// Cyrillic letters, four bytes: one look at each letter.
+// Cyrillic letters, four bytes.
 bool may_hold_weekday(std::string_view text) {
-  static const std::vector<std::uint32_t> forms = [] {
-    std::vector<std::uint32_t> out;
+  static const std::vector<std::string> forms = [] {
+    std::vector<std::string> out;
     for (const Weekday& day : WEEKDAYS) {
       const std::string title = capitalize_first_letter(day.abbreviation);
       const std::string upper = title.substr(0, 2) + capitalize_first_letter(day.abbreviation.substr(2));
       for (const std::string& form : {std::string(day.abbreviation), title, upper}) {
         if (form.size() != 4) throw InternalError("weekday table: a form not of two letters");
-        std::uint32_t bytes = 0;
-        std::memcpy(&bytes, form.data(), 4);
-        out.push_back(bytes);
+        out.push_back(form);
       }
     }
     return out;
   }();
-  for (std::size_t at = 0; at + 4 <= text.size(); ++at) {
-    const unsigned char lead = static_cast<unsigned char>(text[at]);
-    if (lead != 0xD0 && lead != 0xD1) continue;
-    std::uint32_t here = 0;
-    std::memcpy(&here, text.data() + at, 4);
-    if (std::find(forms.begin(), forms.end(), here) == forms.end()) continue;
+  static const FourByteStarts starts(std::vector<std::string_view>(forms.begin(), forms.end()));
+  for (std::size_t at = starts.next(text, 0); at < text.size(); at = starts.next(text, at + 1)) {
     if ((at == 0 || !is_abbreviation_word_char(cp_before(text, at))) &&
         (at + 4 == text.size() || !is_abbreviation_word_char(cp_at(text, at + 4)))) {
       return true;
@@ -725,11 +806,12 @@ std::string normalize_abbreviations(std::string_view input) {
   std::size_t pos = 0, copied = 0;  // text[copied, pos) waits to be copied as written
   std::size_t mark = 0;             // the next mark of a key from pos, once known
   bool mark_known = false;
+  KeyAnchors::Finder marks = anchors.finder(text);
   while (pos < text.size()) {
     if (!mark_known || pos > mark) {
       // Go on from the last space before the first position where a key may
       // start: the scan stops at every space, and no key starts before it.
-      const std::size_t start = anchors.first_start(text, pos, mark);
+      const std::size_t start = anchors.first_start(text, pos, mark, marks);
       mark_known = true;
       if (start == text.size()) break;
       const std::size_t space = text.substr(pos, start - pos).rfind(' ');
@@ -774,6 +856,17 @@ namespace {
 // U+017F (C3 to C5); the end of the text when there is none.
 std::size_t next_latin(std::string_view text, std::size_t pos) {
   const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  // Eight bytes at a time while none of them may be one: an ASCII letter is
+  // a byte below 0x80 that with bit 5 set lies in 'a'..'z'.
+  constexpr std::uint64_t LOW7 = 0x7F * EACH_BYTE, HIGH = 0x80 * EACH_BYTE;
+  for (; pos + 8 <= text.size(); pos += 8) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, t + pos, 8);
+    const std::uint64_t folded = (bytes | (0x20 * EACH_BYTE)) & LOW7;
+    const std::uint64_t letters = (folded + (0x80 - 'a') * EACH_BYTE) & ~(folded + (0x80 - 'z' - 1) * EACH_BYTE) & ~bytes & HIGH;
+    const std::uint64_t accented = zero_bytes((bytes & (0xFE * EACH_BYTE)) ^ (0xC4 * EACH_BYTE)) | zero_bytes(bytes ^ (0xC3 * EACH_BYTE));
+    if ((letters | accented) != 0) break;
+  }
   for (; pos < text.size(); ++pos) {
     const unsigned char b = t[pos];
     if (((b | 0x20) >= 'a' && (b | 0x20) <= 'z') || (b >= 0xC3 && b <= 0xC5)) return pos;
@@ -785,14 +878,7 @@ std::size_t next_latin(std::string_view text, std::size_t pos) {
 bool is_word_letter(char32_t c) { return is_ukrainian_letter(c) || c == U'\'' || c == U'’'; }
 
 // The end of the word of Ukrainian letters at `pos`.
-std::size_t letters_end(std::string_view text, std::size_t pos) {
-  while (pos < text.size()) {
-    std::size_t next = pos;
-    if (!is_ukrainian_letter(next_cp(text, next))) break;
-    pos = next;
-  }
-  return pos;
-}
+std::size_t letters_end(std::string_view text, std::size_t pos) { return run_end(text, pos, is_ukrainian_letter); }
 
 // "КУпАП", "ТзОВ", "МіГ": capitals with single small letters between them,
 // a capital first and last: an acronym said letter by letter, not a
@@ -814,14 +900,11 @@ bool is_mixed_case_acronym(std::string_view word) {
 // The acronyms written in small letters that are spelled ("рф"), found
 // where no letter stands right before or after them.
 std::string spell_lowercase_acronyms(std::string_view text) {
-  static const AnyOf acronyms = [] {
-    std::vector<std::string> keys;
-    for (std::string_view acronym : lexicon::LOWERCASE_ACRONYMS()) keys.emplace_back(acronym);
-    return AnyOf(std::move(keys));
-  }();
+  // every acronym has two letters at least
+  static const FourByteStarts acronyms(lexicon::LOWERCASE_ACRONYMS());
   std::string out;
   std::size_t copied = 0;
-  for (std::size_t at = acronyms.find(text); at != std::string_view::npos; at = acronyms.find(text, at + 1)) {
+  for (std::size_t at = acronyms.next(text, 0); at < text.size(); at = acronyms.next(text, at + 1)) {
     if (at < copied || (at > 0 && is_word_letter(cp_before(text, at)))) continue;
     const std::size_t end = letters_end(text, at);
     const std::string_view word = text.substr(at, end - at);
@@ -1230,12 +1313,117 @@ bool names_kyiv_in_genitive(std::string_view after) {
 
 }  // namespace
 
+// --- patterns tried at chosen places -----------------------------------------
+//
+// The address and section patterns open with an alternation of words, and
+// single letters among them ("м", "с", "п", "т") stand everywhere, so a
+// search of the whole text tries them at nearly every word. Every match
+// needs more than its word: a full stop right after it, or a word written out
+// and white space after it. The passes find those places with a cheap look at
+// the text and try the pattern only there, anchored, on a window that holds
+// every character the pattern may read from that place: the matches are the
+// ones a search of the whole text finds, in the same order.
+
+namespace {
+
+// One place to try: where a match may start, and the end of its window.
+struct Place {
+  std::size_t start;
+  std::size_t end;
+};
+
+// `pattern` made to match only at the start of the text searched; \G keeps
+// the toolkit from looking for its leading words there.
+Regex anchored_at_start(std::string_view pattern) { return compile(joined({"^\\G(?:", pattern, ")"})); }
+
+// Matches at the start of every text the toolkit searches: a text it would
+// refuse (not valid UTF-8) has no match at all.
+KESTRIN_REGEX(TEXT_START, compile("^"))
+
+// The text with what `anchored` matches at `places` replaced by what
+// replace(match, before, out) appends to `out`, as sub_ctx would replace the
+// matches of the pattern over the whole text: `match` is over the whole text,
+// `before` the text since the previous match. A place inside an earlier match
+// is passed over, as the search of the whole text goes on after a match.
+template <class F>
+std::string sub_at_places(std::string_view text, const Regex& anchored, std::vector<Place> places, F&& replace) {
+  if (places.empty() || !is_match(text, TEXT_START())) return std::string(text);
+  // the widest window first where places share a start: it holds the others
+  std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+    return a.start != b.start ? a.start < b.start : a.end > b.end;
+  });
+  std::string out;
+  bool found = false;
+  std::size_t last = 0;  // the end of the last match
+  std::vector<std::size_t> offsets;
+  std::size_t tried = std::string_view::npos;  // the start tried last
+  for (const Place& place : places) {
+    if (place.start < last || place.start == tried) continue;
+    tried = place.start;
+    each(text.substr(place.start, place.end - place.start), anchored, [&](const Match& in_window) {
+      offsets.assign(2 * in_window.size(), Match::unset);
+      for (std::size_t i = 0; i < in_window.size(); ++i) {
+        if (!in_window.matched(i)) continue;
+        offsets[2 * i] = place.start + in_window.start(i);
+        offsets[2 * i + 1] = place.start + in_window.end(i);
+      }
+      const Match m(text, offsets.data(), in_window.size());
+      if (!found) out.reserve(text.size());
+      found = true;
+      const std::string_view before = text.substr(last, m.start() - last);
+      out += before;
+      replace(m, before, out);
+      last = m.end();
+    });
+  }
+  if (!found) return std::string(text);
+  out += text.substr(last);
+  return out;
+}
+
+bool is_space_byte(unsigned char b) { return b == ' ' || (b >= '\t' && b <= '\r'); }
+
+// The first character boundary after `count` characters from `pos`, or the
+// end of the text.
+std::size_t after_characters(std::string_view text, std::size_t pos, std::size_t count) {
+  for (; count > 0 && pos < text.size(); --count) next_cp(text, pos);
+  return pos;
+}
+
+// The two bytes before `end` as one number (end >= 2).
+std::uint32_t two_bytes_before(std::string_view text, std::size_t end) {
+  return static_cast<unsigned char>(text[end - 2]) << 8 | static_cast<unsigned char>(text[end - 1]);
+}
+
+// The position of the character that ends at `end` (> 0).
+std::size_t character_before(std::string_view text, std::size_t end) {
+  do --end;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80);
+  return end;
+}
+
+// Every position of `needle` in the text, found by its byte at `anchor`
+// (one rarer than the others).
+template <class F>
+void each_occurrence(std::string_view text, std::string_view needle, std::size_t anchor, F&& f) {
+  for (std::size_t at = text.find(needle[anchor], anchor); at != std::string_view::npos;
+       at = text.find(needle[anchor], at + 1)) {
+    if (text.substr(at - anchor, needle.size()) == needle) f(at - anchor);
+  }
+}
+
+}  // namespace
+
 // Group 1: an abbreviation with its full stop, before a letter or a digit;
 // group 2: "обл." after the name of a region; group 3: "смт" and "с-ще"
 // with no full stop before a name, "р-н" and its case forms.
-KESTRIN_REGEX(NORMALIZE_ADDRESSES_RE,
-              compile(R"((?:((?:смт|[Пп]росп|[Пп]ров|корп|[Бб]ульв|[Бб]уд|[Вв]ул|[Нн]аб|бул|оф|кв|під|пов|сел|пр|[Пп]л|м|с|б(?!\.п)))\.(?=\s*[A-Za-zА-Яа-яЄєІіЇїҐґ0-9]))"
-                      R"(|(обл)\.|((?:смт|с-ще)(?=\s+[А-ЯЄІЇҐ])|р-н(?:ом|у|і)?(?![А-Яа-яЄєІіЇїҐґ'’-]))))"))
+// Every word of group 1 and 2 is a key of ADDRESS_NOUNS, whose keys before a
+// full stop are the places the pass tries it at (address_places).
+constexpr std::string_view ADDRESS_PATTERN =
+    R"((?:((?:смт|[Пп]росп|[Пп]ров|корп|[Бб]ульв|[Бб]уд|[Вв]ул|[Нн]аб|бул|оф|кв|під|пов|сел|пр|[Пп]л|м|с|б(?!\.п)))\.(?=\s*[A-Za-zА-Яа-яЄєІіЇїҐґ0-9]))"
+    R"(|(обл)\.|((?:смт|с-ще)(?=\s+[А-ЯЄІЇҐ])|р-н(?:ом|у|і)?(?![А-Яа-яЄєІіЇїҐґ'’-]))))";
+KESTRIN_REGEX(NORMALIZE_ADDRESSES_RE, compile(ADDRESS_PATTERN))
+KESTRIN_REGEX(ADDRESS_AT_START, anchored_at_start(ADDRESS_PATTERN))
 
 std::string expand_address_abbreviation(const Match& m) {
   const std::string_view before = last_part(m.text().substr(0, m.start()));
@@ -1294,16 +1482,79 @@ KESTRIN_REGEX(SQUARE_METRES,
 KESTRIN_REGEX(BARE_SQUARE_METRES,
               compile(R"((?<![A-Za-zА-Яа-яЄєІіЇїҐґ0-9])кв\.\s*м(?:\.(?=\s+[а-яєіїґ]))?(?![A-Za-zА-Яа-яЄєІіЇїҐґ0-9²³]))"))
 
+namespace {
+
+// The written forms of the keys of ADDRESS_NOUNS without a hyphen (each as
+// written and with a capital), and the two bytes of their last letters.
+struct AddressKeys {
+  std::vector<std::string> forms;
+  std::bitset<65536> last_letters;
+};
+
+const AddressKeys& ADDRESS_KEYS() {
+  static const AddressKeys keys = [] {
+    AddressKeys out;
+    for (const AbbreviatedNoun& noun : ADDRESS_NOUNS) {
+      if (noun.key.find('-') != std::string_view::npos) continue;
+      for (std::string form : {std::string(noun.key), capitalize_first_letter(noun.key)}) {
+        if (form.size() < 2 || (static_cast<unsigned char>(form[form.size() - 2]) & 0xC0) != 0xC0)
+          throw InternalError("address nouns: a key that ends in no letter of two bytes");
+        out.last_letters[two_bytes_before(form, form.size())] = true;
+        out.forms.push_back(std::move(form));
+      }
+    }
+    return out;
+  }();
+  return keys;
+}
+
+// The end of the window of a place whose word ends at `end`: the pattern
+// reads on over white space and full stops, and at most three characters
+// more ("р-ном" and the one after it).
+std::size_t address_window_end(std::string_view text, std::size_t end) {
+  while (end < text.size() && (is_space_byte(static_cast<unsigned char>(text[end])) || text[end] == '.')) ++end;
+  return after_characters(text, end, 3);
+}
+
+// Where the address pattern may match: where a key of an address noun ends
+// right before a full stop (inside a word too: the pattern has no boundary
+// before it), and where "смт", "с-ще" or "р-н" stands.
+std::vector<Place> address_places(std::string_view text) {
+  const AddressKeys& keys = ADDRESS_KEYS();
+  std::vector<Place> places;
+  for (std::size_t stop = text.find('.'); stop != std::string_view::npos; stop = text.find('.', stop + 1)) {
+    if (stop < 2 || !keys.last_letters[two_bytes_before(text, stop)]) continue;
+    for (const std::string& form : keys.forms) {
+      if (form.size() <= stop && text.substr(stop - form.size(), form.size()) == form)
+        places.push_back({stop - form.size(), address_window_end(text, stop)});
+    }
+  }
+  const auto add = [&](std::size_t at, std::string_view word) {
+    places.push_back({at, address_window_end(text, at + word.size())});
+  };
+  each_occurrence(text, "смт", 3, [&](std::size_t at) { add(at, "смт"); });  // by the second byte of "м"
+  each_occurrence(text, "с-ще", 2, [&](std::size_t at) { add(at, "с-ще"); });
+  each_occurrence(text, "р-н", 2, [&](std::size_t at) { add(at, "р-н"); });
+  return places;
+}
+
+std::string expand_addresses(std::string_view text) {
+  return sub_at_places(text, ADDRESS_AT_START(), address_places(text),
+                       [](const Match& m, std::string_view, std::string& out) { out += expand_address_abbreviation(m); });
+}
+
+}  // namespace
+
 std::string normalize_addresses(std::string_view text) {
   // Both square-metre patterns hold "кв.".
-  if (!has_before_full_stop(text, "кв")) return sub(text, NORMALIZE_ADDRESSES_RE(), expand_address_abbreviation);
+  if (!has_before_full_stop(text, "кв")) return expand_addresses(text);
   std::string out = sub(text, SQUARE_METRES(), [](const Match& m) {
     return std::string(m[1]) + std::string(m[2]) + "м²";
   });
   if (has_before_full_stop(out, "кв")) {
     out = sub(out, BARE_SQUARE_METRES(), [](const Match&) { return std::string_view("м²"); });
   }
-  return sub(out, NORMALIZE_ADDRESSES_RE(), expand_address_abbreviation);
+  return expand_addresses(out);
 }
 
 // ------------------------------------------------------------- sections
@@ -1366,12 +1617,19 @@ std::optional<std::uint64_t> roman_number(std::string_view written) {
 // ("статтями 59, 60", "у статтях 111 та 113"); group 6: a Roman numeral
 // after it. A number that goes on (a decimal, a range) stays for later
 // passes, and the abbreviation alone is expanded.
-KESTRIN_REGEX(NORMALIZE_SECTIONS_RE,
-              compile(joined({R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z'’]))",
-                              R"((?:([Сс]т|[Чч]|[Пп]п|[Пп]\.\s?[Пп]|[Пп]|[Аа]бз|[Рр]озд|[Гг]л|[Тт]абл|[Рр]ис|[Мм]ал|[Тт])\.\s*|()",
-                              SECTION_WORD_ALT(), R"()\s+))",
-                              R"((?:(\d+(?:\.\d+)*)((?:(?:\s*,\s*|\s+(?:і|й|та|або|чи)\s+)\d+(?![.,]?\d))*))",
-                              R"((?![.,:/]?\d|\s*[-–—]\s*\d)|([MDCLXVIХІ]{1,6})(?![A-Za-zА-Яа-яЄєІіЇїҐґ'’])|(?=\d|[MDCLXVImdclxvi])))"})))
+// Every abbreviation of group 2 is a key of SECTION_NOUNS; group 3 holds
+// the forms of ORDINAL_SECTION_NOUNS. section_places tells where to try it.
+const std::string& SECTION_PATTERN() {
+  static const std::string pattern =
+      joined({R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z'’]))",
+              R"((?:([Сс]т|[Чч]|[Пп]п|[Пп]\.\s?[Пп]|[Пп]|[Аа]бз|[Рр]озд|[Гг]л|[Тт]абл|[Рр]ис|[Мм]ал|[Тт])\.\s*|()",
+              SECTION_WORD_ALT(), R"()\s+))",
+              R"((?:(\d+(?:\.\d+)*)((?:(?:\s*,\s*|\s+(?:і|й|та|або|чи)\s+)\d+(?![.,]?\d))*))",
+              R"((?![.,:/]?\d|\s*[-–—]\s*\d)|([MDCLXVIХІ]{1,6})(?![A-Za-zА-Яа-яЄєІіЇїҐґ'’])|(?=\d|[MDCLXVImdclxvi])))"});
+  return pattern;
+}
+KESTRIN_REGEX(NORMALIZE_SECTIONS_RE, compile(SECTION_PATTERN()))
+KESTRIN_REGEX(SECTION_AT_START, anchored_at_start(SECTION_PATTERN()))
 
 std::string expand_section_abbreviation(const Match& m, std::string_view before) {
   const std::string_view text_before = m.text().substr(0, m.start(2) == Match::unset ? m.start(3) : m.start(2));
@@ -1435,8 +1693,115 @@ std::string expand_section_abbreviation(const Match& m, std::string_view before)
   return out;
 }
 
+namespace {
+
+// A character the section pattern's context group refuses: a letter or an
+// apostrophe.
+bool is_section_word_char(char32_t c) {
+  return is_ukrainian_letter(c) || is_ascii_letter(c) || c == U'\'' || c == U'’';
+}
+
+// The start of the run of letters and apostrophes that ends at `end`; npos
+// when it holds more than `most` characters.
+std::size_t word_start(std::string_view text, std::size_t end, std::size_t most = std::string_view::npos) {
+  for (std::size_t letters = 0; end > 0 && is_section_word_char(cp_before(text, end)); ++letters) {
+    if (letters == most) return std::string_view::npos;
+    end = character_before(text, end);
+  }
+  return end;
+}
+
+
+// What the section pattern reads after its word: digits, white space, the
+// marks of a number, a list or a range, the letters of the conjunctions of a
+// list (і, й, та, або, чи), of a Roman numeral and of "п. п.".
+bool is_section_tail_char(char32_t c) {
+  if (c < 0x80) return is_ascii_digit(c) || is_space_byte(static_cast<unsigned char>(c)) ||
+                       std::string_view(".,:/-MDCLXVImdclxvi").find(static_cast<char>(c)) != std::string_view::npos;
+  return std::u32string_view(U"–—ійтабочиХІПп").find(c) != std::u32string_view::npos;
+}
+
+// The end of the window of a place whose word ends at `end`: the pattern
+// reads on over its tail and at most one character past it (two, to spare).
+std::size_t section_window_end(std::string_view text, std::size_t end) {
+  return after_characters(text, run_end(text, end, is_section_tail_char), 2);
+}
+
+// The parts of the forms of ORDINAL_SECTION_NOUNS that every form of a noun
+// holds after its first letter (стат -> "тат"), two Cyrillic letters at
+// least, found by their first two.
+struct SectionStems {
+  std::vector<std::string> stems;
+  FourByteStarts starts;
+};
+
+const SectionStems& SECTION_STEMS() {
+  static const SectionStems stems = [] {
+    std::vector<std::string> out;
+    for (std::string_view noun : ORDINAL_SECTION_NOUNS) {
+      const WordForms* forms = forms_of(noun);
+      if (!forms) throw InternalError("abbreviation forms: no row for " + std::string(noun));
+      std::string_view common = noun;
+      for (const auto* row : {&forms->singular, &forms->plural}) {
+        for (std::string_view form : *row) {
+          std::size_t n = 0;
+          while (n < common.size() && n < form.size() && common[n] == form[n]) ++n;
+          while (n > 0 && n < common.size() && (static_cast<unsigned char>(common[n]) & 0xC0) == 0x80) --n;
+          common = common.substr(0, n);
+        }
+      }
+      std::size_t first = 0;
+      if (!common.empty()) next_cp(common, first);
+      const std::string_view stem = common.substr(first);
+      if (stem.size() < 4) throw InternalError("section nouns: no stem of two letters for " + std::string(noun));
+      out.emplace_back(stem);
+    }
+    FourByteStarts starts(std::vector<std::string_view>(out.begin(), out.end()));
+    return SectionStems{std::move(out), std::move(starts)};
+  }();
+  return stems;
+}
+
+// Where the section pattern may match: before each abbreviation of
+// SECTION_NOUNS that a full stop follows, and before each word that holds a
+// stem of a section noun and white space follows; only where no letter
+// stands before it (the pattern's context group), the match starting one
+// character earlier.
+std::vector<Place> section_places(std::string_view text) {
+  std::vector<Place> places;
+  const auto add = [&](std::size_t word, std::size_t end) {
+    places.push_back({word == 0 ? 0 : character_before(text, word), section_window_end(text, end)});
+  };
+  for (std::size_t stop = text.find('.'); stop != std::string_view::npos; stop = text.find('.', stop + 1)) {
+    // the longest abbreviation has four letters: a longer word is no key
+    const std::size_t word = word_start(text, stop, 5);
+    if (word == stop || word == std::string_view::npos) continue;
+    // the key: the word with its first letter in lower case
+    std::size_t first = word;
+    std::string key;
+    append_cp(key, lower_cp(next_cp(text, first)));
+    key += text.substr(first, stop - first);
+    if (!noun_word(SECTION_NOUNS, key).empty()) add(word, stop);
+  }
+  const SectionStems& stems = SECTION_STEMS();
+  for (std::size_t at = stems.starts.next(text, 0); at < text.size(); at = stems.starts.next(text, at + 1)) {
+    for (const std::string& stem : stems.stems) {
+      if (text.substr(at, stem.size()) != stem) continue;
+      const std::size_t end = run_end(text, at, is_section_word_char);
+      if (end < text.size() && is_space_byte(static_cast<unsigned char>(text[end]))) add(word_start(text, at), end);
+      break;
+    }
+  }
+  return places;
+}
+
+}  // namespace
+
 std::string normalize_sections(std::string_view text) {
-  return sub_ctx(text, NORMALIZE_SECTIONS_RE(), expand_section_abbreviation);
+  return sub_at_places(text, SECTION_AT_START(), section_places(text),
+                       [](const Match& m, std::string_view before, std::string& out) {
+                         out += expand_section_abbreviation(m, before);
+                       });
 }
 
 

@@ -1622,8 +1622,8 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
         [&dates, reader](const Match& m, std::string_view before) { return reader(dates, m, before); });
   };
 
-  std::string out(text);
-  ShapesOf<DateShapes> has(out);
+  ShapedText<DateShapes> out(text);
+  const auto has = [&out]() -> const DateShapes& { return out.shapes(); };
   if (has().duration) out = sub(out, ISO_DURATION(), try_read(read_iso_duration));
   if (has().week) out = sub(out, ISO_WEEK(), try_read(read_iso_week));
   if (has().year_hyphen) out = sub(out, ISO_ORDINAL_DATE(), try_read(read_iso_ordinal_date));
@@ -1675,18 +1675,18 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   if (has().year_suffix) out = sub(out, ORDINAL_YEAR_SUFFIX(), read_ordinal_year_suffix);
   if (has().year_word) out = sub_ctx(out, YEAR_ABBREVIATION(), keeping_full_stop(read_year_abbreviation));
   if (has().bare_year) out = sub(out, BARE_YEAR_IN(), read_bare_year_in);
-  return out;
+  return std::move(out).take();
 }
 
 std::string normalize_discourse_dates(std::string_view text) {
   if (!has_ascii_digit(text)) return std::string(text);
   // a span of years, a season before a year, or a decade with its dash
-  std::string out(text);
-  ShapesOf<DateShapes> has(out);
+  ShapedText<DateShapes> out(text);
+  const auto has = [&out]() -> const DateShapes& { return out.shapes(); };
   if (has().span) out = sub(out, EXPLICIT_YEAR_SPAN(), keeping_full_stop(read_explicit_year_span));
   if (has_season(out)) out = sub(out, SEASON_YEAR(), read_season_year);
   if (has().decade_suffix) out = sub(out, EARLY_DECADE(), read_early_decade);
-  return out;
+  return std::move(out).take();
 }
 
 std::string normalize_biblical_references(std::string_view text) {

@@ -1084,55 +1084,69 @@ bool phone_rest_follows(std::string_view text, size_t zero) {
   return pos != std::string_view::npos;
 }
 
-bool has_ukrainian_phone(std::string_view text) {
-  for (size_t zero = text.find('0'); zero != std::string_view::npos; zero = text.find('0', zero + 1)) {
-    if (phone_rest_follows(text, zero)) return true;
-  }
-  return false;
-}
-
-// NATIONAL_PHONE opens with "0" or "(0", no digit before it, and holds at
-// least ten digits among the digits, spaces, hyphens and brackets from there.
-bool has_national_phone(std::string_view text) {
+// NATIONAL_PHONE opens with "0" or "(0", no digit before it (the "0" at
+// `zero` opens its run of digits), and holds at least ten digits among the
+// digits, spaces, hyphens and brackets from there.
+bool national_phone_at(std::string_view text, size_t zero) {
   constexpr size_t NATIONAL_DIGITS = 10;
-  for (size_t zero = text.find('0'); zero != std::string_view::npos; zero = text.find('0', zero + 1)) {
-    if (zero > 0 && is_digit(text[zero - 1])) continue;
-    size_t digits = 0;
-    for (size_t at = zero; at < text.size() && digits < NATIONAL_DIGITS; ++at) {
-      const char c = text[at];
-      if (is_digit(c)) {
-        ++digits;
-      } else if (c != ' ' && c != '-' && c != '(' && c != ')') {
-        break;
-      }
+  size_t digits = 0;
+  for (size_t at = zero; at < text.size() && digits < NATIONAL_DIGITS; ++at) {
+    const char c = text[at];
+    if (is_digit(c)) {
+      ++digits;
+    } else if (c != ' ' && c != '-' && c != '(' && c != ')') {
+      break;
     }
-    if (digits == NATIONAL_DIGITS) return true;
+  }
+  return digits == NATIONAL_DIGITS;
+}
+
+// Whether `text` holds `needle`, looked for by its byte at `anchor`: the
+// byte of a rare letter is found far less often than a common one.
+bool contains_by(std::string_view text, std::string_view needle, size_t anchor) {
+  for (size_t at = text.find(needle[anchor], anchor); at != std::string_view::npos;
+       at = text.find(needle[anchor], at + 1)) {
+    if (text.substr(at - anchor).starts_with(needle)) return true;
   }
   return false;
 }
 
-// LOCAL_PHONE: a hyphen with a digit on either side.
-bool has_hyphen_between_digits(std::string_view text) {
-  for (size_t at = text.find('-'); at != std::string_view::npos; at = text.find('-', at + 1)) {
-    if (at > 0 && is_digit(text[at - 1]) && is_digit_at(text, at + 1)) return true;
-  }
-  return false;
-}
+// What the gates of the phone steps ask of a text, found in one walk over
+// its runs of digits (and a look for '+', '*' and '#').
+struct PhoneShapes {
+  bool ukrainian = false;      // a "0" that UKRAINIAN_PHONE's rest follows (phone_rest_follows)
+  bool international = false;  // "+" or "00" and a digit, no digit, '.' or ',' before them
+  bool national = false;       // a "0" opening a run of digits, see national_phone_at
+  bool local = false;          // a hyphen with a digit on either side (LOCAL_PHONE)
+  bool listed = false;         // "елефон" or "омер" (LISTED_LOCAL_PHONES)
+  bool star = false;           // '*' or '#' (STAR_CODE)
 
-// INTERNATIONAL_PHONE opens with "+" or "00" and a digit, and no digit, '.'
-// or ',' stands before it.
-bool has_international_phone(std::string_view text) {
-  const auto opens_at = [text](size_t at) {
-    return at == 0 || !(is_digit(text[at - 1]) || text[at - 1] == '.' || text[at - 1] == ',');
-  };
-  for (size_t plus = text.find('+'); plus != std::string_view::npos; plus = text.find('+', plus + 1)) {
-    if (is_digit_at(text, plus + 1) && opens_at(plus)) return true;
+  explicit PhoneShapes(std::string_view text) {
+    const auto opens_at = [text](size_t at) {
+      return at == 0 || !(is_digit(text[at - 1]) || text[at - 1] == '.' || text[at - 1] == ',');
+    };
+    for (size_t plus = text.find('+'); plus != std::string_view::npos && !international;
+         plus = text.find('+', plus + 1)) {
+      international = is_digit_at(text, plus + 1) && opens_at(plus);
+    }
+    for (size_t i = find_ascii_digit(text, 0); i < text.size(); i = find_ascii_digit(text, i)) {
+      const size_t start = i;
+      for (; i < text.size() && is_digit(text[i]); ++i) {
+        ukrainian = ukrainian || (text[i] == '0' && phone_rest_follows(text, i));
+      }
+      // A "00" inside a run has a digit before it; one opening a run has
+      // none, so only there can it open a number.
+      international = international || (text.substr(start).starts_with("00") && is_digit_at(text, start + 2) &&
+                                        opens_at(start));
+      national = national || (text[start] == '0' && national_phone_at(text, start));
+      local = local || (i < text.size() && text[i] == '-' && is_digit_at(text, i + 1));
+    }
+    // by the second byte of "ф" and of "м", found far less often than "е" and "о"
+    listed = contains_by(text, "елефон", std::string_view("елеф").size() - 1) ||
+             contains_by(text, "омер", std::string_view("ом").size() - 1);
+    star = text.find('*') != std::string_view::npos || text.find('#') != std::string_view::npos;
   }
-  for (size_t zeros = text.find("00"); zeros != std::string_view::npos; zeros = text.find("00", zeros + 1)) {
-    if (is_digit_at(text, zeros + 2) && opens_at(zeros)) return true;
-  }
-  return false;
-}
+};
 
 // -------------------------------------------------- coordinate candidates
 
@@ -1172,18 +1186,20 @@ std::string normalize_identifiers(std::string_view text) {
 
 std::string normalize_text_with_phone_numbers(std::string_view text, PhoneStyle phone_style) {
   const auto read = [phone_style](const Match& m) { return read_phone(m, phone_style); };
-  std::string out = has_ukrainian_phone(text) ? sub(text, UKRAINIAN_PHONE(), read) : std::string(text);
-  if (has_international_phone(out)) out = sub(out, INTERNATIONAL_PHONE(), read);
-  if (has_national_phone(out)) out = sub(out, NATIONAL_PHONE(), read);
-  if (has_hyphen_between_digits(out)) out = sub(out, LOCAL_PHONE(), [phone_style](const Match& m) {
+  ShapedText<PhoneShapes> out(text);
+  const auto has = [&out]() -> const PhoneShapes& { return out.shapes(); };
+  if (has().ukrainian) out = sub(out, UKRAINIAN_PHONE(), read);
+  if (has().international) out = sub(out, INTERNATIONAL_PHONE(), read);
+  if (has().national) out = sub(out, NATIONAL_PHONE(), read);
+  if (has().local) out = sub(out, LOCAL_PHONE(), [phone_style](const Match& m) {
     if (may_be_date(m[2])) return std::string(m.str());
     return std::string(m[1]) + normalize_phone_number(m[2], phone_style);
   });
-  if (has_any(out, {"елефон", "омер"})) out = sub(out, LISTED_LOCAL_PHONES(), [phone_style](const Match& m) {
+  if (has().listed) out = sub(out, LISTED_LOCAL_PHONES(), [phone_style](const Match& m) {
     return read_local_phones(m, phone_style);
   });
-  if (out.find_first_of("*#") != std::string::npos) out = sub(out, STAR_CODE(), read_star_code);
-  return out;
+  if (has().star) out = sub(out, STAR_CODE(), read_star_code);
+  return std::move(out).take();
 }
 
 std::string normalize_coordinates(std::string_view text) {

@@ -1358,8 +1358,8 @@ struct SectionShapes {
 }  // namespace
 
 std::string normalize_ordinals(std::string_view text) {
-  std::string out(text);
-  ShapesOf<OrdinalShapes> has(out);
+  ShapedText<OrdinalShapes> out(text);
+  const auto has = [&out]() -> const OrdinalShapes& { return out.shapes(); };
   if (has().start) out = sub(out, BARE_CENTURY_BEFORE_START(), bare_century_before_start);
   if (has().century) out = sub_around(out, CENTURY_PAIR(), century_pair);
   if (has().century) out = sub_around(out, CENTURY(), century);
@@ -1371,7 +1371,7 @@ std::string normalize_ordinals(std::string_view text) {
   if (has().group) out = sub(out, ROMAN_GROUP(), roman_group);
   if (has().before_word) out = sub_around(out, ROMAN_BEFORE_WORD(), roman_before_noun);
   if (has().bare) out = sub(out, BARE_ROMAN(), bare_roman);
-  return out;
+  return std::move(out).take();
 }
 
 std::string normalize_quarters(std::string_view text) {
@@ -1384,13 +1384,13 @@ std::string normalize_quarters(std::string_view text) {
 }
 
 std::string normalize_page_ranges(std::string_view text, RangeStyle range_style) {
-  std::string out(text);
-  ShapesOf<PageShapes> has(out);
-  if (!has().slash && !has().count && !has().page) return out;
+  ShapedText<PageShapes> out(text);
+  const auto has = [&out]() -> const PageShapes& { return out.shapes(); };
+  if (!has().slash && !has().count && !has().page) return std::move(out).take();
   if (has().slash) out = sub(out, BIBLIOGRAPHIC_VOLUMES(), bibliographic_volumes);
   if (has().count) out = sub_around(out, PAGE_COUNT(), page_count);
   if (has().record) out = sub_around(out, RECORD_PAGE_COUNT(), page_count);
-  if (!has().count && !has().page) return out;
+  if (!has().count && !has().page) return std::move(out).take();
   if (has().count) out = sub_around(out, SIZED_PAGES(), sized_pages);
   if (has().count) out = sub_around(out, PAGES_OF(), [](const Match& m, std::string_view before, std::string_view after,
                                         std::string& o) {
@@ -1409,14 +1409,14 @@ std::string normalize_page_ranges(std::string_view text, RangeStyle range_style)
   if (has().page)
     out = sub(out, PAGE_RANGE(), [range_style](const Match& m, std::string& o) { page_range(m, range_style, o); });
   if (has().page) out = sub(out, SINGLE_PAGE(), single_page);
-  return out;
+  return std::move(out).take();
 }
 
 std::string normalize_section_ranges(std::string_view text, RangeStyle range_style) {
   // both steps read a range: a dash, then a number
   if (!has_dash_before_number(text, false)) return std::string(text);
-  std::string out(text);
-  ShapesOf<SectionShapes> has(out);
+  ShapedText<SectionShapes> out(text);
+  const auto has = [&out]() -> const SectionShapes& { return out.shapes(); };
   if (has().dotted)
     out = sub(out, DOTTED_RANGE(), [range_style](const Match& m, std::string& o) { dotted_range(m, range_style, o); });
   if (has().range)
@@ -1426,7 +1426,7 @@ std::string normalize_section_ranges(std::string_view text, RangeStyle range_sty
       written_section_range(m, before, range_style, o);
     });
   }
-  return out;
+  return std::move(out).take();
 }
 
 }  // namespace kestrin

@@ -1190,9 +1190,9 @@ std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
   // Every range has a dash before its second bound (a currency token may
   // stand between them) or "від" before its first: where neither stands, no
   // step below can match.
-  std::string w(text);
-  ShapesOf<RangeShapes> has(w);
-  if (!has().dash && !has().from) return w;
+  ShapedText<RangeShapes> w(text);
+  const auto has = [&w]() -> const RangeShapes& { return w.shapes(); };
+  if (!has().dash && !has().from) return std::move(w).take();
   const Ranges r{range_style == RangeStyle::FromTo};
   // Bounds in groups 2 and 3, the unit or token in 4, or the bounds in
   // groups 2 and 4 with a noun after each (3 and 5); "від ... до" or not.
@@ -1255,7 +1255,7 @@ std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
   if (has().from) w = sub_around(w, NUMBER_FROM_DASH(), read_as(r, number_range, FROM_TO));
   if (has().ponad) w = sub(w, PONAD_RANGE(), ponad_range);
   if (has().dash) w = sub_around(w, NUMBER_DASH(), read_as(r, number_range, BARE));
-  return w;
+  return std::move(w).take();
 }
 
 }  // namespace kestrin

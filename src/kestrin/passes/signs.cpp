@@ -156,8 +156,8 @@ struct SignShapes {
 }  // namespace
 
 std::string normalize_signs(std::string_view text) {
-  std::string out(text);
-  ShapesOf<SignShapes> has(out);
+  ShapedText<SignShapes> out(text);
+  const auto has = [&out]() -> const SignShapes& { return out.shapes(); };
   if (has().word) out = sub(out, SIGN_WORD(), glue_sign_word);
   if (has().plus_minus) out = sub(out, PLUS_MINUS(), set_plus_minus_apart);
   if (has().dots) out = sub(out, DOTS_BETWEEN_NUMBERS(), [](const Match& m) { return std::string(m[1]) + "…"; });
@@ -166,7 +166,7 @@ std::string normalize_signs(std::string_view text) {
   if (has().celsius) {
     out = sub(out, CELSIUS_LETTER(), [](const Match& m) { return std::string(m[1]) + "°" + std::string(m[2]); });
   }
-  return out;
+  return std::move(out).take();
 }
 
 }  // namespace kestrin

@@ -701,8 +701,8 @@ std::string join_dot_thousand(const Match& m) {
 // --------------------------------------------------------- number groups
 
 std::string normalize_number_groups(std::string_view text, bool parse_thousand_separators) {
-  std::string out(text);
-  ShapesOf<GroupShapes> has(out);
+  ShapedText<GroupShapes> out(text);
+  const auto has = [&out]() -> const GroupShapes& { return out.shapes(); };
   if (has().leading_decimal) out = sub(out, LEADING_DECIMAL(), normalize_leading_decimal);
   if (has().space_groups) out = sub(out, SPACE_GROUPED(), join_space_groups);
   if (parse_thousand_separators) {
@@ -710,7 +710,7 @@ std::string normalize_number_groups(std::string_view text, bool parse_thousand_s
     if (has().dot_groups) out = sub(out, DOT_GROUPED(), join_dot_groups);
     if (has().dot_thousand) out = sub(out, DOT_THOUSAND(), join_dot_thousand);
   }
-  return out;
+  return std::move(out).take();
 }
 
 // --------------------------------------------------------------- symbols
