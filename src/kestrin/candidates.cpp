@@ -57,7 +57,21 @@ const std::vector<std::string_view>& CURRENCY_TOKENS() {
   return tokens;
 }
 
+// Sixteen bytes, compared at once where the processor can (a vector of the
+// compiler's, scalar code where there is none).
+using SixteenBytes = unsigned char __attribute__((vector_size(16)));
+
+bool has_digit_in_sixteen(std::string_view text, std::size_t pos) {
+  SixteenBytes bytes;
+  std::memcpy(&bytes, text.data() + pos, sizeof bytes);
+  const auto digits = (bytes - static_cast<unsigned char>('0')) < static_cast<unsigned char>(10);
+  uint64_t halves[2];
+  std::memcpy(halves, &digits, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
+}
+
 std::size_t find_ascii_digit(std::string_view text, std::size_t from) {
+  while (from + 16 <= text.size() && !has_digit_in_sixteen(text, from)) from += 16;
   while (from + 8 <= text.size() && !has_byte_between(eight_bytes_at(text, from), '0', '9')) from += 8;
   while (from < text.size() && (text[from] < '0' || text[from] > '9')) ++from;
   return from;

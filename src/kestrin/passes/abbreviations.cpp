@@ -44,16 +44,21 @@ bool is_upper_cyrillic(char32_t c) {
 
 
 
+// The two-byte sequences of the characters of two bytes that `holds` is true
+// of, by their two bytes.
+template <class Holds>
+std::bitset<65536> two_byte_pairs(Holds holds) {
+  std::bitset<65536> out;
+  for (char32_t c = 0x80; c < 0x800; ++c) {
+    if (holds(c)) out[(0xC0 | c >> 6) << 8 | (0x80 | (c & 0x3F))] = true;
+  }
+  return out;
+}
+
 // The two-byte sequences of the upper-case Ukrainian letters (D0 84, 86, 87
 // for Є, І, Ї, D0 90-AF for А-Я, D2 90 for Ґ), by their two bytes.
 const std::bitset<65536>& CAPITAL_PAIRS() {
-  static const std::bitset<65536> pairs = [] {
-    std::bitset<65536> out;
-    for (char32_t c = 0x80; c < 0x800; ++c) {
-      if (is_upper_cyrillic(c)) out[(0xC0 | c >> 6) << 8 | (0x80 | (c & 0x3F))] = true;
-    }
-    return out;
-  }();
+  static const std::bitset<65536> pairs = two_byte_pairs(is_upper_cyrillic);
   return pairs;
 }
 
@@ -98,21 +103,32 @@ std::size_t next_capital(std::string_view text, std::size_t pos) {
 // A hash of four bytes into 4096 buckets.
 constexpr std::uint32_t bucket(std::uint32_t bytes) { return (bytes * 0x9E3779B1u) >> 20; }
 
-// The places where one of a few words may start, each word four bytes long at
-// least and opening with a character of two bytes: places where the text's
-// four bytes are the first four of a word. The scan steps over a character of
-// two bytes whole and tests four bytes in a bitset of their hashes, looking
-// into the list only on a hit; nearly every letter is passed over at once.
-class FourByteStarts {
+// Whether a Cyrillic letter of two bytes may begin a word at `pos`: its lead
+// byte D0 or D1 stands there, and no letter А-я (D0 90-BF, D1 80-8F) right
+// before it. Another letter before it (Є, ґ, a Latin one) is left for the
+// caller to rule out.
+bool may_begin_word(const unsigned char* t, std::size_t pos) {
+  if ((t[pos] & 0xFE) != 0xD0) return false;
+  if (pos < 2) return true;
+  const unsigned lead = t[pos - 2], last = t[pos - 1];
+  return !((lead == 0xD0 && last >= 0x90 && last <= 0xBF) || (lead == 0xD1 && last >= 0x80 && last <= 0x8F));
+}
+
+// The places where a word may begin whose bytes from `offset` on open with
+// one of a few texts, each four bytes long at least (a weekday form, an
+// acronym, the stem after a section noun's first letter). Eight places at a
+// time: may_begin_word of each at once, from the two bytes before it; the
+// places it leaves are few (the starts of words), and their four bytes are
+// tested in a bitset of hashes, the list of prefixes searched only on a hit.
+class WordStarts {
  public:
-  explicit FourByteStarts(const std::vector<std::string_view>& words) {
-    for (std::string_view word : words) {
-      const auto lead = static_cast<unsigned char>(word.empty() ? 0 : word[0]);
-      if (word.size() < 4 || lead < 0xC2 || lead > 0xDF)
-        throw InternalError("four-byte starts: a word shorter or not opening with two bytes: " + std::string(word));
+  WordStarts(const std::vector<std::string_view>& texts, std::size_t offset) : offset_(offset) {
+    for (std::string_view text : texts) {
+      if (text.size() < 4) throw InternalError("word starts: a text shorter than four bytes: " + std::string(text));
+      if (offset == 0 && (static_cast<unsigned char>(text[0]) & 0xFE) != 0xD0)
+        throw InternalError("word starts: a text that opens with no Cyrillic letter: " + std::string(text));
       std::uint32_t bytes = 0;
-      std::memcpy(&bytes, word.data(), 4);
-      leads_[lead] = true;
+      std::memcpy(&bytes, text.data(), 4);
       buckets_[bucket(bytes)] = true;
       if (std::find(prefixes_.begin(), prefixes_.end(), bytes) == prefixes_.end()) prefixes_.push_back(bytes);
     }
@@ -120,22 +136,42 @@ class FourByteStarts {
   // The first place at or after `pos`; text.size() when there is none.
   std::size_t next(std::string_view text, std::size_t pos) const {
     const auto* t = reinterpret_cast<const unsigned char*>(text.data());
-    while (pos + 4 <= text.size()) {
-      if (!leads_[t[pos]]) {
-        ++pos;
-        continue;
+    for (; pos < 2 && pos < text.size(); ++pos)
+      if (may_begin_word(t, pos) && holds(text, pos + offset_)) return pos;
+    for (; pos + 8 <= text.size(); pos += 8) {
+      std::uint64_t bytes, lasts, leads;  // the bytes from pos, pos - 1 and pos - 2
+      std::memcpy(&bytes, t + pos, 8);
+      std::uint64_t starts = zero_bytes((bytes & (0xFE * EACH_BYTE)) ^ (0xD0 * EACH_BYTE));
+      if (starts == 0) continue;
+      std::memcpy(&lasts, t + pos - 1, 8);
+      std::memcpy(&leads, t + pos - 2, 8);
+      const std::uint64_t follows = zero_bytes((lasts & (0xC0 * EACH_BYTE)) ^ (0x80 * EACH_BYTE));  // 80-BF
+      const std::uint64_t low = zero_bytes(lasts & (0x30 * EACH_BYTE));                             // 80-8F of those
+      starts &= ~(follows & ((zero_bytes(leads ^ (0xD0 * EACH_BYTE)) & ~low) |
+                             (zero_bytes(leads ^ (0xD1 * EACH_BYTE)) & low)));
+      while (starts != 0) {  // the first in the text first
+        constexpr bool LITTLE = std::endian::native == std::endian::little;
+        const int bit = LITTLE ? std::countr_zero(starts) : 63 - std::countl_zero(starts);
+        const std::size_t at = pos + static_cast<std::size_t>(LITTLE ? bit / 8 : 7 - bit / 8);
+        if (holds(text, at + offset_)) return at;
+        starts &= ~(std::uint64_t{0x80} << (bit & ~7));
       }
-      std::uint32_t here = 0;
-      std::memcpy(&here, t + pos, 4);
-      if (buckets_[bucket(here)] && std::find(prefixes_.begin(), prefixes_.end(), here) != prefixes_.end())
-        return pos;
-      pos += (t[pos + 1] & 0xC0) == 0x80 ? 2 : 1;  // no word starts on the second byte of a character
     }
+    for (; pos < text.size(); ++pos)
+      if (may_begin_word(t, pos) && holds(text, pos + offset_)) return pos;
     return text.size();
   }
 
  private:
-  std::array<bool, 256> leads_{};
+  // Whether the four bytes from `at` open one of the texts.
+  bool holds(std::string_view text, std::size_t at) const {
+    if (at + 4 > text.size()) return false;
+    std::uint32_t here = 0;
+    std::memcpy(&here, text.data() + at, 4);
+    return buckets_[bucket(here)] && std::find(prefixes_.begin(), prefixes_.end(), here) != prefixes_.end();
+  }
+
+  std::size_t offset_;
   std::bitset<4096> buckets_;
   std::vector<std::uint32_t> prefixes_;
 };
@@ -534,15 +570,27 @@ struct CapitalRun {
   bool vowel = false;
 };
 
+// The two-byte sequences of the upper-case Ukrainian vowels, by their two
+// bytes, as CAPITAL_PAIRS.
+const std::bitset<65536>& CAPITAL_VOWEL_PAIRS() {
+  static const std::bitset<65536> pairs =
+      two_byte_pairs([](char32_t c) { return is_upper_cyrillic(c) && is_ukrainian_vowel(c); });
+  return pairs;
+}
+
+// Every capital is two bytes: their pairs tell the capitals and their vowels
+// without decoding a character.
 CapitalRun capital_run(std::string_view text, std::size_t pos) {
+  const std::bitset<65536>& capitals = CAPITAL_PAIRS();
+  const std::bitset<65536>& vowels = CAPITAL_VOWEL_PAIRS();
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
   CapitalRun run{pos};
-  while (run.end < text.size()) {
-    std::size_t after = run.end;
-    const char32_t c = next_cp(text, after);
-    if (!is_upper_cyrillic(c)) break;
+  while (run.end + 1 < text.size()) {
+    const unsigned pair = t[run.end] << 8 | t[run.end + 1];
+    if (!capitals[pair]) break;
     ++run.letters;
-    run.vowel = run.vowel || is_ukrainian_vowel(c);
-    run.end = after;
+    run.vowel = run.vowel || vowels[pair];
+    run.end += 2;
   }
   return run;
 }
@@ -748,7 +796,8 @@ bool may_hold_weekday(std::string_view text) {
     }
     return out;
   }();
-  static const FourByteStarts starts(std::vector<std::string_view>(forms.begin(), forms.end()));
+  // a form stands as a word of its own: no letter before it
+  static const WordStarts starts(std::vector<std::string_view>(forms.begin(), forms.end()), 0);
   for (std::size_t at = starts.next(text, 0); at < text.size(); at = starts.next(text, at + 1)) {
     if ((at == 0 || !is_abbreviation_word_char(cp_before(text, at))) &&
         (at + 4 == text.size() || !is_abbreviation_word_char(cp_at(text, at + 4)))) {
@@ -900,8 +949,8 @@ bool is_mixed_case_acronym(std::string_view word) {
 // The acronyms written in small letters that are spelled ("рф"), found
 // where no letter stands right before or after them.
 std::string spell_lowercase_acronyms(std::string_view text) {
-  // every acronym has two letters at least
-  static const FourByteStarts acronyms(lexicon::LOWERCASE_ACRONYMS());
+  // every acronym has two letters at least, and no letter stands before it
+  static const WordStarts acronyms(lexicon::LOWERCASE_ACRONYMS(), 0);
   std::string out;
   std::size_t copied = 0;
   for (std::size_t at = acronyms.next(text, 0); at < text.size(); at = acronyms.next(text, at + 1)) {
@@ -1732,7 +1781,7 @@ std::size_t section_window_end(std::string_view text, std::size_t end) {
 // least, found by their first two.
 struct SectionStems {
   std::vector<std::string> stems;
-  FourByteStarts starts;
+  WordStarts starts;  // of the words whose stem follows a first letter of two bytes
 };
 
 const SectionStems& SECTION_STEMS() {
@@ -1753,10 +1802,12 @@ const SectionStems& SECTION_STEMS() {
       std::size_t first = 0;
       if (!common.empty()) next_cp(common, first);
       const std::string_view stem = common.substr(first);
-      if (stem.size() < 4) throw InternalError("section nouns: no stem of two letters for " + std::string(noun));
+      if (stem.size() < 4 || first != 2 || (static_cast<unsigned char>(noun[0]) & 0xFE) != 0xD0 ||
+          (static_cast<unsigned char>(capitalize_first_letter(noun)[0]) & 0xFE) != 0xD0)
+        throw InternalError("section nouns: no Cyrillic first letter and stem of two letters for " + std::string(noun));
       out.emplace_back(stem);
     }
-    FourByteStarts starts(std::vector<std::string_view>(out.begin(), out.end()));
+    WordStarts starts(std::vector<std::string_view>(out.begin(), out.end()), 2);
     return SectionStems{std::move(out), std::move(starts)};
   }();
   return stems;
@@ -1784,11 +1835,14 @@ std::vector<Place> section_places(std::string_view text) {
     if (!noun_word(SECTION_NOUNS, key).empty()) add(word, stop);
   }
   const SectionStems& stems = SECTION_STEMS();
-  for (std::size_t at = stems.starts.next(text, 0); at < text.size(); at = stems.starts.next(text, at + 1)) {
+  // A written-out section opens a word with a letter of two bytes, its stem right after it.
+  for (std::size_t word = stems.starts.next(text, 0); word < text.size(); word = stems.starts.next(text, word + 1)) {
+    if (word > 0 && is_section_word_char(cp_before(text, word))) continue;
+    const std::size_t at = word + 2;
     for (const std::string& stem : stems.stems) {
       if (text.substr(at, stem.size()) != stem) continue;
       const std::size_t end = run_end(text, at, is_section_word_char);
-      if (end < text.size() && is_space_byte(static_cast<unsigned char>(text[end]))) add(word_start(text, at), end);
+      if (end < text.size() && is_space_byte(static_cast<unsigned char>(text[end]))) add(word, end);
       break;
     }
   }
