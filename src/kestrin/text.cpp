@@ -218,13 +218,49 @@ std::string trim_spaces(std::string_view text) {
   return out;
 }
 
-bool contains(std::string_view text, std::string_view needle) {
-  if (needle.size() < 2 || static_cast<unsigned char>(needle[0]) < 0xC0)
-    return text.find(needle) != std::string_view::npos;
-  for (size_t at = text.find(needle[1], 1); at != std::string_view::npos; at = text.find(needle[1], at + 1)) {
-    if (text.substr(at - 1, needle.size()) == needle) return true;
+namespace {
+
+// How common each byte is in Ukrainian text, roughly (0 rare, 255 the most
+// common): the lead bytes of Cyrillic letters and the space first, then the
+// second bytes of the letters by how often the letters are written.
+constexpr std::array<uint8_t, 256> BYTE_COMMONNESS = [] {
+  std::array<uint8_t, 256> out{};
+  for (size_t b = 0; b < 0x80; ++b) out[b] = 4;  // ASCII signs
+  for (size_t b = '0'; b <= '9'; ++b) out[b] = 12;
+  for (size_t b = 'a'; b <= 'z'; ++b) out[b] = 8;
+  for (size_t b = 0x80; b < 0xC0; ++b) out[b] = 3;  // capitals and rarer letters
+  out[','] = out['.'] = 16;
+  out[' '] = 200;
+  out[0xD0] = out[0xD1] = 255;
+  // the second bytes of the small letters, the most written first:
+  // о а н і и т в р е с к л у д п м я з ь г б ч х й ж ц ю ї ш є щ ф
+  constexpr unsigned char SMALL[] = {0xBE, 0xB0, 0xBD, 0x96, 0xB8, 0x82, 0xB2, 0x80, 0xB5, 0x81, 0xBA,
+                                     0xBB, 0x83, 0xB4, 0xBF, 0xBC, 0x8F, 0xB7, 0x8C, 0xB3, 0xB1, 0x87,
+                                     0x85, 0xB9, 0xB6, 0x86, 0x8E, 0x97, 0x88, 0x94, 0x89, 0x84};
+  for (size_t k = 0; k < std::size(SMALL); ++k) out[SMALL[k]] = static_cast<uint8_t>(120 - 3 * k);
+  return out;
+}();
+
+}  // namespace
+
+size_t find_text(std::string_view text, std::string_view needle, size_t from) {
+  if (needle.size() < 2) return text.find(needle, from);
+  if (from > text.size() || text.size() - from < needle.size()) return std::string_view::npos;
+  size_t rare = 0;
+  for (size_t k = 1; k < needle.size(); ++k) {
+    if (BYTE_COMMONNESS[static_cast<unsigned char>(needle[k])] < BYTE_COMMONNESS[static_cast<unsigned char>(needle[rare])])
+      rare = k;
   }
-  return false;
+  // a start is where the rarest byte stands, `rare` bytes before it
+  const char* t = text.data();
+  const size_t last = text.size() - needle.size();
+  for (size_t start = from; start <= last; ++start) {
+    const void* found = std::memchr(t + start + rare, needle[rare], last - start + 1);
+    if (found == nullptr) return std::string_view::npos;
+    start = static_cast<size_t>(static_cast<const char*>(found) - t) - rare;
+    if (std::memcmp(t + start, needle.data(), needle.size()) == 0) return start;
+  }
+  return std::string_view::npos;
 }
 
 namespace {

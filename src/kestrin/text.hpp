@@ -127,11 +127,16 @@ inline bool is_white_space(char32_t c) {
 // white space (TAB, LF, no-break space) is left alone.
 std::string trim_spaces(std::string_view text);
 
-// Whether `needle` occurs in the text, as text.find(needle) would tell. A
-// needle that opens with a multi-byte character is looked for by its second
-// byte: in Ukrainian text that is far rarer than the two lead bytes shared by
-// every Cyrillic letter.
-bool contains(std::string_view text, std::string_view needle);
+// Where `needle` first occurs at or after `from`, as text.find(needle, from)
+// tells. The needle is looked for by its rarest byte in Ukrainian text: never
+// by the two lead bytes shared by every Cyrillic letter, nor by a space, when
+// it has another.
+size_t find_text(std::string_view text, std::string_view needle, size_t from = 0);
+
+// Whether `needle` occurs in the text, as text.find(needle) would tell.
+inline bool contains(std::string_view text, std::string_view needle) {
+  return find_text(text, needle) != std::string_view::npos;
+}
 
 // Does any of a fixed set of non-empty byte strings occur in a text? One pass
 // over the text; a needle is compared only where its first two bytes stand
