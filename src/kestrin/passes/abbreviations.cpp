@@ -145,10 +145,13 @@ class WordStarts {
       if (starts == 0) continue;
       std::memcpy(&lasts, t + pos - 1, 8);
       std::memcpy(&leads, t + pos - 2, 8);
-      const std::uint64_t follows = zero_bytes((lasts & (0xC0 * EACH_BYTE)) ^ (0x80 * EACH_BYTE));  // 80-BF
-      const std::uint64_t low = zero_bytes(lasts & (0x30 * EACH_BYTE));                             // 80-8F of those
-      starts &= ~(follows & ((zero_bytes(leads ^ (0xD0 * EACH_BYTE)) & ~low) |
-                             (zero_bytes(leads ^ (0xD1 * EACH_BYTE)) & low)));
+      constexpr std::uint64_t HIGH = 0x80 * EACH_BYTE;  // the top bit of each byte holds the answer
+      const std::uint64_t follows = lasts & ~(lasts << 1) & HIGH;                    // 80-BF: bits 7 and 6 are 1 0
+      const std::uint64_t upper = ((lasts | (lasts << 1)) << 2) & HIGH;              // bit 5 or 4 set: not 80-8F
+      const std::uint64_t cyrillic = zero_bytes((leads & (0xFE * EACH_BYTE)) ^ (0xD0 * EACH_BYTE));  // D0, D1
+      const std::uint64_t second_block = (leads << 7) & HIGH;                        // D1
+      // А-я: D0 and 90-BF, or D1 and 80-8F
+      starts &= ~(follows & cyrillic & (second_block ^ upper));
       while (starts != 0) {  // the first in the text first
         constexpr bool LITTLE = std::endian::native == std::endian::little;
         const int bit = LITTLE ? std::countr_zero(starts) : 63 - std::countl_zero(starts);
