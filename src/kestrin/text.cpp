@@ -246,10 +246,17 @@ constexpr std::array<uint8_t, 256> BYTE_COMMONNESS = [] {
 size_t find_text(std::string_view text, std::string_view needle, size_t from) {
   if (needle.size() < 2) return text.find(needle, from);
   if (from > text.size() || text.size() - from < needle.size()) return std::string_view::npos;
-  size_t rare = 0;
-  for (size_t k = 1; k < needle.size(); ++k) {
-    if (BYTE_COMMONNESS[static_cast<unsigned char>(needle[k])] < BYTE_COMMONNESS[static_cast<unsigned char>(needle[rare])])
+  // the rarest byte is looked for, the next rarest compared before the rest
+  const auto commonness = [&](size_t k) { return BYTE_COMMONNESS[static_cast<unsigned char>(needle[k])]; };
+  size_t rare = 0, next = 1;
+  if (commonness(next) < commonness(rare)) std::swap(rare, next);
+  for (size_t k = 2; k < needle.size(); ++k) {
+    if (commonness(k) < commonness(rare)) {
+      next = rare;
       rare = k;
+    } else if (commonness(k) < commonness(next)) {
+      next = k;
+    }
   }
   // a start is where the rarest byte stands, `rare` bytes before it
   const char* t = text.data();
@@ -258,7 +265,7 @@ size_t find_text(std::string_view text, std::string_view needle, size_t from) {
     const void* found = std::memchr(t + start + rare, needle[rare], last - start + 1);
     if (found == nullptr) return std::string_view::npos;
     start = static_cast<size_t>(static_cast<const char*>(found) - t) - rare;
-    if (std::memcmp(t + start, needle.data(), needle.size()) == 0) return start;
+    if (t[start + next] == needle[next] && std::memcmp(t + start, needle.data(), needle.size()) == 0) return start;
   }
   return std::string_view::npos;
 }
