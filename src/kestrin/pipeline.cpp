@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -309,24 +310,110 @@ std::vector<std::string> case_spellings(std::string_view lower) {
 // What a currency reading needs: a currency symbol as written, or a currency
 // stem (the start of every currency word the passes read), a currency code
 // or a sign with letters ("Zł") in any letter case.
-const AnyOf& CURRENCY_MARKS() {
-  static const AnyOf marks = [] {
+constexpr std::array<std::string_view, 16> CURRENCY_STEMS = {
+    "грн", "грив", "долар", "євро", "фунт", "злот", "франк", "єн", "юан", "крон", "лір", "руп", "рубл", "вон", "реал", "ранд"};
+
+// Every mark but the stems: each symbol as written, each code and each sign
+// with letters in every letter case.
+const std::vector<std::string>& CURRENCY_SIGN_SPELLINGS() {
+  static const std::vector<std::string> marks = [] {
     std::vector<std::string> out;
     const auto add_spellings = [&](std::string_view lower) {
       for (std::string& spelling : case_spellings(lower)) out.push_back(std::move(spelling));
     };
-    for (std::string_view stem : {"грн", "грив", "долар", "євро", "фунт", "злот", "франк", "єн", "юан",
-                                  "крон", "лір", "руп", "рубл", "вон", "реал", "ранд"}) {
-      add_spellings(stem);
-    }
     for (const Currency& c : lexicon::CURRENCIES()) {
       if (!c.symbol.empty()) out.emplace_back(c.symbol);
       add_spellings(lower_text(c.code));
       if (has_latin(c.symbol)) add_spellings(lower_text(c.symbol));
     }
-    return AnyOf(std::move(out));
+    return out;
   }();
   return marks;
+}
+
+const AnyOf& CURRENCY_SIGNS() {
+  static const AnyOf marks(CURRENCY_SIGN_SPELLINGS());
+  return marks;
+}
+
+// Each stem is Cyrillic letters of two bytes: the lead bytes set aside, the
+// second bytes tell its letters apart.
+constexpr bool is_two_byte_lead(char c) { return static_cast<unsigned char>(c) >= 0xC2 && static_cast<unsigned char>(c) <= 0xDF; }
+static_assert(std::all_of(CURRENCY_STEMS.begin(), CURRENCY_STEMS.end(), [](std::string_view stem) {
+  if (stem.size() < 4 || stem.size() % 2 != 0) return false;
+  for (std::size_t k = 0; k < stem.size(); k += 2) {
+    if (!is_two_byte_lead(stem[k])) return false;
+  }
+  return true;
+}));
+
+// The second bytes of the two letters at `at`.
+std::uint16_t letter_bytes_at(const unsigned char* t, std::size_t at) {
+  return static_cast<std::uint16_t>(t[at + 1] << 8 | t[at + 3]);
+}
+
+// Where a currency mark may start, by the byte there: the first bytes of the
+// signs, and the lead bytes of the stems' first letters, small or capital.
+// A stem is looked for only where the second bytes of two letters are those
+// of its first two, small or capital: a Cyrillic letter is passed over in a
+// look at two bytes.
+struct CurrencyStarts {
+  static constexpr unsigned char SIGN = 1, STEM = 2;
+  struct Stem {
+    std::string_view small;
+    std::string capital;  // each letter's capital (the letter itself where it has none)
+  };
+  std::array<unsigned char, 256> kind{};
+  std::bitset<65536> pairs;  // letter_bytes_at of the stems' first two letters in every case
+  std::vector<Stem> stems;
+  std::vector<std::pair<std::uint16_t, std::size_t>> by_pair;  // each of those and its stem, sorted
+};
+
+const CurrencyStarts& CURRENCY_STARTS() {
+  static const CurrencyStarts starts = [] {
+    CurrencyStarts out;
+    for (const std::string& sign : CURRENCY_SIGN_SPELLINGS()) out.kind[static_cast<unsigned char>(sign[0])] |= CurrencyStarts::SIGN;
+    for (std::string_view stem : CURRENCY_STEMS) {
+      std::string capital;
+      for (std::size_t k = 0; k < stem.size();) {
+        const char32_t c = next_cp(stem, k);
+        append_cp(capital, upper_letter(c) != 0 ? upper_letter(c) : c);
+      }
+      for (std::string_view first_two : {stem.substr(0, 4), std::string_view(capital).substr(0, 4)}) {
+        for (std::string_view second : {stem.substr(2, 2), std::string_view(capital).substr(2, 2)}) {
+          const std::string pair = std::string(first_two.substr(0, 2)) + std::string(second);
+          const auto* t = reinterpret_cast<const unsigned char*>(pair.data());
+          out.kind[t[0]] |= CurrencyStarts::STEM;
+          out.pairs.set(letter_bytes_at(t, 0));
+          out.by_pair.emplace_back(letter_bytes_at(t, 0), out.stems.size());
+        }
+      }
+      out.stems.push_back({stem, std::move(capital)});
+    }
+    std::sort(out.by_pair.begin(), out.by_pair.end());
+    out.by_pair.erase(std::unique(out.by_pair.begin(), out.by_pair.end()), out.by_pair.end());
+    return out;
+  }();
+  return starts;
+}
+
+// Whether a stem stands at text[at] in any letter case (each of its letters
+// small or capital: where lower_text(text) holds the stem).
+bool stem_at(std::string_view text, std::size_t at, const CurrencyStarts& starts) {
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data()) + at;
+  const auto letter_at = [&](std::string_view letter, std::size_t k) {
+    return t[k] == static_cast<unsigned char>(letter[k]) && t[k + 1] == static_cast<unsigned char>(letter[k + 1]);
+  };
+  const std::uint16_t pair = letter_bytes_at(t, 0);
+  for (auto it = std::lower_bound(starts.by_pair.begin(), starts.by_pair.end(), std::pair<std::uint16_t, std::size_t>(pair, 0));
+       it != starts.by_pair.end() && it->first == pair; ++it) {
+    const CurrencyStarts::Stem& stem = starts.stems[it->second];
+    if (text.size() - at < stem.small.size()) continue;
+    std::size_t k = 0;
+    while (k < stem.small.size() && (letter_at(stem.small, k) || letter_at(stem.capital, k))) k += 2;
+    if (k == stem.small.size()) return true;
+  }
+  return false;
 }
 
 // The finance-unit codes, lower-cased, sorted.
@@ -553,8 +640,22 @@ constexpr LineShape ISO_YEARS{
 }  // namespace
 
 // The symbols, the stems and the codes of the currency table; which of them
-// is found first does not change the answer.
-bool has_currency_candidate(std::string_view text) { return CURRENCY_MARKS().in(text); }
+// is found first does not change the answer. A mark is looked for only where
+// CURRENCY_STARTS lets one start.
+bool has_currency_candidate(std::string_view text) {
+  const AnyOf& signs = CURRENCY_SIGNS();
+  const CurrencyStarts& starts = CURRENCY_STARTS();
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char kind = starts.kind[t[i]];
+    if (kind == 0) continue;
+    if ((kind & CurrencyStarts::SIGN) && signs.starts_at(text, i)) return true;
+    if (!(kind & CurrencyStarts::STEM) || i + 3 >= text.size()) continue;
+    if (starts.pairs[letter_bytes_at(t, i)] && stem_at(text, i, starts)) return true;
+    if (starts.kind[t[i + 1]] == 0) ++i;  // the letter's second byte starts nothing either
+  }
+  return false;
+}
 
 // A finance code with no ASCII letter, digit or '_' right before or after it,
 // or glued to a number ("BTC5", "5BTC"), in any letter case. Every code is
@@ -570,6 +671,8 @@ bool has_finance_code(std::string_view text) {
     const std::string lower_all = lower_text(text);
     return std::any_of(codes.begin(), codes.end(), [&](const std::string& code) { return has_bounded(lower_all, code); });
   }
+  // every code holds an ASCII letter: most lines hold none
+  if (!has_ascii_letter(text)) return false;
   std::array<char, 16> lower{};
   const auto is_code = [&](std::string_view run) {
     if (run.size() > lower.size() || !std::any_of(run.begin(), run.end(), [](char c) { return is_ascii_letter(static_cast<unsigned char>(c)); }))

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -43,11 +44,22 @@ namespace {
 // Whether an ASCII digit, one of the ASCII `marks` and an ASCII digit stand
 // in a row somewhere.
 bool digit_mark_digit(std::string_view text, std::string_view marks) {
-  for (std::size_t at = text.find_first_of(marks, 1); at != std::string_view::npos;
-       at = text.find_first_of(marks, at + 1)) {
-    if (at + 1 < text.size() && is_ascii_digit(static_cast<unsigned char>(text[at - 1])) &&
-        is_ascii_digit(static_cast<unsigned char>(text[at + 1])))
+  // from digit to digit, eight bytes at a time between them
+  for (std::size_t at = find_ascii_digit(text, 0); at + 2 < text.size(); at = find_ascii_digit(text, at + 1)) {
+    if (marks.find(text[at + 1]) != std::string_view::npos && is_ascii_digit(static_cast<unsigned char>(text[at + 2])))
       return true;
+  }
+  return false;
+}
+
+// Whether one of `signs` stands right between two ASCII digits ("3×4").
+bool sign_between_digits(std::string_view text, std::initializer_list<std::string_view> signs) {
+  for (std::size_t at = find_ascii_digit(text, 0); at < text.size(); at = find_ascii_digit(text, at + 1)) {
+    const std::string_view rest = text.substr(at + 1);
+    for (std::string_view sign : signs) {
+      if (rest.size() > sign.size() && rest.starts_with(sign) && is_ascii_digit(static_cast<unsigned char>(rest[sign.size()])))
+        return true;
+    }
   }
   return false;
 }
@@ -1764,10 +1776,10 @@ char superscript_ascii(char32_t c) {
 // Whether a superscript stands right after an ASCII digit: only such a
 // superscript is rewritten below, so without one the text stays as it is.
 bool superscript_after_digit(std::string_view text) {
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    if (!is_ascii_digit(static_cast<unsigned char>(text[i]))) continue;
+  for (std::size_t i = find_ascii_digit(text, 0); i + 1 < text.size(); i = find_ascii_digit(text, i + 1)) {
     std::size_t next = i + 1;
-    if (superscript_ascii(next_cp(text, next)) != 0) return true;
+    // every superscript is a character of more than one byte
+    if (static_cast<unsigned char>(text[next]) >= 0x80 && superscript_ascii(next_cp(text, next)) != 0) return true;
   }
   return false;
 }
@@ -1898,12 +1910,16 @@ struct ScientificShapes {
         signed_exponent = signed_exponent || digit(sign + dash);
       }
     }
-    for (std::size_t at = 1; at + 1 < text.size() && !e_notation; ++at) {
-      if ((text[at] != 'e' && text[at] != 'E') || !digit(at - 1)) continue;
+    NextByteOf next_e(text, "eE");  // a search for each letter, not a look at every byte
+    for (std::size_t at = next_e(1); at != npos && at + 1 < text.size() && !e_notation; at = next_e(at + 1)) {
+      if (!digit(at - 1)) continue;
       const std::size_t exponent = text[at + 1] == '+' || text[at + 1] == '-' ? at + 2 : at + 1;
       e_notation = digit(exponent);
     }
   }
+
+  // Whether a step of normalize_scientific may read the text.
+  bool any() const { return caret || signed_exponent || minus || en_dash || dash_digit || e_notation; }
 
   // The words GOVERNED_POWER_OF_TEN needs before its "10", looked for only
   // where its "10" is there.
@@ -2491,58 +2507,129 @@ const std::vector<std::string_view>& KEYS_WITH_POWER_DIGIT() {
   return keys;
 }
 
-// Whether a unit key follows a multiplier word as read_bare_unit looks for
-// one: the last word before the key (from a space, a tab or the start of the
-// text), lower-cased, starts with a stem; the key is glued to that word or
-// follows it past spaces and tabs.
-bool unit_after_multiplier_word(std::string_view text) {
-  const std::string lower = lower_text(text);  // the same length, letter by letter
-  for (std::string_view stem : MULTIPLIER_STEMS) {
-    for (std::size_t at = find_text(lower, stem); at != npos; at = find_text(lower, stem, at + 1)) {
-      if (at > 0 && text[at - 1] != ' ' && text[at - 1] != '\t') continue;
-      std::size_t end = at + stem.size();
-      for (; end < text.size() && text[end] != ' ' && text[end] != '\t'; ++end) {
-        if (unit_key_at(text, end)) return true;
+// Whether `lower` (small ASCII or Ukrainian letters) stands at text[at], each
+// letter small or capital: where lower_text(text) holds it, read without a
+// lower-cased copy. lower_text maps each character through lower_cp, which
+// keeps its length.
+bool starts_with_letters_caseless(std::string_view text, std::size_t at, std::string_view lower) {
+  if (at > text.size() || text.size() - at < lower.size()) return false;
+  for (std::size_t i = at, k = 0; k < lower.size();) {
+    if (lower_cp(next_cp(text, i)) != next_cp(lower, k)) return false;
+  }
+  return true;
+}
+
+// Whether a unit key follows a multiplier stem that ends at `end`, as
+// read_bare_unit looks for one: glued to the word or past spaces and tabs.
+bool unit_after_stem(std::string_view text, std::size_t end) {
+  for (; end < text.size() && text[end] != ' ' && text[end] != '\t'; ++end) {
+    if (unit_key_at(text, end)) return true;
+  }
+  while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
+  return unit_key_at(text, end);
+}
+
+// A price per unit: "за кг".
+constexpr std::string_view PER_WORD = "за";
+
+// "за" and each multiplier stem open with two Cyrillic letters of two bytes.
+static_assert(std::all_of(MULTIPLIER_STEMS.begin(), MULTIPLIER_STEMS.end(), [](std::string_view stem) {
+  return stem.size() >= 4 && static_cast<unsigned char>(stem[0]) >= 0xC0 && static_cast<unsigned char>(stem[2]) >= 0xC0;
+}));
+static_assert(PER_WORD.size() >= 4 && static_cast<unsigned char>(PER_WORD[0]) >= 0xC0 &&
+              static_cast<unsigned char>(PER_WORD[2]) >= 0xC0);
+
+// The second and the fourth byte of a word's first two letters: what tells
+// the letters apart once the lead bytes are set aside.
+std::uint16_t letter_bytes_at(std::string_view text, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(text[at + 1]) << 8 |
+                                    static_cast<unsigned char>(text[at + 3]));
+}
+
+// letter_bytes_at of "за" and of each multiplier stem, each letter small or
+// capital: a word whose first letters give none of them is none of those
+// words in any letter case, and is passed over at once.
+const std::bitset<65536>& UNIT_WORD_STARTS() {
+  static const std::bitset<65536> starts = [] {
+    std::bitset<65536> out;
+    std::vector<std::string_view> words(MULTIPLIER_STEMS.begin(), MULTIPLIER_STEMS.end());
+    words.push_back(PER_WORD);
+    for (std::string_view word : words) {
+      std::array<std::string, 2> letters;  // each letter small and capital
+      for (std::size_t k = 0, at = 0; k < 2; ++k) {
+        const std::size_t start = at;
+        const char32_t capital = upper_letter(next_cp(word, at));
+        letters[k] = std::string(word.substr(start, at - start));
+        if (capital != 0) append_cp(letters[k], capital);
       }
-      while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
-      if (unit_key_at(text, end)) return true;
+      for (std::size_t one = 0; one < letters[0].size(); one += 2) {
+        for (std::size_t two = 0; two < letters[1].size(); two += 2)
+          out.set(letter_bytes_at(letters[0].substr(one, 2) + letters[1].substr(two, 2), 0));
+      }
     }
-  }
-  return false;
+    return out;
+  }();
+  return starts;
 }
 
-// Whether a unit key follows the word "за" (a price per unit: "за кг").
-bool unit_after_per_word(std::string_view text) {
-  constexpr std::string_view PER = "за";
-  for (std::size_t at = find_text(text, PER); at != npos; at = find_text(text, PER, at + 1)) {
-    if (at > 0 && text[at - 1] != ' ' && text[at - 1] != '\t' && text[at - 1] != '(') continue;
-    const std::size_t key = skip_pattern_spaces(text, at + PER.size());
-    if (key > at + PER.size() && unit_key_at(text, key)) return true;
-  }
-  return false;
+// Whether the word at `at` may be "за" or open with a multiplier stem.
+bool may_open_unit_word(std::string_view text, std::size_t at) {
+  return at + 4 <= text.size() && UNIT_WORD_STARTS()[letter_bytes_at(text, at)];
 }
 
-// Whether read_bare_unit can change a match: it keeps every one as written
-// but a unit after a slash (the text has '/'), a unit written with symbols
-// (a key with '/' or '·', or one ending in ², ³, 2 or 3, stands in the text),
-// a unit after a multiplier word and a unit after "за".
-bool bare_unit_may_change(std::string_view text) {
-  if (text.find('/') != npos || text.find("·") != npos || text.find("²") != npos || text.find("³") != npos)
-    return true;
-  if (unit_after_per_word(text)) return true;
-  for (std::size_t at = text.find('('); at != npos; at = text.find('(', at + 1)) {
-    if (unit_key_at(text, at + 1)) return true;
+// Whether a unit key follows the word that starts at `at` (the text's start,
+// or after a space, a tab or '(' when `bracket`), as read_bare_unit reads one:
+// alone in brackets ("(кг)"), after "за" past white space ("за кг"), or after
+// a word that starts with a multiplier stem in any letter case ("тисяч км",
+// not after '(': the last word before a key starts at a space or a tab).
+bool unit_after_word_at(std::string_view text, std::size_t at, bool bracket) {
+  if (bracket && unit_key_at(text, at)) return true;
+  if (!may_open_unit_word(text, at)) return false;
+  if (text.substr(at).starts_with(PER_WORD)) {
+    const std::size_t key = skip_pattern_spaces(text, at + PER_WORD.size());
+    if (key > at + PER_WORD.size() && unit_key_at(text, key)) return true;
   }
-  for (std::size_t at = find_text(text, KILOMETRE_POST); at != npos; at = find_text(text, KILOMETRE_POST, at + 1)) {
-    if (number_follows(text, at + KILOMETRE_POST.size())) return true;
-  }
-  for (std::size_t at = text.find_first_of("23"); at != npos; at = text.find_first_of("23", at + 1)) {
+  if (bracket) return false;
+  return std::any_of(MULTIPLIER_STEMS.begin(), MULTIPLIER_STEMS.end(), [&](std::string_view stem) {
+    return starts_with_letters_caseless(text, at, stem) && unit_after_stem(text, at + stem.size());
+  });
+}
+
+// Whether a key of KEYS_WITH_POWER_DIGIT ("м2") ends at the digit text[at],
+// or "км" and white space stand before the run of digits starting at `at`
+// (a kilometre post: "км 21").
+bool unit_at_digit(std::string_view text, std::size_t at, bool run_start) {
+  if (text[at] == '2' || text[at] == '3') {
     const std::string_view head = text.substr(0, at + 1);
     for (std::string_view key : KEYS_WITH_POWER_DIGIT()) {
       if (head.ends_with(key)) return true;
     }
   }
-  return unit_after_multiplier_word(text);
+  if (!run_start) return false;
+  std::size_t before = at;
+  while (before > 0 && is_pattern_space(text[before - 1])) --before;
+  return before < at && text.substr(0, before).ends_with(KILOMETRE_POST);
+}
+
+// Whether read_bare_unit can change a match: it keeps every one as written
+// but a unit after a slash (the text has '/'), a unit written with symbols
+// (a key with '/' or '·', or one ending in ², ³, 2 or 3, stands in the text),
+// a unit alone in brackets, a kilometre post before its number, a unit after
+// a multiplier word and a unit after "за". One pass over the digits and one
+// over the word starts, no lower-cased copy: this runs on every line with a
+// number.
+bool bare_unit_may_change(std::string_view text) {
+  if (text.find('/') != npos || text.find("·") != npos || text.find("²") != npos || text.find("³") != npos)
+    return true;
+  for (std::size_t at = find_ascii_digit(text, 0); at < text.size(); at = find_ascii_digit(text, at + 1)) {
+    if (unit_at_digit(text, at, at == 0 || !is_ascii_digit(static_cast<unsigned char>(text[at - 1])))) return true;
+  }
+  if (unit_after_word_at(text, 0, false)) return true;
+  NextByteOf next(text, " \t(");
+  for (std::size_t at = next(0); at != npos; at = next(at + 1)) {
+    if (unit_after_word_at(text, at + 1, text[at] == '(')) return true;
+  }
+  return false;
 }
 
 // "3×3×3 см" -> "три на три на 3 см": a side before another is said by itself
@@ -2845,6 +2932,7 @@ std::string normalize_fractions(std::string_view input) {
 std::string normalize_scientific(std::string_view input, RangeStyle range_style) {
   using namespace quantities;
   std::string text = superscripts_to_caret(input);
+  if (!ScientificShapes(text).any()) return text;  // most lines: no copy kept for the gates below
   ShapesOf<ScientificShapes> shapes(text);
   if ((shapes().minus || shapes().en_dash) && text.find("°") != npos) {
     text = sub(text, INVERSE_CELSIUS_POWER(), read_inverse_celsius_power);
@@ -2882,7 +2970,8 @@ std::string normalize_measurements(std::string_view input) {
     if (text.find("×") != npos) text = sub(text, DIMENSIONS(), read_dimensions);
     if (unit_after_number(text)) text = sub(text, MEASUREMENTS_RE(), keeping_full_stop(read_measurement));
   }
-  if (text.find("×") != npos || text.find("х") != npos) text = sub(text, DECIMAL_SIZE(), read_decimal_size);
+  // a decimal, × or х, a number: "х" alone stands in most Ukrainian lines
+  if (sign_between_digits(text, {"×", "х"})) text = sub(text, DECIMAL_SIZE(), read_decimal_size);
   if (!bare_unit_may_change(text)) return text;
   return sub(text, BARE_UNIT(), read_bare_unit);
 }
