@@ -443,9 +443,16 @@ KESTRIN_REGEX(GROUPED_CURRENCY_AMOUNT,
               compile_i(R"((?:[+-]\s*)?)" + CURRENCY_TOKEN_ALT() + R"(\s*)" +
                         std::string(GROUPED_AMOUNT) + R"((?!\d))"))
 
-bool is_word_byte(char c) {
+constexpr bool is_word_byte(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
+
+// is_word_byte of each byte, read in one look.
+constexpr std::array<bool, 256> WORD_BYTES = [] {
+  std::array<bool, 256> out{};
+  for (std::size_t b = 0; b < 256; ++b) out[b] = is_word_byte(static_cast<char>(b));
+  return out;
+}();
 
 // An occurrence of `code` with no ASCII letter or '_' right before or after
 // it, nor a digit on both sides.
@@ -662,7 +669,9 @@ bool has_currency_candidate(std::string_view text) {
 // such characters only, so an occurrence is a whole run of them, or such a
 // run without its leading or trailing digits: each is looked up, lower-cased.
 bool has_finance_code(std::string_view text) {
-  if (has(text, "₿")) return true;
+  // "₿" (E2 82 BF) only where its lead byte stands: "₿" is looked for by its
+  // second byte, that of the frequent "т"
+  if (text.find('\xE2') != std::string_view::npos && has(text, "₿")) return true;
   const std::vector<std::string>& codes = LOWER_FINANCE_CODES();
   static const bool codes_are_words = std::all_of(codes.begin(), codes.end(), [](const std::string& code) {
     return !code.empty() && code.size() <= 16 && std::all_of(code.begin(), code.end(), is_word_byte) && has_latin(code);
@@ -680,13 +689,14 @@ bool has_finance_code(std::string_view text) {
     for (std::size_t k = 0; k < run.size(); ++k) lower[k] = ascii_lower(run[k]);
     return std::binary_search(codes.begin(), codes.end(), std::string_view(lower.data(), run.size()));
   };
+  const auto word_byte = [&](std::size_t i) { return WORD_BYTES[static_cast<unsigned char>(text[i])]; };
   for (std::size_t i = 0; i < text.size();) {
-    if (!is_word_byte(text[i])) {
+    if (!word_byte(i)) {
       ++i;
       continue;
     }
     const std::size_t start = i;
-    while (i < text.size() && is_word_byte(text[i])) ++i;
+    while (i < text.size() && word_byte(i)) ++i;
     const std::string_view run = text.substr(start, i - start);
     if (is_code(run)) return true;
     // A code glued to the number before or after it ("5BTC", "BTC5"): the
