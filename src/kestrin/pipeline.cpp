@@ -366,7 +366,8 @@ struct CurrencyStarts {
   std::array<unsigned char, 256> kind{};
   std::bitset<65536> pairs;  // letter_bytes_at of the stems' first two letters in every case
   std::vector<Stem> stems;
-  std::vector<std::pair<std::uint16_t, std::size_t>> by_pair;  // each of those and its stem, sorted
+  // the stems by the second byte of their first letter, small or capital
+  std::array<std::vector<std::uint8_t>, 256> by_first;
 };
 
 const CurrencyStarts& CURRENCY_STARTS() {
@@ -385,13 +386,14 @@ const CurrencyStarts& CURRENCY_STARTS() {
           const auto* t = reinterpret_cast<const unsigned char*>(pair.data());
           out.kind[t[0]] |= CurrencyStarts::STEM;
           out.pairs.set(letter_bytes_at(t, 0));
-          out.by_pair.emplace_back(letter_bytes_at(t, 0), out.stems.size());
         }
+      }
+      for (const char second : {stem[1], capital[1]}) {
+        std::vector<std::uint8_t>& list = out.by_first[static_cast<unsigned char>(second)];
+        if (list.empty() || list.back() != out.stems.size()) list.push_back(static_cast<std::uint8_t>(out.stems.size()));
       }
       out.stems.push_back({stem, std::move(capital)});
     }
-    std::sort(out.by_pair.begin(), out.by_pair.end());
-    out.by_pair.erase(std::unique(out.by_pair.begin(), out.by_pair.end()), out.by_pair.end());
     return out;
   }();
   return starts;
@@ -404,10 +406,8 @@ bool stem_at(std::string_view text, std::size_t at, const CurrencyStarts& starts
   const auto letter_at = [&](std::string_view letter, std::size_t k) {
     return t[k] == static_cast<unsigned char>(letter[k]) && t[k + 1] == static_cast<unsigned char>(letter[k + 1]);
   };
-  const std::uint16_t pair = letter_bytes_at(t, 0);
-  for (auto it = std::lower_bound(starts.by_pair.begin(), starts.by_pair.end(), std::pair<std::uint16_t, std::size_t>(pair, 0));
-       it != starts.by_pair.end() && it->first == pair; ++it) {
-    const CurrencyStarts::Stem& stem = starts.stems[it->second];
+  for (const std::uint8_t index : starts.by_first[t[1]]) {
+    const CurrencyStarts::Stem& stem = starts.stems[index];
     if (text.size() - at < stem.small.size()) continue;
     std::size_t k = 0;
     while (k < stem.small.size() && (letter_at(stem.small, k) || letter_at(stem.capital, k))) k += 2;
