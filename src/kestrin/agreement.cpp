@@ -232,7 +232,11 @@ const AdjectiveEnding* adjective_ending(std::string_view lower) {
   return nullptr;
 }
 
-bool is_word_char(char32_t c) { return is_ukrainian_letter(c) || c == U'\'' || c == U'\u2019'; }
+// A character of a word: a Ukrainian letter or an apostrophe. It and
+// white_space are objects rather than functions, so that the scans that take
+// them (skip_while, skip_back_while) test each character in line.
+constexpr auto is_word_char = [](char32_t c) { return is_ukrainian_letter(c) || c == U'\'' || c == U'\u2019'; };
+constexpr auto white_space = [](char32_t c) { return is_white_space(c); };
 
 // The Ukrainian word at text[at] (letters, apostrophes, inner hyphens).
 std::string_view word_at(std::string_view text, std::size_t at) {
@@ -252,7 +256,7 @@ std::string_view word_at(std::string_view text, std::size_t at) {
   return text.substr(at, end - at);
 }
 
-std::size_t skip_spaces(std::string_view text, std::size_t at) { return skip_while(text, at, is_white_space); }
+std::size_t skip_spaces(std::string_view text, std::size_t at) { return skip_while(text, at, white_space); }
 
 // The unit keys of more than one word ("ст. л.", "мм рт. ст."), the
 // longest first.
@@ -836,7 +840,7 @@ std::optional<std::size_t> coordinated_amount(std::string_view before, std::size
   std::size_t end = conjunction;
   bool year = false;  // a year word was passed: the amount before it is the year
   for (int words = 0; words < 6;) {
-    end = skip_back_while(before, end, is_white_space);
+    end = skip_back_while(before, end, white_space);
     if (end == 0) return std::nullopt;
     const std::size_t start = skip_back_while(before, end, [](char32_t c) { return !is_white_space(c); });
     const std::string_view token = before.substr(start, end - start);
@@ -849,7 +853,7 @@ std::optional<std::size_t> coordinated_amount(std::string_view before, std::size
       // The whole run of the amount's tokens: 3 тис. 486, двох тисяч двохсот.
       std::size_t run = start;
       for (;;) {
-        const std::size_t space = skip_back_while(before, run, is_white_space);
+        const std::size_t space = skip_back_while(before, run, white_space);
         const std::size_t previous = skip_back_while(before, space, [](char32_t c) { return !is_white_space(c); });
         if (space == run || previous == space || !is_amount_token(before.substr(previous, space - previous))) break;
         run = previous;
@@ -872,12 +876,12 @@ std::optional<std::size_t> coordinated_amount(std::string_view before, std::size
 // written in digits (not a year). The next amount is one more item of the
 // same list. Nothing when no comma ends `before` or the item holds no amount.
 std::optional<std::size_t> listed_amount(std::string_view before) {
-  std::size_t end = skip_back_while(before, before.size(), is_white_space);
+  std::size_t end = skip_back_while(before, before.size(), white_space);
   if (end == 0 || before[end - 1] != ',') return std::nullopt;
   --end;
   std::optional<std::size_t> amount;  // the start of the item's first number
   for (int tokens = 0; tokens < 10; ++tokens) {
-    end = skip_back_while(before, end, is_white_space);
+    end = skip_back_while(before, end, white_space);
     if (end == 0) break;
     const std::size_t start = skip_back_while(before, end, [](char32_t c) { return !is_white_space(c); });
     const std::string_view token = before.substr(start, end - start);
@@ -900,7 +904,7 @@ std::optional<std::size_t> listed_amount(std::string_view before) {
 bool closes_span(std::string_view before, const Governor& governor) {
   const std::string_view word = before.substr(governor.start);
   if (!starts_span(" " + std::string(word))) return false;
-  const std::size_t end = skip_back_while(before, governor.start, is_white_space);
+  const std::size_t end = skip_back_while(before, governor.start, white_space);
   const std::size_t start = skip_back_while(before, end, [](char32_t c) { return !is_white_space(c); });
   return start < end && is_amount_token(before.substr(start, end - start));
 }
@@ -1008,7 +1012,7 @@ bool capitalised(std::string_view text, std::size_t at) {
 // before it: a name, not a sentence's first word.
 bool name_inside(std::string_view text, std::size_t at) {
   if (!capitalised(text, at)) return false;
-  const std::size_t end = skip_back_while(text, at, is_white_space);
+  const std::size_t end = skip_back_while(text, at, white_space);
   return end > 0 && text[end - 1] != '.' && text[end - 1] != '!' && text[end - 1] != '?';
 }
 
@@ -1039,7 +1043,7 @@ bool imperative(const WordReadings& readings) {
 // the thing measured, no head of the amount after it (a noun a count counts
 // may be one: учасників однієї восьмої фіналу).
 bool measured_before(std::string_view text, std::size_t at) {
-  const std::size_t end = skip_back_while(text, at, is_white_space);
+  const std::size_t end = skip_back_while(text, at, white_space);
   const std::size_t start = skip_back_while(text, end, [](char32_t c) { return !is_white_space(c); });
   std::string_view token = text.substr(start, end - start);
   if (token.ends_with('.')) token.remove_suffix(1);
@@ -1088,7 +1092,7 @@ LookBefore look_before(std::string_view before, bool amount);
 
 // Whether `before` ends with a dash set apart by spaces (a left-out verb).
 bool ends_with_dash(std::string_view before) {
-  const std::size_t end = skip_back_while(before, before.size(), is_white_space);
+  const std::size_t end = skip_back_while(before, before.size(), white_space);
   if (end == before.size()) return false;
   const std::string_view head = before.substr(0, end);
   for (std::string_view dash : {"\u2014", "\u2013", "-"}) {
@@ -1104,7 +1108,7 @@ bool ends_with_dash(std::string_view before) {
 // the comma, semicolon, colon or full stop before it: the word at `at` opens
 // its clause.
 bool opens_clause(std::string_view text, std::size_t at) {
-  const std::size_t end = skip_back_while(text, at, is_white_space);
+  const std::size_t end = skip_back_while(text, at, white_space);
   return end == 0 || std::string_view(",;:.!?").find(text[end - 1]) != std::string_view::npos;
 }
 
@@ -1117,7 +1121,7 @@ LookBefore parallel_amount(std::string_view before) {
   std::size_t end = before.size();
   bool capital_after = false;  // the token after this one opens with a capital
   for (int tokens = 0; tokens < 20; ++tokens) {
-    end = skip_back_while(before, end, is_white_space);
+    end = skip_back_while(before, end, white_space);
     if (end == 0) break;
     const std::size_t start = skip_back_while(before, end, [](char32_t c) { return !is_white_space(c); });
     const std::string_view token = before.substr(start, end - start);
@@ -1182,7 +1186,7 @@ LookBefore look_before(std::string_view before, bool amount) {
   bool all_read = false;
   const auto read_words = [&](std::size_t count) {
     while (!all_read && words.size() < std::min(count, MAX_WORDS)) {
-      const std::size_t space_start = skip_back_while(before, end, is_white_space);
+      const std::size_t space_start = skip_back_while(before, end, white_space);
       std::size_t start = space_start;
       if (space_start != end && space_start != 0)
         start = skip_back_while(before, space_start, [](char32_t c) { return is_word_char(c) || c == U'-'; });
@@ -1280,8 +1284,8 @@ LookBefore look_before(std::string_view before, bool amount) {
       if (!conjunction && amount) {
         read_words(first + 2);
         if (words.size() > first + 1 && words[first + 1].lower == "а" &&
-            skip_back_while(before, words[first + 1].start, is_white_space) > 0 &&
-            before[skip_back_while(before, words[first + 1].start, is_white_space) - 1] == ',') {
+            skip_back_while(before, words[first + 1].start, white_space) > 0 &&
+            before[skip_back_while(before, words[first + 1].start, white_space) - 1] == ',') {
           if (LookBefore parallel = parallel_amount(before.substr(0, words[first + 1].start)); parallel.governor) {
             return parallel;
           }
@@ -1607,8 +1611,13 @@ std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std
 // підтримці": одна). Nothing when the clause has no such count.
 std::optional<Gender> elided_noun_gender(std::string_view before) {
   const std::string_view near = last_part(before);
-  const std::size_t stop = near.find_last_of(".!?;:");
-  const std::string_view clause = stop == std::string_view::npos ? near : near.substr(stop + 1);
+  // The clause starts after the last mark of a sentence's or clause's end.
+  std::size_t from = near.size();
+  for (; from > 0; --from) {
+    const char c = near[from - 1];
+    if (c == '.' || c == '!' || c == '?' || c == ';' || c == ':') break;
+  }
+  const std::string_view clause = near.substr(from);
   static constexpr std::size_t MOST_WORDS = 12;
   const auto words_in = [](std::string_view text) {
     std::size_t count = 0;
@@ -1760,7 +1769,7 @@ std::optional<Gender> defined_acronym_gender(std::string_view before, std::strin
   const std::string bracketed = "(" + std::string(after.substr(at, end - at)) + ")";
   const std::size_t open = before.rfind(bracketed);
   if (open == std::string_view::npos) return std::nullopt;
-  const std::size_t word_end = skip_back_while(before, open, is_white_space);
+  const std::size_t word_end = skip_back_while(before, open, white_space);
   const std::size_t word_start = skip_back_while(before, word_end, is_word_char);
   std::optional<Gender> gender;
   for (const WordReading& reading : dictionary_readings(before.substr(word_start, word_end - word_start))) {
@@ -1976,7 +1985,7 @@ std::optional<Gender> listed_noun_gender(std::string_view before, std::string_vi
     return r.pos == PartOfSpeech::adjective && r.plural;
   });
   if (!adjective) return std::nullopt;
-  const std::size_t end = skip_back_while(before, colon, is_white_space);
+  const std::size_t end = skip_back_while(before, colon, white_space);
   const std::size_t start = skip_back_while(before, end, is_word_char);
   const WordReadings readings = dictionary_readings(before.substr(start, end - start));
   std::optional<Gender> gender;
