@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "kestrin/candidates.hpp"
 #include "kestrin/fuzzy_match.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
@@ -811,8 +812,7 @@ std::string normalize_cyrillic_alphanumeric(std::string_view text) {
   std::size_t copied = 0;
   std::vector<CodePoint> cps;
   for (std::size_t from = 0;;) {
-    std::size_t digit = from;
-    while (digit < text.size() && !is_ascii_digit(static_cast<unsigned char>(text[digit]))) ++digit;
+    const std::size_t digit = find_ascii_digit(text, from);
     if (digit == text.size()) break;
     std::size_t run = digit;
     for (;;) {

@@ -1386,6 +1386,21 @@ bool short_word_before(std::string_view t, std::size_t end) {
   return letters >= 1 && letters <= 6;
 }
 
+// Whether a clause ends after the year that ends at `end`, as
+// ELIDED_YEAR_NOUN asks of its second year: maybe white space, then a mark
+// (. , ; : ! ? ) » …) or the end of the text; or white space, a conjunction
+// and a white space character.
+bool clause_ends_after(std::string_view t, std::size_t end) {
+  const std::size_t at = skip_pattern_spaces(t, end);
+  if (at == t.size() || starts_with_any(t, at, {".", ",", ";", ":", "!", "?", ")", "»", "…"})) return true;
+  if (at == end) return false;
+  for (std::string_view conjunction : {"і", "й", "та", "а", "але", "або", "чи"}) {
+    const std::size_t after = at + conjunction.size();
+    if (t.substr(at).starts_with(conjunction) && after < t.size() && is_pattern_space(t[after])) return true;
+  }
+  return false;
+}
+
 // Whether white space, a dash (- − – —), white space, one or two digits,
 // white space (one character at least) and a month stem follow `end`, the
 // end of a day: DATE_DAY_RANGE_RE and DAY_RANGE_WITHOUT_YEAR read them.
@@ -1442,6 +1457,19 @@ bool word_before_gap(std::string_view t, std::size_t start, std::initializer_lis
   return false;
 }
 
+// Whether the run of digits [start, end) is four digits with "-х" after
+// them (EARLY_DECADE).
+bool decade_suffix_at(std::string_view t, std::size_t start, std::size_t end) {
+  return end - start == 4 && t.substr(end).starts_with("-х");
+}
+
+// Whether white space, "до" or "по", white space and a digit follow the
+// digits ending at `end` (a span of days or years).
+bool span_after(std::string_view t, std::size_t end) {
+  const std::size_t word = skip_pattern_spaces(t, end);
+  return word > end && starts_with_any(t, word, {"до", "по"}) && number_after(t, word + std::string_view("до").size());
+}
+
 // Where the date patterns can match: each flag is a shape every match of
 // some steps holds, found in one pass over the runs of digits. A pattern's
 // number that starts after \b, a non-digit or white space and ends before
@@ -1473,7 +1501,8 @@ struct DateShapes {
   bool year_word = false;   // three or four digits, maybe white space, 'р'
   bool year_after_preposition = false;  // the same after у, в, до, від or після and white space
   bool elided_year = false; // four digits after white space, white space, 'р'; later four digits after
-                            // white space, with at most one other digit and two of . ! ? ; between
+                            // white space that end a clause (clause_ends_after), with at most one other
+                            // digit and two of . ! ? ; between
   bool hour = false;        // one or two digits, white space, "год"
   bool decade = false;      // four digits, white space, "роках"
   bool bare_year = false;   // four digits from 1 or 2 after white space
@@ -1518,7 +1547,7 @@ struct DateShapes {
         const std::size_t suffix = end + (next == '-' ? 1 : 3);
         year_suffix = year_suffix || starts_with_any(t, suffix, {"го", "му", "й", "м"});
       }
-      decade_suffix = decade_suffix || (length == 4 && t.substr(end).starts_with("-х"));
+      decade_suffix = decade_suffix || decade_suffix_at(t, start, end);
       const std::size_t word = skip_pattern_spaces(t, end);
       if ((length == 3 || length == 4) && starts_with_any(t, word, {"р"})) {
         year_word = true;
@@ -1528,7 +1557,8 @@ struct DateShapes {
       bare_year = bare_year || (length == 4 && space_before && (t[start] == '1' || t[start] == '2'));
       if (length == 4 && space_before) {
         elided_year = elided_year || (year_before_noun != std::string_view::npos && digits_since <= 1 &&
-                                      short_word_before(t, start) && stops_between(t, year_before_noun, start) <= 2);
+                                      short_word_before(t, start) && stops_between(t, year_before_noun, start) <= 2 &&
+                                      clause_ends_after(t, end));
         if (word > end && starts_with_any(t, word, {"р"})) {
           year_before_noun = end;
           digits_since = 0;
@@ -1550,7 +1580,7 @@ struct DateShapes {
           month_after = true;
           cross_month = cross_month || (length <= 2 && dash_after_month_word(t, word));
         }
-        span = span || (starts_with_any(t, word, {"до", "по"}) && number_after(t, word + std::string_view("до").size()));
+        span = span || span_after(t, end);
         for (std::string_view conjunction : {"і", "й", "та", "або", "чи"}) {
           list = list || (length == 4 && t.substr(word).starts_with(conjunction) &&
                           number_after(t, word + conjunction.size()));
@@ -1562,6 +1592,21 @@ struct DateShapes {
         month_before = starts_with_any(t, lower_letters_before(t, gap), LOWER_MONTH_STEMS);
       }
       return false;
+    });
+  }
+};
+
+// What the discourse steps need of DateShapes, in one walk over the runs
+// of digits with nothing else asked.
+struct DiscourseShapes {
+  bool span = false;
+  bool decade_suffix = false;
+
+  explicit DiscourseShapes(std::string_view t) {
+    any_digit_run(t, [&](std::size_t start, std::size_t end) {
+      span = span || span_after(t, end);
+      decade_suffix = decade_suffix || decade_suffix_at(t, start, end);
+      return span && decade_suffix;
     });
   }
 };
@@ -1681,8 +1726,8 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
 std::string normalize_discourse_dates(std::string_view text) {
   if (!has_ascii_digit(text)) return std::string(text);
   // a span of years, a season before a year, or a decade with its dash
-  ShapedText<DateShapes> out(text);
-  const auto has = [&out]() -> const DateShapes& { return out.shapes(); };
+  ShapedText<DiscourseShapes> out(text);
+  const auto has = [&out]() -> const DiscourseShapes& { return out.shapes(); };
   if (has().span) out = sub(out, EXPLICIT_YEAR_SPAN(), keeping_full_stop(read_explicit_year_span));
   if (has_season(out)) out = sub(out, SEASON_YEAR(), read_season_year);
   if (has().decade_suffix) out = sub(out, EARLY_DECADE(), read_early_decade);

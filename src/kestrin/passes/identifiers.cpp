@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "kestrin/agreement.hpp"
@@ -826,9 +827,71 @@ std::string read_dms(const Match& m) {
 
 // ------------------------------------------------------ the identifier steps
 
+// Whether `text` holds `needle`, looked for by its byte at `anchor`: the
+// byte of a rare letter is found far less often than a common one.
+bool contains_by(std::string_view text, std::string_view needle, size_t anchor) {
+  for (size_t at = text.find(needle[anchor], anchor); at != std::string_view::npos;
+       at = text.find(needle[anchor], at + 1)) {
+    if (text.substr(at - anchor).starts_with(needle)) return true;
+  }
+  return false;
+}
+
+// The small Ukrainian letters, the most frequent in running text first.
+constexpr std::u32string_view LETTERS_BY_FREQUENCY = U"оанівиетрсклудмпяьзбгйчхцжшюєщфїґ";
+
+// The byte to look for `needle` by: the second byte of its rarest
+// character (a capital or a sign is rarer than any small letter; its second
+// byte tells it apart where the first, D0 or D1, is shared by half the
+// letters), or its first byte when it opens with an ASCII character.
+size_t rare_byte(std::string_view needle) {
+  if (needle.empty() || static_cast<unsigned char>(needle[0]) < 0x80) return 0;
+  size_t best = 1, best_rank = 0;
+  for (size_t at = 0; at < needle.size();) {
+    const size_t start = at;
+    const char32_t c = next_cp(needle, at);
+    if (at - start < 2) continue;
+    const size_t found = LETTERS_BY_FREQUENCY.find(c);
+    const size_t rank = found == std::u32string_view::npos ? LETTERS_BY_FREQUENCY.size() : found;
+    if (rank >= best_rank) {
+      best = start + 1;
+      best_rank = rank;
+    }
+  }
+  return best;
+}
+
+// Whether one of `stems` (as written) stands in a word that white space and
+// a digit follow: a noun and its number ("будинку 5", "картку 5168"). The
+// rest of the noun is Cyrillic letters, so every byte of it is past ASCII.
+bool stem_before_number(std::string_view text, std::initializer_list<std::string_view> stems) {
+  for (std::string_view stem : stems) {
+    const size_t anchor = rare_byte(stem);
+    for (size_t at = text.find(stem[anchor], anchor); at != std::string_view::npos;
+         at = text.find(stem[anchor], at + 1)) {
+      if (!text.substr(at - anchor).starts_with(stem)) continue;
+      size_t end = at - anchor + stem.size();
+      while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
+      const size_t digit = skip_pattern_spaces(text, end);
+      if (digit > end && digit < text.size() && is_digit(text[digit])) return true;
+    }
+  }
+  return false;
+}
+
+// Whether "№", maybe white space, then a digit stand in the text (NUMBER_LABEL).
+bool number_sign_before_digit(std::string_view text) {
+  constexpr std::string_view SIGN = "№";
+  for (size_t at = text.find(SIGN); at != std::string_view::npos; at = text.find(SIGN, at + 1)) {
+    const size_t digit = skip_pattern_spaces(text, at + SIGN.size());
+    if (digit < text.size() && is_digit(text[digit])) return true;
+  }
+  return false;
+}
+
 bool has_any(std::string_view text, std::initializer_list<std::string_view> literals) {
   for (std::string_view literal : literals) {
-    if (contains(text, literal)) return true;
+    if (contains_by(text, literal, rare_byte(literal))) return true;
   }
   return false;
 }
@@ -986,7 +1049,10 @@ bool may_hold_standard(std::string_view text, const IdentifierShapes& s) {
 // VARIABLE_BANK_CARD: twelve digits or more, at most a space or a hyphen
 // between each two.
 constexpr size_t CARD_DIGITS = 12;
-constexpr ShapeTest FOUR_DIGITS = [](std::string_view, const IdentifierShapes& s) { return s.run_of(4, 4); };
+// BANK_CARD, FULL_BANK_CARD: a form of "карта", white space and four digits.
+constexpr ShapeTest CARD_BEFORE_FOUR_DIGITS = [](std::string_view t, const IdentifierShapes& s) {
+  return s.run_of(4, 4) && stem_before_number(t, {"карт"});
+};
 
 // The fixed order decides overlaps: a standard before a bare IEEE revision,
 // dashed UUIDs before labelled compact ones, the Ukrainian IBAN before any
@@ -1020,30 +1086,49 @@ const std::array<IdentifierStep, 28> IDENTIFIER_STEPS{{
     {[](std::string_view, const IdentifierShapes& s) { return s.run_of(8, 20); }, {"ЄРДР"}, {}, ERDR, read_erdr},
     {[](std::string_view, const IdentifierShapes& s) { return s.run_of(6, 9); }, {"паспорт"}, {}, PASSPORT,
      read_passport},
-    {ANY_DIGIT, {NUMBER_SIGN}, {}, NUMBER_LABEL, read_number_label},
-    {ANY_DIGIT, {"удин", "орпус", "вартир", "фіс", "оїзд"}, {}, NOUN_LABEL, read_noun_label},
-    {ANY_DIGIT, {"отяг", "отяз"}, {}, NOUN_LABEL, read_noun_label},
+    {[](std::string_view t, const IdentifierShapes&) { return number_sign_before_digit(t); }, {}, {}, NUMBER_LABEL,
+     read_number_label},
+    {[](std::string_view t, const IdentifierShapes& s) {
+       return s.digit() && stem_before_number(t, {"удин", "орпус", "вартир", "фіс", "оїзд"});
+     },
+     {}, {}, NOUN_LABEL, read_noun_label},
+    {[](std::string_view t, const IdentifierShapes& s) { return s.digit() && stem_before_number(t, {"отяг", "отяз"}); },
+     {}, {}, NOUN_LABEL, read_noun_label},
     {[](std::string_view t, const IdentifierShapes& s) { return s.digit() && contains(t, ","); },
      {"улиц", "роспект", "ровул", "лощ", "ульвар"}, {}, STREET_HOUSE, read_noun_label},
     {[](std::string_view t, const IdentifierShapes& s) { return s.digit() && contains(t, ","); },
      {"абережн"}, {}, STREET_HOUSE, read_noun_label},
-    {FOUR_DIGITS, {"карт"}, {}, BANK_CARD, read_masked_card},
-    {FOUR_DIGITS, {"карт"}, {}, FULL_BANK_CARD, read_full_card},
+    {CARD_BEFORE_FOUR_DIGITS, {}, {}, BANK_CARD, read_masked_card},
+    {CARD_BEFORE_FOUR_DIGITS, {}, {}, FULL_BANK_CARD, read_full_card},
     {[](std::string_view, const IdentifierShapes& s) { return s.chain_digits >= CARD_DIGITS; }, {"карт"}, {},
      VARIABLE_BANK_CARD, read_variable_card},
     {[](std::string_view, const IdentifierShapes& s) { return s.plate; }, {}, {}, PLATE, read_plate},
 }};
 
+// For each step, the byte of each of its texts to look for it by (rare_byte).
+using TextAnchors = std::array<size_t, std::tuple_size_v<decltype(IdentifierStep::texts)>>;
+const std::array<TextAnchors, IDENTIFIER_STEPS.size()>& STEP_TEXT_ANCHORS() {
+  static const std::array<TextAnchors, IDENTIFIER_STEPS.size()> anchors = [] {
+    std::array<TextAnchors, IDENTIFIER_STEPS.size()> out{};
+    for (size_t i = 0; i < IDENTIFIER_STEPS.size(); ++i) {
+      for (size_t k = 0; k < IDENTIFIER_STEPS[i].texts.size(); ++k) out[i][k] = rare_byte(IDENTIFIER_STEPS[i].texts[k]);
+    }
+    return out;
+  }();
+  return anchors;
+}
+
 // Every word is ASCII letters and digits opening with a letter: a text
 // without an ASCII letter holds none.
-bool step_opens(const IdentifierStep& step, std::string_view text, const IdentifierShapes& shapes) {
+bool step_opens(size_t index, std::string_view text, const IdentifierShapes& shapes) {
+  const IdentifierStep& step = IDENTIFIER_STEPS[index];
   if (step.shape != nullptr && !step.shape(text, shapes)) return false;
   const auto given = [](std::string_view s) { return !s.empty(); };
   if (std::none_of(step.texts.begin(), step.texts.end(), given) &&
       std::none_of(step.words.begin(), step.words.end(), given))
     return true;
-  for (std::string_view t : step.texts) {
-    if (!t.empty() && contains(text, t)) return true;
+  for (size_t k = 0; k < step.texts.size(); ++k) {
+    if (!step.texts[k].empty() && contains_by(text, step.texts[k], STEP_TEXT_ANCHORS()[index][k])) return true;
   }
   return shapes.latin && has_any_caseless(text, step.words);
 }
@@ -1101,16 +1186,6 @@ bool national_phone_at(std::string_view text, size_t zero) {
   return digits == NATIONAL_DIGITS;
 }
 
-// Whether `text` holds `needle`, looked for by its byte at `anchor`: the
-// byte of a rare letter is found far less often than a common one.
-bool contains_by(std::string_view text, std::string_view needle, size_t anchor) {
-  for (size_t at = text.find(needle[anchor], anchor); at != std::string_view::npos;
-       at = text.find(needle[anchor], at + 1)) {
-    if (text.substr(at - anchor).starts_with(needle)) return true;
-  }
-  return false;
-}
-
 // What the gates of the phone steps ask of a text, found in one walk over
 // its runs of digits (and a look for '+', '*' and '#').
 struct PhoneShapes {
@@ -1141,17 +1216,39 @@ struct PhoneShapes {
       national = national || (text[start] == '0' && national_phone_at(text, start));
       local = local || (i < text.size() && text[i] == '-' && is_digit_at(text, i + 1));
     }
-    // by the second byte of "ф" and of "м", found far less often than "е" and "о"
-    listed = contains_by(text, "елефон", std::string_view("елеф").size() - 1) ||
-             contains_by(text, "омер", std::string_view("ом").size() - 1);
+    listed = has_any(text, {"елефон", "омер"});
     star = text.find('*') != std::string_view::npos || text.find('#') != std::string_view::npos;
   }
 };
 
 // -------------------------------------------------- coordinate candidates
 
-bool has_label_mark(std::string_view text) {
-  return text.find(':') != std::string_view::npos || text.find('=') != std::string_view::npos;
+// Whether one of `labels` (lower case; its ASCII letters in any case, as the
+// patterns read them) stands before white space and ':' or '=': the label
+// of a coordinate ("lat: 50.45", "широта=50", "geo:50.4,30.5").
+bool label_before_mark(std::string_view text, std::initializer_list<std::string_view> labels) {
+  if (text.find(':') == std::string_view::npos && text.find('=') == std::string_view::npos) return false;
+  const auto mark_after = [text](size_t end) {
+    const size_t mark = skip_pattern_spaces(text, end);
+    return mark < text.size() && (text[mark] == ':' || text[mark] == '=');
+  };
+  for (std::string_view label : labels) {
+    if (static_cast<unsigned char>(label[0]) >= 0x80) {
+      const size_t anchor = rare_byte(label);
+      for (size_t at = text.find(label[anchor], anchor); at != std::string_view::npos;
+           at = text.find(label[anchor], at + 1)) {
+        if (text.substr(at - anchor).starts_with(label) && mark_after(at - anchor + label.size())) return true;
+      }
+      continue;
+    }
+    const char upper = static_cast<char>(label[0] - 'a' + 'A');
+    for (const char first : {label[0], upper}) {
+      for (size_t at = text.find(first); at != std::string_view::npos; at = text.find(first, at + 1)) {
+        if (starts_with_caseless(text, at, label) && mark_after(at + label.size())) return true;
+      }
+    }
+  }
+  return false;
 }
 
 // DECIMAL_DEGREES: the hemisphere letter (N, S, E or W in either case)
@@ -1174,8 +1271,9 @@ bool has_hemisphere_after_digits(std::string_view text) {
 std::string normalize_identifiers(std::string_view text) {
   std::string out(text);
   IdentifierShapes shapes(out);
-  for (const IdentifierStep& step : IDENTIFIER_STEPS) {
-    if (!step_opens(step, out, shapes)) continue;
+  for (size_t i = 0; i < IDENTIFIER_STEPS.size(); ++i) {
+    if (!step_opens(i, out, shapes)) continue;
+    const IdentifierStep& step = IDENTIFIER_STEPS[i];
     std::string next = sub(out, step.pattern(), step.read);
     if (next == out) continue;
     out = std::move(next);
@@ -1205,10 +1303,8 @@ std::string normalize_text_with_phone_numbers(std::string_view text, PhoneStyle 
 std::string normalize_coordinates(std::string_view text) {
   std::string out(text);
   // A labelled pair and a geo URI put ':' or '=' after their label.
-  if (has_label_mark(out) && (has_any(out, {"координати"}) || has_any_caseless(out, {"geo"})))
-    out = sub(out, GEO_URI(), read_geo_uri);
-  if (has_label_mark(out) && (has_any(out, {"широта"}) || has_any_caseless(out, {"lat"})))
-    out = sub(out, LABELLED_PAIR(), read_labelled_pair);
+  if (label_before_mark(out, {"geo", "координати"})) out = sub(out, GEO_URI(), read_geo_uri);
+  if (label_before_mark(out, {"lat", "latitude", "широта"})) out = sub(out, LABELLED_PAIR(), read_labelled_pair);
   const bool degrees = out.find("°") != std::string::npos;
   if (degrees) {
     out = sub(out, GOVERNED_MARKER(), read_governed_marker);

@@ -1333,8 +1333,10 @@ struct SectionShapes {
   bool written = false;  // a section written out in any form (section_word), white space, digits
 
   explicit SectionShapes(std::string_view t) {
-    for (std::size_t i = 0; i < t.size() && !(range && dotted && written); ++i) {
-      if (t[i] != '-' && t[i] != '\xE2') continue;
+    // every dash opens with '-' or E2: found by a search for each byte rather than a look at every byte
+    NextByteOf next_dash(t, "-\xE2");
+    for (std::size_t i = next_dash(0); i != std::string_view::npos && !(range && dotted && written);
+         i = next_dash(i + 1)) {
       const std::size_t dash = range_dash_length(t, i);
       if (dash == 0) continue;
       const std::size_t digit = skip_pattern_spaces(t, i + dash);
@@ -1413,8 +1415,7 @@ std::string normalize_page_ranges(std::string_view text, RangeStyle range_style)
 }
 
 std::string normalize_section_ranges(std::string_view text, RangeStyle range_style) {
-  // both steps read a range: a dash, then a number
-  if (!has_dash_before_number(text, false)) return std::string(text);
+  // every step reads a range, a dash and then a digit, as SectionShapes looks for them
   ShapedText<SectionShapes> out(text);
   const auto has = [&out]() -> const SectionShapes& { return out.shapes(); };
   if (has().dotted)

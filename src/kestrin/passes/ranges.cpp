@@ -1157,8 +1157,9 @@ struct RangeShapes {
   // currency token (has_dash_before_number), what stands before it and what
   // follows its second bound.
   void read_dashes(std::string_view t) {
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      if (t[i] != '-' && t[i] != '\xE2') continue;
+    // every dash opens with '-' or E2: found by a search for each byte rather than a look at every byte
+    NextByteOf next_dash(t, "-\xE2");
+    for (std::size_t i = next_dash(0); i != std::string_view::npos; i = next_dash(i + 1)) {
       const std::size_t dash_length = range_dash_length(t, i);
       if (dash_length == 0) continue;
       std::size_t first_end = i;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "kestrin/agreement.hpp"
+#include "kestrin/candidates.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/passes.hpp"
 #include "kestrin/re.hpp"
@@ -69,6 +70,27 @@ std::size_t next_mark_after_space(const std::string& text, std::size_t pos) {
   return text.size();
 }
 
+// The text without spaces at either end and with each run of spaces inside
+// made one, as trim_spaces gives it: the stretches between runs of two or
+// more spaces are copied whole, in place of one search and one append for
+// every word of the chain's long output.
+std::string single_spaced(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t copied = 0;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (text[i] != ' ' || text[i - 1] != ' ') continue;
+    out.append(text, copied, i - copied);  // through the run's first space
+    while (text[i] == ' ') ++i;            // the text ends with no space
+    copied = i;
+  }
+  out.append(text, copied);
+  return out;
+}
+
 std::string resolution_words(std::string_view digits) {
   return number_to_words(parse_u64(digits)) + " пі";
 }
@@ -113,18 +135,41 @@ std::string read_screen_resolution(const Match& m) {
   return std::string(m[1]) + number_to_words(*width) + " на " + count_words(*height, Case::acc, Gender::masculine);
 }
 
+// What the resolution patterns need. No digit stands before their numbers
+// and none after, so each number is a whole run of digits.
+struct ResolutionShapes {
+  bool screen = false;  // three to five digits, maybe spaces or tabs, then ×, x or х
+  bool quality = false; // three or four digits right before 'p' or 'P'
+
+  explicit ResolutionShapes(std::string_view t) {
+    any_digit_run(t, [&](std::size_t start, std::size_t end) {
+      const std::size_t length = end - start;
+      std::size_t sign = end;
+      while (sign < t.size() && (t[sign] == ' ' || t[sign] == '\t')) ++sign;
+      screen = screen || (length >= 3 && length <= 5 && starts_with_any(t, sign, {"×", "x", "х"}));
+      quality = quality || ((length == 3 || length == 4) && end < t.size() && (t[end] == 'p' || t[end] == 'P'));
+      return screen && quality;
+    });
+  }
+};
+
 std::string normalize_video_resolutions(std::string_view text) {
-  const bool times = contains(text, "×") || text.find('x') != std::string_view::npos || contains(text, "х");
-  std::string out = times ? sub(text, SCREEN_RESOLUTION(), read_screen_resolution) : std::string(text);
-  out = sub(out, QUALITY_RESOLUTION(), [](const Match& m) {
-    return std::string(m[1]) + std::string(m[3]) + " " + resolution_words(m[2]);
-  });
-  return sub(out, PROGRESSIVE_RESOLUTION(),
-             [](const Match& m) { return std::string(m[1]) + resolution_words(m[2]); });
+  ShapedText<ResolutionShapes> out(text);
+  const auto has = [&out]() -> const ResolutionShapes& { return out.shapes(); };
+  if (has().screen) out = sub(out, SCREEN_RESOLUTION(), read_screen_resolution);
+  if (has().quality) {
+    out = sub(out, QUALITY_RESOLUTION(), [](const Match& m) {
+      return std::string(m[1]) + std::string(m[3]) + " " + resolution_words(m[2]);
+    });
+  }
+  if (has().quality) {
+    out = sub(out, PROGRESSIVE_RESOLUTION(), [](const Match& m) { return std::string(m[1]) + resolution_words(m[2]); });
+  }
+  return std::move(out).take();
 }
 
 std::string normalize_output_spacing(std::string_view text) {
-  std::string out = trim_spaces(text);
+  std::string out = single_spaced(text);
   // The substitution of [ \t]+([,.;:!?]) by its group, by hand and in place:
   // every run of spaces and tabs right before one of ",.;:!?" goes. Like
   // every substitution, it leaves text that is not valid UTF-8 as it is.

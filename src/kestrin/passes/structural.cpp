@@ -199,20 +199,15 @@ std::string drop_backquotes_and_fold_apostrophe(std::string_view text) {
 std::string map_spaces_and_quotes(std::string_view text) {
   static constexpr std::string_view SPACES[] = {"\u00A0", "\u2009", "\u202F", "\u2060"};
   static constexpr std::string_view RIGHT_QUOTE = "\u2019";
-  static constexpr std::array<bool, 256> MAY_CHANGE = [] {
-    std::array<bool, 256> bytes{};
-    for (unsigned char b : {0x60, 0xC2, 0xE2}) bytes[b] = true;
-    return bytes;
-  }();
+  // what may change opens with '`', C2 or E2: a search for each byte skips the rest at once
+  NextByteOf may_change(text, "`\xC2\xE2");
   const auto* t = reinterpret_cast<const unsigned char*>(text.data());
   std::string out;
   out.reserve(text.size());
   std::size_t i = 0, copied = 0;  // text[copied, i) waits to be copied as written
   while (i < text.size()) {
-    if (!MAY_CHANGE[t[i]]) {
-      ++i;
-      continue;
-    }
+    i = std::min(may_change(i), text.size());
+    if (i == text.size()) break;
     std::size_t length = 0;
     std::string_view by;
     if (t[i] == '`') {
@@ -375,19 +370,16 @@ namespace {
 // the lead bytes of ´ « » º ʼ ˚, of the dashes, quotes and primes U+2010 to
 // U+203A and the minus, of the Hangul letter ㅡ, of the fullwidth signs) and
 // the lead byte of the combining marks, which change the letter before them.
-constexpr std::array<bool, 256> UNICODE_FOLD_BYTES = [] {
-  std::array<bool, 256> bytes{};
-  for (unsigned char b : {0x22, 0xC2, 0xCA, 0xCB, 0xCC, 0xE2, 0xE3, 0xEF}) bytes[b] = true;
-  return bytes;
-}();
+constexpr std::string_view UNICODE_FOLD_BYTES = "\x22\xC2\xCA\xCB\xCC\xE2\xE3\xEF";
 
 // The end of the run from `pos` that normalize_unicode copies as it is: up
 // to the first character it may change, or the letter before a combining
 // mark, found reading back from the mark (then at `mark`; else npos).
-std::size_t quiet_run_end(std::string_view text, std::size_t pos, std::size_t& mark) {
+// `fold_byte` finds the next byte of UNICODE_FOLD_BYTES; `pos` never goes
+// back from one call to the next.
+std::size_t quiet_run_end(std::string_view text, std::size_t pos, NextByteOf& fold_byte, std::size_t& mark) {
   const auto* t = reinterpret_cast<const unsigned char*>(text.data());
-  std::size_t k = pos;
-  while (k < text.size() && !UNICODE_FOLD_BYTES[t[k]]) ++k;
+  std::size_t k = std::min(fold_byte(pos), text.size());
   mark = std::string_view::npos;
   if (k < text.size() && t[k] == 0xCC && k > pos) {
     mark = k;
@@ -445,11 +437,13 @@ bool fold_unicode(std::string_view text, QuoteStyle quote_style, bool skip_quiet
     }
     return true;
   };
+  // one search for each byte of UNICODE_FOLD_BYTES in place of a look at every byte
+  NextByteOf fold_byte(text, UNICODE_FOLD_BYTES);
   std::size_t pos = 0;
   while (pos < text.size()) {
     if (skip_quiet_runs) {
       std::size_t mark = 0;
-      const std::size_t quiet = quiet_run_end(text, pos, mark);
+      const std::size_t quiet = quiet_run_end(text, pos, fold_byte, mark);
       if (mark != std::string_view::npos && !valid_before(mark)) return false;
       if (quiet > pos) {
         out += text.substr(pos, quiet - pos);
@@ -631,8 +625,7 @@ struct GroupShapes {
       return t[at] == separator && digits(at + 1, 3) && at + 4 < t.size() && t[at + 4] == separator &&
              digits(at + 5, 3);
     };
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      if (!is_ascii_digit(static_cast<unsigned char>(t[i]))) continue;
+    for (std::size_t i = find_ascii_digit(t, 0); i < t.size(); i = find_ascii_digit(t, i + 1)) {
       if (i > 0 && (t[i - 1] == '.' || t[i - 1] == ',')) {
         const std::size_t mark = i - 1;
         leading_decimal = leading_decimal || opens_number(mark) ||
