@@ -147,15 +147,6 @@ bool has_dash_before_number(std::string_view text, bool tokens) {
   return false;
 }
 
-std::size_t find_text(std::string_view text, std::string_view needle, std::size_t from) {
-  if (needle.size() < 2 || static_cast<unsigned char>(needle[0]) < 0xC0) return text.find(needle, from);
-  for (std::size_t at = text.find(needle[1], from + 1); at != std::string_view::npos;
-       at = text.find(needle[1], at + 1)) {
-    if (text.substr(at - 1, needle.size()) == needle) return at - 1;
-  }
-  return std::string_view::npos;
-}
-
 bool has_word_before_number(std::string_view text, std::string_view word) {
   for (std::size_t at = find_text(text, word); at != std::string_view::npos; at = find_text(text, word, at + 1)) {
     const std::size_t after = at + word.size();

@@ -55,11 +55,6 @@ bool has_dash_before_number(std::string_view text, bool tokens);
 // `word` (as written), white space (at least one character) and a number.
 bool has_word_before_number(std::string_view text, std::string_view word);
 
-// Where `needle` first occurs at or after `from`, as text.find(needle, from)
-// tells; a needle that opens with a multi-byte character is looked for by
-// its second byte, far rarer in Ukrainian text than the lead bytes.
-std::size_t find_text(std::string_view text, std::string_view needle, std::size_t from = 0);
-
 // The next byte of a small set (at most 8 bytes) at or after a position,
 // for positions that never go back: one search per byte of the set, each
 // searched again only once it is passed, so a scan over the whole text costs

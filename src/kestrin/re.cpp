@@ -1052,24 +1052,15 @@ int search_at_leading_words(const Regex& regex, std::string_view text, size_t po
     untried = std::max(untried, next_boundary(text, word + 1));
     return PCRE2_ERROR_NOMATCH;
   };
-  if (context == nullptr) {
-    for (size_t word = words.find(text, pos); word != std::string_view::npos; word = words.find(text, word + 1)) {
-      if (const int rc = try_word(word); rc != PCRE2_ERROR_NOMATCH) return rc;
-    }
-    return PCRE2_ERROR_NOMATCH;
-  }
-  // A word can stand only after a character the context may take (or at the
-  // very start): the walk looks for words only there, so it passes over the
-  // inside of every word when the context takes no letter.
-  size_t i = pos;
-  bool after_context = i == 0 || context->may_end_before(text, i, regex.after_context_spaces());
-  while (i < text.size()) {
-    if (after_context && words.starts_at(text, i)) {
-      if (const int rc = try_word(i); rc != PCRE2_ERROR_NOMATCH) return rc;
-    }
-    size_t next = i;
-    after_context = context->may_take(next_cp(text, next), regex.after_context_spaces());
-    i = next;
+  // A word can stand only at a character's start after a character the
+  // context may take (or at the very start): the words found elsewhere are
+  // passed over without a search.
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  for (size_t word = words.find(text, pos); word != std::string_view::npos; word = words.find(text, word + 1)) {
+    if (context != nullptr && word > 0 &&
+        ((t[word] & 0xC0) == 0x80 || !context->may_end_before(text, word, regex.after_context_spaces())))
+      continue;
+    if (const int rc = try_word(word); rc != PCRE2_ERROR_NOMATCH) return rc;
   }
   return PCRE2_ERROR_NOMATCH;
 }

@@ -218,13 +218,56 @@ std::string trim_spaces(std::string_view text) {
   return out;
 }
 
-bool contains(std::string_view text, std::string_view needle) {
-  if (needle.size() < 2 || static_cast<unsigned char>(needle[0]) < 0xC0)
-    return text.find(needle) != std::string_view::npos;
-  for (size_t at = text.find(needle[1], 1); at != std::string_view::npos; at = text.find(needle[1], at + 1)) {
-    if (text.substr(at - 1, needle.size()) == needle) return true;
+namespace {
+
+// How common each byte is in Ukrainian text, roughly (0 rare, 255 the most
+// common): the lead bytes of Cyrillic letters and the space first, then the
+// second bytes of the letters by how often the letters are written.
+constexpr std::array<uint8_t, 256> BYTE_COMMONNESS = [] {
+  std::array<uint8_t, 256> out{};
+  for (size_t b = 0; b < 0x80; ++b) out[b] = 4;  // ASCII signs
+  for (size_t b = '0'; b <= '9'; ++b) out[b] = 12;
+  for (size_t b = 'a'; b <= 'z'; ++b) out[b] = 8;
+  for (size_t b = 0x80; b < 0xC0; ++b) out[b] = 3;  // capitals and rarer letters
+  out[','] = out['.'] = 16;
+  out[' '] = 200;
+  out[0xD0] = out[0xD1] = 255;
+  // the second bytes of the small letters, the most written first:
+  // о а н і и т в р е с к л у д п м я з ь г б ч х й ж ц ю ї ш є щ ф
+  constexpr unsigned char SMALL[] = {0xBE, 0xB0, 0xBD, 0x96, 0xB8, 0x82, 0xB2, 0x80, 0xB5, 0x81, 0xBA,
+                                     0xBB, 0x83, 0xB4, 0xBF, 0xBC, 0x8F, 0xB7, 0x8C, 0xB3, 0xB1, 0x87,
+                                     0x85, 0xB9, 0xB6, 0x86, 0x8E, 0x97, 0x88, 0x94, 0x89, 0x84};
+  for (size_t k = 0; k < std::size(SMALL); ++k) out[SMALL[k]] = static_cast<uint8_t>(120 - 3 * k);
+  return out;
+}();
+
+}  // namespace
+
+size_t find_text(std::string_view text, std::string_view needle, size_t from) {
+  if (needle.size() < 2) return text.find(needle, from);
+  if (from > text.size() || text.size() - from < needle.size()) return std::string_view::npos;
+  // the rarest byte is looked for, the next rarest compared before the rest
+  const auto commonness = [&](size_t k) { return BYTE_COMMONNESS[static_cast<unsigned char>(needle[k])]; };
+  size_t rare = 0, next = 1;
+  if (commonness(next) < commonness(rare)) std::swap(rare, next);
+  for (size_t k = 2; k < needle.size(); ++k) {
+    if (commonness(k) < commonness(rare)) {
+      next = rare;
+      rare = k;
+    } else if (commonness(k) < commonness(next)) {
+      next = k;
+    }
   }
-  return false;
+  // a start is where the rarest byte stands, `rare` bytes before it
+  const char* t = text.data();
+  const size_t last = text.size() - needle.size();
+  for (size_t start = from; start <= last; ++start) {
+    const void* found = std::memchr(t + start + rare, needle[rare], last - start + 1);
+    if (found == nullptr) return std::string_view::npos;
+    start = static_cast<size_t>(static_cast<const char*>(found) - t) - rare;
+    if (t[start + next] == needle[next] && std::memcmp(t + start, needle.data(), needle.size()) == 0) return start;
+  }
+  return std::string_view::npos;
 }
 
 namespace {
@@ -310,12 +353,10 @@ inline const AnyOf::Prefix* AnyOf::prefix_of(uint32_t word, size_t length) const
   }
 }
 
-bool AnyOf::longer_starts_at(std::string_view text, size_t i) const {
+bool AnyOf::prefix_starts_at(std::string_view text, size_t i, unsigned lengths) const {
   const auto* t = reinterpret_cast<const unsigned char*>(text.data());
   const size_t room = text.size() - i;
   const uint32_t word = first_bytes(t + i, std::min<size_t>(room, 4));
-  // the lengths of prefix some needle with these first two bytes may have
-  const unsigned lengths = lengths_by_first_[t[i]] & lengths_by_second_[t[i + 1]];
   if ((lengths & 1u << 2) && prefix_of(word, 2) != nullptr) return true;
   if ((lengths & 1u << 3) && room >= 3 && prefix_of(word, 3) != nullptr) return true;
   if (!(lengths & 1u << 4) || room < 4) return false;
@@ -326,6 +367,24 @@ bool AnyOf::longer_starts_at(std::string_view text, size_t i) const {
     if (needle.size() <= room && std::memcmp(t + i + 4, needle.data() + 4, needle.size() - 4) == 0) return true;
   }
   return false;
+}
+
+inline bool AnyOf::longer_starts_at(std::string_view text, size_t i) const {
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  // the lengths of prefix some needle with these first two bytes may have
+  const unsigned lengths = lengths_by_first_[t[i]] & lengths_by_second_[t[i + 1]];
+  // where only needles of four bytes or more may begin, most places are told
+  // apart by the bits of their first four bytes, without a call
+  if (lengths == 1u << 4 &&
+      (text.size() - i < 4 || !prefix_bits_[prefix_hash(first_bytes(t + i, 4), 4) >> 16]))
+    return false;
+  return prefix_starts_at(text, i, lengths);
+}
+
+bool AnyOf::starts_at(std::string_view text, size_t at) const {
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  if (at + 1 == text.size()) return single_[t[at]];
+  return pair_[pair_at(t + at)] && (single_[t[at]] || longer_starts_at(text, at));
 }
 
 size_t AnyOf::find(std::string_view text, size_t from) const {

@@ -127,11 +127,16 @@ inline bool is_white_space(char32_t c) {
 // white space (TAB, LF, no-break space) is left alone.
 std::string trim_spaces(std::string_view text);
 
-// Whether `needle` occurs in the text, as text.find(needle) would tell. A
-// needle that opens with a multi-byte character is looked for by its second
-// byte: in Ukrainian text that is far rarer than the two lead bytes shared by
-// every Cyrillic letter.
-bool contains(std::string_view text, std::string_view needle);
+// Where `needle` first occurs at or after `from`, as text.find(needle, from)
+// tells. The needle is looked for by its rarest byte in Ukrainian text: never
+// by the two lead bytes shared by every Cyrillic letter, nor by a space, when
+// it has another.
+size_t find_text(std::string_view text, std::string_view needle, size_t from = 0);
+
+// Whether `needle` occurs in the text, as text.find(needle) would tell.
+inline bool contains(std::string_view text, std::string_view needle) {
+  return find_text(text, needle) != std::string_view::npos;
+}
 
 // Does any of a fixed set of non-empty byte strings occur in a text? One pass
 // over the text; a needle is compared only where its first two bytes stand
@@ -143,11 +148,7 @@ class AnyOf {
   // Where the first needle found at or after `from` begins; npos when none is.
   size_t find(std::string_view text, size_t from = 0) const;
   // Whether a needle begins at `at` (< text.size()).
-  bool starts_at(std::string_view text, size_t at) const {
-    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
-    if (at + 1 == text.size()) return single_[t[at]];
-    return pair_[pair_at(t + at)] && (single_[t[at]] || longer_starts_at(text, at));
-  }
+  bool starts_at(std::string_view text, size_t at) const;
 
  private:
   // The two bytes at `bytes` as one number, read in one load (in the
@@ -173,6 +174,8 @@ class AnyOf {
   inline const Prefix* prefix_of(uint32_t word, size_t length) const;
   // starts_at() where the first two bytes of some needle stand.
   bool longer_starts_at(std::string_view text, size_t at) const;
+  // longer_starts_at() for the prefixes of `lengths` (bits 2 to 4).
+  bool prefix_starts_at(std::string_view text, size_t at, unsigned lengths) const;
 
   std::vector<std::string> needles_;
   std::array<bool, 256> single_{};

@@ -49,6 +49,7 @@ const std::map<std::string, std::function<std::string(const Args&)>>& helpers() 
       {"trim_spaces", [](const Args& a) { return kestrin::trim_spaces(a[0]); }},
       {"contains_any", [](const Args& a) { return yes_no(kestrin::contains_any(a[0], a[1])); }},
       {"contains", [](const Args& a) { return yes_no(kestrin::contains(a[0], a[1])); }},
+      {"find_text", [](const Args& a) { return position(kestrin::find_text(a[0], a[1], std::stoul(a[2]))); }},
       {"any_of_find",
        [](const Args& a) { return position(kestrin::AnyOf(needles_of(a[1])).find(a[0], std::stoul(a[2]))); }},
       {"any_of_starts_at",
