@@ -366,7 +366,8 @@ struct CurrencyStarts {
   std::array<unsigned char, 256> kind{};
   std::bitset<65536> pairs;  // letter_bytes_at of the stems' first two letters in every case
   std::vector<Stem> stems;
-  std::vector<std::pair<std::uint16_t, std::size_t>> by_pair;  // each of those and its stem, sorted
+  // the stems by the second byte of their first letter, small or capital
+  std::array<std::vector<std::uint8_t>, 256> by_first;
 };
 
 const CurrencyStarts& CURRENCY_STARTS() {
@@ -385,13 +386,14 @@ const CurrencyStarts& CURRENCY_STARTS() {
           const auto* t = reinterpret_cast<const unsigned char*>(pair.data());
           out.kind[t[0]] |= CurrencyStarts::STEM;
           out.pairs.set(letter_bytes_at(t, 0));
-          out.by_pair.emplace_back(letter_bytes_at(t, 0), out.stems.size());
         }
+      }
+      for (const char second : {stem[1], capital[1]}) {
+        std::vector<std::uint8_t>& list = out.by_first[static_cast<unsigned char>(second)];
+        if (list.empty() || list.back() != out.stems.size()) list.push_back(static_cast<std::uint8_t>(out.stems.size()));
       }
       out.stems.push_back({stem, std::move(capital)});
     }
-    std::sort(out.by_pair.begin(), out.by_pair.end());
-    out.by_pair.erase(std::unique(out.by_pair.begin(), out.by_pair.end()), out.by_pair.end());
     return out;
   }();
   return starts;
@@ -404,10 +406,8 @@ bool stem_at(std::string_view text, std::size_t at, const CurrencyStarts& starts
   const auto letter_at = [&](std::string_view letter, std::size_t k) {
     return t[k] == static_cast<unsigned char>(letter[k]) && t[k + 1] == static_cast<unsigned char>(letter[k + 1]);
   };
-  const std::uint16_t pair = letter_bytes_at(t, 0);
-  for (auto it = std::lower_bound(starts.by_pair.begin(), starts.by_pair.end(), std::pair<std::uint16_t, std::size_t>(pair, 0));
-       it != starts.by_pair.end() && it->first == pair; ++it) {
-    const CurrencyStarts::Stem& stem = starts.stems[it->second];
+  for (const std::uint8_t index : starts.by_first[t[1]]) {
+    const CurrencyStarts::Stem& stem = starts.stems[index];
     if (text.size() - at < stem.small.size()) continue;
     std::size_t k = 0;
     while (k < stem.small.size() && (letter_at(stem.small, k) || letter_at(stem.capital, k))) k += 2;
@@ -443,9 +443,16 @@ KESTRIN_REGEX(GROUPED_CURRENCY_AMOUNT,
               compile_i(R"((?:[+-]\s*)?)" + CURRENCY_TOKEN_ALT() + R"(\s*)" +
                         std::string(GROUPED_AMOUNT) + R"((?!\d))"))
 
-bool is_word_byte(char c) {
+constexpr bool is_word_byte(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
+
+// is_word_byte of each byte, read in one look.
+constexpr std::array<bool, 256> WORD_BYTES = [] {
+  std::array<bool, 256> out{};
+  for (std::size_t b = 0; b < 256; ++b) out[b] = is_word_byte(static_cast<char>(b));
+  return out;
+}();
 
 // An occurrence of `code` with no ASCII letter or '_' right before or after
 // it, nor a digit on both sides.
@@ -662,7 +669,9 @@ bool has_currency_candidate(std::string_view text) {
 // such characters only, so an occurrence is a whole run of them, or such a
 // run without its leading or trailing digits: each is looked up, lower-cased.
 bool has_finance_code(std::string_view text) {
-  if (has(text, "₿")) return true;
+  // "₿" (E2 82 BF) only where its lead byte stands: "₿" is looked for by its
+  // second byte, that of the frequent "т"
+  if (text.find('\xE2') != std::string_view::npos && has(text, "₿")) return true;
   const std::vector<std::string>& codes = LOWER_FINANCE_CODES();
   static const bool codes_are_words = std::all_of(codes.begin(), codes.end(), [](const std::string& code) {
     return !code.empty() && code.size() <= 16 && std::all_of(code.begin(), code.end(), is_word_byte) && has_latin(code);
@@ -680,13 +689,14 @@ bool has_finance_code(std::string_view text) {
     for (std::size_t k = 0; k < run.size(); ++k) lower[k] = ascii_lower(run[k]);
     return std::binary_search(codes.begin(), codes.end(), std::string_view(lower.data(), run.size()));
   };
+  const auto word_byte = [&](std::size_t i) { return WORD_BYTES[static_cast<unsigned char>(text[i])]; };
   for (std::size_t i = 0; i < text.size();) {
-    if (!is_word_byte(text[i])) {
+    if (!word_byte(i)) {
       ++i;
       continue;
     }
     const std::size_t start = i;
-    while (i < text.size() && is_word_byte(text[i])) ++i;
+    while (i < text.size() && word_byte(i)) ++i;
     const std::string_view run = text.substr(start, i - start);
     if (is_code(run)) return true;
     // A code glued to the number before or after it ("5BTC", "BTC5"): the

@@ -1181,6 +1181,9 @@ std::string normalize_finance(std::string_view text, bool generic) {
   }
   const bool slash = out.find('/') != std::string::npos;
   if (slash) out = sub(out, KNOWN_PAIR(), read_known_pair);
+  // most lines: no step below can read them, and no copy is kept for the gates
+  const LatinAndNumbers shapes(out);
+  if (!slash && !shapes.number_then_latin && !shapes.latin_then_number) return out;
   ShapesOf<LatinAndNumbers> latin(out);
   if (latin().number_then_latin) out = sub(out, AMOUNT_KNOWN_TICKER(), read_amount_ticker);
   if (latin().latin_then_number) out = sub(out, KNOWN_TICKER_AMOUNT(), read_ticker_amount);

@@ -2625,9 +2625,14 @@ bool bare_unit_may_change(std::string_view text) {
     if (unit_at_digit(text, at, at == 0 || !is_ascii_digit(static_cast<unsigned char>(text[at - 1])))) return true;
   }
   if (unit_after_word_at(text, 0, false)) return true;
+  const std::bitset<65536>& starts = UNIT_WORD_STARTS();
   NextByteOf next(text, " \t(");
   for (std::size_t at = next(0); at != npos; at = next(at + 1)) {
-    if (unit_after_word_at(text, at + 1, text[at] == '(')) return true;
+    const std::size_t word = at + 1;
+    const bool bracket = text[at] == '(';
+    // most words: passed over on their first letters, without a call
+    if (!bracket && (word + 4 > text.size() || !starts[letter_bytes_at(text, word)])) continue;
+    if (unit_after_word_at(text, word, bracket)) return true;
   }
   return false;
 }
