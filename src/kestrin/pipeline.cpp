@@ -658,7 +658,8 @@ bool has_currency_candidate(std::string_view text) {
     if (kind == 0) continue;
     if ((kind & CurrencyStarts::SIGN) && signs.starts_at(text, i)) return true;
     if (!(kind & CurrencyStarts::STEM) || i + 3 >= text.size()) continue;
-    if (starts.pairs[letter_bytes_at(t, i)] && stem_at(text, i, starts)) return true;
+    if (!starts.by_first[t[i + 1]].empty() && starts.pairs[letter_bytes_at(t, i)] && stem_at(text, i, starts))
+      return true;
     if (starts.kind[t[i + 1]] == 0) ++i;  // the letter's second byte starts nothing either
   }
   return false;
