@@ -45,6 +45,21 @@ bool is_invisible(char32_t c) {
          property->category == UTF8PROC_CATEGORY_CN;
 }
 
+// Whether the eight bytes at `s` are four well-formed two-byte characters:
+// each lead 110xxxxx but C0 and C1 (its bits 1 to 4 not all clear), each
+// second byte 10xxxxxx. (On a machine that keeps the lowest byte last, never.)
+bool four_two_byte_characters(const unsigned char* s) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return false;
+  } else {
+    uint64_t word;
+    std::memcpy(&word, s, 8);
+    constexpr uint64_t LOW_BITS = 0x001E001E001E001Eu;  // bits 1 to 4 of each lead
+    return (word & 0xC0E0C0E0C0E0C0E0u) == 0x80C080C080C080C0u &&
+           (((word & LOW_BITS) + LOW_BITS) & 0x0020002000200020u) == 0x0020002000200020u;
+  }
+}
+
 bool is_word_separator(char c) {
   switch (c) {
     case ' ': case '\r': case '\t': case '\n': case '(': case '[': case '{': case ',': case ':':
@@ -85,6 +100,8 @@ bool is_valid_utf8(std::string_view text) {
     if (lead >= 0xC2 && lead <= 0xDF) {  // two bytes: most of Ukrainian text
       if (n - i < 2 || (s[i + 1] & 0xC0) != 0x80) return false;
       i += 2;
+      // a run of two-byte letters, four at a time
+      while (n - i >= 8 && four_two_byte_characters(s + i)) i += 8;
       continue;
     }
     size_t len;
