@@ -146,18 +146,6 @@ std::size_t last_char_start(std::string_view text) {
   return at;
 }
 
-// The end of the run of characters from `at` that `holds` is true of (`at`
-// itself when none is).
-template <class Holds>
-std::size_t skip_while(std::string_view text, std::size_t at, Holds holds) {
-  while (at < text.size()) {
-    std::size_t i = at;
-    if (!holds(next_cp(text, i))) break;
-    at = i;
-  }
-  return at;
-}
-
 // The start of the run of characters that ends at `end` and that `holds` is
 // true of (`end` itself when none is).
 template <class Holds>

@@ -43,6 +43,18 @@ inline char32_t next_cp(std::string_view text, size_t& i) {
   return detail::next_cp_any(text, i);
 }
 
+// The end of the run of characters from `at` that `holds` is true of (`at`
+// itself when none is).
+template <class Holds>
+size_t skip_while(std::string_view text, size_t at, Holds holds) {
+  while (at < text.size()) {
+    size_t i = at;
+    if (!holds(next_cp(text, i))) break;
+    at = i;
+  }
+  return at;
+}
+
 // Appends the UTF-8 encoding of c.
 void append_cp(std::string& out, char32_t c);
 

@@ -189,16 +189,6 @@ char32_t cp_before(std::string_view text, std::size_t end) {
   return cp_at(text, start);
 }
 
-// The end of the run of characters from `pos` that `belongs` takes.
-template <class Belongs>
-std::size_t run_end(std::string_view text, std::size_t pos, Belongs belongs) {
-  while (pos < text.size()) {
-    std::size_t next = pos;
-    if (!belongs(next_cp(text, next))) break;
-    pos = next;
-  }
-  return pos;
-}
 
 // ------------------------------------------------ normalize_abbreviations
 
@@ -930,7 +920,7 @@ std::size_t next_latin(std::string_view text, std::size_t pos) {
 bool is_word_letter(char32_t c) { return is_ukrainian_letter(c) || c == U'\'' || c == U'’'; }
 
 // The end of the word of Ukrainian letters at `pos`.
-std::size_t letters_end(std::string_view text, std::size_t pos) { return run_end(text, pos, is_ukrainian_letter); }
+std::size_t letters_end(std::string_view text, std::size_t pos) { return skip_while(text, pos, is_ukrainian_letter); }
 
 // "КУпАП", "ТзОВ", "МіГ": capitals with single small letters between them,
 // a capital first and last: an acronym said letter by letter, not a
@@ -1776,7 +1766,7 @@ bool is_section_tail_char(char32_t c) {
 // The end of the window of a place whose word ends at `end`: the pattern
 // reads on over its tail and at most one character past it (two, to spare).
 std::size_t section_window_end(std::string_view text, std::size_t end) {
-  return after_characters(text, run_end(text, end, is_section_tail_char), 2);
+  return after_characters(text, skip_while(text, end, is_section_tail_char), 2);
 }
 
 // The parts of the forms of ORDINAL_SECTION_NOUNS that every form of a noun
@@ -1844,7 +1834,7 @@ std::vector<Place> section_places(std::string_view text) {
     const std::size_t at = word + 2;
     for (const std::string& stem : stems.stems) {
       if (text.substr(at, stem.size()) != stem) continue;
-      const std::size_t end = run_end(text, at, is_section_word_char);
+      const std::size_t end = skip_while(text, at, is_section_word_char);
       if (end < text.size() && is_space_byte(static_cast<unsigned char>(text[end]))) add(word, end);
       break;
     }
