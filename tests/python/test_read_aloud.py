@@ -9,6 +9,7 @@ import pathlib
 import signal
 import subprocess
 import sys
+import time
 
 import orvela
 
@@ -67,15 +68,19 @@ def test_ctrl_c_leaves_no_partial_output(tmp_path):
     endless = tmp_path / "endless.txt"
     os.mkfifo(endless)
     chunk = "".join(line + "\n" for line in LINES * 100)
+    # The child takes Ctrl-C as an interactive run would, even where this test
+    # itself was started with SIGINT ignored (a background job of a script).
     run = subprocess.Popen([sys.executable, str(script), endless.name], cwd=tmp_path,
-                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                           preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+    deadline = time.monotonic() + 120
     try:
         try:
             with open(endless, "w", encoding="utf-8") as source:  # once the script reads it
                 source.write(chunk)
                 source.flush()
                 run.send_signal(signal.SIGINT)
-                while run.poll() is None:
+                while run.poll() is None and time.monotonic() < deadline:
                     source.write(chunk)
                     source.flush()
         except BrokenPipeError:
