@@ -250,9 +250,8 @@ std::string normalize_phone_number(std::string_view text, PhoneStyle phone_style
     groups.front().remove_prefix(2);
     if (groups.front().empty()) groups.erase(groups.begin());
   }
-  // The style decides only for a number written as one run of digits: one
-  // written in groups is read in them.
-  const bool by_digit = phone_style == PhoneStyle::DigitByDigit && groups.size() == 1;
+  // Read digit by digit, a number's written groups are not heard.
+  const bool by_digit = phone_style == PhoneStyle::DigitByDigit;
   const bool international = text.starts_with('+') || starts00;
   const bool national = !international && digits.size() == 10 && digits.starts_with('0');
   std::string out;
