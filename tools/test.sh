@@ -54,8 +54,16 @@ step ctest 3 "$ctest_bin" --test-dir build/ctest --output-on-failure -j "$jobs"
 echo "   (C++ build and tests: $((SECONDS - start)) s)"
 
 echo "== Python tests"
+# The dictionary's rebuild test reads hunspell-uk's files: the package is
+# fetched once into build/ (not installed), where apt-get can.
+hunspell=$PWD/build/hunspell-uk/usr/share/hunspell
+if [[ ! -f $hunspell/uk_UA.dic ]] && command -v apt-get >/dev/null; then
+  fetch() { (cd build && apt-get download -qq hunspell-uk=1:7.5.0-1 && dpkg-deb -x hunspell-uk_*.deb hunspell-uk); }
+  fetch >/dev/null 2>&1 || { [[ $(id -u) == 0 ]] && apt-get update -qq >/dev/null 2>&1 && fetch >/dev/null 2>&1; } ||
+    echo "   hunspell-uk 1:7.5.0-1 could not be fetched: the dictionary's rebuild test skips"
+fi
 # Run from outside the source tree so the installed module is the one tested.
-step pytest 1 bash -c "cd tests && \"$PYTHON\" -m pytest -q -p no:cacheprovider python"
+step pytest 1 env ORVELA_HUNSPELL_UK="$hunspell" bash -c "cd tests && \"$PYTHON\" -m pytest -q -p no:cacheprovider python"
 
 echo "== wheel check"
 start=$SECONDS
