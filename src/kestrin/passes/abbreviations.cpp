@@ -922,14 +922,16 @@ bool is_word_letter(char32_t c) { return is_ukrainian_letter(c) || c == U'\'' ||
 // The end of the word of Ukrainian letters at `pos`.
 std::size_t letters_end(std::string_view text, std::size_t pos) { return skip_while(text, pos, is_ukrainian_letter); }
 
-// "КУпАП", "ТзОВ", "МіГ": capitals with single small letters between them,
-// a capital first and last: an acronym said letter by letter, not a
-// capitalised word ("Мі") or a compound name ("ПриватБанк").
-bool is_mixed_case_acronym(std::string_view word) {
+// "КЗпП": capitals with single small letters between them, a capital first
+// and last, and no vowel: an acronym said letter by letter, not a
+// capitalised word ("Мі") or a compound name ("ПриватБанк"). One with a
+// vowel ("КУпАП", "ПрАТ", "ТзОВ") is said as a word, as written.
+bool is_vowelless_mixed_case_acronym(std::string_view word) {
   std::size_t capitals = 0, small = 0, at = 0;
   bool last_small = false;
   while (at < word.size()) {
     const char32_t c = next_cp(word, at);
+    if (is_ukrainian_vowel(c)) return false;
     const bool capital = is_upper_cyrillic(c);
     if (!capital && (last_small || capitals == 0)) return false;  // two small letters in a row, or one first
     capitals += capital;
@@ -975,7 +977,7 @@ std::string expand_abbreviations(std::string_view input) {
     if (pos == 0 || !is_word_letter(cp_before(text, pos))) {
       const std::size_t end = letters_end(text, pos);
       const bool word_ends = end == text.size() || !is_word_letter(cp_at(text, end));
-      if (word_ends && is_mixed_case_acronym(text.substr(pos, end - pos))) {
+      if (word_ends && is_vowelless_mixed_case_acronym(text.substr(pos, end - pos))) {
         out += text.substr(copied, pos - copied);
         append_letter_names(out, text.substr(pos, end - pos));
         pos = copied = end;
