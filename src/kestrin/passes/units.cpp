@@ -1277,7 +1277,9 @@ std::optional<Case> governing_case(std::string_view before, std::string_view aft
   const std::optional<Governor> governor = amount_governor(before);
   if (!governor) return amount_case(before, after, false, lead);  // a verb before a preposition's phrase
   if (governor->size == 0) return std::nullopt;
-  if (governor->cue == Cue::verb) return amount_case(before, after, false, lead);
+  // A verb's object, and money after a noun of price ("Ціна 5 тис. грн": the
+  // price, in the nominative), are amount_case's to tell.
+  if (governor->cue == Cue::verb || governor->price) return amount_case(before, after, false, lead);
   const std::optional<Case> agreed = governed_case(*governor, 1'000'000, after);
   if (agreed) return agreed;
   // A unit after the scale reads in any case: the governing word's first one.
