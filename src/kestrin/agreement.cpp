@@ -1944,10 +1944,10 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
   // stays as written, and the count agrees with it. (After five and more the
   // genitive plural is the nominative's noun too; after one a noun may be
   // numbered: підпункту першого пункту.)
-  const bool coordinated = look.preceding == Preceding::conjunction;
-  const LookBefore joined = coordinated ? coordinated_look(before) : look;
   if (plural_class(n) == PluralClass::few && !phrase.guess.unit && !phrase.abbreviation && !phrase.name &&
       !phrase.foreign && !money_after(after) && phrase.noun_start == skip_spaces(after, 0)) {
+    const bool coordinated = look.preceding == Preceding::conjunction;
+    const LookBefore joined = coordinated ? coordinated_look(before) : look;
     const std::string_view noun = after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start);
     const std::string lower = lower_text(noun);
     const Governor* object_of = joined.governor && joined.governor->cue == Cue::verb ? &*joined.governor : nullptr;
@@ -1957,7 +1957,8 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
     const bool governed =
         (object_of != nullptr && (verb_genitive || phrase.animate)) || (coordinated && joined.governor) ||
         (!joined.governor && joined.preceding == Preceding::word && !joined.in_phrase && (joined.head || joined.persons));
-    // "392 тисяч 470": a scale word goes on with the amount; it counts nothing.
+    // "392 тисяч 470": a scale word goes on with the amount; it counts
+    // nothing. A counted noun nothing governs is the counted-noun pass's.
     const WordReadings readings = is_scale_word(lower) || (!governed && readers::COUNTED_NOUNS().find(lower) != nullptr)
                                       ? WordReadings{}
                                       : phrase.noun_readings;
