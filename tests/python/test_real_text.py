@@ -19,7 +19,7 @@ LEAST_EXACT = 146
 # in that preset (as their other phone rows do).
 LEAST_EXACT_WEB = {
     "cases/real-text-web.tsv": {"default": 397, "tts_friendly": 396},
-    "cases/real-text-web-2.tsv": {"default": 189, "tts_friendly": 191},
+    "cases/real-text-web-2.tsv": {"default": 191, "tts_friendly": 193},
 }
 
 
