@@ -316,6 +316,8 @@ def test_a_name_that_is_not_utf8_names_the_file_open_opens(tmp_path):
 def test_running_out_of_memory_raises_memory_error(tmp_path):
     """A file that the memory left cannot hold (here, under a cap on the
     address space) raises MemoryError, as reading it with open() would."""
+    if "libasan" in os.environ.get("LD_PRELOAD", ""):
+        pytest.skip("under AddressSanitizer an allocation that fails ends the process")
     path = tmp_path / "large.tsv"
     with open(path, "wb") as file:
         file.truncate(LIMIT)
