@@ -87,7 +87,9 @@ def build_sdist(folder):
         os.chdir(here)
     with tarfile.open(folder / name) as archive:
         names = archive.getnames()
-    for needed in ("third_party/pcre2/LICENCE", "third_party/utf8proc/utf8proc.c", "licenses/PCRE2.txt"):
+    # The dictionary's licence notice names the script and the additions as its source form.
+    for needed in ("third_party/pcre2/LICENCE", "third_party/utf8proc/utf8proc.c", "licenses/PCRE2.txt",
+                   "tools/build_dictionary.py", "data/dictionary/additions.tsv"):
         if not any(member.endswith("/" + needed) for member in names):
             sys.exit(f"the source distribution lacks {needed}")
     print(" ", name)
