@@ -18,7 +18,9 @@ tools/test.sh arranges). The wheel and the source distribution are left in
 build/wheel/. The source distribution is unpacked into build/manylinux/source,
 where only the files that changed are written again, and built in
 build/manylinux/cmake, both kept between runs: a second run compiles only what
-changed. The interpreters' test runs go side by side, a core each. It prints a
+changed. The fresh environments take the test extra's tools from
+build/wheelhouse, downloaded there once. The interpreters' test runs go side
+by side, a core each. It prints a
 line a check; with ORVELA_VERBOSE set, the test runs print every test, one
 after another."""
 
@@ -34,11 +36,14 @@ import subprocess
 import sys
 import tarfile
 import tempfile
+import threading
 import zipfile
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 BUILD = ROOT / "build" / "manylinux"
 WHEEL_DIR = ROOT / "build" / "wheel"
+WHEELHOUSE = ROOT / "build" / "wheelhouse"  # the test extra's tools, for every interpreter, kept between runs
+DOWNLOADING = threading.Lock()
 GLIBC = (2, 17)
 PLATFORM = "manylinux_2_17_x86_64"
 TARGET = "x86_64-linux-gnu.{}.{}".format(*GLIBC)
@@ -203,6 +208,25 @@ def interpreters():
             yield exe, ".".join(parts[1:])
 
 
+def install_with_test_extra(python, wheel):
+    """Installs the wheel and its test extra into the environment of python,
+    the tools from build/wheelhouse, where they are downloaded for that
+    interpreter the first time only (delete the folder to take newer ones)."""
+    pip = [python, "-m", "pip", "-q", "--disable-pip-version-check"]
+    local = [*pip, "install", "--progress-bar", "off", "--no-index", "--find-links", WHEELHOUSE, f"{wheel}[test]"]
+    installed = subprocess.run(local, capture_output=True, text=True)
+    if installed.returncode == 0:
+        return installed
+    with DOWNLOADING:  # one download at a time into the shared folder
+        fetched = subprocess.run([*pip, "download", "--progress-bar", "off", "--dest", WHEELHOUSE, f"{wheel}[test]"],
+                                 capture_output=True, text=True)
+        for copy in WHEELHOUSE.glob("orvela-*"):  # the wheel itself is installed from build/wheel/
+            copy.unlink()
+    if fetched.returncode != 0:
+        return fetched
+    return subprocess.run(local, capture_output=True, text=True)
+
+
 def test_in_fresh_environment(exe, version, wheel, venv):
     """Installs the wheel with its test extra into a new virtual environment
     of the interpreter and runs the test suite there; returns the line to
@@ -212,8 +236,7 @@ def test_in_fresh_environment(exe, version, wheel, venv):
     if created.returncode != 0:
         return f"  {exe} ({version}): cannot create a virtual environment, skipped: {created.stderr.strip()}"
     python = venv / "bin" / "python"
-    installed = subprocess.run([python, "-m", "pip", "install", "-q", "--disable-pip-version-check",
-                                "--progress-bar", "off", f"{wheel}[test]"], capture_output=True, text=True)
+    installed = install_with_test_extra(python, wheel)
     if installed.returncode != 0:
         sys.exit(f"the wheel did not install on {exe} ({version}):\n{installed.stdout}{installed.stderr}")
     # The test extra must bring every tool the tests use: none may skip for want of one.
