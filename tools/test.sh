@@ -23,8 +23,9 @@ mkdir -p "$logs"
 # ones it runs.
 export PIP_PROGRESS_BAR=off PIP_DISABLE_PIP_VERSION_CHECK=1
 
-# Runs a command; quiet, its output goes to $logs/<name>.log and only its
-# lines that match the pattern are shown (the whole log when it fails).
+# Runs a command; quiet, its output goes to $logs/<name>.log and only some of
+# it is shown: its last N lines when the second argument is a number N, else
+# the lines that match it as a pattern (the whole log when the command fails).
 step() {
   local name=$1 shown=$2
   shift 2
@@ -33,7 +34,11 @@ step() {
     return
   fi
   if "$@" >"$logs/$name.log" 2>&1; then
-    [[ -z $shown ]] || grep -E -- "$shown" "$logs/$name.log" || true
+    if [[ $shown =~ ^[0-9]+$ ]]; then
+      ((shown == 0)) || tail -n "$shown" "$logs/$name.log"
+    else
+      grep -E -- "$shown" "$logs/$name.log" || true
+    fi
   else
     local status=$?
     cat "$logs/$name.log"
@@ -50,13 +55,13 @@ cmake_bin=$("$PYTHON" -c 'import cmake, os; print(os.path.join(cmake.CMAKE_BIN_D
 
 echo "== C++ tests"
 start=$SECONDS
-step configure '' "$cmake_bin" -S . -B build/ctest -G Ninja -DCMAKE_BUILD_TYPE=Release \
+step configure 0 "$cmake_bin" -S . -B build/ctest -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_MAKE_PROGRAM="$("$PYTHON" -c 'import ninja, os; print(os.path.join(ninja.BIN_DIR, "ninja"))')" \
   -DORVELA_BUILD_TESTS=ON -DORVELA_BUILD_EXTENSION=OFF -DORVELA_WERROR="${ORVELA_WERROR:-OFF}"
-step build '' "$cmake_bin" --build build/ctest -j "$jobs"
+step build 0 "$cmake_bin" --build build/ctest -j "$jobs"
 # The binary itself, one process a core (each process starts once, where
 # CTest would start one for each of the thousands of tests).
-step cpp-tests . "$PYTHON" tools/cpp_tests.py build/ctest/orvela_tests
+step cpp-tests 100 "$PYTHON" tools/cpp_tests.py build/ctest/orvela_tests
 echo "   (C++ build and tests: $((SECONDS - start)) s)"
 
 echo "== Python tests"
@@ -67,7 +72,7 @@ echo "   (Python tests: $((SECONDS - start)) s)"
 
 echo "== wheel check"
 start=$SECONDS
-step wheel . env ORVELA_VERBOSE="$verbose" "$PYTHON" tools/wheel_check.py
+step wheel 100 env ORVELA_VERBOSE="$verbose" "$PYTHON" tools/wheel_check.py
 echo "   (wheel check: $((SECONDS - start)) s)"
 
 # In CI, also the sanitizer, thread and fuzz stages (tools/ci_checks.sh).
