@@ -94,7 +94,7 @@ def test_file_errors_are_raised_as_open_raises_them(tmp_path, monkeypatch, funct
     monkeypatch.chdir(tmp_path)
     if mode is not None:
         if os.geteuid() == 0:
-            pytest.skip("root reads a file whatever its mode")
+            pytest.skip("needs a user other than root (root reads a file whatever its mode)")
         (tmp_path / name).write_text("word\n")
         (tmp_path / name).chmod(mode)
     with pytest.raises(OSError) as expected:
