@@ -91,7 +91,6 @@ class Holdings {
     currency_ = finance_ = Unknown;
   }
 
-  bool byte(unsigned char b) { return read().counts_[b] != 0; }
   bool digit() { return read().digits_ != 0; }              // DIG
   bool latin() { return read().latins_ != 0; }              // LAT
   bool roman() { return any_byte("MDCLXVI"); }              // ROMAN: capital Roman digit letters
