@@ -136,18 +136,4 @@ std::string normalize_with(std::string_view text, const NormalizeOptions& option
 std::string normalize(std::string_view text);
 std::string normalize_preset(std::string_view text, Preset preset);
 
-// The cheap pre-check of the currency passes (steps 65 and 69): a currency
-// symbol as written, or in lower case a currency stem ("грн", "грив",
-// "долар", ...), a currency code or a symbol made of letters ("zł").
-bool has_currency_candidate(std::string_view text);
-
-// The gate of step 40: "₿", or a finance-unit code standing between
-// boundaries (no ASCII letter, digit or '_' on either side) or glued to a
-// number ("BTC5", "5BTC"), in any case.
-bool has_finance_code(std::string_view text);
-
-// The gate of step 42: a currency token before an amount with grouped
-// thousands and decimals (1,234.56 or 1.234,56).
-bool has_grouped_currency(std::string_view text);
-
 }  // namespace kestrin
