@@ -3,20 +3,15 @@
 
 #include "kestrin/pipeline.hpp"
 
-#include <algorithm>
-#include <array>
-#include <bitset>
-#include <cstdint>
-#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "kestrin/candidates.hpp"
 #include "kestrin/gates.hpp"
-#include "kestrin/lexicon.hpp"
-#include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
+#include "kestrin/stretches.hpp"
 #include "kestrin/text.hpp"
 
 namespace kestrin {
@@ -26,244 +21,22 @@ namespace {
 constexpr std::string_view VULGAR_FRACTIONS = "½⅓⅔¼¾⅕⅖⅗⅘⅙⅚⅐⅛⅜⅝⅞⅑⅒";
 constexpr std::string_view SLASH_AND_VULGAR_FRACTIONS = "/½⅓⅔¼¾⅕⅖⅗⅘⅙⅚⅐⅛⅜⅝⅞⅑⅒";
 
-// --- the protection phase on a text of many lines ---------------------------------
-//
-// On a text of many lines nearly every gate of the protection phase opens,
-// and a step would search the whole text for the few lines that can hold one
-// of its matches. A step whose matches cannot reach across a line break
-// (save where `joins` says they may) runs instead on the stretches of whole
-// lines around its keys: a key is a place every match holds (a byte and its
-// neighbours, read from the step's pattern); a line without one holds no
-// match, and the step would leave it as it is. A stretch starts and ends at a
-// line break or an end of the text; the patterns read a line break at a
-// stretch's edge as they read that end ((^|[^\d]), \b and (?!\d) alike, a
-// context character put back as it was), so each stretch reads as it does
-// inside the whole text. Valid UTF-8 only: on other text the engine matches
-// nothing, in a stretch or in the whole.
-
-constexpr std::size_t npos = std::string_view::npos;
-
-struct Stretch {
-  std::size_t start, end;  // whole lines: end is at a line break or the end of the text
-};
-
-bool is_digit_at(std::string_view w, std::size_t i) { return i < w.size() && w[i] >= '0' && w[i] <= '9'; }
-
-
-std::size_t line_start(std::string_view w, std::size_t pos) {
-  return pos == 0 ? 0 : w.rfind('\n', pos - 1) + 1;  // npos + 1 is 0
-}
-
-std::size_t line_end(std::string_view w, std::size_t pos) {
-  const std::size_t end = w.find('\n', pos);
-  return end == npos ? w.size() : end;
-}
-
-// Where a step's matches lie on the lines of a text.
-struct LineShape {
-  // Every match holds a key: one of the bytes `keys` (at most 8), at a
-  // position `at` where fits(w, at) holds.
-  std::string_view keys;
-  bool (*fits)(std::string_view w, std::size_t at);
-  // A match may run across a line break that comes after white space (\s,
-  // a line break too), after an ASCII letter or digit when `alnum`, or after
-  // one of `bytes`: the bytes that may stand right before white space inside
-  // a match. Otherwise no match holds a line break.
-  bool crosses = false;
-  bool alnum = false;
-  std::string_view bytes = {};
-  // Bytes before a key's line that the step reads.
-  std::size_t lookback = 0;
-
-  // Whether a match may hold the line break at w[at].
-  bool joins(std::string_view w, std::size_t at) const {
-    if (!crosses || at == 0) return false;
-    const char c = w[at - 1];
-    return c == ' ' || (c >= '\t' && c <= '\r') ||
-           (alnum && ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) ||
-           bytes.find(c) != npos;
-  }
-};
-
-// The stretches around the keys of `shape`, each grown over the line breaks
-// a match may hold and back over at least `shape.lookback` bytes before its
-// first key's line; stretches that meet become one.
-std::vector<Stretch> stretches_of(std::string_view w, const LineShape& shape) {
-  NextByteOf next(w, shape.keys);
-  const auto next_key = [&](std::size_t from) {
-    for (std::size_t at = next(from); at != npos; at = next(at + 1)) {
-      if (shape.fits(w, at)) return at;
-    }
-    return npos;
-  };
-  std::vector<Stretch> out;
-  for (std::size_t key = next_key(0); key != npos;) {
-    std::size_t start = line_start(w, key), end = line_end(w, key);
-    const std::size_t reach = start > shape.lookback ? start - shape.lookback : 0;
-    while (start > reach || (start > 0 && shape.joins(w, start - 1))) start = line_start(w, start - 1);
-    while (end < w.size() && shape.joins(w, end)) end = line_end(w, end + 1);
-    if (!out.empty() && start <= out.back().end + 1) {
-      out.back().end = std::max(out.back().end, end);
-    } else {
-      out.push_back({start, end});
-    }
-    if (end >= w.size()) break;
-    key = next_key(end + 1);
-  }
-  return out;
-}
-
-bool is_hex_digit_byte(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-bool digit_on_both_sides(std::string_view w, std::size_t at) {
-  return at > 0 && is_digit_at(w, at - 1) && is_digit_at(w, at + 1);
-}
-
-// The shape of each step run on stretches, read from its pattern: the key
-// every match holds, and where white space inside one may be a line break.
-
-// ".:" before a digit (step 1).
-constexpr LineShape CITATIONS{
-    .keys = ":", .fits = [](std::string_view w, std::size_t at) { return at > 0 && w[at - 1] == '.' && is_digit_at(w, at + 1); }};
-// "]:" (step 6); a line break that opens a match is put back as it was.
-constexpr LineShape REFERENCES{
-    .keys = "]", .fits = [](std::string_view w, std::size_t at) { return at + 1 < w.size() && w[at + 1] == ':'; }};
-// A digit before 'e' or 'E' (step 7).
-constexpr LineShape EXPONENTS{
-    .keys = "eE", .fits = [](std::string_view w, std::size_t at) { return at > 0 && is_digit_at(w, at - 1); }};
-// "ISBN" in any case (step 8); the label, "-10" or "-13", ':', '#' or '№'
-// (E2 84 96) before white space.
-constexpr LineShape ISBNS{
-    .keys = "iI", .fits = [](std::string_view w, std::size_t at) { return starts_with_caseless(w, at, "isbn"); },
-    .crosses = true, .alnum = true, .bytes = ":#\x96"};
-// The label of a digest in any case (step 9).
-constexpr LineShape HASHES{
-    .keys = "sSbBmM",
-    .fits = [](std::string_view w, std::size_t at) {
-      return starts_with_caseless(w, at, "sha") || starts_with_caseless(w, at, "blake2") ||
-             starts_with_caseless(w, at, "md5");
-    },
-    .crosses = true, .alnum = true, .bytes = ":="};
-// 'P' in any case before a digit or a 'T' (step 10).
-constexpr LineShape DURATIONS{
-    .keys = "pP", .fits = [](std::string_view w, std::size_t at) {
-      return is_digit_at(w, at + 1) || (at + 1 < w.size() && (w[at + 1] == 'T' || w[at + 1] == 't'));
-    }};
-// A digit on either side of ':': every clock time (step 12).
-constexpr LineShape CLOCKS{.keys = ":", .fits = digit_on_both_sides};
-// A clock time again (steps 13, 15, 23); a digit or a zone label before white space.
-constexpr LineShape ZONED_CLOCKS{.keys = ":", .fits = digit_on_both_sides, .crosses = true, .alnum = true};
-// "UTC" or "GMT" in any case (step 14).
-constexpr LineShape ZONE_LABELS{
-    .keys = "uUgG",
-    .fits = [](std::string_view w, std::size_t at) {
-      return starts_with_caseless(w, at, "utc") || starts_with_caseless(w, at, "gmt");
-    },
-    .crosses = true, .alnum = true};
-// A digit on either side of '.' (step 16).
-constexpr LineShape QUADS{.keys = ".", .fits = digit_on_both_sides};
-// "]:" before a digit (step 17).
-constexpr LineShape PORTS{
-    .keys = "]", .fits = [](std::string_view w, std::size_t at) {
-      return at + 1 < w.size() && w[at + 1] == ':' && is_digit_at(w, at + 2);
-    }};
-// A hexadecimal digit or ':' before '/' and a digit after it (step 18).
-constexpr LineShape PREFIXES{
-    .keys = "/", .fits = [](std::string_view w, std::size_t at) {
-      return at > 0 && (is_hex_digit_byte(w[at - 1]) || w[at - 1] == ':') && is_digit_at(w, at + 1);
-    }};
-// "geo" in any case (step 19).
-constexpr LineShape GEO{
-    .keys = "gG", .fits = [](std::string_view w, std::size_t at) { return starts_with_caseless(w, at, "geo"); },
-    .crosses = true, .alnum = true, .bytes = ":,;"};
-// "lat" in any case or "широта" (its second byte is 0x88) (step 20); the
-// labels end in 't', 'e' or 'а' (D0 B0).
-constexpr LineShape LATITUDES{
-    .keys = "lL\x88",
-    .fits = [](std::string_view w, std::size_t at) {
-      return starts_with_caseless(w, at, "lat") || (at > 0 && w.substr(at - 1).starts_with("широта"));
-    },
-    .crosses = true, .alnum = true, .bytes = ":=,;\xB0"};
-// '°' (C2 B0) (step 21); '°', '′' (E2 80 B2), '″' (E2 80 B3), an apostrophe
-// or a quote before white space.
-constexpr LineShape DEGREES{
-    .keys = "\xC2", .fits = [](std::string_view w, std::size_t at) { return at + 1 < w.size() && w[at + 1] == '\xB0'; },
-    .crosses = true, .alnum = true, .bytes = "\xB0\xB2\xB3'\""};
-// A digit on either side of '.', '/' or '-' (step 22). The step reads up to
-// LABEL_WINDOW (96) bytes before a date for the label of a classification
-// code, across line breaks too: its stretches reach back further than that.
-constexpr LineShape LOCAL_DATES{.keys = "./-", .fits = digit_on_both_sides, .lookback = 128};
-// Four digits before '-': every ISO date, week and ordinal date (step 22).
-constexpr LineShape ISO_YEARS{
-    .keys = "-", .fits = [](std::string_view w, std::size_t at) {
-      return at >= 4 && is_digit_at(w, at - 1) && is_digit_at(w, at - 2) && is_digit_at(w, at - 3) &&
-             is_digit_at(w, at - 4);
-    }};
-
-}  // namespace
-
-namespace {
 std::string normalize_line(std::string_view line, const NormalizeOptions& o, const PassTable& p,
                            const Holdings* known = nullptr);
 
-// --- a long line, a stretch of sentences at a time ---------------------------
-//
-// The passes read a few words, or a sentence, around each match; on a long
-// line they would still run over the whole of it, every gate open. A long
-// line is read instead in stretches of whole sentences, cut only where one
-// sentence plainly ends and the next begins: a full word of five or more
-// small letters, a full stop (or '!', '?'), one space and a capitalised word.
-// No reading runs across such a place, so the line reads as it would whole.
-
-// Stretches are at least this long: a paragraph's worth.
-constexpr std::size_t STRETCH = 2048;
-
-bool is_small_letter(char32_t c) { return is_ukrainian_letter(c) && lower_cp(c) == c; }
-bool is_capital_letter(char32_t c) { return is_ukrainian_letter(c) && lower_cp(c) != c; }
-
-// Whether a sentence plainly ends at the mark w[stop] and the next begins
-// two bytes after it.
-bool plain_sentence_end(std::string_view w, std::size_t stop) {
-  if (stop + 3 >= w.size() || w[stop + 1] != ' ') return false;
-  std::size_t next = stop + 2;
-  if (!is_capital_letter(next_cp(w, next)) || next >= w.size() || !is_small_letter(next_cp(w, next))) return false;
-  std::size_t start = stop, letters = 0;
-  while (start > 0) {
-    std::size_t at = start - 1;
-    while (at > 0 && (static_cast<unsigned char>(w[at]) & 0xC0) == 0x80) --at;
-    std::size_t i = at;
-    if (!is_small_letter(next_cp(w, i))) break;
-    start = at;
-    ++letters;
-  }
-  return letters >= 5 && start > 0 && w[start - 1] == ' ';
-}
-
-// The line read a stretch at a time; a short line, or one with no plain
-// sentence end far enough in, is read whole.
-// `known`: what has been read of the line, if anything.
+// The line read a stretch of sentences at a time (see sentence_stretches);
+// a short line, or one with no plain sentence end far enough in, is read
+// whole. `known`: what has been read of the line, if anything.
 std::string normalize_long_line(std::string_view line, const NormalizeOptions& o, const PassTable& p,
                                 const Holdings* known = nullptr) {
-  if (line.size() < 2 * STRETCH || p.whole_lines) return normalize_line(line, o, p, known);
+  const std::vector<std::string_view> stretches = p.whole_lines ? std::vector<std::string_view>{} : sentence_stretches(line);
+  if (stretches.empty()) return normalize_line(line, o, p, known);
   std::string out;
-  std::size_t start = 0;
-  const auto read = [&](std::string_view stretch) {
+  for (const std::string_view stretch : stretches) {
     std::string next = normalize_line(stretch, o, p);
     if (!out.empty() && !next.empty()) out += ' ';
     out += next;
-  };
-  for (std::size_t stop = line.find_first_of(".!?", STRETCH); stop != npos && line.size() - stop > STRETCH;
-       stop = line.find_first_of(".!?", stop + 1)) {
-    if (!plain_sentence_end(line, stop)) continue;
-    read(line.substr(start, stop + 1 - start));
-    start = stop + 2;  // past the space
-    stop = start + STRETCH - 1;
-    if (stop >= line.size()) break;
   }
-  if (start == 0) return normalize_line(line, o, p, known);
-  read(line.substr(start));
   return out;
 }
 }  // namespace
@@ -282,34 +55,16 @@ std::string normalize_with(std::string_view text, const NormalizeOptions& o, con
   // A text of many lines: the steps whose matches stay on one line run on the
   // stretches around their keys (see stretches_of). With every gate open
   // they run on the whole text, as every step does on a single line.
-  const bool by_stretches = !p.open_every_gate && w.find('\n') != npos && is_valid_utf8(w);
+  const bool by_stretches = !p.open_every_gate && w.find('\n') != std::string::npos && is_valid_utf8(w);
   // `open` is the step's gate. On stretches the keys stand in for it: with
   // no key there is no stretch and no call, and a stretch where the gate
   // would have stayed shut holds no match, so the step leaves it as it is.
   const auto on_lines = [&](const LineShape& shape, auto&& open, auto&& run) {
     if (!by_stretches) {
       if (gate(open())) step(run(std::string_view(w)));
-      return;
+    } else if (std::optional<std::string> out = on_stretches(w, shape, run)) {
+      step(std::move(*out));
     }
-    const std::string_view whole(w);
-    std::string out;
-    std::size_t copied = 0;
-    bool changed = false;
-    for (const Stretch& s : stretches_of(whole, shape)) {
-      const std::string_view piece = whole.substr(s.start, s.end - s.start);
-      std::string next = run(piece);
-      if (!changed) {
-        if (next == piece) continue;  // the text up to here stays as it is
-        changed = true;
-        out.reserve(w.size() + 64);
-      }
-      out.append(whole, copied, s.start - copied);
-      out += next;
-      copied = s.end;
-    }
-    if (!changed) return;
-    out.append(whole, copied);
-    step(std::move(out));
   };
 
   // protection phase
