@@ -1,5 +1,10 @@
-// The normalization chain: protection, the passes in their fixed order behind
-// their gates, the spacing fix and the restore of the protected text.
+// The normalization chain, in step order from the top of this file down:
+// normalize_with runs the protection phase on the whole text (steps 1-25),
+// then every line on its own (a long one a stretch of sentences at a time),
+// and puts the protected pieces back (79); normalize_line runs the passes on
+// one line (26-78). Every step stands on one line with its gate (gates.hpp)
+// and the options it reads; the passes are those of KESTRIN_PASSES
+// (passes.hpp), called through the PassTable.
 
 #include "kestrin/pipeline.hpp"
 
@@ -17,28 +22,8 @@
 namespace kestrin {
 
 namespace {
-
-constexpr std::string_view VULGAR_FRACTIONS = "½⅓⅔¼¾⅕⅖⅗⅘⅙⅚⅐⅛⅜⅝⅞⅑⅒";
-constexpr std::string_view SLASH_AND_VULGAR_FRACTIONS = "/½⅓⅔¼¾⅕⅖⅗⅘⅙⅚⅐⅛⅜⅝⅞⅑⅒";
-
-std::string normalize_line(std::string_view line, const NormalizeOptions& o, const PassTable& p,
-                           const Holdings* known = nullptr);
-
-// The line read a stretch of sentences at a time (see sentence_stretches);
-// a short line, or one with no plain sentence end far enough in, is read
-// whole. `known`: what has been read of the line, if anything.
 std::string normalize_long_line(std::string_view line, const NormalizeOptions& o, const PassTable& p,
-                                const Holdings* known = nullptr) {
-  const std::vector<std::string_view> stretches = p.whole_lines ? std::vector<std::string_view>{} : sentence_stretches(line);
-  if (stretches.empty()) return normalize_line(line, o, p, known);
-  std::string out;
-  for (const std::string_view stretch : stretches) {
-    std::string next = normalize_line(stretch, o, p);
-    if (!out.empty() && !next.empty()) out += ' ';
-    out += next;
-  }
-  return out;
-}
+                                const Holdings* known = nullptr);
 }  // namespace
 
 std::string normalize_with(std::string_view text, const NormalizeOptions& o, const PassTable& p) {
@@ -149,9 +134,12 @@ std::string normalize_with(std::string_view text, const NormalizeOptions& o, con
 
 namespace {
 
+constexpr std::string_view VULGAR_FRACTIONS = "½⅓⅔¼¾⅕⅖⅗⅘⅙⅚⅐⅛⅜⅝⅞⅑⅒";
+constexpr std::string_view SLASH_AND_VULGAR_FRACTIONS = "/½⅓⅔¼¾⅕⅖⅗⅘⅙⅚⅐⅛⅜⅝⅞⅑⅒";
+
 // The passes on one line, after the protection phase.
 std::string normalize_line(std::string_view line, const NormalizeOptions& o, const PassTable& p,
-                           const Holdings* known) {
+                           const Holdings* known = nullptr) {
   std::string w(line);
   Holdings h = known != nullptr ? Holdings(w, *known) : Holdings(w);
   const auto step = [&](std::string&& next) { h.take(w, std::move(next)); };
@@ -264,6 +252,22 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
   return p.normalize_output_spacing(w);                                              // 78
 }
 
+// The line read a stretch of sentences at a time (see sentence_stretches);
+// a short line, or one with no plain sentence end far enough in, is read
+// whole. `known`: what has been read of the line, if anything.
+std::string normalize_long_line(std::string_view line, const NormalizeOptions& o, const PassTable& p,
+                                const Holdings* known) {
+  const std::vector<std::string_view> stretches = p.whole_lines ? std::vector<std::string_view>{} : sentence_stretches(line);
+  if (stretches.empty()) return normalize_line(line, o, p, known);
+  std::string out;
+  for (const std::string_view stretch : stretches) {
+    std::string next = normalize_line(stretch, o, p);
+    if (!out.empty() && !next.empty()) out += ' ';
+    out += next;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string normalize(std::string_view text) { return normalize_with(text, NormalizeOptions{}); }
@@ -273,8 +277,8 @@ std::string normalize_preset(std::string_view text, Preset preset) {
 }
 
 const PassTable& real_passes() {
-#define KESTRIN_REAL_PASS(name) .name = name,
-  static const PassTable table{KESTRIN_PASS_STEPS(KESTRIN_REAL_PASS)};
+#define KESTRIN_REAL_PASS(name, parameters) .name = name,
+  static const PassTable table{KESTRIN_PASSES(KESTRIN_REAL_PASS)};
 #undef KESTRIN_REAL_PASS
   return table;
 }
