@@ -1,9 +1,10 @@
 #pragma once
 
-// The map of the normalizer: every step of the chain that normalize_with
-// (pipeline.hpp) runs, in chain order, with its step number and the file
-// under passes/ that holds it. A pass takes the working text and the single
-// option values it needs and returns the new text; it cannot fail.
+// The map of the normalizer: every pass of the chain that normalize_with
+// (pipeline.cpp) runs, in chain order, with its step number(s) and the file
+// under passes/ that holds it, listed once in KESTRIN_PASSES. A pass takes
+// the working text and the single option values it needs and returns the new
+// text; it cannot fail.
 
 #include <cstddef>
 #include <optional>
@@ -50,122 +51,124 @@ class Protected {
 std::string restore_protected(std::string_view text, const Protected& hidden);
 
 // ---------------------------------------------------------------------------
-// Steps 1-25: the protection phase
+// The chain: every pass, in step order, as X(name, (its parameters)), each
+// returning the new text as a std::string. A pass called at two steps stands
+// at its first. From this one list come the declarations below, the members
+// of PassTable, for_each_step and real_passes (pipeline.hpp, pipeline.cpp).
+// normalize_with calls a pass only through its PassTable member, and a test
+// (Gate.EveryStepIsWired) fails for a listed pass the chain never calls: the
+// chain and the list cannot drift apart. On a text without digits the
+// numeric block runs only normalize_identifiers, normalize_fractions,
+// normalize_sections, normalize_ordinals and normalize_measurements.
 // ---------------------------------------------------------------------------
 
-std::string strip_wikipedia_page_citations(std::string_view text);                       // 1  protection.cpp
-std::string protect_tex_formulas(std::string_view text, Protected& hidden);               // 2  protection.cpp
-std::string protect_ipa_transcriptions(std::string_view text, Protected& hidden);         // 3  protection.cpp
-std::string protect_opaque(std::string_view text, Protected& hidden);                     // 4  protection.cpp
-std::string protect_link_targets(std::string_view text, Protected& hidden);               // 5  protection.cpp
-std::string protect_markdown_references(std::string_view text, Protected& hidden);        // 6  protection.cpp
-std::string protect_malformed_scientific(std::string_view text, Protected& hidden);       // 7  protection.cpp
-std::string protect_invalid_isbns(std::string_view text, Protected& hidden);              // 8  protection.cpp
-std::string protect_invalid_labelled_hashes(std::string_view text, Protected& hidden);    // 9  protection.cpp
-std::string protect_invalid_iso_durations(std::string_view text, Protected& hidden);      // 10  protection.cpp
-std::string normalize_biblical_references(std::string_view text);                         // 11  dates.cpp
-std::string protect_invalid_clocks(std::string_view text, Protected& hidden);             // 12  protection.cpp
-std::string protect_invalid_zoned_clocks(std::string_view text, Protected& hidden);       // 13  protection.cpp
-std::string protect_invalid_standalone_timezones(std::string_view text, Protected& hidden);  // 14  protection.cpp
-std::string protect_invalid_bare_zoned_clocks(std::string_view text, Protected& hidden);  // 15  protection.cpp
-std::string protect_invalid_ipv4(std::string_view text, Protected& hidden);               // 16  protection.cpp
-std::string protect_invalid_bracketed_ipv6_ports(std::string_view text, Protected& hidden);  // 17  protection.cpp
-std::string protect_invalid_ipv6_prefixes(std::string_view text, Protected& hidden);      // 18  protection.cpp
-std::string protect_invalid_geo(std::string_view text, Protected& hidden);                // 19  protection.cpp
-std::string protect_invalid_labelled_coordinates(std::string_view text, Protected& hidden);  // 20  protection.cpp
-std::string protect_invalid_dms_coordinates(std::string_view text, Protected& hidden);    // 21  protection.cpp
-std::string protect_invalid_local_dates(std::string_view text, NumericDateOrder order,
-                                        Protected& hidden);                              // 22  protection.cpp
-std::string protect_invalid_iso_dates(std::string_view text, Protected& hidden);          // 22  protection.cpp
-std::string protect_invalid_iso_weeks(std::string_view text, Protected& hidden);          // 22  protection.cpp
-std::string protect_invalid_iso_ordinals(std::string_view text, Protected& hidden);       // 22  protection.cpp
-std::string protect_unknown_iana_zones(std::string_view text, Protected& hidden);         // 23  protection.cpp
-std::string protect_currency_symbols(std::string_view text, Protected& hidden);           // 24  protection.cpp
-std::string protect_ambiguous_numeric_dates(std::string_view text, Protected& hidden);    // 25  protection.cpp
+#define KESTRIN_PASSES(X)                                                                                              \
+  /* Steps 1-25: the protection phase */                                                                               \
+  X(strip_wikipedia_page_citations, (std::string_view text))                            /* 1      protection.cpp */    \
+  X(protect_tex_formulas, (std::string_view text, Protected& hidden))                   /* 2      protection.cpp */    \
+  X(protect_ipa_transcriptions, (std::string_view text, Protected& hidden))             /* 3      protection.cpp */    \
+  X(protect_opaque, (std::string_view text, Protected& hidden))                         /* 4      protection.cpp */    \
+  X(protect_link_targets, (std::string_view text, Protected& hidden))                   /* 5      protection.cpp */    \
+  X(protect_markdown_references, (std::string_view text, Protected& hidden))            /* 6      protection.cpp */    \
+  X(protect_malformed_scientific, (std::string_view text, Protected& hidden))           /* 7      protection.cpp */    \
+  X(protect_invalid_isbns, (std::string_view text, Protected& hidden))                  /* 8      protection.cpp */    \
+  X(protect_invalid_labelled_hashes, (std::string_view text, Protected& hidden))        /* 9      protection.cpp */    \
+  X(protect_invalid_iso_durations, (std::string_view text, Protected& hidden))          /* 10     protection.cpp */    \
+  X(normalize_biblical_references, (std::string_view text))                             /* 11     dates.cpp */         \
+  X(protect_invalid_clocks, (std::string_view text, Protected& hidden))                 /* 12     protection.cpp */    \
+  X(protect_invalid_zoned_clocks, (std::string_view text, Protected& hidden))           /* 13     protection.cpp */    \
+  X(protect_invalid_standalone_timezones, (std::string_view text, Protected& hidden))   /* 14     protection.cpp */    \
+  X(protect_invalid_bare_zoned_clocks, (std::string_view text, Protected& hidden))      /* 15     protection.cpp */    \
+  X(protect_invalid_ipv4, (std::string_view text, Protected& hidden))                   /* 16     protection.cpp */    \
+  X(protect_invalid_bracketed_ipv6_ports, (std::string_view text, Protected& hidden))   /* 17     protection.cpp */    \
+  X(protect_invalid_ipv6_prefixes, (std::string_view text, Protected& hidden))          /* 18     protection.cpp */    \
+  X(protect_invalid_geo, (std::string_view text, Protected& hidden))                    /* 19     protection.cpp */    \
+  X(protect_invalid_labelled_coordinates, (std::string_view text, Protected& hidden))   /* 20     protection.cpp */    \
+  X(protect_invalid_dms_coordinates, (std::string_view text, Protected& hidden))        /* 21     protection.cpp */    \
+  X(protect_invalid_local_dates, (std::string_view text, NumericDateOrder order,                                       \
+                                  Protected& hidden))                                   /* 22     protection.cpp */    \
+  X(protect_invalid_iso_dates, (std::string_view text, Protected& hidden))              /* 22     protection.cpp */    \
+  X(protect_invalid_iso_weeks, (std::string_view text, Protected& hidden))              /* 22     protection.cpp */    \
+  X(protect_invalid_iso_ordinals, (std::string_view text, Protected& hidden))           /* 22     protection.cpp */    \
+  X(protect_unknown_iana_zones, (std::string_view text, Protected& hidden))             /* 23     protection.cpp */    \
+  X(protect_currency_symbols, (std::string_view text, Protected& hidden))               /* 24     protection.cpp */    \
+  X(protect_ambiguous_numeric_dates, (std::string_view text, Protected& hidden))        /* 25     protection.cpp */    \
+  /* Steps 26-40: clean-up and early passes */                                                                         \
+  X(normalize_unicode, (std::string_view text, QuoteStyle quote_style))                 /* 26     structural.cpp */    \
+  X(normalize_typography, (std::string_view text))                                      /* 27     structural.cpp */    \
+  X(canonicalize_asr, (std::string_view text, bool enabled,                                                            \
+                       const std::vector<std::string>& asr_vocabulary))                 /* 28     alphanumeric.cpp */  \
+  X(replace_greek_phrases, (std::string_view text))                                     /* 29     rewrites.cpp */      \
+  X(normalize_regional_currency_aliases, (std::string_view text))                       /* 30     currency.cpp */      \
+  X(strip_mediawiki_heading_markup, (std::string_view text))                            /* 31     rewrites.cpp */      \
+  X(normalize_ip_addresses, (std::string_view text))                                    /* 32     web.cpp */           \
+  X(normalize_page_ranges, (std::string_view text, RangeStyle range_style))             /* 33     ordinals.cpp */      \
+  X(normalize_video_resolutions, (std::string_view text))                               /* 34     rewrites.cpp */      \
+  X(normalize_homoglyphs, (std::string_view text))                                      /* 35     alphanumeric.cpp */  \
+  X(normalize_web, (std::string_view text, bool spell_letter_runs))                     /* 36     web.cpp */           \
+  X(normalize_quarters, (std::string_view text))                                        /* 37     ordinals.cpp */      \
+  X(normalize_addresses, (std::string_view text))                                       /* 38     abbreviations.cpp */ \
+  X(normalize_abbreviations, (std::string_view text))                                   /* 39     abbreviations.cpp */ \
+  X(normalize_finance, (std::string_view text, bool generic))                           /* 40, 70 currency.cpp */      \
+  /* Steps 41-67: the numeric block */                                                                                 \
+  X(normalize_ordinals, (std::string_view text))                                        /* 41, 63 ordinals.cpp */      \
+  X(normalize_currency, (std::string_view text))                                        /* 42, 69 currency.cpp */      \
+  X(normalize_number_groups, (std::string_view text, bool parse_thousand_separators))   /* 43     structural.cpp */    \
+  X(normalize_signs, (std::string_view text))                                           /* 43     signs.cpp */         \
+  X(normalize_identifiers, (std::string_view text))                                     /* 44     identifiers.cpp */   \
+  X(normalize_cyrillic_alphanumeric, (std::string_view text))                           /* 45     alphanumeric.cpp */  \
+  X(normalize_text_with_phone_numbers, (std::string_view text, PhoneStyle phone_style)) /* 46, 74 identifiers.cpp */   \
+  X(normalize_scientific, (std::string_view text, RangeStyle range_style))              /* 47     units.cpp */         \
+  X(normalize_dates, (std::string_view text, DateStyle date_style,                                                     \
+                      bool validate_dates, RangeStyle range_style,                                                     \
+                      NumericDateOrder order))                                          /* 48     dates.cpp */         \
+  X(normalize_section_ranges, (std::string_view text, RangeStyle range_style))          /* 49     ordinals.cpp */      \
+  X(normalize_ranges, (std::string_view text, RangeStyle range_style))                  /* 50     ranges.cpp */        \
+  X(normalize_discourse_dates, (std::string_view text))                                 /* 51     dates.cpp */         \
+  X(normalize_coordinates, (std::string_view text))                                     /* 52     identifiers.cpp */   \
+  X(normalize_medical, (std::string_view text))                                         /* 53     units.cpp */         \
+  X(normalize_counted_noun_context, (std::string_view text))                            /* 54     context.cpp */       \
+  X(normalize_percent, (std::string_view text))                                         /* 55     units.cpp */         \
+  X(normalize_multipliers, (std::string_view text, bool governed_only))                 /* 56 (true), 66 units.cpp */  \
+  X(normalize_case_context, (std::string_view text))                                    /* 57     context.cpp */       \
+  X(normalize_sections, (std::string_view text))                                        /* 58     abbreviations.cpp */ \
+  X(normalize_time, (std::string_view text, ColonStyle colon_style))                    /* 59     units.cpp */         \
+  X(normalize_counted_nouns, (std::string_view text))                                   /* 60     context.cpp */       \
+  X(normalize_ordinal_triggers, (std::string_view text))                                /* 61     context.cpp */       \
+  X(normalize_compounds, (std::string_view text))                                       /* 62     context.cpp */       \
+  X(normalize_fractions, (std::string_view text))                                       /* 64, 68 units.cpp */         \
+  X(normalize_symbol_currency, (std::string_view text))                                 /* 65     currency.cpp */      \
+  X(normalize_measurements, (std::string_view text))                                    /* 67     units.cpp */         \
+  /* Steps 68-77: both paths */                                                                                        \
+  X(normalize_overprecise_currency_decimals, (std::string_view text))                   /* 69     units.cpp */         \
+  X(normalize_known_acronyms, (std::string_view text))                                  /* 71     abbreviations.cpp */ \
+  X(expand_abbreviations, (std::string_view text))                                      /* 72     abbreviations.cpp */ \
+  X(normalize_math, (std::string_view text))                                            /* 73     units.cpp */         \
+  X(normalize_symbols, (std::string_view text))                                         /* 73     structural.cpp */    \
+  X(normalize_versions, (std::string_view text))                                        /* 74     units.cpp */         \
+  X(normalize_decimals, (std::string_view text))                                        /* 74     units.cpp */         \
+  X(normalize_negatives, (std::string_view text))                                       /* 74     units.cpp */         \
+  X(normalize_text_with_numbers, (std::string_view text))                               /* 74     units.cpp */         \
+  X(normalize_technical_alphanumeric, (std::string_view text))                          /* 75     alphanumeric.cpp */  \
+  X(normalize_english, (std::string_view text, const VocabularyMap& vocabulary,                                        \
+                        bool approximate))                                              /* 76     alphanumeric.cpp */  \
+  X(transliterate_to_cyrillic, (std::string_view text))                                 /* 77     abbreviations.cpp */ \
+  /* Step 78: finish */                                                                                                \
+  X(normalize_output_spacing, (std::string_view text))                                  /* 78     rewrites.cpp */
 
-// ---------------------------------------------------------------------------
-// Steps 26-40: clean-up and early passes
-// ---------------------------------------------------------------------------
 
-std::string normalize_unicode(std::string_view text, QuoteStyle quote_style);             // 26  structural.cpp
-std::string normalize_typography(std::string_view text);                                  // 27  structural.cpp
-std::string canonicalize_asr(std::string_view text, bool enabled,
-                             const std::vector<std::string>& asr_vocabulary);             // 28  alphanumeric.cpp
-std::string replace_greek_phrases(std::string_view text);                                 // 29  rewrites.cpp
-std::string normalize_regional_currency_aliases(std::string_view text);                   // 30  currency.cpp
-std::string strip_mediawiki_heading_markup(std::string_view text);                        // 31  rewrites.cpp
-std::string normalize_ip_addresses(std::string_view text);                                // 32  web.cpp
-std::string normalize_page_ranges(std::string_view text, RangeStyle range_style);         // 33  ordinals.cpp
-std::string normalize_video_resolutions(std::string_view text);                           // 34  rewrites.cpp
-std::string normalize_homoglyphs(std::string_view text);                                  // 35  alphanumeric.cpp
-std::string normalize_web(std::string_view text, bool spell_letter_runs);                 // 36  web.cpp
-std::string normalize_quarters(std::string_view text);                                    // 37  ordinals.cpp
-std::string normalize_addresses(std::string_view text);                                   // 38  abbreviations.cpp
-std::string normalize_abbreviations(std::string_view text);                               // 39  abbreviations.cpp
-std::string normalize_finance(std::string_view text, bool generic);                       // 40, 70  currency.cpp
+#define KESTRIN_DECLARE_PASS(name, parameters) std::string name parameters;
+KESTRIN_PASSES(KESTRIN_DECLARE_PASS)
+#undef KESTRIN_DECLARE_PASS
 
-// ---------------------------------------------------------------------------
-// Steps 41-67: the numeric block (normalize_ordinals also on the no-digit path)
-// ---------------------------------------------------------------------------
+// Step 79: restore_protected (above).
 
-std::string normalize_ordinals(std::string_view text);                                    // 41, 63  ordinals.cpp
-std::string normalize_currency(std::string_view text);                                    // 42, 69  currency.cpp
 // The spoken amount of one currency, as normalize_currency reads it: "2,01"
 // in hryvnias -> "дві гривні одна копійка". A comma or full stop is a decimal
 // mark or a thousands separator by the currency's minor digits. Nothing when
 // the amount cannot be read (too long, a fraction longer than the minor
 // digits, malformed grouping).
 std::optional<std::string> amount_words(std::string_view amount, const Currency& currency);
-std::string normalize_number_groups(std::string_view text, bool parse_thousand_separators);  // 43  structural.cpp
-std::string normalize_signs(std::string_view text);                                       // 43  signs.cpp
-std::string normalize_identifiers(std::string_view text);                                 // 44  identifiers.cpp
-std::string normalize_cyrillic_alphanumeric(std::string_view text);                       // 45  alphanumeric.cpp
-std::string normalize_text_with_phone_numbers(std::string_view text, PhoneStyle phone_style);  // 46, 74  identifiers.cpp
-std::string normalize_scientific(std::string_view text, RangeStyle range_style);          // 47  units.cpp
-std::string normalize_dates(std::string_view text, DateStyle date_style, bool validate_dates,
-                            RangeStyle range_style, NumericDateOrder order);              // 48  dates.cpp
-std::string normalize_section_ranges(std::string_view text, RangeStyle range_style);      // 49  ordinals.cpp
-std::string normalize_ranges(std::string_view text, RangeStyle range_style);              // 50  ranges.cpp
-std::string normalize_discourse_dates(std::string_view text);                             // 51  dates.cpp
-std::string normalize_coordinates(std::string_view text);                                 // 52  identifiers.cpp
-std::string normalize_medical(std::string_view text);                                     // 53  units.cpp
-std::string normalize_counted_noun_context(std::string_view text);                        // 54  context.cpp
-std::string normalize_percent(std::string_view text);                                     // 55  units.cpp
-std::string normalize_multipliers(std::string_view text, bool governed_only);             // 56 (true), 66  units.cpp
-std::string normalize_case_context(std::string_view text);                                // 57  context.cpp
-std::string normalize_sections(std::string_view text);                                    // 58  abbreviations.cpp
-std::string normalize_time(std::string_view text, ColonStyle colon_style);                // 59  units.cpp
-std::string normalize_counted_nouns(std::string_view text);                               // 60  context.cpp
-std::string normalize_ordinal_triggers(std::string_view text);                            // 61  context.cpp
-std::string normalize_compounds(std::string_view text);                                   // 62  context.cpp
-std::string normalize_fractions(std::string_view text);                                   // 64, 68  units.cpp
-std::string normalize_symbol_currency(std::string_view text);                             // 65  currency.cpp
-std::string normalize_measurements(std::string_view text);                                // 67  units.cpp
-
-// ---------------------------------------------------------------------------
-// Steps 68-77: both paths
-// ---------------------------------------------------------------------------
-
-std::string normalize_overprecise_currency_decimals(std::string_view text);               // 69  units.cpp
-std::string normalize_known_acronyms(std::string_view text);                              // 71  abbreviations.cpp
-std::string expand_abbreviations(std::string_view text);                                  // 72  abbreviations.cpp
-std::string normalize_math(std::string_view text);                                        // 73  units.cpp
-std::string normalize_symbols(std::string_view text);                                     // 73  structural.cpp
-std::string normalize_versions(std::string_view text);                                    // 74  units.cpp
-std::string normalize_decimals(std::string_view text);                                    // 74  units.cpp
-std::string normalize_negatives(std::string_view text);                                   // 74  units.cpp
-std::string normalize_text_with_numbers(std::string_view text);                           // 74  units.cpp
-std::string normalize_technical_alphanumeric(std::string_view text);                      // 75  alphanumeric.cpp
-std::string normalize_english(std::string_view text, const VocabularyMap& vocabulary,
-                              bool approximate);                                         // 76  alphanumeric.cpp
-std::string transliterate_to_cyrillic(std::string_view text);                             // 77  abbreviations.cpp
-
-// ---------------------------------------------------------------------------
-// Steps 78-79: finish
-// ---------------------------------------------------------------------------
-
-std::string normalize_output_spacing(std::string_view text);                              // 78  rewrites.cpp
-// restore_protected (above)                                                              // 79
 
 // ---------------------------------------------------------------------------
 // The single substitutions of steps 38 and 58, for a driver that runs them

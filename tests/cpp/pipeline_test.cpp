@@ -15,6 +15,7 @@
 
 #include "cases.hpp"
 #include "code_points.hpp"
+#include "kestrin/gates.hpp"
 #include "kestrin/pipeline.hpp"
 
 namespace {
