@@ -115,16 +115,6 @@ class Enclosures {
 
 int number(const Match& m, std::size_t group) { return parse_i32(m[group]); }
 
-bool is_leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int days_in_month(int month, int year) {
-  switch (month) {
-    case 4: case 6: case 9: case 11: return 30;
-    case 2: return is_leap(year) ? 29 : 28;
-    default: return 31;
-  }
-}
-
 bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool is_ascii_upper_word(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
@@ -227,13 +217,6 @@ void invalid_iso_date(std::string_view text, Collector& out) {
   });
 }
 
-// Whether ISO year `year` has a week 53: 1 January falls on a Thursday, or
-// on a Wednesday in a leap year.
-bool has_week_53(int year) {
-  int weekday = (year + (year - 1) / 4 - (year - 1) / 100 + (year - 1) / 400) % 7;  // 0 Sunday
-  return weekday == 4 || (weekday == 3 && is_leap(year));
-}
-
 void iso_week_candidate(std::string_view text, Collector& out) {
   each(text, ISO_WEEK_CANDIDATE(), [&](const Match& m) {
     int year = number(m, 1), week = number(m, 2);
@@ -246,7 +229,7 @@ void iso_week_candidate(std::string_view text, Collector& out) {
 void iso_ordinal_candidate(std::string_view text, Collector& out) {
   each(text, ISO_ORDINAL_CANDIDATE(), [&](const Match& m) {
     int day = number(m, 2);
-    if (day < 1 || day > (is_leap(number(m, 1)) ? 366 : 365)) {
+    if (day < 1 || day > (is_leap_year(number(m, 1)) ? 366 : 365)) {
       out.add(m.start(), m.end(), "invalid ISO ordinal date", Cat::invalid_date, Sev::error);
     }
   });

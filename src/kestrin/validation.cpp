@@ -233,4 +233,21 @@ bool dotted_thousands(std::string_view text) {
   return groups >= 4 && (above_octet || last == "000");
 }
 
+bool is_leap_year(std::int64_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+
+int days_in_month(int month, std::int64_t year) {
+  if (month < 1 || month > 12) return 0;
+  if (month == 2) return is_leap_year(year) ? 29 : 28;
+  return month == 4 || month == 6 || month == 9 || month == 11 ? 30 : 31;
+}
+
+bool has_week_53(std::int64_t year) {
+  // The calendar repeats every 400 years (146,097 days, whole weeks): the
+  // year is moved into 400..799, where nothing below overflows or divides a
+  // negative number.
+  const std::int64_t y = (year % 400 + 400) % 400 + 400;
+  const std::int64_t january_first = (y + (y - 1) / 4 - (y - 1) / 100 + (y - 1) / 400) % 7;  // 0 Sunday
+  return january_first == 4 || (january_first == 3 && is_leap_year(y));
+}
+
 }  // namespace kestrin

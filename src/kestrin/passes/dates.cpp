@@ -30,6 +30,7 @@
 #include "kestrin/re.hpp"
 #include "kestrin/sentence_stop.hpp"
 #include "kestrin/text.hpp"
+#include "kestrin/validation.hpp"
 #include "kestrin/year_words.hpp"
 
 namespace kestrin {
@@ -341,16 +342,6 @@ std::string month_nominative(std::string_view token) {
 
 // --- calendar ------------------------------------------------------------------
 
-constexpr bool is_leap_year(std::uint64_t year) {
-  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
-
-constexpr int days_in_month(int month, std::uint64_t year) {
-  if (month == 4 || month == 6 || month == 9 || month == 11) return 30;
-  if (month == 2) return is_leap_year(year) ? 29 : 28;
-  return 31;
-}
-
 constexpr bool is_month(int month) { return month >= 1 && month <= 12; }
 
 // --- shared readings -------------------------------------------------------------
@@ -594,14 +585,6 @@ std::optional<std::string> read_iso_duration(const Match& m) {
   }
   if (out.empty()) return std::nullopt;
   return out;
-}
-
-// Whether the ISO year has a week 53: January 1 on a Thursday, or on a
-// Wednesday in a leap year.
-bool has_week_53(std::uint64_t year) {
-  if (year == 0) return false;
-  const std::uint64_t weekday = (year + (year - 1) / 4 - (year - 1) / 100 + (year - 1) / 400) % 7;
-  return weekday == 4 || (weekday == 3 && is_leap_year(year));
 }
 
 std::optional<std::string> read_iso_week(const Match& m) {

@@ -628,26 +628,8 @@ std::string comma_to_point(std::string_view text) {
   return out;
 }
 
-bool leap_year(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int days_in_month(int month, int year) {
-  constexpr std::array<int, 12> DAYS = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && leap_year(year) ? 29 : DAYS[month - 1];
-}
-
-bool valid_date(int year, int month, int day) {
-  return month >= 1 && month <= 12 && day >= 1 && day <= days_in_month(month, year);
-}
-
-int floor_div(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
-
-// Does the ISO year have 53 weeks? Its 1 January a Thursday, or a Wednesday
-// in a leap year (0 is Sunday).
-bool has_week_53(int y) {
-  int jan1 = (y + floor_div(y - 1, 4) - floor_div(y - 1, 100) + floor_div(y - 1, 400)) % 7;
-  if (jan1 < 0) jan1 += 7;
-  return jan1 == 4 || (jan1 == 3 && leap_year(y));
-}
+// A month outside 1..12 has no days.
+bool valid_date(int year, int month, int day) { return day >= 1 && day <= days_in_month(month, year); }
 
 bool ends_with(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -987,7 +969,7 @@ std::string protect_invalid_iso_ordinals(std::string_view text, Protected& hidde
   return protect_unless(text, ISO_ORDINAL(), hidden, WHOLE, [](const Match& m) {
     if (piece_of_larger_token(m) || piece_of_hyphen_run(m)) return true;
     int day = parse_i32(m[2]);
-    return day >= 1 && day <= (leap_year(parse_i32(m[1])) ? 366 : 365);
+    return day >= 1 && day <= (is_leap_year(parse_i32(m[1])) ? 366 : 365);
   });
 }
 
