@@ -177,9 +177,6 @@ KESTRIN_REGEX(INVALID_TIME, compile(R"((^|[^\d:])(\d{1,3}):(\d{2})(?::(\d{2}))?(
 KESTRIN_REGEX(INVALID_AMPM,
               compile_i(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?::([0-5]\d))?\s*(AM|PM)(?![A-Za-z]))"))
 
-constexpr std::array<std::string_view, 6> SUPPORTED_IANA_ZONES = {
-    "europe/kyiv", "europe/london", "europe/warsaw", "america/new_york", "america/los_angeles", "asia/tokyo"};
-
 void ambiguous_numeric_date(std::string_view text, Collector& out) {
   each(text, AMBIGUOUS_NUMERIC_DATE(), [&](const Match& m) {
     out.add(m.start(), m.end(), "ambiguous numeric date order (day/month or month/day)", Cat::date,
@@ -255,8 +252,7 @@ void bare_timezone_offset(std::string_view text, Collector& out) {
 
 void iana_zone(std::string_view text, Collector& out) {
   each(text, IANA_ZONE(), [&](const Match& m) {
-    std::string zone = lower_text(m[2]);
-    if (std::find(SUPPORTED_IANA_ZONES.begin(), SUPPORTED_IANA_ZONES.end(), zone) == SUPPORTED_IANA_ZONES.end()) {
+    if (readers::TIME_ZONES().find(lower_text(m[2])) == nullptr) {
       out.add(m.start(2), m.end(2), "unrecognized IANA timezone name", Cat::time, Sev::warning);
     }
   });

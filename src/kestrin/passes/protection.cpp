@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "kestrin/candidates.hpp"
+#include "kestrin/lexicon.hpp"
 #include "kestrin/passes.hpp"
 #include "kestrin/re.hpp"
 #include "kestrin/text.hpp"
@@ -78,11 +79,6 @@ KESTRIN_REGEX(ISO_WEEK, compile_i(R"(\b(\d{4})-W(\d{2})(?:-(\d))?\b)"))
 KESTRIN_REGEX(ISO_ORDINAL, compile(R"(\b(\d{4})-(\d{3})\b)"))
 KESTRIN_REGEX(IANA_ZONE,
               compile(R"((\b\d{1,2}:[0-5]\d(?::[0-5]\d)?\s+)([A-Za-z_+-]+/[A-Za-z0-9_+/-]+)\b)"))
-
-// The zones the clock-time pass has a spoken name for, lower-cased.
-constexpr std::array<std::string_view, 6> KNOWN_ZONES = {
-    "europe/kyiv", "europe/london", "europe/warsaw", "america/new_york", "america/los_angeles",
-    "asia/tokyo"};
 
 // Words after which day.month.year numbers are a classification code, not a
 // date (код 31.02.2020, спеціальність 13.13.13).
@@ -717,10 +713,8 @@ bool valid_dms(const Match& m) {
   return degrees < limit || (minutes == 0 && seconds == 0 && !nonzero_fraction(m[3]));
 }
 
-bool known_zone(std::string_view name) {
-  const std::string lower = lower_text(name);
-  return std::find(KNOWN_ZONES.begin(), KNOWN_ZONES.end(), lower) != KNOWN_ZONES.end();
-}
+// A zone the clock-time pass has a spoken name for.
+bool known_zone(std::string_view name) { return readers::TIME_ZONES().find(lower_text(name)) != nullptr; }
 
 // --- candidates that are pieces of a larger token --------------------------------
 //
