@@ -162,23 +162,16 @@ std::string_view cue_window(std::string_view text, std::size_t from, std::size_t
 // Dates and times
 // ---------------------------------------------------------------------------
 
-KESTRIN_REGEX(AMBIGUOUS_NUMERIC_DATE,
-              compile(R"(\b(?:0?[1-9]|1[0-2])[./-](?:0?[1-9]|1[0-2])[./-](?:\d{2}|\d{4})\b)"))
 KESTRIN_REGEX(AMBIGUOUS_COLON, compile(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?![\d:]))"))
 KESTRIN_REGEX(NUMERIC_DATE, compile(R"((^|[^\d])(\d{1,2})\.(\d{1,2})\.(\d{3,4})(?![\d]))"))
 KESTRIN_REGEX(INVALID_ISO_DATE, compile(R"((^|[^\d])(\d{4})-(\d{1,2})(?:-(\d{1,2}))?(?!\d))"))
-KESTRIN_REGEX(ISO_WEEK_CANDIDATE, compile_i(R"(\b(\d{4})-W(\d{2})(?:-(\d))?\b)"))
-KESTRIN_REGEX(ISO_ORDINAL_CANDIDATE, compile(R"(\b(\d{4})-(\d{3})\b)"))
 KESTRIN_REGEX(TIMEZONE_OFFSET, compile_i(R"((?:UTC|GMT)\s*([+-])(\d{2}):?(\d{2})(?!\d))"))
 KESTRIN_REGEX(BARE_TIMEZONE_OFFSET, compile(R"((^|[\s(])([+-])(\d{2}):(\d{2})(?!\d))"))
-KESTRIN_REGEX(IANA_ZONE,
-              compile(R"((\b\d{1,2}:[0-5]\d(?::[0-5]\d)?\s+)([A-Za-z_+-]+/[A-Za-z0-9_+/-]+)\b)"))
-KESTRIN_REGEX(INVALID_TIME, compile(R"((^|[^\d:])(\d{1,3}):(\d{2})(?::(\d{2}))?(?![\d:]))"))
 KESTRIN_REGEX(INVALID_AMPM,
               compile_i(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?::([0-5]\d))?\s*(AM|PM)(?![A-Za-z]))"))
 
 void ambiguous_numeric_date(std::string_view text, Collector& out) {
-  each(text, AMBIGUOUS_NUMERIC_DATE(), [&](const Match& m) {
+  each(text, AMBIGUOUS_NUMERIC_DATE_RE(), [&](const Match& m) {
     out.add(m.start(), m.end(), "ambiguous numeric date order (day/month or month/day)", Cat::date,
             Sev::warning);
   });
@@ -215,7 +208,7 @@ void invalid_iso_date(std::string_view text, Collector& out) {
 }
 
 void iso_week_candidate(std::string_view text, Collector& out) {
-  each(text, ISO_WEEK_CANDIDATE(), [&](const Match& m) {
+  each(text, ISO_WEEK_RE(), [&](const Match& m) {
     int year = number(m, 1), week = number(m, 2);
     bool invalid = (m.matched(3) && (number(m, 3) < 1 || number(m, 3) > 7)) || week < 1 || week > 53 ||
                    (week == 53 && !has_week_53(year));
@@ -224,7 +217,7 @@ void iso_week_candidate(std::string_view text, Collector& out) {
 }
 
 void iso_ordinal_candidate(std::string_view text, Collector& out) {
-  each(text, ISO_ORDINAL_CANDIDATE(), [&](const Match& m) {
+  each(text, ISO_ORDINAL_DATE_RE(), [&](const Match& m) {
     int day = number(m, 2);
     if (day < 1 || day > (is_leap_year(number(m, 1)) ? 366 : 365)) {
       out.add(m.start(), m.end(), "invalid ISO ordinal date", Cat::invalid_date, Sev::error);
@@ -251,7 +244,7 @@ void bare_timezone_offset(std::string_view text, Collector& out) {
 }
 
 void iana_zone(std::string_view text, Collector& out) {
-  each(text, IANA_ZONE(), [&](const Match& m) {
+  each(text, IANA_ZONE_RE(), [&](const Match& m) {
     if (readers::TIME_ZONES().find(lower_text(m[2])) == nullptr) {
       out.add(m.start(2), m.end(2), "unrecognized IANA timezone name", Cat::time, Sev::warning);
     }
@@ -259,7 +252,7 @@ void iana_zone(std::string_view text, Collector& out) {
 }
 
 void invalid_time(std::string_view text, Collector& out) {
-  each(text, INVALID_TIME(), [&](const Match& m) {
+  each(text, CLOCK_CANDIDATE_RE(), [&](const Match& m) {
     int hours = number(m, 2), minutes = number(m, 3);
     bool has_seconds = m.matched(4);
     int seconds = has_seconds ? number(m, 4) : 0;
@@ -284,13 +277,6 @@ void invalid_ampm(std::string_view text, Collector& out) {
 KESTRIN_REGEX(AMBIGUOUS_CURRENCY_SYMBOL, compile(R"((?:\$|¥)\s*\d+(?:[.,]\d+)?)"))
 KESTRIN_REGEX(SINGLE_COMMA_GROUP, compile(R"((^|[^\d.,])(\d{1,3},\d{3})(?![\d]))"))
 KESTRIN_REGEX(ZERO_FRACTION, compile(R"((^|[^\d/])([+\-−]?\d+/0+)(?!\d))"))
-KESTRIN_REGEX(MALFORMED_SCIENTIFIC,
-              compile(R"((^|[^A-Za-z\d])([+\-]?\d+(?:[.,]\d+)?[eE][+\-]?)(?![+\-]?\d))"))
-KESTRIN_REGEX(IEEE_REVISION, compile(R"(^802\.\d{1,2}[eE]$)"))
-KESTRIN_REGEX(IPV4_LIKE, compile(R"((^|[^\d.])(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})(?:/(\d{1,3}))?)"
-                                 R"((?::(\d{1,6}))?(?![\d.]))"))
-KESTRIN_REGEX(GEO_CANDIDATE, compile_i(R"(\bgeo\s*:\s*([+\-]?\d{1,3}(?:\.\d+)?)\s*[,;]\s*)"
-                                       R"(([+\-]?\d{1,3}(?:\.\d+)?)(?:\s*[,;]\s*[+\-]?\d+(?:\.\d+)?)?)"))
 KESTRIN_REGEX(DMS_CANDIDATE,
               compile_i(R"((\d{1,3})\s*°\s*(\d{1,2})\s*(?:′|')\s*(\d{1,2})\s*(?:″|")\s*([NSEW]))"))
 KESTRIN_REGEX(ACCEPTED_IPV4, compile(R"(\b(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})(?:/(\d{1,3}))?)"
@@ -317,8 +303,8 @@ void zero_fraction(std::string_view text, Collector& out) {
 }
 
 void malformed_scientific(std::string_view text, Collector& out) {
-  each(text, MALFORMED_SCIENTIFIC(), [&](const Match& m) {
-    if (is_match(m[2], IEEE_REVISION())) return;
+  each(text, MALFORMED_SCIENTIFIC_RE(), [&](const Match& m) {
+    if (is_match(m[2], IEEE_REVISION_RE())) return;
     out.add(m.start(2), m.end(2), "malformed scientific notation", Cat::scientific, Sev::warning);
   });
 }
@@ -333,7 +319,7 @@ bool valid_ipv4(const Match& m, std::size_t first_octet) {
 }
 
 void ipv4_like(std::string_view text, Collector& out) {
-  each(text, IPV4_LIKE(), [&](const Match& m) {
+  each(text, IPV4_CANDIDATE_RE(), [&](const Match& m) {
     if (!valid_ipv4(m, 2)) {
       out.add(m.start(2), m.end(), "invalid IP address, CIDR prefix, or port", Cat::network, Sev::error);
     }
@@ -341,7 +327,7 @@ void ipv4_like(std::string_view text, Collector& out) {
 }
 
 void geo_candidate(std::string_view text, Collector& out) {
-  each(text, GEO_CANDIDATE(), [&](const Match& m) {
+  each(text, GEO_URI_CANDIDATE_RE(), [&](const Match& m) {
     auto latitude = decimal_value(m[1]), longitude = decimal_value(m[2]);
     if (!latitude || !longitude || std::abs(*latitude) > 90 || std::abs(*longitude) > 180) {
       out.add(m.start(), m.end(), "coordinate outside latitude or longitude bounds", Cat::coordinate,
@@ -464,8 +450,6 @@ void bare_roman(std::string_view text, Collector& out) {
 // Identifiers and web tokens
 // ---------------------------------------------------------------------------
 
-KESTRIN_REGEX(ISBN_CANDIDATE,
-              compile_i(R"(\bISBN(?:-1[03])?\s*[:№#]?\s*((?:97[89][ -]?)?[0-9Xx](?:[ -]?[0-9Xx]){8,12})\b)"))
 KESTRIN_REGEX(ISSN_CANDIDATE, compile_i(R"(\bISSN(?:-L)?\s*[:№#]?\s*(\d{4}[ -]?\d{3}[\dXx])\b)"))
 KESTRIN_REGEX(IBAN_CANDIDATE, compile_i(R"(\b[A-Z]{2}[ -]?\d{2}(?:[ -]?[A-Z0-9]){11,30}\b)"))
 KESTRIN_REGEX(VIN_CANDIDATE, compile_i(R"(\bVIN\s*[:№#]?\s*([A-HJ-NPR-Z0-9]{17})\b)"))
@@ -475,9 +459,6 @@ KESTRIN_REGEX(FULL_CARD_CANDIDATE,
 KESTRIN_REGEX(UUID_CANDIDATE,
               compile_i(R"(\b(?:([0-9A-Fa-f]{8}(?:-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}))"
                         R"(|UUID\s*[:=]?\s*([0-9A-Fa-f]{32}))\b)"))
-KESTRIN_REGEX(HASH_CANDIDATE,
-              compile_i(R"(\b((?:SHA-?(?:1|224|256|384|512)|SHA3-?(?:256|512)|BLAKE2[bs]|MD5)))"
-                        R"(\s*[:=]?\s*([0-9A-Fa-f]{1,128})\b)"))
 KESTRIN_REGEX(IDENTIFIER,
               compile_i(R"((?:№\s*[A-Za-zА-Яа-яЄєІіЇїҐґ0-9]+(?:[-/][A-Za-zА-Яа-яЄєІіЇїҐґ0-9]+)+)"
                         R"(|(?:ЄДРПОУ|РНОКПП|ІПН|ЄРДР)\.?\s*[:№#]?\s*\d{6,20})"
@@ -513,7 +494,7 @@ void invalid_code(std::string_view text, const Regex& pattern, Valid valid, cons
 }
 
 void identifier_checks(std::string_view text, Collector& out) {
-  invalid_code(text, ISBN_CANDIDATE(), [](const Match& m) { return valid_isbn(m[1]); },
+  invalid_code(text, ISBN_CANDIDATE_RE(), [](const Match& m) { return valid_isbn(m[1]); },
                "invalid ISBN checksum or length", out);
   invalid_code(text, ISSN_CANDIDATE(), [](const Match& m) { return valid_issn(m[1]); }, "invalid ISSN checksum",
                out);
@@ -525,7 +506,7 @@ void identifier_checks(std::string_view text, Collector& out) {
                "invalid payment-card checksum", out, 2);
   invalid_code(text, UUID_CANDIDATE(), [](const Match& m) { return valid_uuid_variant(m.matched(1) ? m[1] : m[2]); },
                "invalid UUID version or variant", out);
-  invalid_code(text, HASH_CANDIDATE(), [](const Match& m) { return valid_hash_length(m[1], m[2]); },
+  invalid_code(text, LABELLED_HASH_CANDIDATE_RE(), [](const Match& m) { return valid_hash_length(m[1], m[2]); },
                "hash length does not match its algorithm", out);
   each(text, IDENTIFIER(), [&](const Match& m) {
     out.add(m.start(), m.end(), "structured identifier (domain-specific reading may vary)", Cat::identifier,

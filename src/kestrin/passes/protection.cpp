@@ -17,6 +17,7 @@
 #include "kestrin/candidates.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/passes.hpp"
+#include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
 #include "kestrin/text.hpp"
 #include "kestrin/validation.hpp"
@@ -27,8 +28,9 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-KESTRIN_REGEX(AMBIGUOUS_NUMERIC_DATE,
-              compile(R"(\b(?:0?[1-9]|1[0-2])[./-](?:0?[1-9]|1[0-2])[./-](?:\d{2}|\d{4})\b)"))
+// The candidates this file shares with the uncertainty report (ambiguous
+// numeric dates, exponents, ISBNs, digests, clocks, IPv4, geo URIs, ISO
+// dates, weeks and ordinal dates, zone names) are in patterns.hpp.
 
 // --- markup ------------------------------------------------------------------
 
@@ -37,18 +39,9 @@ KESTRIN_REGEX(MARKDOWN_REFERENCE, compile_i(R"((^|\n)([ \t]{0,3}\[[^\]:\r\n]+\]:
 
 // --- numbers, codes, clocks and zone offsets ------------------------------------
 
-KESTRIN_REGEX(MALFORMED_SCIENTIFIC,
-              compile(R"((^|[^A-Za-z\d])([+\-]?\d+(?:[.,]\d+)?[eE][+\-]?)(?![+\-]?\d))"))
-KESTRIN_REGEX(IEEE_REVISION, compile(R"(^802\.\d{1,2}[eE]$)"))
-KESTRIN_REGEX(ISBN_CANDIDATE,
-              compile_i(R"(\bISBN(?:-1[03])?\s*[:№#]?\s*((?:97[89][ -]?)?[0-9Xx](?:[ -]?[0-9Xx]){8,12})\b)"))
-KESTRIN_REGEX(LABELLED_HASH_CANDIDATE,
-              compile_i(R"(\b((?:SHA-?(?:1|224|256|384|512)|SHA3-?(?:256|512)|BLAKE2[bs]|MD5))\s*[:=]?\s*([0-9A-Fa-f]{1,128})\b)"))
 KESTRIN_REGEX(ISO_DURATION_CANDIDATE, compile_i(R"(\bP(?=\d|T(?:\d|[.,]\d))[0-9YMWDTHS.,]+\b)"))
 KESTRIN_REGEX(VALID_ISO_DURATION,
               compile_i(R"(^P(?:(\d+(?:[.,]\d+)?)Y)?(?:(\d+(?:[.,]\d+)?)M)?(?:(\d+(?:[.,]\d+)?)W)?(?:(\d+(?:[.,]\d+)?)D)?(?:T(?:(\d+(?:[.,]\d+)?)H)?(?:(\d+(?:[.,]\d+)?)M)?(?:(\d+(?:[.,]\d+)?)S)?)?$)"))
-KESTRIN_REGEX(INVALID_CLOCK_CANDIDATE,
-              compile(R"((^|[^\d:])(\d{1,3}):(\d{2})(?::(\d{2}))?(?![\d:]))"))
 KESTRIN_REGEX(ZONED_CLOCK_CANDIDATE,
               compile_i(R"((\d{1,2}):([0-5]\d)(?::([0-5]\d))?\s*(?:UTC|GMT)\s*([+-])(\d{1,2})(?::?(\d{2}))?)"))
 KESTRIN_REGEX(STANDALONE_TIMEZONE, compile_i(R"(\b(?:UTC|GMT)\s*[+-](\d{2}):?(\d{2})\b)"))
@@ -57,28 +50,19 @@ KESTRIN_REGEX(BARE_ZONED_CLOCK,
 
 // --- network addresses and coordinates ------------------------------------------
 
-KESTRIN_REGEX(IPV4_CANDIDATE,
-              compile(R"((^|[^\d.])(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})(?:/(\d{1,3}))?(?::(\d{1,6}))?(?![\d.]))"))
 KESTRIN_REGEX(BRACKETED_IPV6_PORT_CANDIDATE,
               compile(R"((^|[^0-9A-Fa-f:])(\[[0-9A-Fa-f:]+\]):(\d{1,6})(?!\d))"))
 KESTRIN_REGEX(INVALID_IPV6_PREFIX,
               compile(R"((^|[^0-9A-Fa-f:])((?:[0-9A-Fa-f]{0,4}:){2,7}[0-9A-Fa-f]{0,4}/(\d{1,3}))(?![0-9A-Fa-f:/]))"))
-KESTRIN_REGEX(GEO_CANDIDATE,
-              compile_i(R"(\bgeo\s*:\s*([+\-]?\d{1,3}(?:\.\d+)?)\s*[,;]\s*([+\-]?\d{1,3}(?:\.\d+)?)(?:\s*[,;]\s*[+\-]?\d+(?:\.\d+)?)?)"))
 KESTRIN_REGEX(LABELLED_COORDINATE,
               compile_i(R"((?:lat(?:itude)?|широта)\s*[:=]\s*([+\-]?\d{1,3}(?:[.,]\d+)?)\s*[,; ]+\s*(?:lon(?:gitude)?|довгота)\s*[:=]\s*([+\-]?\d{1,3}(?:[.,]\d+)?))"))
 KESTRIN_REGEX(DMS_COORDINATE,
               compile_i(R"((\d{1,3})\s*°\s*(?:(\d{1,2})([.,]\d+)?\s*(?:′|')\s*)?(?:(\d{1,2})\s*(?:″|")\s*)?([NSEW]))"))
 
-// --- dates and zone names ---------------------------------------------------------
+// --- dates -----------------------------------------------------------------------
 
 KESTRIN_REGEX(LOCAL_DATE,
               compile(R"((^|[^\d./-])(\d{1,2})[./-](\d{1,2})[./-](\d{2}|\d{4})(?!\d)(?![./-]\d)(?!x\d)(?!X\d)(?!х\d)(?!Х\d)(?!×\d))"))
-KESTRIN_REGEX(ISO_DATE, compile(R"(\b(\d{4})-(\d{2})-(\d{2})\b)"))
-KESTRIN_REGEX(ISO_WEEK, compile_i(R"(\b(\d{4})-W(\d{2})(?:-(\d))?\b)"))
-KESTRIN_REGEX(ISO_ORDINAL, compile(R"(\b(\d{4})-(\d{3})\b)"))
-KESTRIN_REGEX(IANA_ZONE,
-              compile(R"((\b\d{1,2}:[0-5]\d(?::[0-5]\d)?\s+)([A-Za-z_+-]+/[A-Za-z0-9_+/-]+)\b)"))
 
 // Words after which day.month.year numbers are a classification code, not a
 // date (код 31.02.2020, спеціальність 13.13.13).
@@ -224,7 +208,7 @@ std::string protect_currency_symbols(std::string_view text, Protected& hidden) {
 
 // Every date whose day and month could be swapped (03/04/2024).
 std::string protect_ambiguous_numeric_dates(std::string_view text, Protected& hidden) {
-  return sub(text, AMBIGUOUS_NUMERIC_DATE(), [&](const Match& m) { return hidden.protect(m.str()); });
+  return sub(text, AMBIGUOUS_NUMERIC_DATE_RE(), [&](const Match& m) { return hidden.protect(m.str()); });
 }
 
 // ---------------------------------------------------------------------------
@@ -831,8 +815,8 @@ constexpr bool WHOLE = false, AFTER_CONTEXT = true;
 // longitude, not an exponent, and a piece of a larger token is left to the
 // pass that reads it.
 std::string protect_malformed_scientific(std::string_view text, Protected& hidden) {
-  return sub(text, MALFORMED_SCIENTIFIC(), [&](const Match& m) -> std::string {
-    if (is_match(m[2], IEEE_REVISION()) || is_code_like(m[2]) || piece_of_larger_token(m, 2))
+  return sub(text, MALFORMED_SCIENTIFIC_RE(), [&](const Match& m) -> std::string {
+    if (is_match(m[2], IEEE_REVISION_RE()) || is_code_like(m[2]) || piece_of_larger_token(m, 2))
       return std::string(m.str());
     return hide_after_context(m, hidden);
   });
@@ -840,13 +824,13 @@ std::string protect_malformed_scientific(std::string_view text, Protected& hidde
 
 // Step 8: an ISBN with a wrong check digit, with its label.
 std::string protect_invalid_isbns(std::string_view text, Protected& hidden) {
-  return protect_unless(text, ISBN_CANDIDATE(), hidden, WHOLE,
+  return protect_unless(text, ISBN_CANDIDATE_RE(), hidden, WHOLE,
                         [](const Match& m) { return valid_isbn(m[1]); });
 }
 
 // Step 9: a labelled digest of the wrong length for its algorithm, with its label.
 std::string protect_invalid_labelled_hashes(std::string_view text, Protected& hidden) {
-  return protect_unless(text, LABELLED_HASH_CANDIDATE(), hidden, WHOLE,
+  return protect_unless(text, LABELLED_HASH_CANDIDATE_RE(), hidden, WHOLE,
                         [](const Match& m) { return valid_hash_length(m[1], m[2]); });
 }
 
@@ -866,7 +850,7 @@ bool score_not_clock(const Match& m) {
 
 // Step 12: a clock past 24:00 or with minutes or seconds above 59.
 std::string protect_invalid_clocks(std::string_view text, Protected& hidden) {
-  return protect_unless(text, INVALID_CLOCK_CANDIDATE(), hidden, AFTER_CONTEXT, [](const Match& m) {
+  return protect_unless(text, CLOCK_CANDIDATE_RE(), hidden, AFTER_CONTEXT, [](const Match& m) {
     return valid_clock(m) || piece_of_larger_token(m, 2) || score_not_clock(m);
   });
 }
@@ -893,7 +877,7 @@ std::string protect_invalid_bare_zoned_clocks(std::string_view text, Protected& 
 // Step 16: an IPv4 address with an octet above 255, a prefix above 32 or a
 // port above 65535.
 std::string protect_invalid_ipv4(std::string_view text, Protected& hidden) {
-  return protect_unless(text, IPV4_CANDIDATE(), hidden, AFTER_CONTEXT, [](const Match& m) {
+  return protect_unless(text, IPV4_CANDIDATE_RE(), hidden, AFTER_CONTEXT, [](const Match& m) {
     if (!m.matched(6) && !m.matched(7) &&
         dotted_thousands(m.text().substr(m.start(2), m.end(5) - m.start(2))))
       return true;  // a number with its thousands, not an address
@@ -918,7 +902,7 @@ std::string protect_invalid_ipv6_prefixes(std::string_view text, Protected& hidd
 
 // Step 19: a geo URI off the globe (latitude beyond 90, longitude beyond 180).
 std::string protect_invalid_geo(std::string_view text, Protected& hidden) {
-  return protect_unless(text, GEO_CANDIDATE(), hidden, WHOLE,
+  return protect_unless(text, GEO_URI_CANDIDATE_RE(), hidden, WHOLE,
                         [](const Match& m) { return valid_lat_lon(m[1], m[2]); });
 }
 
@@ -947,20 +931,20 @@ std::string protect_invalid_local_dates(std::string_view text, NumericDateOrder 
 }
 
 std::string protect_invalid_iso_dates(std::string_view text, Protected& hidden) {
-  return protect_unless(text, ISO_DATE(), hidden, WHOLE, [](const Match& m) {
+  return protect_unless(text, ISO_DATE_RE(), hidden, WHOLE, [](const Match& m) {
     return piece_of_larger_token(m) || piece_of_hyphen_run(m) ||
            valid_date(parse_i32(m[1]), parse_i32(m[2]), parse_i32(m[3]));
   });
 }
 
 std::string protect_invalid_iso_weeks(std::string_view text, Protected& hidden) {
-  return protect_unless(text, ISO_WEEK(), hidden, WHOLE, [](const Match& m) {
+  return protect_unless(text, ISO_WEEK_RE(), hidden, WHOLE, [](const Match& m) {
     return valid_iso_week(m) || piece_of_larger_token(m);
   });
 }
 
 std::string protect_invalid_iso_ordinals(std::string_view text, Protected& hidden) {
-  return protect_unless(text, ISO_ORDINAL(), hidden, WHOLE, [](const Match& m) {
+  return protect_unless(text, ISO_ORDINAL_DATE_RE(), hidden, WHOLE, [](const Match& m) {
     if (piece_of_larger_token(m) || piece_of_hyphen_run(m)) return true;
     int day = parse_i32(m[2]);
     return day >= 1 && day <= (is_leap_year(parse_i32(m[1])) ? 366 : 365);
@@ -970,7 +954,7 @@ std::string protect_invalid_iso_ordinals(std::string_view text, Protected& hidde
 // Step 23: a zone name after a clock that the clock-time pass cannot read;
 // the clock stays.
 std::string protect_unknown_iana_zones(std::string_view text, Protected& hidden) {
-  return protect_unless(text, IANA_ZONE(), hidden, AFTER_CONTEXT,
+  return protect_unless(text, IANA_ZONE_RE(), hidden, AFTER_CONTEXT,
                         [](const Match& m) { return known_zone(m[2]); });
 }
 
