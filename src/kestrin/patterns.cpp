@@ -83,6 +83,15 @@ std::string regex_alternation(std::vector<std::string_view> items) {
   return out;
 }
 
+const std::string& ISO_DURATION_BODY() {
+  static const std::string body = [] {
+    constexpr std::string_view COUNT = R"((\d+(?:[.,]\d+)?))";
+    return joined({"P(?:", COUNT, "Y)?(?:", COUNT, "M)?(?:", COUNT, "W)?(?:", COUNT, "D)?(?:T(?:", COUNT, "H)?(?:",
+                   COUNT, "M)?(?:", COUNT, "S)?)?"});
+  }();
+  return body;
+}
+
 const std::string& UNIT_ALT() {
   static const std::string alt = regex_alternation(column(lexicon::UNITS(), &Unit::key));
   return alt;

@@ -62,6 +62,25 @@ inline constexpr std::string_view ISBN_LABEL = "ISBN(?:-1[03])?";
 inline constexpr std::string_view ISBN_BODY = R"((?:97[89][ -]?)?[0-9Xx](?:[ -]?[0-9Xx]){8,12})";
 // The algorithms whose digest length valid_hash_length knows.
 inline constexpr std::string_view HASH_LABEL = R"((?:SHA-?(?:1|224|256|384|512)|SHA3-?(?:256|512)|BLAKE2[bs]|MD5))";
+inline constexpr std::string_view ISSN_LABEL = "ISSN(?:-L)?";
+// An ISSN's halves, a space or a hyphen allowed between them: four digits,
+// then three and a check digit or X.
+inline constexpr std::string_view ISSN_FIRST_HALF = R"(\d{4})";
+inline constexpr std::string_view ISSN_SECOND_HALF = R"(\d{3}[\dXx])";
+// Seventeen letters or digits, no I, O or Q.
+inline constexpr std::string_view VIN_BODY = "[A-HJ-NPR-Z0-9]{17}";
+// Hex digits in groups of 8, 4, 4, 4 and 12 joined by hyphens.
+inline constexpr std::string_view UUID_BODY = "[0-9A-Fa-f]{8}(?:-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}";
+// An IBAN's parts: the country's two letters, two check digits (a space or a
+// hyphen allowed before them), then 11 to 30 letters or digits, a space or a
+// hyphen allowed before each.
+inline constexpr std::string_view IBAN_COUNTRY = "[A-Z]{2}";
+inline constexpr std::string_view IBAN_CHECK = R"(\d{2})";
+inline constexpr std::string_view IBAN_ACCOUNT = "(?:[ -]?[A-Z0-9]){11,30}";
+// The words that name a payment card before its number, and the number: 12
+// to 19 digits, a space or a hyphen allowed between any two.
+inline constexpr std::string_view CARD_LABEL = R"((?:номер\s+картки|картка|картку|картки|карта|карту))";
+inline constexpr std::string_view CARD_NUMBER = R"(\d(?:[ -]?\d){11,18})";
 
 // --- alternations of lexicon keys ------------------------------------------------
 
@@ -71,6 +90,12 @@ inline constexpr std::string_view HASH_LABEL = R"((?:SHA-?(?:1|224|256|384|512)|
 // behind it once ("к(?:Вт|м|г)"), which matches exactly as the flat list. An
 // empty sequence gives "".
 std::string regex_alternation(std::vector<std::string_view> items);
+
+// An ISO 8601 duration, "P1Y2M10DT2H30M": P, then a count of years, months,
+// weeks and days, then T and a count of hours, minutes and seconds, each
+// count a whole or decimal number and each optional. Groups: 1 to 7 the
+// counts, in that order.
+const std::string& ISO_DURATION_BODY();
 
 // Every unit key.
 const std::string& UNIT_ALT();

@@ -3,7 +3,9 @@
 #include <array>
 #include <string>
 
+#include "kestrin/composed_check.hpp"
 #include "kestrin/internal_error.hpp"
+#include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
 #include "kestrin/text.hpp"
 
@@ -106,6 +108,10 @@ const Regex& roman_pattern() {
 }
 
 constexpr std::array<unsigned, 17> VIN_WEIGHTS{8, 7, 6, 5, 4, 3, 2, 10, 0, 9, 8, 7, 6, 5, 4, 3, 2};
+
+KESTRIN_REGEX(VALID_ISO_DURATION,
+              compile_i(same_as_literal(joined({"^", ISO_DURATION_BODY(), "$"}),
+                                  R"(^P(?:(\d+(?:[.,]\d+)?)Y)?(?:(\d+(?:[.,]\d+)?)M)?(?:(\d+(?:[.,]\d+)?)W)?(?:(\d+(?:[.,]\d+)?)D)?(?:T(?:(\d+(?:[.,]\d+)?)H)?(?:(\d+(?:[.,]\d+)?)M)?(?:(\d+(?:[.,]\d+)?)S)?)?$)")))
 
 }  // namespace
 
@@ -231,6 +237,14 @@ bool dotted_thousands(std::string_view text) {
     start = dot + 1;
   }
   return groups >= 4 && (above_octet || last == "000");
+}
+
+bool valid_iso_duration(std::string_view text) {
+  bool complete = false;
+  each(text, VALID_ISO_DURATION(), [&](const Match& m) {
+    for (std::size_t g = 1; g <= 7; ++g) complete = complete || m.matched(g);
+  });
+  return complete && text.back() != 'T' && text.back() != 't';
 }
 
 bool is_leap_year(std::int64_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }

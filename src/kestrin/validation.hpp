@@ -35,6 +35,10 @@ bool valid_roman(std::string_view text);
 // not starting with 0, every other of exactly three digits, and some group
 // above 255 or the last one 000 (1.000.000.000, 2.345.678.901).
 bool dotted_thousands(std::string_view text);
+// An ISO 8601 duration as a whole text: P, then its counts in order (years,
+// months, weeks, days; after T hours, minutes, seconds), at least one count,
+// and no T with nothing after it. Letters in either case.
+bool valid_iso_duration(std::string_view text);
 
 // --- the calendar ------------------------------------------------------------------
 // The Gregorian calendar carried back before its adoption (proleptic), with a

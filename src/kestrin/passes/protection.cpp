@@ -40,8 +40,6 @@ KESTRIN_REGEX(MARKDOWN_REFERENCE, compile_i(R"((^|\n)([ \t]{0,3}\[[^\]:\r\n]+\]:
 // --- numbers, codes, clocks and zone offsets ------------------------------------
 
 KESTRIN_REGEX(ISO_DURATION_CANDIDATE, compile_i(R"(\bP(?=\d|T(?:\d|[.,]\d))[0-9YMWDTHS.,]+\b)"))
-KESTRIN_REGEX(VALID_ISO_DURATION,
-              compile_i(R"(^P(?:(\d+(?:[.,]\d+)?)Y)?(?:(\d+(?:[.,]\d+)?)M)?(?:(\d+(?:[.,]\d+)?)W)?(?:(\d+(?:[.,]\d+)?)D)?(?:T(?:(\d+(?:[.,]\d+)?)H)?(?:(\d+(?:[.,]\d+)?)M)?(?:(\d+(?:[.,]\d+)?)S)?)?$)"))
 KESTRIN_REGEX(ZONED_CLOCK_CANDIDATE,
               compile_i(R"((\d{1,2}):([0-5]\d)(?::([0-5]\d))?\s*(?:UTC|GMT)\s*([+-])(\d{1,2})(?::?(\d{2}))?)"))
 KESTRIN_REGEX(STANDALONE_TIMEZONE, compile_i(R"(\b(?:UTC|GMT)\s*[+-](\d{2}):?(\d{2})\b)"))
@@ -663,14 +661,6 @@ bool valid_iso_week(const Match& m) {
   if (!m.matched(3)) return true;
   int weekday = parse_i32(m[3]);
   return weekday >= 1 && weekday <= 7;
-}
-
-bool valid_iso_duration(std::string_view candidate) {
-  bool complete = false;
-  each(candidate, VALID_ISO_DURATION(), [&](const Match& m) {
-    for (std::size_t g = 1; g <= 7; ++g) complete = complete || m.matched(g);
-  });
-  return complete && candidate.back() != 'T' && candidate.back() != 't';
 }
 
 bool valid_clock(const Match& m) {
