@@ -11,7 +11,6 @@
 #include <unordered_set>
 #include <utility>
 
-#include "kestrin/composed_check.hpp"
 #include "kestrin/fuzzy_match.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/patterns.hpp"
@@ -451,31 +450,28 @@ void bare_roman(std::string_view text, Collector& out) {
 // Identifiers and web tokens
 // ---------------------------------------------------------------------------
 
-KESTRIN_REGEX(ISSN_CANDIDATE,
-              compile_i(same_as_literal(joined({R"(\b)", ISSN_LABEL, LABEL_SEPARATOR, "(", ISSN_FIRST_HALF, "[ -]?", ISSN_SECOND_HALF, R"()\b)"}),
-                                  R"(\bISSN(?:-L)?\s*[:№#]?\s*(\d{4}[ -]?\d{3}[\dXx])\b)")))
-KESTRIN_REGEX(IBAN_CANDIDATE,
-              compile_i(same_as_literal(joined({R"(\b)", IBAN_COUNTRY, "[ -]?", IBAN_CHECK, IBAN_ACCOUNT, R"(\b)"}),
-                                  R"(\b[A-Z]{2}[ -]?\d{2}(?:[ -]?[A-Z0-9]){11,30}\b)")))
-KESTRIN_REGEX(VIN_CANDIDATE,
-              compile_i(same_as_literal(joined({R"(\bVIN)", LABEL_SEPARATOR, "(", VIN_BODY, R"()\b)"}),
-                                  R"(\bVIN\s*[:№#]?\s*([A-HJ-NPR-Z0-9]{17})\b)")))
-KESTRIN_REGEX(FULL_CARD_CANDIDATE,
-              compile_i(same_as_literal(joined({R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])()", CARD_LABEL, R"(\s+()", CARD_NUMBER, R"())(?!\d))"}),
-                                  R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])((?:номер\s+картки|картка|картку|картки|карта|карту)\s+(\d(?:[ -]?\d){11,18}))(?!\d))")))
-KESTRIN_REGEX(UUID_CANDIDATE,
-              compile_i(same_as_literal(joined({R"(\b(?:()", UUID_BODY, R"()|UUID)", ASSIGNMENT_SEPARATOR, "(", HEX_DIGIT, R"({32}))\b)"}),
-                                  R"(\b(?:([0-9A-Fa-f]{8}(?:-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12})|UUID\s*[:=]?\s*([0-9A-Fa-f]{32}))\b)")))
+// The identifier shapes of patterns.hpp, which the identifier pass reads; the
+// ISBN and digest candidates are patterns.hpp's own.
+KESTRIN_REGEX(ISSN_CANDIDATE, compile_i(joined({R"(\b)", ISSN_LABEL, LABEL_SEPARATOR, "(", ISSN_FIRST_HALF, "[ -]?",
+                                                ISSN_SECOND_HALF, R"()\b)"})))
+KESTRIN_REGEX(IBAN_CANDIDATE, compile_i(joined({R"(\b)", IBAN_COUNTRY, "[ -]?", IBAN_CHECK, IBAN_ACCOUNT, R"(\b)"})))
+KESTRIN_REGEX(VIN_CANDIDATE, compile_i(joined({R"(\bVIN)", LABEL_SEPARATOR, "(", VIN_BODY, R"()\b)"})))
+// Groups: 1 the character before; 2 the label and the number; 3 the number.
+KESTRIN_REGEX(FULL_CARD_CANDIDATE, compile_i(joined({R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])()", CARD_LABEL, R"(\s+()",
+                                                     CARD_NUMBER, R"())(?!\d))"})))
+// Groups: 1 a dashed UUID; 2 a compact one after its label.
+KESTRIN_REGEX(UUID_CANDIDATE, compile_i(joined({R"(\b(?:()", UUID_BODY, R"()|UUID)", ASSIGNMENT_SEPARATOR, "(",
+                                                HEX_DIGIT, R"({32}))\b)"})))
 KESTRIN_REGEX(IDENTIFIER,
-              compile_i(same_as_literal(joined({R"((?:№\s*[A-Za-zА-Яа-яЄєІіЇїҐґ0-9]+(?:[-/][A-Za-zА-Яа-яЄєІіЇїҐґ0-9]+)+)",
-                               R"(|(?:ЄДРПОУ|РНОКПП|ІПН|ЄРДР)\.?)", LABEL_SEPARATOR, R"(\d{6,20})",
-                               R"(|паспорт\s+[A-Za-zА-Яа-яЄєІіЇїҐґ]{2}\s*\d{6,9})",
-                               "|", CARD_LABEL, R"(\s*)", CARD_NUMBER,
-                               R"(|\b)", IBAN_COUNTRY, "[ -]?", IBAN_CHECK, IBAN_ACCOUNT, R"(\b)",
-                               R"(|\b(?:UUID)", ASSIGNMENT_SEPARATOR, ")?(?:", UUID_BODY, "|", HEX_DIGIT, R"({32})\b)",
-                               R"(|\b)", HASH_LABEL, ASSIGNMENT_SEPARATOR, HEX_DIGIT, R"({1,128}\b)",
-                               R"(|\b(?:ISBN|)", ISSN_LABEL, R"(|VIN|SWIFT|BIC)\b)", LABEL_SEPARATOR, "[A-Z0-9 -]{8,32})"}),
-                                  R"((?:№\s*[A-Za-zА-Яа-яЄєІіЇїҐґ0-9]+(?:[-/][A-Za-zА-Яа-яЄєІіЇїҐґ0-9]+)+|(?:ЄДРПОУ|РНОКПП|ІПН|ЄРДР)\.?\s*[:№#]?\s*\d{6,20}|паспорт\s+[A-Za-zА-Яа-яЄєІіЇїҐґ]{2}\s*\d{6,9}|(?:номер\s+картки|картка|картку|картки|карта|карту)\s*\d(?:[ -]?\d){11,18}|\b[A-Z]{2}[ -]?\d{2}(?:[ -]?[A-Z0-9]){11,30}\b|\b(?:UUID\s*[:=]?\s*)?(?:[0-9A-Fa-f]{8}(?:-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}|[0-9A-Fa-f]{32})\b|\b(?:SHA-?(?:1|224|256|384|512)|SHA3-?(?:256|512)|BLAKE2[bs]|MD5)\s*[:=]?\s*[0-9A-Fa-f]{1,128}\b|\b(?:ISBN|ISSN(?:-L)?|VIN|SWIFT|BIC)\b\s*[:№#]?\s*[A-Z0-9 -]{8,32}))")))
+              compile_i(joined({R"((?:№\s*[A-Za-zА-Яа-яЄєІіЇїҐґ0-9]+(?:[-/][A-Za-zА-Яа-яЄєІіЇїҐґ0-9]+)+)",
+                                R"(|(?:ЄДРПОУ|РНОКПП|ІПН|ЄРДР)\.?)", LABEL_SEPARATOR, R"(\d{6,20})",
+                                R"(|паспорт\s+[A-Za-zА-Яа-яЄєІіЇїҐґ]{2}\s*\d{6,9})",
+                                "|", CARD_LABEL, R"(\s*)", CARD_NUMBER,
+                                R"(|\b)", IBAN_COUNTRY, "[ -]?", IBAN_CHECK, IBAN_ACCOUNT, R"(\b)",
+                                R"(|\b(?:UUID)", ASSIGNMENT_SEPARATOR, ")?(?:", UUID_BODY, "|", HEX_DIGIT, R"({32})\b)",
+                                R"(|\b)", HASH_LABEL, ASSIGNMENT_SEPARATOR, HEX_DIGIT, R"({1,128}\b)",
+                                R"(|\b(?:ISBN|)", ISSN_LABEL, R"(|VIN|SWIFT|BIC)\b)", LABEL_SEPARATOR,
+                                "[A-Z0-9 -]{8,32})"})))
 // A local part, "@", then white space or the end, a domain without a dot and
 // then white space or the end, or a domain that ends in a dot before white
 // space. The local part is a run of [A-Za-z0-9._%+-] from a word boundary;

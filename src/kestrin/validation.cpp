@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "kestrin/composed_check.hpp"
 #include "kestrin/internal_error.hpp"
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
@@ -109,9 +108,7 @@ const Regex& roman_pattern() {
 
 constexpr std::array<unsigned, 17> VIN_WEIGHTS{8, 7, 6, 5, 4, 3, 2, 10, 0, 9, 8, 7, 6, 5, 4, 3, 2};
 
-KESTRIN_REGEX(VALID_ISO_DURATION,
-              compile_i(same_as_literal(joined({"^", ISO_DURATION_BODY(), "$"}),
-                                  R"(^P(?:(\d+(?:[.,]\d+)?)Y)?(?:(\d+(?:[.,]\d+)?)M)?(?:(\d+(?:[.,]\d+)?)W)?(?:(\d+(?:[.,]\d+)?)D)?(?:T(?:(\d+(?:[.,]\d+)?)H)?(?:(\d+(?:[.,]\d+)?)M)?(?:(\d+(?:[.,]\d+)?)S)?)?$)")))
+KESTRIN_REGEX(VALID_ISO_DURATION, compile_i(joined({"^", ISO_DURATION_BODY(), "$"})))
 
 }  // namespace
 

@@ -29,12 +29,6 @@ const std::map<std::string, std::string_view, std::less<>>& fragments() {
       {"MONTH_GENITIVE_ALT", kestrin::MONTH_GENITIVE_ALT},
       {"MONTH_FORMS_ALT", kestrin::MONTH_FORMS_ALT},
       {"SCRIPTURE_BOOK_ALT", kestrin::SCRIPTURE_BOOK_ALT},
-      {"LABEL_SEPARATOR", kestrin::LABEL_SEPARATOR},
-      {"ASSIGNMENT_SEPARATOR", kestrin::ASSIGNMENT_SEPARATOR},
-      {"HEX_DIGIT", kestrin::HEX_DIGIT},
-      {"ISBN_LABEL", kestrin::ISBN_LABEL},
-      {"ISBN_BODY", kestrin::ISBN_BODY},
-      {"HASH_LABEL", kestrin::HASH_LABEL},
   };
   return table;
 }

@@ -21,6 +21,7 @@ std::string run(const std::vector<std::string>& f) {
   if (name == "valid_uuid_variant") return answer(kestrin::valid_uuid_variant(text));
   if (name == "valid_vin_checksum") return answer(kestrin::valid_vin_checksum(text));
   if (name == "valid_roman") return answer(kestrin::valid_roman(text));
+  if (name == "valid_iso_duration") return answer(kestrin::valid_iso_duration(text));
   if (name == "valid_hash_length") return answer(kestrin::valid_hash_length(text, f.at(3)));
   if (name == "roman_to_int") return std::to_string(kestrin::roman_to_int(text));
   if (name == "is_leap_year") return answer(kestrin::is_leap_year(std::stoll(text)));

@@ -21,7 +21,6 @@
 
 #include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
-#include "kestrin/composed_check.hpp"
 #include "kestrin/dictionary.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/numbers.hpp"
@@ -53,12 +52,7 @@ std::string fill(std::string_view pattern, std::string_view fragment) {
 
 // normalize_dates, in step order.
 
-constexpr std::string_view DECIMAL_COUNT = R"((\d+(?:[.,]\d+)?))";
-
-KESTRIN_REGEX(ISO_DURATION,
-              compile_i(same_as_literal(joined({R"(\b)", ISO_DURATION_BODY(), R"(\b)"}),
-                                        fill(R"(\bP(?:{}Y)?(?:{}M)?(?:{}W)?(?:{}D)?(?:T(?:{}H)?(?:{}M)?(?:{}S)?)?\b)",
-                                             DECIMAL_COUNT))))
+KESTRIN_REGEX(ISO_DURATION, compile_i(joined({R"(\b)", ISO_DURATION_BODY(), R"(\b)"})))
 KESTRIN_REGEX(ISO_DATETIME,
               compile_i(R"(\b(\d{4})-(\d{2})-(\d{2})[Tt ](\d{2}):([0-5]\d)(?::([0-5]\d))?)"
                         R"((?:(Z)|(?:(UTC|GMT)\s*)?([+-])(\d{2})(?::?(\d{2}))?)?(?![A-Za-z0-9:+-]))"))
