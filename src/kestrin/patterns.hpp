@@ -44,10 +44,11 @@ inline constexpr std::string_view MONTH_FORMS_ALT =
 inline constexpr std::string_view SCRIPTURE_BOOK_ALT =
     "(?:Ісая|Єзекіїл|Буття|Вихід|Левит|Числа|Повторення Закону|Псалми|Матвій|Марко|Лука|Іван)";
 
-// --- identifiers: one description per shape ----------------------------------------
+// --- identifiers and durations: one description per shape ---------------------------
 // The candidates protection and the uncertainty report check and the patterns
-// the identifier pass reads are all built of these; each pattern adds its own
-// groups, boundaries and, where a reading wants a narrower shape, quantifiers.
+// the identifier and date passes read are all built of these; each pattern
+// adds its own groups, boundaries and, where a reading wants a narrower
+// shape, quantifiers.
 
 // Between a label and its value: white space, an optional ':', '№' or '#',
 // white space.
@@ -81,6 +82,11 @@ inline constexpr std::string_view IBAN_ACCOUNT = "(?:[ -]?[A-Z0-9]){11,30}";
 // to 19 digits, a space or a hyphen allowed between any two.
 inline constexpr std::string_view CARD_LABEL = R"((?:номер\s+картки|картка|картку|картки|карта|карту))";
 inline constexpr std::string_view CARD_NUMBER = R"(\d(?:[ -]?\d){11,18})";
+// An ISO 8601 duration, "P1Y2M10DT2H30M": P, then a count of years, months,
+// weeks and days, then T and a count of hours, minutes and seconds, each
+// count a whole or decimal number and each optional. Groups: 1 to 7 the
+// counts, in that order.
+const std::string& ISO_DURATION_BODY();
 
 // --- alternations of lexicon keys ------------------------------------------------
 
@@ -90,12 +96,6 @@ inline constexpr std::string_view CARD_NUMBER = R"(\d(?:[ -]?\d){11,18})";
 // behind it once ("к(?:Вт|м|г)"), which matches exactly as the flat list. An
 // empty sequence gives "".
 std::string regex_alternation(std::vector<std::string_view> items);
-
-// An ISO 8601 duration, "P1Y2M10DT2H30M": P, then a count of years, months,
-// weeks and days, then T and a count of hours, minutes and seconds, each
-// count a whole or decimal number and each optional. Groups: 1 to 7 the
-// counts, in that order.
-const std::string& ISO_DURATION_BODY();
 
 // Every unit key.
 const std::string& UNIT_ALT();
@@ -144,7 +144,7 @@ const Regex& AMBIGUOUS_NUMERIC_DATE_RE();
 // Groups: 1 the character before (empty at the start); 2 a number with an
 // exponent letter and maybe its sign but no exponent digits (1e, 2.5E+).
 const Regex& MALFORMED_SCIENTIFIC_RE();
-// The whole text an IEEE 802 amendment name (802.11e).
+// A whole text that is an IEEE 802 amendment name (802.11e).
 const Regex& IEEE_REVISION_RE();
 // A labelled ISBN. Groups: 1 the number.
 const Regex& ISBN_CANDIDATE_RE();
