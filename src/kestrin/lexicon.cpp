@@ -143,6 +143,10 @@ std::vector<WordForms> parse_abbreviation_forms(std::string_view text) {
   });
 }
 
+std::vector<TimeZone> parse_time_zones(std::string_view text) {
+  return records<TimeZone>(text, TIME_ZONES_HEADER, [](const Row& r) { return TimeZone{r[0], r[1]}; });
+}
+
 std::vector<Pair> parse_pairs(std::string_view text, std::string_view header) {
   return pairs(rows(text, header));
 }
@@ -209,6 +213,11 @@ const std::vector<WordForms>& ABBREVIATION_FORMS() {
 
 const std::vector<AcronymCue>& ACRONYM_CONTEXT() {
   static const std::vector<AcronymCue> table = parse_acronym_context(embedded_table("acronym_context"));
+  return table;
+}
+
+const std::vector<TimeZone>& TIME_ZONES() {
+  static const std::vector<TimeZone> table = parse_time_zones(embedded_table("time_zones"));
   return table;
 }
 
@@ -289,6 +298,11 @@ const LookupMap<std::string_view, std::string_view>& ENGLISH_WORDS() {
 
 const LookupMap<std::string_view, WordForms>& ABBREVIATION_FORMS() {
   static const auto map = keyed(lexicon::ABBREVIATION_FORMS(), [](const WordForms& w) { return w.word; });
+  return map;
+}
+
+const LookupMap<std::string_view, TimeZone>& TIME_ZONES() {
+  static const auto map = keyed(lexicon::TIME_ZONES(), [](const TimeZone& z) { return z.zone; });
   return map;
 }
 

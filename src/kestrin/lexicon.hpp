@@ -72,6 +72,12 @@ struct FinanceUnit {
   bool feminine = false;
 };
 
+// An IANA time zone a clock time may name, and what is said after the time.
+struct TimeZone {
+  std::string_view zone;    // lower case: "europe/kyiv"
+  std::string_view phrase;  // "за київським часом"
+};
+
 namespace lexicon {
 
 using Row = std::vector<std::string_view>;
@@ -94,6 +100,7 @@ inline constexpr std::string_view LOWERCASE_ACRONYMS_HEADER = "acronym";
 inline constexpr std::string_view ACRONYM_CONTEXT_HEADER = "word\troles\tcues";
 inline constexpr std::string_view ABBREVIATION_FORMS_HEADER =
     "word\tgender\tgen\tdat\tacc\tins\tloc\tpl_nom\tpl_gen\tpl_dat\tpl_acc\tpl_ins\tpl_loc";
+inline constexpr std::string_view TIME_ZONES_HEADER = "zone\tphrase";
 
 // The rows of a table text below its header, fields as written. Empty lines
 // and lines starting with '#' are skipped; a CR before the LF is dropped.
@@ -119,6 +126,7 @@ std::vector<AcronymCue> parse_acronym_context(std::string_view text);
 // The first column of a one-column table.
 std::vector<std::string_view> parse_words(std::string_view text, std::string_view header);
 std::vector<WordForms> parse_abbreviation_forms(std::string_view text);
+std::vector<TimeZone> parse_time_zones(std::string_view text);
 
 // The built-in tables in table order, each built once on first use.
 // CURRENCIES and ABBREVIATIONS: earlier rows win where patterns overlap.
@@ -134,6 +142,7 @@ const std::vector<Pair>& ACRONYMS();
 const std::vector<WordForms>& ABBREVIATION_FORMS();
 const std::vector<std::string_view>& LOWERCASE_ACRONYMS();
 const std::vector<AcronymCue>& ACRONYM_CONTEXT();
+const std::vector<TimeZone>& TIME_ZONES();
 
 }  // namespace lexicon
 
@@ -175,6 +184,7 @@ const LookupMap<std::string_view, FinanceUnit>& FINANCE_UNITS();        // ticke
 const LookupMap<std::string_view, std::string_view>& COUNTED_OBLIQUE(); // form -> "instr" or "prep"
 const LookupMap<std::string_view, std::string_view>& ENGLISH_WORDS();   // brands first, then English words
 const LookupMap<std::string_view, WordForms>& ABBREVIATION_FORMS();    // nominative -> its forms
+const LookupMap<std::string_view, TimeZone>& TIME_ZONES();              // lower-case zone -> TimeZone
 
 // Ukrainian names of the upper-case ASCII letters, A to Z.
 inline constexpr std::array<std::string_view, 26> LATIN_LETTERS = {

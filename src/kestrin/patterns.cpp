@@ -83,6 +83,15 @@ std::string regex_alternation(std::vector<std::string_view> items) {
   return out;
 }
 
+const std::string& ISO_DURATION_BODY() {
+  static const std::string body = [] {
+    constexpr std::string_view COUNT = R"((\d+(?:[.,]\d+)?))";
+    return joined({"P(?:", COUNT, "Y)?(?:", COUNT, "M)?(?:", COUNT, "W)?(?:", COUNT, "D)?(?:T(?:", COUNT, "H)?(?:",
+                   COUNT, "M)?(?:", COUNT, "S)?)?"});
+  }();
+  return body;
+}
+
 const std::string& UNIT_ALT() {
   static const std::string alt = regex_alternation(column(lexicon::UNITS(), &Unit::key));
   return alt;
@@ -188,5 +197,27 @@ KESTRIN_REGEX(SYMBOL_CURRENCY_PREFIX_RE,
 KESTRIN_REGEX(SYMBOL_CURRENCY_SUFFIX_RE,
               compile(joined({AMOUNT, R"(\s*()", MULTIPLIER_WORDS, R"()\s*()",
                               CURRENCY_TOKEN_ALT(), ")"})))
+
+// --- candidates that protection and the uncertainty report both check -------------
+
+KESTRIN_REGEX(AMBIGUOUS_NUMERIC_DATE_RE,
+              compile(R"(\b(?:0?[1-9]|1[0-2])[./-](?:0?[1-9]|1[0-2])[./-](?:\d{2}|\d{4})\b)"))
+KESTRIN_REGEX(MALFORMED_SCIENTIFIC_RE,
+              compile(R"((^|[^A-Za-z\d])([+\-]?\d+(?:[.,]\d+)?[eE][+\-]?)(?![+\-]?\d))"))
+KESTRIN_REGEX(IEEE_REVISION_RE, compile(R"(^802\.\d{1,2}[eE]$)"))
+KESTRIN_REGEX(ISBN_CANDIDATE_RE,
+              compile_i(joined({R"(\b)", ISBN_LABEL, LABEL_SEPARATOR, "(", ISBN_BODY, R"()\b)"})))
+KESTRIN_REGEX(LABELLED_HASH_CANDIDATE_RE,
+              compile_i(joined({R"(\b()", HASH_LABEL, ")", ASSIGNMENT_SEPARATOR, "(", HEX_DIGIT, R"({1,128})\b)"})))
+KESTRIN_REGEX(CLOCK_CANDIDATE_RE, compile(R"((^|[^\d:])(\d{1,3}):(\d{2})(?::(\d{2}))?(?![\d:]))"))
+KESTRIN_REGEX(IANA_ZONE_RE,
+              compile(R"((\b\d{1,2}:[0-5]\d(?::[0-5]\d)?\s+)([A-Za-z_+-]+/[A-Za-z0-9_+/-]+)\b)"))
+KESTRIN_REGEX(IPV4_CANDIDATE_RE,
+              compile(R"((^|[^\d.])(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})(?:/(\d{1,3}))?(?::(\d{1,6}))?(?![\d.]))"))
+KESTRIN_REGEX(GEO_URI_CANDIDATE_RE,
+              compile_i(R"(\bgeo\s*:\s*([+\-]?\d{1,3}(?:\.\d+)?)\s*[,;]\s*([+\-]?\d{1,3}(?:\.\d+)?)(?:\s*[,;]\s*[+\-]?\d+(?:\.\d+)?)?)"))
+KESTRIN_REGEX(ISO_DATE_RE, compile(R"(\b(\d{4})-(\d{2})-(\d{2})\b)"))
+KESTRIN_REGEX(ISO_WEEK_RE, compile_i(R"(\b(\d{4})-W(\d{2})(?:-(\d))?\b)"))
+KESTRIN_REGEX(ISO_ORDINAL_DATE_RE, compile(R"(\b(\d{4})-(\d{3})\b)"))
 
 }  // namespace kestrin

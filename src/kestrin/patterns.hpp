@@ -44,6 +44,50 @@ inline constexpr std::string_view MONTH_FORMS_ALT =
 inline constexpr std::string_view SCRIPTURE_BOOK_ALT =
     "(?:Ісая|Єзекіїл|Буття|Вихід|Левит|Числа|Повторення Закону|Псалми|Матвій|Марко|Лука|Іван)";
 
+// --- identifiers and durations: one description per shape ---------------------------
+// The candidates protection and the uncertainty report check and the patterns
+// the identifier and date passes read are all built of these; each pattern
+// adds its own groups, boundaries and, where a reading wants a narrower
+// shape, quantifiers.
+
+// Between a label and its value: white space, an optional ':', '№' or '#',
+// white space.
+inline constexpr std::string_view LABEL_SEPARATOR = R"(\s*[:№#]?\s*)";
+// Between a digest's or a UUID's label and its value: white space, an
+// optional ':' or '=', white space.
+inline constexpr std::string_view ASSIGNMENT_SEPARATOR = R"(\s*[:=]?\s*)";
+inline constexpr std::string_view HEX_DIGIT = "[0-9A-Fa-f]";
+inline constexpr std::string_view ISBN_LABEL = "ISBN(?:-1[03])?";
+// An optional 978 or 979, then nine to thirteen digits or X, a space or a
+// hyphen allowed between any two.
+inline constexpr std::string_view ISBN_BODY = R"((?:97[89][ -]?)?[0-9Xx](?:[ -]?[0-9Xx]){8,12})";
+// The algorithms whose digest length valid_hash_length knows.
+inline constexpr std::string_view HASH_LABEL = R"((?:SHA-?(?:1|224|256|384|512)|SHA3-?(?:256|512)|BLAKE2[bs]|MD5))";
+inline constexpr std::string_view ISSN_LABEL = "ISSN(?:-L)?";
+// An ISSN's halves, a space or a hyphen allowed between them: four digits,
+// then three and a check digit or X.
+inline constexpr std::string_view ISSN_FIRST_HALF = R"(\d{4})";
+inline constexpr std::string_view ISSN_SECOND_HALF = R"(\d{3}[\dXx])";
+// Seventeen letters or digits, no I, O or Q.
+inline constexpr std::string_view VIN_BODY = "[A-HJ-NPR-Z0-9]{17}";
+// Hex digits in groups of 8, 4, 4, 4 and 12 joined by hyphens.
+inline constexpr std::string_view UUID_BODY = "[0-9A-Fa-f]{8}(?:-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}";
+// An IBAN's parts: the country's two letters, two check digits (a space or a
+// hyphen allowed before them), then 11 to 30 letters or digits, a space or a
+// hyphen allowed before each.
+inline constexpr std::string_view IBAN_COUNTRY = "[A-Z]{2}";
+inline constexpr std::string_view IBAN_CHECK = R"(\d{2})";
+inline constexpr std::string_view IBAN_ACCOUNT = "(?:[ -]?[A-Z0-9]){11,30}";
+// The words that name a payment card before its number, and the number: 12
+// to 19 digits, a space or a hyphen allowed between any two.
+inline constexpr std::string_view CARD_LABEL = R"((?:номер\s+картки|картка|картку|картки|карта|карту))";
+inline constexpr std::string_view CARD_NUMBER = R"(\d(?:[ -]?\d){11,18})";
+// An ISO 8601 duration, "P1Y2M10DT2H30M": P, then a count of years, months,
+// weeks and days, then T and a count of hours, minutes and seconds, each
+// count a whole or decimal number and each optional. Groups: 1 to 7 the
+// counts, in that order.
+const std::string& ISO_DURATION_BODY();
+
 // --- alternations of lexicon keys ------------------------------------------------
 
 // An alternation of the items, longest (in bytes) first, equal lengths in the
@@ -89,5 +133,39 @@ const Regex& DATE_DAY_RANGE_RE();
 const Regex& SYMBOL_CURRENCY_PREFIX_RE();
 // Groups: 1 the amount; 2 the multiplier; 3 the currency token.
 const Regex& SYMBOL_CURRENCY_SUFFIX_RE();
+
+// --- candidates that protection and the uncertainty report both check -------------
+// Each is one pattern, compiled once for both; the ISO week, ordinal and
+// calendar dates are also the patterns the date pass reads.
+
+// Two numbers 1..12 and a year of two or four digits joined by '.', '/' or
+// '-' (03/04/2024): either number may be the day. No groups.
+const Regex& AMBIGUOUS_NUMERIC_DATE_RE();
+// Groups: 1 the character before (empty at the start); 2 a number with an
+// exponent letter and maybe its sign but no exponent digits (1e, 2.5E+).
+const Regex& MALFORMED_SCIENTIFIC_RE();
+// A whole text that is an IEEE 802 amendment name (802.11e).
+const Regex& IEEE_REVISION_RE();
+// A labelled ISBN. Groups: 1 the number.
+const Regex& ISBN_CANDIDATE_RE();
+// A labelled digest of any length up to 128. Groups: 1 the algorithm; 2 the digest.
+const Regex& LABELLED_HASH_CANDIDATE_RE();
+// Groups: 1 the character before; 2 the hours (up to three digits); 3 the
+// minutes; 4 the seconds, if any.
+const Regex& CLOCK_CANDIDATE_RE();
+// A clock time and an IANA zone name. Groups: 1 the clock and the white
+// space after it; 2 the zone name.
+const Regex& IANA_ZONE_RE();
+// Groups: 1 the character before; 2 to 5 the four numbers; 6 the prefix
+// length after '/', 7 the port after ':', each if any.
+const Regex& IPV4_CANDIDATE_RE();
+// A geo URI. Groups: 1 the latitude; 2 the longitude.
+const Regex& GEO_URI_CANDIDATE_RE();
+// 2024-01-05. Groups: 1 the year; 2 the month; 3 the day.
+const Regex& ISO_DATE_RE();
+// 2024-W05 or 2024-w05-3. Groups: 1 the year; 2 the week; 3 the weekday, if any.
+const Regex& ISO_WEEK_RE();
+// 2024-035. Groups: 1 the year; 2 the day of the year.
+const Regex& ISO_ORDINAL_DATE_RE();
 
 }  // namespace kestrin

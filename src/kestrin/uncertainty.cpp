@@ -115,16 +115,6 @@ class Enclosures {
 
 int number(const Match& m, std::size_t group) { return parse_i32(m[group]); }
 
-bool is_leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int days_in_month(int month, int year) {
-  switch (month) {
-    case 4: case 6: case 9: case 11: return 30;
-    case 2: return is_leap(year) ? 29 : 28;
-    default: return 31;
-  }
-}
-
 bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool is_ascii_upper_word(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
@@ -172,26 +162,16 @@ std::string_view cue_window(std::string_view text, std::size_t from, std::size_t
 // Dates and times
 // ---------------------------------------------------------------------------
 
-KESTRIN_REGEX(AMBIGUOUS_NUMERIC_DATE,
-              compile(R"(\b(?:0?[1-9]|1[0-2])[./-](?:0?[1-9]|1[0-2])[./-](?:\d{2}|\d{4})\b)"))
 KESTRIN_REGEX(AMBIGUOUS_COLON, compile(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?![\d:]))"))
 KESTRIN_REGEX(NUMERIC_DATE, compile(R"((^|[^\d])(\d{1,2})\.(\d{1,2})\.(\d{3,4})(?![\d]))"))
 KESTRIN_REGEX(INVALID_ISO_DATE, compile(R"((^|[^\d])(\d{4})-(\d{1,2})(?:-(\d{1,2}))?(?!\d))"))
-KESTRIN_REGEX(ISO_WEEK_CANDIDATE, compile_i(R"(\b(\d{4})-W(\d{2})(?:-(\d))?\b)"))
-KESTRIN_REGEX(ISO_ORDINAL_CANDIDATE, compile(R"(\b(\d{4})-(\d{3})\b)"))
 KESTRIN_REGEX(TIMEZONE_OFFSET, compile_i(R"((?:UTC|GMT)\s*([+-])(\d{2}):?(\d{2})(?!\d))"))
 KESTRIN_REGEX(BARE_TIMEZONE_OFFSET, compile(R"((^|[\s(])([+-])(\d{2}):(\d{2})(?!\d))"))
-KESTRIN_REGEX(IANA_ZONE,
-              compile(R"((\b\d{1,2}:[0-5]\d(?::[0-5]\d)?\s+)([A-Za-z_+-]+/[A-Za-z0-9_+/-]+)\b)"))
-KESTRIN_REGEX(INVALID_TIME, compile(R"((^|[^\d:])(\d{1,3}):(\d{2})(?::(\d{2}))?(?![\d:]))"))
 KESTRIN_REGEX(INVALID_AMPM,
               compile_i(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?::([0-5]\d))?\s*(AM|PM)(?![A-Za-z]))"))
 
-constexpr std::array<std::string_view, 6> SUPPORTED_IANA_ZONES = {
-    "europe/kyiv", "europe/london", "europe/warsaw", "america/new_york", "america/los_angeles", "asia/tokyo"};
-
 void ambiguous_numeric_date(std::string_view text, Collector& out) {
-  each(text, AMBIGUOUS_NUMERIC_DATE(), [&](const Match& m) {
+  each(text, AMBIGUOUS_NUMERIC_DATE_RE(), [&](const Match& m) {
     out.add(m.start(), m.end(), "ambiguous numeric date order (day/month or month/day)", Cat::date,
             Sev::warning);
   });
@@ -227,15 +207,8 @@ void invalid_iso_date(std::string_view text, Collector& out) {
   });
 }
 
-// Whether ISO year `year` has a week 53: 1 January falls on a Thursday, or
-// on a Wednesday in a leap year.
-bool has_week_53(int year) {
-  int weekday = (year + (year - 1) / 4 - (year - 1) / 100 + (year - 1) / 400) % 7;  // 0 Sunday
-  return weekday == 4 || (weekday == 3 && is_leap(year));
-}
-
 void iso_week_candidate(std::string_view text, Collector& out) {
-  each(text, ISO_WEEK_CANDIDATE(), [&](const Match& m) {
+  each(text, ISO_WEEK_RE(), [&](const Match& m) {
     int year = number(m, 1), week = number(m, 2);
     bool invalid = (m.matched(3) && (number(m, 3) < 1 || number(m, 3) > 7)) || week < 1 || week > 53 ||
                    (week == 53 && !has_week_53(year));
@@ -244,9 +217,9 @@ void iso_week_candidate(std::string_view text, Collector& out) {
 }
 
 void iso_ordinal_candidate(std::string_view text, Collector& out) {
-  each(text, ISO_ORDINAL_CANDIDATE(), [&](const Match& m) {
+  each(text, ISO_ORDINAL_DATE_RE(), [&](const Match& m) {
     int day = number(m, 2);
-    if (day < 1 || day > (is_leap(number(m, 1)) ? 366 : 365)) {
+    if (day < 1 || day > (is_leap_year(number(m, 1)) ? 366 : 365)) {
       out.add(m.start(), m.end(), "invalid ISO ordinal date", Cat::invalid_date, Sev::error);
     }
   });
@@ -271,16 +244,15 @@ void bare_timezone_offset(std::string_view text, Collector& out) {
 }
 
 void iana_zone(std::string_view text, Collector& out) {
-  each(text, IANA_ZONE(), [&](const Match& m) {
-    std::string zone = lower_text(m[2]);
-    if (std::find(SUPPORTED_IANA_ZONES.begin(), SUPPORTED_IANA_ZONES.end(), zone) == SUPPORTED_IANA_ZONES.end()) {
+  each(text, IANA_ZONE_RE(), [&](const Match& m) {
+    if (readers::TIME_ZONES().find(lower_text(m[2])) == nullptr) {
       out.add(m.start(2), m.end(2), "unrecognized IANA timezone name", Cat::time, Sev::warning);
     }
   });
 }
 
 void invalid_time(std::string_view text, Collector& out) {
-  each(text, INVALID_TIME(), [&](const Match& m) {
+  each(text, CLOCK_CANDIDATE_RE(), [&](const Match& m) {
     int hours = number(m, 2), minutes = number(m, 3);
     bool has_seconds = m.matched(4);
     int seconds = has_seconds ? number(m, 4) : 0;
@@ -305,13 +277,6 @@ void invalid_ampm(std::string_view text, Collector& out) {
 KESTRIN_REGEX(AMBIGUOUS_CURRENCY_SYMBOL, compile(R"((?:\$|¥)\s*\d+(?:[.,]\d+)?)"))
 KESTRIN_REGEX(SINGLE_COMMA_GROUP, compile(R"((^|[^\d.,])(\d{1,3},\d{3})(?![\d]))"))
 KESTRIN_REGEX(ZERO_FRACTION, compile(R"((^|[^\d/])([+\-−]?\d+/0+)(?!\d))"))
-KESTRIN_REGEX(MALFORMED_SCIENTIFIC,
-              compile(R"((^|[^A-Za-z\d])([+\-]?\d+(?:[.,]\d+)?[eE][+\-]?)(?![+\-]?\d))"))
-KESTRIN_REGEX(IEEE_REVISION, compile(R"(^802\.\d{1,2}[eE]$)"))
-KESTRIN_REGEX(IPV4_LIKE, compile(R"((^|[^\d.])(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})(?:/(\d{1,3}))?)"
-                                 R"((?::(\d{1,6}))?(?![\d.]))"))
-KESTRIN_REGEX(GEO_CANDIDATE, compile_i(R"(\bgeo\s*:\s*([+\-]?\d{1,3}(?:\.\d+)?)\s*[,;]\s*)"
-                                       R"(([+\-]?\d{1,3}(?:\.\d+)?)(?:\s*[,;]\s*[+\-]?\d+(?:\.\d+)?)?)"))
 KESTRIN_REGEX(DMS_CANDIDATE,
               compile_i(R"((\d{1,3})\s*°\s*(\d{1,2})\s*(?:′|')\s*(\d{1,2})\s*(?:″|")\s*([NSEW]))"))
 KESTRIN_REGEX(ACCEPTED_IPV4, compile(R"(\b(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})(?:/(\d{1,3}))?)"
@@ -338,8 +303,8 @@ void zero_fraction(std::string_view text, Collector& out) {
 }
 
 void malformed_scientific(std::string_view text, Collector& out) {
-  each(text, MALFORMED_SCIENTIFIC(), [&](const Match& m) {
-    if (is_match(m[2], IEEE_REVISION())) return;
+  each(text, MALFORMED_SCIENTIFIC_RE(), [&](const Match& m) {
+    if (is_match(m[2], IEEE_REVISION_RE())) return;
     out.add(m.start(2), m.end(2), "malformed scientific notation", Cat::scientific, Sev::warning);
   });
 }
@@ -354,7 +319,7 @@ bool valid_ipv4(const Match& m, std::size_t first_octet) {
 }
 
 void ipv4_like(std::string_view text, Collector& out) {
-  each(text, IPV4_LIKE(), [&](const Match& m) {
+  each(text, IPV4_CANDIDATE_RE(), [&](const Match& m) {
     if (!valid_ipv4(m, 2)) {
       out.add(m.start(2), m.end(), "invalid IP address, CIDR prefix, or port", Cat::network, Sev::error);
     }
@@ -362,7 +327,7 @@ void ipv4_like(std::string_view text, Collector& out) {
 }
 
 void geo_candidate(std::string_view text, Collector& out) {
-  each(text, GEO_CANDIDATE(), [&](const Match& m) {
+  each(text, GEO_URI_CANDIDATE_RE(), [&](const Match& m) {
     auto latitude = decimal_value(m[1]), longitude = decimal_value(m[2]);
     if (!latitude || !longitude || std::abs(*latitude) > 90 || std::abs(*longitude) > 180) {
       out.add(m.start(), m.end(), "coordinate outside latitude or longitude bounds", Cat::coordinate,
@@ -485,31 +450,28 @@ void bare_roman(std::string_view text, Collector& out) {
 // Identifiers and web tokens
 // ---------------------------------------------------------------------------
 
-KESTRIN_REGEX(ISBN_CANDIDATE,
-              compile_i(R"(\bISBN(?:-1[03])?\s*[:№#]?\s*((?:97[89][ -]?)?[0-9Xx](?:[ -]?[0-9Xx]){8,12})\b)"))
-KESTRIN_REGEX(ISSN_CANDIDATE, compile_i(R"(\bISSN(?:-L)?\s*[:№#]?\s*(\d{4}[ -]?\d{3}[\dXx])\b)"))
-KESTRIN_REGEX(IBAN_CANDIDATE, compile_i(R"(\b[A-Z]{2}[ -]?\d{2}(?:[ -]?[A-Z0-9]){11,30}\b)"))
-KESTRIN_REGEX(VIN_CANDIDATE, compile_i(R"(\bVIN\s*[:№#]?\s*([A-HJ-NPR-Z0-9]{17})\b)"))
-KESTRIN_REGEX(FULL_CARD_CANDIDATE,
-              compile_i(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])((?:номер\s+картки|картка|картку|картки|карта|карту))"
-                        R"(\s+(\d(?:[ -]?\d){11,18}))(?!\d))"))
-KESTRIN_REGEX(UUID_CANDIDATE,
-              compile_i(R"(\b(?:([0-9A-Fa-f]{8}(?:-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}))"
-                        R"(|UUID\s*[:=]?\s*([0-9A-Fa-f]{32}))\b)"))
-KESTRIN_REGEX(HASH_CANDIDATE,
-              compile_i(R"(\b((?:SHA-?(?:1|224|256|384|512)|SHA3-?(?:256|512)|BLAKE2[bs]|MD5)))"
-                        R"(\s*[:=]?\s*([0-9A-Fa-f]{1,128})\b)"))
+// The identifier shapes of patterns.hpp, which the identifier pass reads; the
+// ISBN and digest candidates are patterns.hpp's own.
+KESTRIN_REGEX(ISSN_CANDIDATE, compile_i(joined({R"(\b)", ISSN_LABEL, LABEL_SEPARATOR, "(", ISSN_FIRST_HALF, "[ -]?",
+                                                ISSN_SECOND_HALF, R"()\b)"})))
+KESTRIN_REGEX(IBAN_CANDIDATE, compile_i(joined({R"(\b)", IBAN_COUNTRY, "[ -]?", IBAN_CHECK, IBAN_ACCOUNT, R"(\b)"})))
+KESTRIN_REGEX(VIN_CANDIDATE, compile_i(joined({R"(\bVIN)", LABEL_SEPARATOR, "(", VIN_BODY, R"()\b)"})))
+// Groups: 1 the character before; 2 the label and the number; 3 the number.
+KESTRIN_REGEX(FULL_CARD_CANDIDATE, compile_i(joined({R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])()", CARD_LABEL, R"(\s+()",
+                                                     CARD_NUMBER, R"())(?!\d))"})))
+// Groups: 1 a dashed UUID; 2 a compact one after its label.
+KESTRIN_REGEX(UUID_CANDIDATE, compile_i(joined({R"(\b(?:()", UUID_BODY, R"()|UUID)", ASSIGNMENT_SEPARATOR, "(",
+                                                HEX_DIGIT, R"({32}))\b)"})))
 KESTRIN_REGEX(IDENTIFIER,
-              compile_i(R"((?:№\s*[A-Za-zА-Яа-яЄєІіЇїҐґ0-9]+(?:[-/][A-Za-zА-Яа-яЄєІіЇїҐґ0-9]+)+)"
-                        R"(|(?:ЄДРПОУ|РНОКПП|ІПН|ЄРДР)\.?\s*[:№#]?\s*\d{6,20})"
-                        R"(|паспорт\s+[A-Za-zА-Яа-яЄєІіЇїҐґ]{2}\s*\d{6,9})"
-                        R"(|(?:номер\s+картки|картка|картку|картки|карта|карту)\s*\d(?:[ -]?\d){11,18})"
-                        R"(|\b[A-Z]{2}[ -]?\d{2}(?:[ -]?[A-Z0-9]){11,30}\b)"
-                        R"(|\b(?:UUID\s*[:=]?\s*)?(?:[0-9A-Fa-f]{8}(?:-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12})"
-                        R"(|[0-9A-Fa-f]{32})\b)"
-                        R"(|\b(?:SHA-?(?:1|224|256|384|512)|SHA3-?(?:256|512)|BLAKE2[bs]|MD5)\s*[:=]?\s*)"
-                        R"([0-9A-Fa-f]{1,128}\b)"
-                        R"(|\b(?:ISBN|ISSN(?:-L)?|VIN|SWIFT|BIC)\b\s*[:№#]?\s*[A-Z0-9 -]{8,32}))"))
+              compile_i(joined({R"((?:№\s*[A-Za-zА-Яа-яЄєІіЇїҐґ0-9]+(?:[-/][A-Za-zА-Яа-яЄєІіЇїҐґ0-9]+)+)",
+                                R"(|(?:ЄДРПОУ|РНОКПП|ІПН|ЄРДР)\.?)", LABEL_SEPARATOR, R"(\d{6,20})",
+                                R"(|паспорт\s+[A-Za-zА-Яа-яЄєІіЇїҐґ]{2}\s*\d{6,9})",
+                                "|", CARD_LABEL, R"(\s*)", CARD_NUMBER,
+                                R"(|\b)", IBAN_COUNTRY, "[ -]?", IBAN_CHECK, IBAN_ACCOUNT, R"(\b)",
+                                R"(|\b(?:UUID)", ASSIGNMENT_SEPARATOR, ")?(?:", UUID_BODY, "|", HEX_DIGIT, R"({32})\b)",
+                                R"(|\b)", HASH_LABEL, ASSIGNMENT_SEPARATOR, HEX_DIGIT, R"({1,128}\b)",
+                                R"(|\b(?:ISBN|)", ISSN_LABEL, R"(|VIN|SWIFT|BIC)\b)", LABEL_SEPARATOR,
+                                "[A-Z0-9 -]{8,32})"})))
 // A local part, "@", then white space or the end, a domain without a dot and
 // then white space or the end, or a domain that ends in a dot before white
 // space. The local part is a run of [A-Za-z0-9._%+-] from a word boundary;
@@ -534,7 +496,7 @@ void invalid_code(std::string_view text, const Regex& pattern, Valid valid, cons
 }
 
 void identifier_checks(std::string_view text, Collector& out) {
-  invalid_code(text, ISBN_CANDIDATE(), [](const Match& m) { return valid_isbn(m[1]); },
+  invalid_code(text, ISBN_CANDIDATE_RE(), [](const Match& m) { return valid_isbn(m[1]); },
                "invalid ISBN checksum or length", out);
   invalid_code(text, ISSN_CANDIDATE(), [](const Match& m) { return valid_issn(m[1]); }, "invalid ISSN checksum",
                out);
@@ -546,7 +508,7 @@ void identifier_checks(std::string_view text, Collector& out) {
                "invalid payment-card checksum", out, 2);
   invalid_code(text, UUID_CANDIDATE(), [](const Match& m) { return valid_uuid_variant(m.matched(1) ? m[1] : m[2]); },
                "invalid UUID version or variant", out);
-  invalid_code(text, HASH_CANDIDATE(), [](const Match& m) { return valid_hash_length(m[1], m[2]); },
+  invalid_code(text, LABELLED_HASH_CANDIDATE_RE(), [](const Match& m) { return valid_hash_length(m[1], m[2]); },
                "hash length does not match its algorithm", out);
   each(text, IDENTIFIER(), [&](const Match& m) {
     out.add(m.start(), m.end(), "structured identifier (domain-specific reading may vary)", Cat::identifier,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kestrin/internal_error.hpp"
+#include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
 #include "kestrin/text.hpp"
 
@@ -106,6 +107,8 @@ const Regex& roman_pattern() {
 }
 
 constexpr std::array<unsigned, 17> VIN_WEIGHTS{8, 7, 6, 5, 4, 3, 2, 10, 0, 9, 8, 7, 6, 5, 4, 3, 2};
+
+KESTRIN_REGEX(VALID_ISO_DURATION, compile_i(joined({"^", ISO_DURATION_BODY(), "$"})))
 
 }  // namespace
 
@@ -231,6 +234,31 @@ bool dotted_thousands(std::string_view text) {
     start = dot + 1;
   }
   return groups >= 4 && (above_octet || last == "000");
+}
+
+bool valid_iso_duration(std::string_view text) {
+  bool complete = false;
+  each(text, VALID_ISO_DURATION(), [&](const Match& m) {
+    for (std::size_t g = 1; g <= 7; ++g) complete = complete || m.matched(g);
+  });
+  return complete && text.back() != 'T' && text.back() != 't';
+}
+
+bool is_leap_year(std::int64_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+
+int days_in_month(int month, std::int64_t year) {
+  if (month < 1 || month > 12) return 0;
+  if (month == 2) return is_leap_year(year) ? 29 : 28;
+  return month == 4 || month == 6 || month == 9 || month == 11 ? 30 : 31;
+}
+
+bool has_week_53(std::int64_t year) {
+  // The calendar repeats every 400 years (146,097 days, whole weeks): the
+  // year is moved into 400..799, where nothing below overflows or divides a
+  // negative number.
+  const std::int64_t y = (year % 400 + 400) % 400 + 400;
+  const std::int64_t january_first = (y + (y - 1) / 4 - (y - 1) / 100 + (y - 1) / 400) % 7;  // 0 Sunday
+  return january_first == 4 || (january_first == 3 && is_leap_year(y));
 }
 
 }  // namespace kestrin

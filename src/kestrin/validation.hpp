@@ -1,7 +1,8 @@
 #pragma once
 
-// Checksum and format validators for identifiers found in text. Except for
-// valid_luhn, roman_to_int and valid_roman, every validator first keeps only
+// Checksum and format validators for identifiers found in text, and the
+// calendar that dates are checked against. Except for valid_luhn,
+// roman_to_int and valid_roman, every identifier validator first keeps only
 // the ASCII letters and digits of its input, upper-cased, so spaces, hyphens,
 // colons and braces do not matter. None fails; all are pure.
 
@@ -34,5 +35,21 @@ bool valid_roman(std::string_view text);
 // not starting with 0, every other of exactly three digits, and some group
 // above 255 or the last one 000 (1.000.000.000, 2.345.678.901).
 bool dotted_thousands(std::string_view text);
+// An ISO 8601 duration as a whole text: P, then its counts in order (years,
+// months, weeks, days; after T hours, minutes, seconds), at least one count,
+// and no T with nothing after it. Letters in either case.
+bool valid_iso_duration(std::string_view text);
+
+// --- the calendar ------------------------------------------------------------------
+// The Gregorian calendar carried back before its adoption (proleptic), with a
+// year 0 and negative years, so every year of the type has an answer.
+
+// A year divisible by 4 and not by 100, or by 400.
+bool is_leap_year(std::int64_t year);
+// The days of a month 1..12 in that year; 0 for any other month number.
+int days_in_month(int month, std::int64_t year);
+// Whether the ISO 8601 week-numbering year has a week 53: its 1 January is a
+// Thursday, or a Wednesday in a leap year.
+bool has_week_53(std::int64_t year);
 
 }  // namespace kestrin

@@ -82,28 +82,12 @@ bool is_lower_alpha(std::string_view s) {
   return true;
 }
 
-namespace {
-
-
-char32_t lower_key_char(char32_t c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 0x0410 && c <= 0x042F)) return c + 0x20;
-  switch (c) {
-    case 0x0404: return 0x0454;  // Є
-    case 0x0406: return 0x0456;  // І
-    case 0x0407: return 0x0457;  // Ї
-    case 0x0490: return 0x0491;  // Ґ
-    default: return c;
-  }
-}
-
-}  // namespace
-
 std::string lower_ascii_ukrainian(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (std::size_t pos = 0; pos < s.size();) {
     const Cp cp = decode_at(s, pos);
-    const char32_t lower = lower_key_char(cp.ch);
+    const char32_t lower = kestrin::lower_cp(cp.ch);
     if (lower == cp.ch) {
       out.append(s.substr(cp.start, cp.end - cp.start));  // copied as written, malformed bytes too
     } else {

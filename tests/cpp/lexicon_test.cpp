@@ -24,7 +24,8 @@ const std::pair<std::string_view, std::string_view> TABLES[] = {
     {"counted_nouns", lexicon::COUNTED_NOUNS_HEADER}, {"english_words", lexicon::ENGLISH_WORDS_HEADER},
     {"finance_units", lexicon::FINANCE_UNITS_HEADER}, {"counted_oblique", lexicon::COUNTED_OBLIQUE_HEADER},
     {"units", lexicon::UNITS_HEADER},             {"brands", lexicon::BRANDS_HEADER},
-    {"acronyms", lexicon::ACRONYMS_HEADER},       {"abbreviation_forms", lexicon::ABBREVIATION_FORMS_HEADER}};
+    {"acronyms", lexicon::ACRONYMS_HEADER},       {"abbreviation_forms", lexicon::ABBREVIATION_FORMS_HEADER},
+    {"time_zones", lexicon::TIME_ZONES_HEADER}};
 
 std::string gender_letter(Gender g) {
   return g == Gender::feminine ? "f" : g == Gender::neuter ? "n" : "m";
@@ -49,6 +50,7 @@ std::string render(const Unit& u) { return join({u.key, u.one, u.few, u.many, u.
 std::string render(const CountedNoun& n) { return join({n.key, n.one, n.few, n.many, gender_letter(n.gender)}); }
 std::string render(const FinanceUnit& f) { return join({f.code, f.one, f.few, f.many, f.decimal, flag(f.feminine)}); }
 std::string render(const Pair& p) { return join({p.first, p.second}); }
+std::string render(const TimeZone& z) { return join({z.zone, z.phrase}); }
 std::string render(const lexicon::Row& row) {
   std::string out;
   for (std::size_t i = 0; i < row.size(); ++i) out += (i ? "|" : "") + std::string(row[i]);
@@ -107,6 +109,7 @@ TableShape table_shape(const std::string& name) {
     return shape(lexicon::ACRONYM_CONTEXT(), [](const AcronymCue& c) { return c.word; });
   if (name == "LOWERCASE_ACRONYMS")
     return shape(lexicon::LOWERCASE_ACRONYMS(), [](std::string_view w) { return w; });
+  if (name == "TIME_ZONES") return shape(lexicon::TIME_ZONES(), [](const TimeZone& z) { return z.zone; });
   throw std::runtime_error("unknown table " + name);
 }
 
@@ -141,6 +144,7 @@ std::string parse_and_render(const std::string& kind, const std::string& text_wi
   if (kind == "units") return render_all(lexicon::parse_units(with_header(lexicon::UNITS_HEADER)));
   if (kind == "counted_nouns") return render_all(lexicon::parse_counted_nouns(with_header(lexicon::COUNTED_NOUNS_HEADER)));
   if (kind == "finance_units") return render_all(lexicon::parse_finance_units(with_header(lexicon::FINANCE_UNITS_HEADER)));
+  if (kind == "time_zones") return render_all(lexicon::parse_time_zones(with_header(lexicon::TIME_ZONES_HEADER)));
   throw std::runtime_error("unknown kind " + kind);
 }
 
@@ -202,6 +206,7 @@ std::string lookup(const std::string& map, const std::string& key) {
   if (map == "FINANCE_UNITS") return look(readers::FINANCE_UNITS(), key, rec);
   if (map == "COUNTED_OBLIQUE") return look(readers::COUNTED_OBLIQUE(), key, text);
   if (map == "ENGLISH_WORDS") return look(readers::ENGLISH_WORDS(), key, text);
+  if (map == "TIME_ZONES") return look(readers::TIME_ZONES(), key, rec);
   if (map == "LATIN_LETTERS") {
     auto name = key.size() == 1 ? readers::latin_letter_name(static_cast<unsigned char>(key[0])) : std::nullopt;
     return name ? std::string(*name) : "-";
@@ -303,12 +308,18 @@ TEST(Lexicon, EnglishWordsJoinBrandsAndWords) {
   }
 }
 
+// Zone names are looked up lower-cased: a key with a capital is never found.
+TEST(Lexicon, TimeZonesAreLowerCase) {
+  for (const TimeZone& z : lexicon::TIME_ZONES()) EXPECT_EQ(lower_text(z.zone), z.zone);
+}
+
 TEST(Lexicon, MapsHoldEveryRow) {
   EXPECT_EQ(readers::MEASUREMENTS().size(), lexicon::UNITS().size());
   EXPECT_EQ(readers::ABBREVIATIONS().size(), lexicon::ABBREVIATIONS().size());
   EXPECT_EQ(readers::COUNTED_NOUNS().size(), lexicon::COUNTED_NOUNS().size());
   EXPECT_EQ(readers::FINANCE_UNITS().size(), lexicon::FINANCE_UNITS().size());
   EXPECT_EQ(readers::COUNTED_OBLIQUE().size(), lexicon::COUNTED_OBLIQUE().size());
+  EXPECT_EQ(readers::TIME_ZONES().size(), lexicon::TIME_ZONES().size());
 }
 
 // Concurrent first use builds one map that every thread sees.

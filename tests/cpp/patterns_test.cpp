@@ -56,6 +56,18 @@ const std::map<std::string, std::function<const kestrin::Regex&()>, std::less<>>
       {"DATE_DAY_RANGE_RE", kestrin::DATE_DAY_RANGE_RE},
       {"SYMBOL_CURRENCY_PREFIX_RE", kestrin::SYMBOL_CURRENCY_PREFIX_RE},
       {"SYMBOL_CURRENCY_SUFFIX_RE", kestrin::SYMBOL_CURRENCY_SUFFIX_RE},
+      {"AMBIGUOUS_NUMERIC_DATE_RE", kestrin::AMBIGUOUS_NUMERIC_DATE_RE},
+      {"MALFORMED_SCIENTIFIC_RE", kestrin::MALFORMED_SCIENTIFIC_RE},
+      {"IEEE_REVISION_RE", kestrin::IEEE_REVISION_RE},
+      {"ISBN_CANDIDATE_RE", kestrin::ISBN_CANDIDATE_RE},
+      {"LABELLED_HASH_CANDIDATE_RE", kestrin::LABELLED_HASH_CANDIDATE_RE},
+      {"CLOCK_CANDIDATE_RE", kestrin::CLOCK_CANDIDATE_RE},
+      {"IANA_ZONE_RE", kestrin::IANA_ZONE_RE},
+      {"IPV4_CANDIDATE_RE", kestrin::IPV4_CANDIDATE_RE},
+      {"GEO_URI_CANDIDATE_RE", kestrin::GEO_URI_CANDIDATE_RE},
+      {"ISO_DATE_RE", kestrin::ISO_DATE_RE},
+      {"ISO_WEEK_RE", kestrin::ISO_WEEK_RE},
+      {"ISO_ORDINAL_DATE_RE", kestrin::ISO_ORDINAL_DATE_RE},
   };
   return table;
 }

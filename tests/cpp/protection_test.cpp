@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <random>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 
 #include "cases.hpp"
 #include "code_points.hpp"
+#include "kestrin/lexicon.hpp"
 #include "kestrin/options.hpp"
 #include "kestrin/passes.hpp"
 #include "kestrin/pipeline.hpp"
@@ -129,6 +131,25 @@ INSTANTIATE_TEST_SUITE_P(Network, ProtectionStep, testing::ValuesIn(cases::load(
                          cases::case_name<testing::TestParamInfo<cases::Case>>);
 INSTANTIATE_TEST_SUITE_P(Dates, ProtectionStep, testing::ValuesIn(cases::load("protect_dates")),
                          cases::case_name<testing::TestParamInfo<cases::Case>>);
+
+// --- zone names ----------------------------------------------------------------------
+
+// Every zone of the table, in any letter case, is let through after its
+// clock, and the clock-time pass says the table's phrase after the time:
+// protection keeps back no zone the pass reads.
+TEST(ProtectZones, LetsThroughEveryZoneTheClockPassReads) {
+  for (const kestrin::TimeZone& zone : kestrin::lexicon::TIME_ZONES()) {
+    std::string upper(zone.zone);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const std::string& name : {std::string(zone.zone), upper}) {
+      const std::string text = "о 10:30 " + name;
+      Protected hidden;
+      EXPECT_EQ(kestrin::protect_unknown_iana_zones(text, hidden), text);
+      EXPECT_EQ(hidden.size(), 0u) << name;
+      EXPECT_TRUE(kestrin::normalize_time(text, kestrin::ColonStyle::Contextual).ends_with(zone.phrase)) << name;
+    }
+  }
+}
 
 // --- whole chain -----------------------------------------------------------------
 // Case: input, output of normalize (preset default).

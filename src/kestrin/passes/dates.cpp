@@ -30,6 +30,7 @@
 #include "kestrin/re.hpp"
 #include "kestrin/sentence_stop.hpp"
 #include "kestrin/text.hpp"
+#include "kestrin/validation.hpp"
 #include "kestrin/year_words.hpp"
 
 namespace kestrin {
@@ -51,13 +52,7 @@ std::string fill(std::string_view pattern, std::string_view fragment) {
 
 // normalize_dates, in step order.
 
-constexpr std::string_view DECIMAL_COUNT = R"((\d+(?:[.,]\d+)?))";
-
-KESTRIN_REGEX(ISO_DURATION,
-              compile_i(fill(R"(\bP(?:{}Y)?(?:{}M)?(?:{}W)?(?:{}D)?(?:T(?:{}H)?(?:{}M)?(?:{}S)?)?\b)",
-                             DECIMAL_COUNT)))
-KESTRIN_REGEX(ISO_WEEK, compile_i(R"(\b(\d{4})-W(\d{2})(?:-(\d))?\b)"))
-KESTRIN_REGEX(ISO_ORDINAL_DATE, compile(R"(\b(\d{4})-(\d{3})\b)"))
+KESTRIN_REGEX(ISO_DURATION, compile_i(joined({R"(\b)", ISO_DURATION_BODY(), R"(\b)"})))
 KESTRIN_REGEX(ISO_DATETIME,
               compile_i(R"(\b(\d{4})-(\d{2})-(\d{2})[Tt ](\d{2}):([0-5]\d)(?::([0-5]\d))?)"
                         R"((?:(Z)|(?:(UTC|GMT)\s*)?([+-])(\d{2})(?::?(\d{2}))?)?(?![A-Za-z0-9:+-]))"))
@@ -129,7 +124,6 @@ KESTRIN_REGEX(DMY_SHORT_SLASH, compile(R"(\b(\d{1,2})/(\d{1,2})/(\d{2})\b(?!/\d)
 KESTRIN_REGEX(YMD_SLASH, compile(R"(\b(\d{4})/(\d{1,2})/(\d{1,2})\b(?!/\d)(?:\s+(?:року|р\.))?)"))
 KESTRIN_REGEX(DMY_DOT, compile(R"(\b(\d{1,2})\.(\d{1,2})\.(\d{4})\b(?:\s+(?:року|р\.))?)"))
 KESTRIN_REGEX(DMY_SLASH, compile(R"(\b(\d{1,2})/(\d{1,2})/(\d{4})\b(?!/\d)(?:\s+(?:року|р\.))?)"))
-KESTRIN_REGEX(ISO_DATE, compile(R"(\b(\d{4})-(\d{2})-(\d{2})\b)"))
 KESTRIN_REGEX(YEAR_MONTH, compile(R"(\b(\d{4})-(0?[1-9]|1[0-2])(?!-?\d))"))
 const std::string& CAPITAL_MONTH_GENITIVE_ALT();
 // A day and a month, the month in any form or a capitalised genitive, the
@@ -340,16 +334,6 @@ std::string month_nominative(std::string_view token) {
 }
 
 // --- calendar ------------------------------------------------------------------
-
-constexpr bool is_leap_year(std::uint64_t year) {
-  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
-
-constexpr int days_in_month(int month, std::uint64_t year) {
-  if (month == 4 || month == 6 || month == 9 || month == 11) return 30;
-  if (month == 2) return is_leap_year(year) ? 29 : 28;
-  return 31;
-}
 
 constexpr bool is_month(int month) { return month >= 1 && month <= 12; }
 
@@ -594,14 +578,6 @@ std::optional<std::string> read_iso_duration(const Match& m) {
   }
   if (out.empty()) return std::nullopt;
   return out;
-}
-
-// Whether the ISO year has a week 53: January 1 on a Thursday, or on a
-// Wednesday in a leap year.
-bool has_week_53(std::uint64_t year) {
-  if (year == 0) return false;
-  const std::uint64_t weekday = (year + (year - 1) / 4 - (year - 1) / 100 + (year - 1) / 400) % 7;
-  return weekday == 4 || (weekday == 3 && is_leap_year(year));
 }
 
 std::optional<std::string> read_iso_week(const Match& m) {
@@ -1683,8 +1659,8 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   ShapedText<DateShapes> out(text);
   const auto has = [&out]() -> const DateShapes& { return out.shapes(); };
   if (has().duration) out = sub(out, ISO_DURATION(), try_read(read_iso_duration));
-  if (has().week) out = sub(out, ISO_WEEK(), try_read(read_iso_week));
-  if (has().year_hyphen) out = sub(out, ISO_ORDINAL_DATE(), try_read(read_iso_ordinal_date));
+  if (has().week) out = sub(out, ISO_WEEK_RE(), try_read(read_iso_week));
+  if (has().year_hyphen) out = sub(out, ISO_ORDINAL_DATE_RE(), try_read(read_iso_ordinal_date));
   if (has().year_hyphen) out = sub(out, ISO_DATETIME(), with_dates(read_iso_datetime));
   if (has().cross_month) out = sub_ctx(out, CROSS_MONTH_RANGE(), with_dates_ctx(read_cross_month_range));
   if (has().day_month_pair) out = sub(out, DAYS_WITH_DOTTED_MONTH(), name_dotted_month);
@@ -1710,7 +1686,7 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   if (has().slash) out = sub_ctx(out, YMD_SLASH(), keeping_full_stop(with_dates_ctx(read_year_month_day)));
   if (has().day_month) out = sub_ctx(out, DMY_DOT(), keeping_full_stop(with_dates_ctx(read_day_month_year)));
   if (has().day_month) out = sub_ctx(out, DMY_SLASH(), keeping_full_stop(with_dates_ctx(read_slash_date)));
-  if (has().year_hyphen) out = sub_ctx(out, ISO_DATE(), with_dates_ctx(read_year_month_day));
+  if (has().year_hyphen) out = sub_ctx(out, ISO_DATE_RE(), with_dates_ctx(read_year_month_day));
   if (has().year_hyphen) out = sub(out, YEAR_MONTH(), read_year_month);
   if ((has().month_after || has().day_noun) && has().span) {
     out = sub(out, DAY_SPAN(), keeping_full_stop(try_read(read_day_span)));

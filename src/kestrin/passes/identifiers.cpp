@@ -24,6 +24,7 @@
 #include "kestrin/numbers.hpp"
 #include "kestrin/numeral_suffixes.hpp"
 #include "kestrin/passes.hpp"
+#include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
 #include "kestrin/readers.hpp"
 #include "kestrin/text.hpp"
@@ -74,20 +75,28 @@ KESTRIN_REGEX(TECHNICAL_STANDARD, compile_i(technical_standard_pattern()))
 KESTRIN_REGEX(SLASH, compile(R"(\s*/\s*)"))
 KESTRIN_REGEX(BARE_IEEE_REVISION,
               compile_i(R"((^|[^A-Za-z0-9.])(802\.\d{1,2}(?:[A-Za-z]{1,3})?(?:(?:-|–|—)\d{4})?)(?![A-Za-z0-9]|\.\d))"))
-KESTRIN_REGEX(UUID,
-              compile(R"(\b([0-9A-Fa-f]{8})-([0-9A-Fa-f]{4})-([0-9A-Fa-f]{4})-([0-9A-Fa-f]{4})-([0-9A-Fa-f]{12})\b)"))
-KESTRIN_REGEX(COMPACT_UUID, compile_i(R"(\bUUID\s*[:=]?\s*([0-9A-Fa-f]{32})\b)"))
-KESTRIN_REGEX(LABELLED_HASH,
-              compile_i(R"(\b((?:SHA-?(?:1|224|256|384|512)|SHA3-?(?:256|512)|BLAKE2[bs]|MD5))\s*[:=]?\s*([0-9A-Fa-f]{16,128})\b)"))
-KESTRIN_REGEX(ISBN, compile_i(R"(\b(ISBN(?:-1[03])?)\s*[:№#]?\s*((?:97[89][ -]?)?[0-9Xx](?:[ -]?[0-9Xx]){8,12})\b)"))
-KESTRIN_REGEX(ISSN, compile_i(R"(\b(ISSN(?:-L)?)\s*[:№#]?\s*(\d{4})[ -]?(\d{3}[\dXx])\b)"))
-KESTRIN_REGEX(VIN, compile_i(R"(\b(VIN)\s*[:№#]?\s*([A-HJ-NPR-Z0-9]{17})\b)"))
-KESTRIN_REGEX(SWIFT, compile_i(R"(\b((?:SWIFT|BIC))\s*[:№#]?\s*([A-Z]{4}[A-Z]{2}[A-Z0-9]{2}(?:[A-Z0-9]{3})?)\b)"))
+// The identifiers below are built of the shapes in patterns.hpp, which
+// protection and the uncertainty report check too; each reading captures
+// the parts it says.
+// Groups 1 to 5 the five hexadecimal groups.
+KESTRIN_REGEX(UUID, compile(joined({R"(\b()", HEX_DIGIT, "{8})-(", HEX_DIGIT, "{4})-(", HEX_DIGIT, "{4})-(",
+                                    HEX_DIGIT, "{4})-(", HEX_DIGIT, R"({12})\b)"})))
+KESTRIN_REGEX(COMPACT_UUID, compile_i(joined({R"(\bUUID)", ASSIGNMENT_SEPARATOR, "(", HEX_DIGIT, R"({32})\b)"})))
+// A digest is read from 16 digits up; a shorter one stays as written.
+KESTRIN_REGEX(LABELLED_HASH, compile_i(joined({R"(\b()", HASH_LABEL, ")", ASSIGNMENT_SEPARATOR, "(", HEX_DIGIT,
+                                               R"({16,128})\b)"})))
+KESTRIN_REGEX(ISBN, compile_i(joined({R"(\b()", ISBN_LABEL, ")", LABEL_SEPARATOR, "(", ISBN_BODY, R"()\b)"})))
+KESTRIN_REGEX(ISSN, compile_i(joined({R"(\b()", ISSN_LABEL, ")", LABEL_SEPARATOR, "(", ISSN_FIRST_HALF, ")[ -]?(",
+                                      ISSN_SECOND_HALF, R"()\b)"})))
+KESTRIN_REGEX(VIN, compile_i(joined({R"(\b(VIN))", LABEL_SEPARATOR, "(", VIN_BODY, R"()\b)"})))
+KESTRIN_REGEX(SWIFT, compile_i(joined({R"(\b((?:SWIFT|BIC)))", LABEL_SEPARATOR,
+                                       R"(([A-Z]{4}[A-Z]{2}[A-Z0-9]{2}(?:[A-Z0-9]{3})?)\b)"})))
 KESTRIN_REGEX(IBAN, compile_i(R"(\bUA\s*(\d{2})(?:\s*(\d{4})){6}\s*(\d{1})\b)"))
-KESTRIN_REGEX(FOREIGN_IBAN, compile_i(R"(\b([A-Z]{2})[ -]?(\d{2})((?:[ -]?[A-Z0-9]){11,30})\b)"))
-KESTRIN_REGEX(EDRPOU, compile_i(R"((ЄДРПОУ|ЄДР|код\s+ЄДРПОУ)\s*[:№#]?\s*(\d{8})\b)"))
-KESTRIN_REGEX(TAX_ID, compile_i(R"((РНОКПП|ІПН|податковий\s+номер)\s*[:№#]?\s*(\d{10})\b)"))
-KESTRIN_REGEX(POSTCODE, compile_i(R"((індекс|поштовий\s+індекс)\s*[:№#]?\s*(\d{5})\b)"))
+KESTRIN_REGEX(FOREIGN_IBAN, compile_i(joined({R"(\b()", IBAN_COUNTRY, ")[ -]?(", IBAN_CHECK, ")(", IBAN_ACCOUNT,
+                                              R"()\b)"})))
+KESTRIN_REGEX(EDRPOU, compile_i(joined({R"((ЄДРПОУ|ЄДР|код\s+ЄДРПОУ))", LABEL_SEPARATOR, R"((\d{8})\b)"})))
+KESTRIN_REGEX(TAX_ID, compile_i(joined({R"((РНОКПП|ІПН|податковий\s+номер))", LABEL_SEPARATOR, R"((\d{10})\b)"})))
+KESTRIN_REGEX(POSTCODE, compile_i(joined({R"((індекс|поштовий\s+індекс))", LABEL_SEPARATOR, R"((\d{5})\b)"})))
 // A postcode opening an address: five digits, a comma, then a settlement
 // ("місто", "село", ...) or a name with a comma after it ("61145, Харків,").
 KESTRIN_REGEX(ADDRESS_POSTCODE,
@@ -149,8 +158,8 @@ KESTRIN_REGEX(BANK_CARD,
               compile_i(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])((?:картка|картку|карта|карту)\s+)(\d{4})[\s-]+(?:\*{4}|xxxx|XXXX)[\s-]+(?:\*{4}|xxxx|XXXX)[\s-]+(\d{4})(?!\d))"))
 KESTRIN_REGEX(FULL_BANK_CARD,
               compile_i(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])((?:картка|картку|карта|карту)\s+)(\d{4})[\s-]+(\d{4})[\s-]+(\d{4})[\s-]+(\d{4})(?!\d))"))
-KESTRIN_REGEX(VARIABLE_BANK_CARD,
-              compile_i(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])((?:номер\s+картки|картка|картку|картки|карта|карту)\s+)(\d(?:[ -]?\d){11,18})(?!\d))"))
+KESTRIN_REGEX(VARIABLE_BANK_CARD, compile_i(joined({R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ])()", CARD_LABEL, R"(\s+)()",
+                                                    CARD_NUMBER, R"()(?!\d))"})))
 // The capitals of a number plate: those Cyrillic letters that have a Latin twin.
 constexpr std::array<std::string_view, 12> PLATE_LETTERS = {"А", "В", "Е", "І", "К", "М",
                                                             "Н", "О", "Р", "С", "Т", "Х"};

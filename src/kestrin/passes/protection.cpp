@@ -15,7 +15,9 @@
 #include <system_error>
 
 #include "kestrin/candidates.hpp"
+#include "kestrin/lexicon.hpp"
 #include "kestrin/passes.hpp"
+#include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
 #include "kestrin/text.hpp"
 #include "kestrin/validation.hpp"
@@ -26,8 +28,9 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-KESTRIN_REGEX(AMBIGUOUS_NUMERIC_DATE,
-              compile(R"(\b(?:0?[1-9]|1[0-2])[./-](?:0?[1-9]|1[0-2])[./-](?:\d{2}|\d{4})\b)"))
+// The candidates this file shares with the uncertainty report (ambiguous
+// numeric dates, exponents, ISBNs, digests, clocks, IPv4, geo URIs, ISO
+// dates, weeks and ordinal dates, zone names) are in patterns.hpp.
 
 // --- markup ------------------------------------------------------------------
 
@@ -36,18 +39,7 @@ KESTRIN_REGEX(MARKDOWN_REFERENCE, compile_i(R"((^|\n)([ \t]{0,3}\[[^\]:\r\n]+\]:
 
 // --- numbers, codes, clocks and zone offsets ------------------------------------
 
-KESTRIN_REGEX(MALFORMED_SCIENTIFIC,
-              compile(R"((^|[^A-Za-z\d])([+\-]?\d+(?:[.,]\d+)?[eE][+\-]?)(?![+\-]?\d))"))
-KESTRIN_REGEX(IEEE_REVISION, compile(R"(^802\.\d{1,2}[eE]$)"))
-KESTRIN_REGEX(ISBN_CANDIDATE,
-              compile_i(R"(\bISBN(?:-1[03])?\s*[:№#]?\s*((?:97[89][ -]?)?[0-9Xx](?:[ -]?[0-9Xx]){8,12})\b)"))
-KESTRIN_REGEX(LABELLED_HASH_CANDIDATE,
-              compile_i(R"(\b((?:SHA-?(?:1|224|256|384|512)|SHA3-?(?:256|512)|BLAKE2[bs]|MD5))\s*[:=]?\s*([0-9A-Fa-f]{1,128})\b)"))
 KESTRIN_REGEX(ISO_DURATION_CANDIDATE, compile_i(R"(\bP(?=\d|T(?:\d|[.,]\d))[0-9YMWDTHS.,]+\b)"))
-KESTRIN_REGEX(VALID_ISO_DURATION,
-              compile_i(R"(^P(?:(\d+(?:[.,]\d+)?)Y)?(?:(\d+(?:[.,]\d+)?)M)?(?:(\d+(?:[.,]\d+)?)W)?(?:(\d+(?:[.,]\d+)?)D)?(?:T(?:(\d+(?:[.,]\d+)?)H)?(?:(\d+(?:[.,]\d+)?)M)?(?:(\d+(?:[.,]\d+)?)S)?)?$)"))
-KESTRIN_REGEX(INVALID_CLOCK_CANDIDATE,
-              compile(R"((^|[^\d:])(\d{1,3}):(\d{2})(?::(\d{2}))?(?![\d:]))"))
 KESTRIN_REGEX(ZONED_CLOCK_CANDIDATE,
               compile_i(R"((\d{1,2}):([0-5]\d)(?::([0-5]\d))?\s*(?:UTC|GMT)\s*([+-])(\d{1,2})(?::?(\d{2}))?)"))
 KESTRIN_REGEX(STANDALONE_TIMEZONE, compile_i(R"(\b(?:UTC|GMT)\s*[+-](\d{2}):?(\d{2})\b)"))
@@ -56,33 +48,19 @@ KESTRIN_REGEX(BARE_ZONED_CLOCK,
 
 // --- network addresses and coordinates ------------------------------------------
 
-KESTRIN_REGEX(IPV4_CANDIDATE,
-              compile(R"((^|[^\d.])(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})(?:/(\d{1,3}))?(?::(\d{1,6}))?(?![\d.]))"))
 KESTRIN_REGEX(BRACKETED_IPV6_PORT_CANDIDATE,
               compile(R"((^|[^0-9A-Fa-f:])(\[[0-9A-Fa-f:]+\]):(\d{1,6})(?!\d))"))
 KESTRIN_REGEX(INVALID_IPV6_PREFIX,
               compile(R"((^|[^0-9A-Fa-f:])((?:[0-9A-Fa-f]{0,4}:){2,7}[0-9A-Fa-f]{0,4}/(\d{1,3}))(?![0-9A-Fa-f:/]))"))
-KESTRIN_REGEX(GEO_CANDIDATE,
-              compile_i(R"(\bgeo\s*:\s*([+\-]?\d{1,3}(?:\.\d+)?)\s*[,;]\s*([+\-]?\d{1,3}(?:\.\d+)?)(?:\s*[,;]\s*[+\-]?\d+(?:\.\d+)?)?)"))
 KESTRIN_REGEX(LABELLED_COORDINATE,
               compile_i(R"((?:lat(?:itude)?|широта)\s*[:=]\s*([+\-]?\d{1,3}(?:[.,]\d+)?)\s*[,; ]+\s*(?:lon(?:gitude)?|довгота)\s*[:=]\s*([+\-]?\d{1,3}(?:[.,]\d+)?))"))
 KESTRIN_REGEX(DMS_COORDINATE,
               compile_i(R"((\d{1,3})\s*°\s*(?:(\d{1,2})([.,]\d+)?\s*(?:′|')\s*)?(?:(\d{1,2})\s*(?:″|")\s*)?([NSEW]))"))
 
-// --- dates and zone names ---------------------------------------------------------
+// --- dates -----------------------------------------------------------------------
 
 KESTRIN_REGEX(LOCAL_DATE,
               compile(R"((^|[^\d./-])(\d{1,2})[./-](\d{1,2})[./-](\d{2}|\d{4})(?!\d)(?![./-]\d)(?!x\d)(?!X\d)(?!х\d)(?!Х\d)(?!×\d))"))
-KESTRIN_REGEX(ISO_DATE, compile(R"(\b(\d{4})-(\d{2})-(\d{2})\b)"))
-KESTRIN_REGEX(ISO_WEEK, compile_i(R"(\b(\d{4})-W(\d{2})(?:-(\d))?\b)"))
-KESTRIN_REGEX(ISO_ORDINAL, compile(R"(\b(\d{4})-(\d{3})\b)"))
-KESTRIN_REGEX(IANA_ZONE,
-              compile(R"((\b\d{1,2}:[0-5]\d(?::[0-5]\d)?\s+)([A-Za-z_+-]+/[A-Za-z0-9_+/-]+)\b)"))
-
-// The zones the clock-time pass has a spoken name for, lower-cased.
-constexpr std::array<std::string_view, 6> KNOWN_ZONES = {
-    "europe/kyiv", "europe/london", "europe/warsaw", "america/new_york", "america/los_angeles",
-    "asia/tokyo"};
 
 // Words after which day.month.year numbers are a classification code, not a
 // date (код 31.02.2020, спеціальність 13.13.13).
@@ -228,7 +206,7 @@ std::string protect_currency_symbols(std::string_view text, Protected& hidden) {
 
 // Every date whose day and month could be swapped (03/04/2024).
 std::string protect_ambiguous_numeric_dates(std::string_view text, Protected& hidden) {
-  return sub(text, AMBIGUOUS_NUMERIC_DATE(), [&](const Match& m) { return hidden.protect(m.str()); });
+  return sub(text, AMBIGUOUS_NUMERIC_DATE_RE(), [&](const Match& m) { return hidden.protect(m.str()); });
 }
 
 // ---------------------------------------------------------------------------
@@ -628,26 +606,8 @@ std::string comma_to_point(std::string_view text) {
   return out;
 }
 
-bool leap_year(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int days_in_month(int month, int year) {
-  constexpr std::array<int, 12> DAYS = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && leap_year(year) ? 29 : DAYS[month - 1];
-}
-
-bool valid_date(int year, int month, int day) {
-  return month >= 1 && month <= 12 && day >= 1 && day <= days_in_month(month, year);
-}
-
-int floor_div(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
-
-// Does the ISO year have 53 weeks? Its 1 January a Thursday, or a Wednesday
-// in a leap year (0 is Sunday).
-bool has_week_53(int y) {
-  int jan1 = (y + floor_div(y - 1, 4) - floor_div(y - 1, 100) + floor_div(y - 1, 400)) % 7;
-  if (jan1 < 0) jan1 += 7;
-  return jan1 == 4 || (jan1 == 3 && leap_year(y));
-}
+// A month outside 1..12 has no days.
+bool valid_date(int year, int month, int day) { return day >= 1 && day <= days_in_month(month, year); }
 
 bool ends_with(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -703,14 +663,6 @@ bool valid_iso_week(const Match& m) {
   return weekday >= 1 && weekday <= 7;
 }
 
-bool valid_iso_duration(std::string_view candidate) {
-  bool complete = false;
-  each(candidate, VALID_ISO_DURATION(), [&](const Match& m) {
-    for (std::size_t g = 1; g <= 7; ++g) complete = complete || m.matched(g);
-  });
-  return complete && candidate.back() != 'T' && candidate.back() != 't';
-}
-
 bool valid_clock(const Match& m) {
   int h = parse_i32(m[2]), minutes = parse_i32(m[3]), s = m.matched(4) ? parse_i32(m[4]) : 0;
   return (h <= 23 && minutes <= 59 && s <= 59) || (h == 24 && minutes == 0 && s == 0);
@@ -735,10 +687,8 @@ bool valid_dms(const Match& m) {
   return degrees < limit || (minutes == 0 && seconds == 0 && !nonzero_fraction(m[3]));
 }
 
-bool known_zone(std::string_view name) {
-  const std::string lower = lower_text(name);
-  return std::find(KNOWN_ZONES.begin(), KNOWN_ZONES.end(), lower) != KNOWN_ZONES.end();
-}
+// A zone the clock-time pass has a spoken name for.
+bool known_zone(std::string_view name) { return readers::TIME_ZONES().find(lower_text(name)) != nullptr; }
 
 // --- candidates that are pieces of a larger token --------------------------------
 //
@@ -855,8 +805,8 @@ constexpr bool WHOLE = false, AFTER_CONTEXT = true;
 // longitude, not an exponent, and a piece of a larger token is left to the
 // pass that reads it.
 std::string protect_malformed_scientific(std::string_view text, Protected& hidden) {
-  return sub(text, MALFORMED_SCIENTIFIC(), [&](const Match& m) -> std::string {
-    if (is_match(m[2], IEEE_REVISION()) || is_code_like(m[2]) || piece_of_larger_token(m, 2))
+  return sub(text, MALFORMED_SCIENTIFIC_RE(), [&](const Match& m) -> std::string {
+    if (is_match(m[2], IEEE_REVISION_RE()) || is_code_like(m[2]) || piece_of_larger_token(m, 2))
       return std::string(m.str());
     return hide_after_context(m, hidden);
   });
@@ -864,13 +814,13 @@ std::string protect_malformed_scientific(std::string_view text, Protected& hidde
 
 // Step 8: an ISBN with a wrong check digit, with its label.
 std::string protect_invalid_isbns(std::string_view text, Protected& hidden) {
-  return protect_unless(text, ISBN_CANDIDATE(), hidden, WHOLE,
+  return protect_unless(text, ISBN_CANDIDATE_RE(), hidden, WHOLE,
                         [](const Match& m) { return valid_isbn(m[1]); });
 }
 
 // Step 9: a labelled digest of the wrong length for its algorithm, with its label.
 std::string protect_invalid_labelled_hashes(std::string_view text, Protected& hidden) {
-  return protect_unless(text, LABELLED_HASH_CANDIDATE(), hidden, WHOLE,
+  return protect_unless(text, LABELLED_HASH_CANDIDATE_RE(), hidden, WHOLE,
                         [](const Match& m) { return valid_hash_length(m[1], m[2]); });
 }
 
@@ -890,7 +840,7 @@ bool score_not_clock(const Match& m) {
 
 // Step 12: a clock past 24:00 or with minutes or seconds above 59.
 std::string protect_invalid_clocks(std::string_view text, Protected& hidden) {
-  return protect_unless(text, INVALID_CLOCK_CANDIDATE(), hidden, AFTER_CONTEXT, [](const Match& m) {
+  return protect_unless(text, CLOCK_CANDIDATE_RE(), hidden, AFTER_CONTEXT, [](const Match& m) {
     return valid_clock(m) || piece_of_larger_token(m, 2) || score_not_clock(m);
   });
 }
@@ -917,7 +867,7 @@ std::string protect_invalid_bare_zoned_clocks(std::string_view text, Protected& 
 // Step 16: an IPv4 address with an octet above 255, a prefix above 32 or a
 // port above 65535.
 std::string protect_invalid_ipv4(std::string_view text, Protected& hidden) {
-  return protect_unless(text, IPV4_CANDIDATE(), hidden, AFTER_CONTEXT, [](const Match& m) {
+  return protect_unless(text, IPV4_CANDIDATE_RE(), hidden, AFTER_CONTEXT, [](const Match& m) {
     if (!m.matched(6) && !m.matched(7) &&
         dotted_thousands(m.text().substr(m.start(2), m.end(5) - m.start(2))))
       return true;  // a number with its thousands, not an address
@@ -942,7 +892,7 @@ std::string protect_invalid_ipv6_prefixes(std::string_view text, Protected& hidd
 
 // Step 19: a geo URI off the globe (latitude beyond 90, longitude beyond 180).
 std::string protect_invalid_geo(std::string_view text, Protected& hidden) {
-  return protect_unless(text, GEO_CANDIDATE(), hidden, WHOLE,
+  return protect_unless(text, GEO_URI_CANDIDATE_RE(), hidden, WHOLE,
                         [](const Match& m) { return valid_lat_lon(m[1], m[2]); });
 }
 
@@ -971,30 +921,30 @@ std::string protect_invalid_local_dates(std::string_view text, NumericDateOrder 
 }
 
 std::string protect_invalid_iso_dates(std::string_view text, Protected& hidden) {
-  return protect_unless(text, ISO_DATE(), hidden, WHOLE, [](const Match& m) {
+  return protect_unless(text, ISO_DATE_RE(), hidden, WHOLE, [](const Match& m) {
     return piece_of_larger_token(m) || piece_of_hyphen_run(m) ||
            valid_date(parse_i32(m[1]), parse_i32(m[2]), parse_i32(m[3]));
   });
 }
 
 std::string protect_invalid_iso_weeks(std::string_view text, Protected& hidden) {
-  return protect_unless(text, ISO_WEEK(), hidden, WHOLE, [](const Match& m) {
+  return protect_unless(text, ISO_WEEK_RE(), hidden, WHOLE, [](const Match& m) {
     return valid_iso_week(m) || piece_of_larger_token(m);
   });
 }
 
 std::string protect_invalid_iso_ordinals(std::string_view text, Protected& hidden) {
-  return protect_unless(text, ISO_ORDINAL(), hidden, WHOLE, [](const Match& m) {
+  return protect_unless(text, ISO_ORDINAL_DATE_RE(), hidden, WHOLE, [](const Match& m) {
     if (piece_of_larger_token(m) || piece_of_hyphen_run(m)) return true;
     int day = parse_i32(m[2]);
-    return day >= 1 && day <= (leap_year(parse_i32(m[1])) ? 366 : 365);
+    return day >= 1 && day <= (is_leap_year(parse_i32(m[1])) ? 366 : 365);
   });
 }
 
 // Step 23: a zone name after a clock that the clock-time pass cannot read;
 // the clock stays.
 std::string protect_unknown_iana_zones(std::string_view text, Protected& hidden) {
-  return protect_unless(text, IANA_ZONE(), hidden, AFTER_CONTEXT,
+  return protect_unless(text, IANA_ZONE_RE(), hidden, AFTER_CONTEXT,
                         [](const Match& m) { return known_zone(m[2]); });
 }
 
