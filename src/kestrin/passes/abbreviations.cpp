@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <bitset>
 #include <cstdint>
 #include <cstring>
@@ -25,6 +24,7 @@
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/passes.hpp"
+#include "kestrin/passes/abbreviations/scan.hpp"
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
 #include "kestrin/readers.hpp"
@@ -34,170 +34,27 @@
 
 namespace kestrin {
 
+using abbreviations::after_characters;
+using abbreviations::anchored_at_start;
+using abbreviations::CAPITAL_PAIRS;
+using abbreviations::cp_at;
+using abbreviations::cp_before;
+using abbreviations::EACH_BYTE;
+using abbreviations::has_before_full_stop;
+using abbreviations::is_abbreviation_word_char;
+using abbreviations::is_space_byte;
+using abbreviations::is_upper_cyrillic;
+using abbreviations::is_word_letter;
+using abbreviations::next_capital;
+using abbreviations::Place;
+using abbreviations::sub_at_places;
+using abbreviations::two_byte_pairs;
+using abbreviations::WordStarts;
+using abbreviations::zero_bytes;
+
 namespace {
 
-// ------------------------------------------------------- shared predicates
-
-bool is_upper_cyrillic(char32_t c) {
-  return (c >= 0x0410 && c <= 0x042F) || c == U'Є' || c == U'І' || c == U'Ї' || c == U'Ґ';
-}
-
-
-
-// The two-byte sequences of the characters of two bytes that `holds` is true
-// of, by their two bytes.
-template <class Holds>
-std::bitset<65536> two_byte_pairs(Holds holds) {
-  std::bitset<65536> out;
-  for (char32_t c = 0x80; c < 0x800; ++c) {
-    if (holds(c)) out[(0xC0 | c >> 6) << 8 | (0x80 | (c & 0x3F))] = true;
-  }
-  return out;
-}
-
-// The two-byte sequences of the upper-case Ukrainian letters (D0 84, 86, 87
-// for Є, І, Ї, D0 90-AF for А-Я, D2 90 for Ґ), by their two bytes.
-const std::bitset<65536>& CAPITAL_PAIRS() {
-  static const std::bitset<65536> pairs = two_byte_pairs(is_upper_cyrillic);
-  return pairs;
-}
-
-// 0x80 in each byte of `x` that is zero, 0 in the others.
-constexpr std::uint64_t zero_bytes(std::uint64_t x) {
-  constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Fu;
-  return ~(((x & LOW7) + LOW7) | x | LOW7);
-}
-
-constexpr std::uint64_t EACH_BYTE = 0x0101010101010101u;
-
-// The first byte at or after `pos` that starts an upper-case Ukrainian
-// letter; the end of the text when none does. A lead byte always starts a
-// character. Eight bytes at a time: a byte is a candidate when it is D2 and
-// the next 90, or it is D0 and the next is below B0 in its last six bits
-// (every capital; the small letters а-п are D0 B0-BF); each candidate is
-// then looked up in CAPITAL_PAIRS.
-std::size_t next_capital(std::string_view text, std::size_t pos) {
-  const std::bitset<65536>& pairs = CAPITAL_PAIRS();
-  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
-  for (; pos + 9 <= text.size(); pos += 8) {
-    std::uint64_t leads, seconds;  // the bytes from pos, and from pos + 1
-    std::memcpy(&leads, t + pos, 8);
-    std::memcpy(&seconds, t + pos + 1, 8);
-    std::uint64_t candidates = (zero_bytes(leads ^ (0xD0 * EACH_BYTE)) &
-                                ~zero_bytes((seconds & (0x30 * EACH_BYTE)) ^ (0x30 * EACH_BYTE))) |
-                               (zero_bytes(leads ^ (0xD2 * EACH_BYTE)) & zero_bytes(seconds ^ (0x90 * EACH_BYTE)));
-    while (candidates != 0) {  // the first in the text first
-      constexpr bool LITTLE = std::endian::native == std::endian::little;
-      const int bit = LITTLE ? std::countr_zero(candidates) : 63 - std::countl_zero(candidates);
-      const std::size_t at = pos + static_cast<std::size_t>(LITTLE ? bit / 8 : 7 - bit / 8);
-      if (pairs[t[at] << 8 | t[at + 1]]) return at;
-      candidates &= ~(std::uint64_t{0x80} << (bit & ~7));
-    }
-  }
-  for (; pos + 1 < text.size(); ++pos) {
-    if (pairs[t[pos] << 8 | t[pos + 1]]) return pos;
-  }
-  return text.size();
-}
-
-// A hash of four bytes into 4096 buckets.
-constexpr std::uint32_t bucket(std::uint32_t bytes) { return (bytes * 0x9E3779B1u) >> 20; }
-
-// Whether a Cyrillic letter of two bytes may begin a word at `pos`: its lead
-// byte D0 or D1 stands there, and no letter А-я (D0 90-BF, D1 80-8F) right
-// before it. Another letter before it (Є, ґ, a Latin one) is left for the
-// caller to rule out.
-bool may_begin_word(const unsigned char* t, std::size_t pos) {
-  if ((t[pos] & 0xFE) != 0xD0) return false;
-  if (pos < 2) return true;
-  const unsigned lead = t[pos - 2], last = t[pos - 1];
-  return !((lead == 0xD0 && last >= 0x90 && last <= 0xBF) || (lead == 0xD1 && last >= 0x80 && last <= 0x8F));
-}
-
-// The places where a word may begin whose bytes from `offset` on open with
-// one of a few texts, each four bytes long at least (a weekday form, an
-// acronym, the stem after a section noun's first letter). Eight places at a
-// time: may_begin_word of each at once, from the two bytes before it; the
-// places it leaves are few (the starts of words), and their four bytes are
-// tested in a bitset of hashes, the list of prefixes searched only on a hit.
-class WordStarts {
- public:
-  WordStarts(const std::vector<std::string_view>& texts, std::size_t offset) : offset_(offset) {
-    for (std::string_view text : texts) {
-      if (text.size() < 4) throw InternalError("word starts: a text shorter than four bytes: " + std::string(text));
-      if (offset == 0 && (static_cast<unsigned char>(text[0]) & 0xFE) != 0xD0)
-        throw InternalError("word starts: a text that opens with no Cyrillic letter: " + std::string(text));
-      std::uint32_t bytes = 0;
-      std::memcpy(&bytes, text.data(), 4);
-      buckets_[bucket(bytes)] = true;
-      if (std::find(prefixes_.begin(), prefixes_.end(), bytes) == prefixes_.end()) prefixes_.push_back(bytes);
-    }
-  }
-  // The first place at or after `pos`; text.size() when there is none.
-  std::size_t next(std::string_view text, std::size_t pos) const {
-    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
-    for (; pos < 2 && pos < text.size(); ++pos)
-      if (may_begin_word(t, pos) && holds(text, pos + offset_)) return pos;
-    for (; pos + 8 <= text.size(); pos += 8) {
-      std::uint64_t bytes, lasts, leads;  // the bytes from pos, pos - 1 and pos - 2
-      std::memcpy(&bytes, t + pos, 8);
-      std::uint64_t starts = zero_bytes((bytes & (0xFE * EACH_BYTE)) ^ (0xD0 * EACH_BYTE));
-      if (starts == 0) continue;
-      std::memcpy(&lasts, t + pos - 1, 8);
-      std::memcpy(&leads, t + pos - 2, 8);
-      constexpr std::uint64_t HIGH = 0x80 * EACH_BYTE;  // the top bit of each byte holds the answer
-      const std::uint64_t follows = lasts & ~(lasts << 1) & HIGH;                    // 80-BF: bits 7 and 6 are 1 0
-      const std::uint64_t upper = ((lasts | (lasts << 1)) << 2) & HIGH;              // bit 5 or 4 set: not 80-8F
-      const std::uint64_t cyrillic = zero_bytes((leads & (0xFE * EACH_BYTE)) ^ (0xD0 * EACH_BYTE));  // D0, D1
-      const std::uint64_t second_block = (leads << 7) & HIGH;                        // D1
-      // А-я: D0 and 90-BF, or D1 and 80-8F
-      starts &= ~(follows & cyrillic & (second_block ^ upper));
-      while (starts != 0) {  // the first in the text first
-        constexpr bool LITTLE = std::endian::native == std::endian::little;
-        const int bit = LITTLE ? std::countr_zero(starts) : 63 - std::countl_zero(starts);
-        const std::size_t at = pos + static_cast<std::size_t>(LITTLE ? bit / 8 : 7 - bit / 8);
-        if (holds(text, at + offset_)) return at;
-        starts &= ~(std::uint64_t{0x80} << (bit & ~7));
-      }
-    }
-    for (; pos < text.size(); ++pos)
-      if (may_begin_word(t, pos) && holds(text, pos + offset_)) return pos;
-    return text.size();
-  }
-
- private:
-  // Whether the four bytes from `at` open one of the texts.
-  bool holds(std::string_view text, std::size_t at) const {
-    if (at + 4 > text.size()) return false;
-    std::uint32_t here = 0;
-    std::memcpy(&here, text.data() + at, 4);
-    return buckets_[bucket(here)] && std::find(prefixes_.begin(), prefixes_.end(), here) != prefixes_.end();
-  }
-
-  std::size_t offset_;
-  std::bitset<4096> buckets_;
-  std::vector<std::uint32_t> prefixes_;
-};
-
-// The code point that starts at byte `pos` (pos < text.size()).
-char32_t cp_at(std::string_view text, std::size_t pos) { return next_cp(text, pos); }
-
-// The code point that ends at byte `end` (end > 0).
-char32_t cp_before(std::string_view text, std::size_t end) {
-  std::size_t start = end - 1;
-  while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-  return cp_at(text, start);
-}
-
-
 // ------------------------------------------------ normalize_abbreviations
-
-// Letters, apostrophes and ASCII digits: an abbreviation must not be glued
-// to one of these.
-bool is_abbreviation_word_char(char32_t c) {
-  return is_ukrainian_letter(c) || c == U'\'' || c == U'’' || (c >= U'A' && c <= U'Z') ||
-         (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9');
-}
 
 // Abbreviations that close a phrase ("і т. д.", "грн."): their full stop is
 // also the sentence's when a capitalised word or the end of the text follows.
@@ -667,16 +524,6 @@ KESTRIN_REGEX(SCALE, compile(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z0-9'’])М
 KESTRIN_REGEX(EDITION, compile(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z0-9'’])([Вв])ид\.(?=\s*\d)|)"
                                R"((\d\s*[-–]?\s*[а-яєії]{1,3}\s+)вид\.)"))
 
-// Whether `stem` and a full stop stand in the text, as text.find(stem + ".")
-// would tell; looked for from each full stop, far rarer than the letters.
-bool has_before_full_stop(std::string_view text, std::string_view stem) {
-  for (std::size_t stop = text.find('.', stem.size()); stop != std::string_view::npos;
-       stop = text.find('.', stop + 1)) {
-    if (text.substr(stop - stem.size(), stem.size()) == stem) return true;
-  }
-  return false;
-}
-
 std::string read_edition(const Match& m) {
   if (m.matched(2)) return std::string(m[1]) + std::string(m[2]) + "идання";
   return std::string(m[3]) + "видання" + std::string(kept_full_stop(m.text(), m.start(), m.end()));
@@ -915,9 +762,6 @@ std::size_t next_latin(std::string_view text, std::size_t pos) {
   }
   return text.size();
 }
-
-// A letter of a word: a Ukrainian letter or an apostrophe.
-bool is_word_letter(char32_t c) { return is_ukrainian_letter(c) || c == U'\'' || c == U'’'; }
 
 // The end of the word of Ukrainian letters at `pos`.
 std::size_t letters_end(std::string_view text, std::size_t pos) { return skip_while(text, pos, is_ukrainian_letter); }
@@ -1370,82 +1214,7 @@ bool names_kyiv_in_genitive(std::string_view after) {
 
 }  // namespace
 
-// --- patterns tried at chosen places -----------------------------------------
-//
-// The address and section patterns open with an alternation of words, and
-// single letters among them ("м", "с", "п", "т") stand everywhere, so a
-// search of the whole text tries them at nearly every word. Every match
-// needs more than its word: a full stop right after it, or a word written out
-// and white space after it. The passes find those places with a cheap look at
-// the text and try the pattern only there, anchored, on a window that holds
-// every character the pattern may read from that place: the matches are the
-// ones a search of the whole text finds, in the same order.
-
 namespace {
-
-// One place to try: where a match may start, and the end of its window.
-struct Place {
-  std::size_t start;
-  std::size_t end;
-};
-
-// `pattern` made to match only at the start of the text searched; \G keeps
-// the toolkit from looking for its leading words there.
-Regex anchored_at_start(std::string_view pattern) { return compile(joined({"^\\G(?:", pattern, ")"})); }
-
-// Matches at the start of every text the toolkit searches: a text it would
-// refuse (not valid UTF-8) has no match at all.
-KESTRIN_REGEX(TEXT_START, compile("^"))
-
-// The text with what `anchored` matches at `places` replaced by what
-// replace(match, before, out) appends to `out`, as sub_ctx would replace the
-// matches of the pattern over the whole text: `match` is over the whole text,
-// `before` the text since the previous match. A place inside an earlier match
-// is passed over, as the search of the whole text goes on after a match.
-template <class F>
-std::string sub_at_places(std::string_view text, const Regex& anchored, std::vector<Place> places, F&& replace) {
-  if (places.empty() || !is_match(text, TEXT_START())) return std::string(text);
-  // the widest window first where places share a start: it holds the others
-  std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
-    return a.start != b.start ? a.start < b.start : a.end > b.end;
-  });
-  std::string out;
-  bool found = false;
-  std::size_t last = 0;  // the end of the last match
-  std::vector<std::size_t> offsets;
-  std::size_t tried = std::string_view::npos;  // the start tried last
-  for (const Place& place : places) {
-    if (place.start < last || place.start == tried) continue;
-    tried = place.start;
-    each(text.substr(place.start, place.end - place.start), anchored, [&](const Match& in_window) {
-      offsets.assign(2 * in_window.size(), Match::unset);
-      for (std::size_t i = 0; i < in_window.size(); ++i) {
-        if (!in_window.matched(i)) continue;
-        offsets[2 * i] = place.start + in_window.start(i);
-        offsets[2 * i + 1] = place.start + in_window.end(i);
-      }
-      const Match m(text, offsets.data(), in_window.size());
-      if (!found) out.reserve(text.size());
-      found = true;
-      const std::string_view before = text.substr(last, m.start() - last);
-      out += before;
-      replace(m, before, out);
-      last = m.end();
-    });
-  }
-  if (!found) return std::string(text);
-  out += text.substr(last);
-  return out;
-}
-
-bool is_space_byte(unsigned char b) { return b == ' ' || (b >= '\t' && b <= '\r'); }
-
-// The first character boundary after `count` characters from `pos`, or the
-// end of the text.
-std::size_t after_characters(std::string_view text, std::size_t pos, std::size_t count) {
-  for (; count > 0 && pos < text.size(); --count) next_cp(text, pos);
-  return pos;
-}
 
 // The two bytes before `end` as one number (end >= 2).
 std::uint32_t two_bytes_before(std::string_view text, std::size_t end) {
