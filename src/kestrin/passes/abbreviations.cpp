@@ -37,7 +37,20 @@ namespace kestrin {
 
 using abbreviations::after_characters;
 using abbreviations::append_letter_names;
+using abbreviations::AbbreviatedNoun;
+using abbreviations::ADDRESS_NOUNS;
+using abbreviations::case_after_name;
 using abbreviations::case_before_noun;
+using abbreviations::coordinated_section_case;
+using abbreviations::district_case;
+using abbreviations::ends_with_number;
+using abbreviations::forms_of;
+using abbreviations::gender_of;
+using abbreviations::last_word;
+using abbreviations::noun_word;
+using abbreviations::SECTION_NOUNS;
+using abbreviations::word_form;
+using abbreviations::written_like;
 using abbreviations::anchored_at_start;
 using abbreviations::CAPITAL_PAIRS;
 using abbreviations::cp_at;
@@ -68,77 +81,10 @@ using abbreviations::WordStarts;
 
 namespace {
 
-struct AbbreviatedNoun {
-  std::string_view key;   // the abbreviation without its full stop, lower case
-  std::string_view word;  // the nominative it stands for (a row of ABBREVIATION_FORMS)
-};
-
-constexpr std::array<AbbreviatedNoun, 22> ADDRESS_NOUNS{{
-    {"м", "місто"},       {"с", "село"},         {"смт", "селище міського типу"},
-    {"с-ще", "селище"},
-    {"сел", "селище"},    {"вул", "вулиця"},     {"просп", "проспект"},
-    {"пр", "проспект"},   {"пров", "провулок"},  {"пл", "площа"},
-    {"бул", "бульвар"},   {"бульв", "бульвар"},  {"наб", "набережна"},
-    {"буд", "будинок"},   {"б", "будинок"},      {"кв", "квартира"},
-    {"оф", "офіс"},       {"корп", "корпус"},    {"під", "під'їзд"},
-    {"пов", "поверх"},    {"обл", "область"},    {"р-н", "район"},
-}};
-
-constexpr std::array<AbbreviatedNoun, 11> SECTION_NOUNS{{
-    {"ст", "стаття"},   {"ч", "частина"}, {"пп", "підпункт"},  {"п", "пункт"},     {"абз", "абзац"},
-    {"розд", "розділ"}, {"гл", "глава"},  {"табл", "таблиця"}, {"рис", "рисунок"}, {"мал", "малюнок"},
-    {"т", "том"},
-}};
-
-
-template <std::size_t N>
-std::string_view noun_word(const std::array<AbbreviatedNoun, N>& table, std::string_view key) {
-  for (const AbbreviatedNoun& noun : table)
-    if (noun.key == key) return noun.word;
-  return {};
-}
-
 bool takes_ordinal(std::string_view word) {
   for (std::string_view w : ORDINAL_SECTION_NOUNS)
     if (w == word) return true;
   return false;
-}
-
-const WordForms* forms_of(std::string_view word) { return readers::ABBREVIATION_FORMS().find(word); }
-
-Gender gender_of(std::string_view word) {
-  const WordForms* forms = forms_of(word);
-  return forms ? forms->gender : Gender::masculine;
-}
-
-// The word in a case; the word itself when the table has no row for it.
-std::string_view word_form(std::string_view word, Case c, bool plural = false) {
-  const WordForms* forms = forms_of(word);
-  if (!forms) return word;
-  return (plural || forms->plural_only ? forms->plural : forms->singular)[static_cast<std::size_t>(c)];
-}
-
-std::string written_like(std::string_view form, bool capital) {
-  return capital ? capitalize_first_letter(form) : std::string(form);
-}
-
-// The word that ends `before` after white space, or nothing.
-std::string_view last_word(std::string_view before) {
-  std::size_t end = before.size();
-  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
-  std::size_t start = end;
-  while (start > 0) {
-    const std::size_t at = [&] {
-      std::size_t i = start - 1;
-      while (i > 0 && (static_cast<unsigned char>(before[i]) & 0xC0) == 0x80) --i;
-      return i;
-    }();
-    std::size_t next = at;
-    const char32_t c = next_cp(before, next);
-    if (!is_ukrainian_letter(c) && c != U'\'' && c != U'’' && c != U'-') break;
-    start = at;
-  }
-  return before.substr(start, end - start);
 }
 
 // The first character of `after` past white space; 0 at the end.
@@ -162,12 +108,6 @@ bool is_square_metre_after(std::string_view after) {
 }
 
 bool is_capital_or_digit(char32_t c) { return is_upper_cyrillic(c) || is_ascii_upper(c) || is_ascii_digit(c); }
-
-bool ends_with_number(std::string_view before) {
-  std::size_t end = before.size();
-  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
-  return end > 0 && is_ascii_digit(static_cast<unsigned char>(before[end - 1]));
-}
 
 // "14 куб. м", "5 кв. м": a number and the abbreviation of a power before
 // a unit.
@@ -210,176 +150,6 @@ bool ends_with_clock_time(std::string_view before) {
   return end >= 4 && digit(end - 1) && digit(end - 2) && before[end - 3] == ':' && digit(end - 4);
 }
 
-// --- coordinated nouns: "по вул. Миру та вул. Максютова" ----------------------
-
-std::string_view trim_end(std::string_view text) {
-  while (!text.empty() && is_white_space(cp_before(text, text.size()))) {
-    std::size_t start = text.size() - 1;
-    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-    text = text.substr(0, start);
-  }
-  return text;
-}
-
-// The text before the comma or the conjunction (та, і, й, або, чи, а також)
-// that ends `before`; nothing when none ends it.
-std::optional<std::string_view> before_coordination(std::string_view before) {
-  const std::string_view trimmed = trim_end(before);
-  if (trimmed.ends_with(",")) return trimmed.substr(0, trimmed.size() - 1);
-  const std::string_view word = last_word(trimmed);
-  if (word.empty()) return std::nullopt;
-  const std::string lower = lower_text(word);
-  std::string_view head = trim_end(trimmed.substr(0, trimmed.size() - word.size()));
-  if (lower == "також" && lower_text(last_word(head)) == "а") {
-    return trim_end(head.substr(0, head.size() - last_word(head).size()));
-  }
-  for (std::string_view conjunction : {"та", "і", "й", "або", "чи"}) {
-    if (lower == conjunction) return head.ends_with(",") ? head.substr(0, head.size() - 1) : head;
-  }
-  return std::nullopt;
-}
-
-// The last token of `text` (after white space), and the text before it.
-std::pair<std::string_view, std::string_view> last_token(std::string_view text) {
-  text = trim_end(text);
-  std::size_t start = text.size();
-  while (start > 0 && !is_white_space(cp_before(text, start))) {
-    --start;
-    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-  }
-  return {text.substr(start), text.substr(0, start)};
-}
-
-// A token of a name after an address noun: a capitalised word, an initial,
-// a number ("15 Квітня, 31"), each maybe with a comma.
-bool is_name_token(std::string_view token) {
-  if (token.ends_with(",")) token.remove_suffix(1);
-  if (token.empty()) return false;
-  const char32_t first = cp_at(token, 0);
-  return is_upper_cyrillic(first) || is_ascii_upper(first) || is_ascii_digit(first) || first == U'«' || first == U'"';
-}
-
-// The case of a written form of an address noun (площу, вулиці): the one the
-// word before it governs where the form can stand in it, else the first.
-std::optional<Case> written_address_case(std::string_view token, std::string_view before) {
-  const std::string lower = lower_text(token);
-  for (const AbbreviatedNoun& noun : ADDRESS_NOUNS) {
-    const WordForms* forms = forms_of(noun.word);
-    if (forms == nullptr) continue;
-    std::optional<Case> found;
-    const std::optional<Case> governed = noun_case_after(before);
-    for (Case c : {Case::nom, Case::gen, Case::dat, Case::acc, Case::ins, Case::loc}) {
-      if (forms->singular[static_cast<std::size_t>(c)] != lower) continue;
-      if (!found || governed == c) found = c;
-    }
-    if (found) return found;
-  }
-  return std::nullopt;
-}
-
-// "по вул. Миру та вул. Максютова", "через вул. А, просп. Б, площу В та
-// вул. Г": an address noun after a comma or a conjunction, with no word of
-// its own that governs it, takes the case of the address noun that opens the
-// item before it (an abbreviation or a full word, then its name); nothing
-// when no such item stands there or that noun is governed by nothing either.
-std::optional<Case> coordinated_address_case(std::string_view before) {
-  for (int items = 0; items < 12; ++items) {
-    const std::optional<std::string_view> head = before_coordination(before);
-    if (!head) return std::nullopt;
-    auto [token, rest] = last_token(*head);
-    for (int names = 0; names < 6 && is_name_token(token) && !token.ends_with("."); ++names) {
-      std::tie(token, rest) = last_token(rest);
-    }
-    // initials ("М.") and names written right after the full stop ("вул.Миру")
-    while (token.ends_with(".") && is_name_token(token) && !rest.empty()) std::tie(token, rest) = last_token(rest);
-    std::string_view abbreviation = token;
-    if (const std::size_t stop = abbreviation.find('.'); stop != std::string_view::npos) {
-      abbreviation = abbreviation.substr(0, stop);
-    }
-    // an abbreviation with its full stop, or one written with a hyphen (р-н)
-    const bool abbreviated = token.size() > abbreviation.size() || abbreviation.find('-') != std::string_view::npos;
-    if (abbreviated && !noun_word(ADDRESS_NOUNS, lower_text(abbreviation)).empty()) {
-      if (const std::optional<Case> c = noun_case_after(rest)) return c;
-      before = rest;
-      continue;
-    }
-    return written_address_case(token, rest);
-  }
-  return std::nullopt;
-}
-
-// "за ч. 2 ст. 15 та ч. 3 ст. 16": a section abbreviation after a comma or a
-// conjunction, with no word of its own that governs it, takes the case of
-// the same abbreviation that opens the item before it (its number, the
-// sections and numbers after it and a remark in parentheses between).
-std::optional<Case> coordinated_section_case(std::string_view before, std::string_view key) {
-  for (int items = 0; items < 12; ++items) {
-    const std::optional<std::string_view> head = before_coordination(before);
-    if (!head) return std::nullopt;
-    std::string_view rest = trim_end(*head);
-    if (rest.ends_with(")")) {
-      const std::size_t open = rest.rfind('(');
-      if (open == std::string_view::npos) return std::nullopt;
-      rest = trim_end(rest.substr(0, open));
-    }
-    // back over the chain "ч.4 ст.191": abbreviations and numbers only
-    std::optional<std::string_view> earlier;
-    for (int tokens = 0; tokens < 8 && !rest.empty(); ++tokens) {
-      auto [token, left] = last_token(rest);
-      const std::size_t stop = token.find('.');
-      const std::string_view letters = token.substr(0, stop);
-      const bool number = !token.empty() && is_ascii_digit(cp_at(token, 0));
-      if (!number && (stop == std::string_view::npos || noun_word(SECTION_NOUNS, lower_text(letters)).empty())) break;
-      rest = left;
-      if (!number && lower_text(letters) == key) {
-        earlier = left;
-        break;
-      }
-    }
-    if (!earlier) return std::nullopt;
-    if (const std::optional<Case> c = noun_case_after(*earlier)) return c;
-    before = *earlier;
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
-// The case of a noun written as an abbreviation before its name or number:
-// the governing word's case; an adjective's oblique ending ("теперішньою
-// вул." -> instrumental); the case of the place before it in a list ("в
-// с-ще Чутове, с. Пишне" -> locative); else the nominative.
-Case abbreviations::case_before_noun(std::string_view before, Gender gender) {
-  if (const std::optional<Case> c = noun_case_after(before)) return *c;
-  if (const std::optional<Case> c = adjective_case(last_word(before), gender, false)) {
-    if (*c != Case::nom && *c != Case::acc) return *c;
-  }
-  if (const std::optional<Case> c = coordinated_address_case(before)) return *c;
-  return Case::nom;
-}
-
-namespace {
-
-// The case of a noun written after the adjective of its name ("Київській
-// обл.", "Броварського р-ну"): the adjective's; else as before a name.
-Case case_after_name(std::string_view before, Gender gender) {
-  const std::string_view adjective = last_word(before);
-  if (!adjective.empty()) {
-    const std::string_view ahead = before.substr(0, before.rfind(adjective));
-    const bool locative = noun_case_after(ahead).value_or(Case::loc) != Case::dat;
-    if (const std::optional<Case> c = adjective_case(adjective, gender, false, locative)) return *c;
-  }
-  return case_before_noun(before, gender);
-}
-
-// "р-ну", "р-ні", "р-ном": the district in the case its ending shows.
-std::optional<Case> district_case(std::string_view written) {
-  if (written.ends_with("ну")) return Case::gen;
-  if (written.ends_with("ні")) return Case::loc;
-  if (written.ends_with("ном")) return Case::ins;
-  return std::nullopt;
-}
-
 // "м. Києва": a city named in the genitive is itself in the genitive.
 bool names_kyiv_in_genitive(std::string_view after) {
   std::size_t i = 0;
@@ -390,7 +160,6 @@ bool names_kyiv_in_genitive(std::string_view after) {
   std::size_t j = end;
   return end == after.size() || !is_ukrainian_letter(next_cp(after, j));
 }
-
 
 }  // namespace
 
