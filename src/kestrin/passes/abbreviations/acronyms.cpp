@@ -1,12 +1,12 @@
-// Abbreviations: the abbreviations of addresses ("вул.", "м.", "обл.") and
-// of document divisions ("ст.", "ч.", "рис.") in the case the words around
-// them ask for, common written abbreviations expanded from the built-in
-// table, vowel-less capital runs spelled letter by letter, and Latin text
-// transliterated to Cyrillic. The address and section passes are one
-// pattern each; the others are hand-written scans over code points.
+// Known acronyms ("НБУ", "ЗСУ", "ВООЗ") written out from the built-in table,
+// the name in the case and number the words around it ask for: the
+// locative after "у" ("у НБУ"), the genitive after a noun it belongs to
+// ("Рішення НБУ"), the nominative as the subject of a verb after it ("НБУ
+// зафіксував"). An acronym in parentheses right after the words it stands
+// for is only read out, and one of several meanings is written out only
+// beside a word of the meaning its table gives.
 
 #include <algorithm>
-#include <array>
 #include <bitset>
 #include <cstdint>
 #include <initializer_list>
@@ -21,31 +21,24 @@
 #include "kestrin/internal_error.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
-#include "kestrin/numbers.hpp"
 #include "kestrin/passes.hpp"
 #include "kestrin/passes/abbreviations/abbreviations.hpp"
 #include "kestrin/passes/abbreviations/nouns.hpp"
 #include "kestrin/passes/abbreviations/scan.hpp"
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
-#include "kestrin/readers.hpp"
-#include "kestrin/sentence_stop.hpp"
 #include "kestrin/text.hpp"
-#include "kestrin/validation.hpp"
 
 namespace kestrin {
 
 using abbreviations::append_letter_names;
-using abbreviations::last_word;
 using abbreviations::CAPITAL_PAIRS;
 using abbreviations::cp_at;
 using abbreviations::cp_before;
 using abbreviations::is_upper_cyrillic;
 using abbreviations::is_word_letter;
+using abbreviations::last_word;
 using abbreviations::next_capital;
-
-
-// ------------------------------------------------------------ known acronyms
 
 namespace {
 
@@ -672,10 +665,6 @@ void expand_acronym(const Match& m, std::string& out) {
     out.append(words);
   }
 }
-
-}  // namespace
-
-namespace {
 
 // Whether two upper-case Ukrainian letters stand in a row in the text.
 bool has_two_capitals(std::string_view text) {
