@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "kestrin/candidates.hpp"
 #include "kestrin/internal_error.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/passes.hpp"
@@ -242,42 +243,24 @@ class KeyAnchors {
       marks_[static_cast<unsigned char>(key.key[at])] = true;
       before_ = std::max(before_, bytes);
     }
+    if (mark_list_.size() > MOST_MARKS)
+      throw InternalError("abbreviation table: the keys hold more than eight marks: " + mark_list_);
   }
   // The marks of a text, found from a position on: one memchr for each mark
   // byte, its answer kept until the scan passes it (far cheaper than a look
   // at every byte).
-  class Finder {
-   public:
-    Finder(std::string_view text, const std::vector<char>& marks) : text_(text) {
-      for (char m : marks) next_.emplace_back(m, found(m, 0));
-    }
-    // The first mark at or after `pos`, or text.size().
-    std::size_t from(std::size_t pos) {
-      std::size_t first = text_.size();
-      for (auto& [m, at] : next_) {
-        if (at < pos) at = found(m, pos);
-        first = std::min(first, at);
-      }
-      return first;
-    }
-
-   private:
-    std::size_t found(char m, std::size_t pos) const { return std::min(text_.find(m, pos), text_.size()); }
-    std::string_view text_;
-    std::vector<std::pair<char, std::size_t>> next_;
-  };
-  Finder finder(std::string_view text) const { return Finder(text, mark_list_); }
+  NextByteOf finder(std::string_view text) const { return NextByteOf(text, mark_list_); }
 
   // The first position from `pos` where a key may start; text.size() when
   // none may. The next mark from `pos` is kept in `mark` (text.size() when
   // there is none) for the caller to ask again once past it.
-  std::size_t first_start(std::string_view text, std::size_t pos, std::size_t& mark, Finder& marks) const {
+  std::size_t first_start(std::string_view text, std::size_t pos, std::size_t& mark, NextByteOf& marks) const {
     if (!usable_) {
       mark = text.size();
       return pos;
     }
     const auto* t = reinterpret_cast<const unsigned char*>(text.data());
-    mark = marks.from(pos);
+    mark = std::min(marks(pos), text.size());
     if (mark == text.size()) return text.size();
     std::size_t start = mark, bytes = 0;
     while (start > pos && (t[start - 1] == ' ' || bytes++ < before_)) --start;
@@ -285,9 +268,10 @@ class KeyAnchors {
   }
 
  private:
+  static constexpr std::size_t MOST_MARKS = 8;  // the most bytes NextByteOf looks for
   bool usable_ = true;
   std::array<bool, 256> marks_{};
-  std::vector<char> mark_list_;
+  std::string mark_list_;
   std::size_t before_ = 0;
 };
 
@@ -431,7 +415,7 @@ std::string normalize_abbreviations(std::string_view input) {
   std::size_t pos = 0, copied = 0;  // text[copied, pos) waits to be copied as written
   std::size_t mark = 0;             // the next mark of a key from pos, once known
   bool mark_known = false;
-  KeyAnchors::Finder marks = anchors.finder(text);
+  NextByteOf marks = anchors.finder(text);
   while (pos < text.size()) {
     if (!mark_known || pos > mark) {
       // Go on from the last space before the first position where a key may
