@@ -31,14 +31,7 @@
 
 namespace kestrin {
 
-using abbreviations::append_letter_names;
-using abbreviations::CAPITAL_PAIRS;
-using abbreviations::cp_at;
-using abbreviations::cp_before;
-using abbreviations::is_upper_cyrillic;
-using abbreviations::is_word_letter;
-using abbreviations::last_word;
-using abbreviations::next_capital;
+using namespace abbreviations;
 
 namespace {
 
@@ -62,8 +55,7 @@ KESTRIN_REGEX(KNOWN_ACRONYM, compile("(?<![А-Яа-яЄєІіЇїҐґ])((?:" + A
 char32_t last_visible(std::string_view text) {
   std::size_t end = text.size();
   while (end > 0) {
-    std::size_t at = end - 1;
-    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    const std::size_t at = character_before(text, end);
     std::size_t next = at;
     const char32_t c = next_cp(text, next);
     if (!is_white_space(c)) return c;
@@ -237,7 +229,7 @@ std::string_view first_word(std::string_view after) {
   while (end < after.size()) {
     std::size_t next = end;
     const char32_t c = next_cp(after, next);
-    if (!is_ukrainian_letter(c) && c != U'\'' && c != U'’' && c != U'-') break;
+    if (!is_word_letter(c) && c != U'-') break;
     end = next;
   }
   return after.substr(start, end - start);
@@ -429,11 +421,7 @@ std::optional<AcronymForm> coordinated_form(std::string_view ahead, bool plural)
     }
   }
   std::size_t start = end;
-  while (start > 0 && is_upper_cyrillic(cp_before(ahead, start))) {
-    std::size_t at = start - 1;
-    while (at > 0 && (static_cast<unsigned char>(ahead[at]) & 0xC0) == 0x80) --at;
-    start = at;
-  }
+  while (start > 0 && is_upper_cyrillic(cp_before(ahead, start))) start = character_before(ahead, start);
   const std::string_view other = ahead.substr(start, end - start);
   if (!other.empty()) {
     if (const std::string_view* expansion = ACRONYM_EXPANSIONS().find(other)) {

@@ -21,26 +21,7 @@
 
 namespace kestrin {
 
-using abbreviations::AbbreviatedNoun;
-using abbreviations::ADDRESS_NOUNS;
-using abbreviations::after_characters;
-using abbreviations::anchored_at_start;
-using abbreviations::case_after_name;
-using abbreviations::case_before_noun;
-using abbreviations::cp_at;
-using abbreviations::cp_before;
-using abbreviations::district_case;
-using abbreviations::ends_with_number;
-using abbreviations::gender_of;
-using abbreviations::has_before_full_stop;
-using abbreviations::is_abbreviation_word_char;
-using abbreviations::is_space_byte;
-using abbreviations::is_upper_cyrillic;
-using abbreviations::noun_word;
-using abbreviations::Place;
-using abbreviations::sub_at_places;
-using abbreviations::word_form;
-using abbreviations::written_like;
+using namespace abbreviations;
 
 namespace {
 

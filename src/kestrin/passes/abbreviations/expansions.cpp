@@ -27,13 +27,7 @@
 
 namespace kestrin {
 
-using abbreviations::case_before_noun;
-using abbreviations::cp_at;
-using abbreviations::cp_before;
-using abbreviations::has_before_full_stop;
-using abbreviations::is_abbreviation_word_char;
-using abbreviations::is_upper_cyrillic;
-using abbreviations::read_weekdays;
+using namespace abbreviations;
 
 namespace {
 

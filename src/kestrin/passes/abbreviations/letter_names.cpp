@@ -19,15 +19,7 @@
 
 namespace kestrin {
 
-using abbreviations::append_letter_names;
-using abbreviations::CAPITAL_PAIRS;
-using abbreviations::cp_at;
-using abbreviations::cp_before;
-using abbreviations::is_upper_cyrillic;
-using abbreviations::is_word_letter;
-using abbreviations::next_capital;
-using abbreviations::two_byte_pairs;
-using abbreviations::WordStarts;
+using namespace abbreviations;
 
 namespace abbreviations {
 

@@ -36,14 +36,10 @@ std::string_view last_word(std::string_view before) {
   while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
   std::size_t start = end;
   while (start > 0) {
-    const std::size_t at = [&] {
-      std::size_t i = start - 1;
-      while (i > 0 && (static_cast<unsigned char>(before[i]) & 0xC0) == 0x80) --i;
-      return i;
-    }();
+    const std::size_t at = character_before(before, start);
     std::size_t next = at;
     const char32_t c = next_cp(before, next);
-    if (!is_ukrainian_letter(c) && c != U'\'' && c != U'’' && c != U'-') break;
+    if (!is_word_letter(c) && c != U'-') break;
     start = at;
   }
   return before.substr(start, end - start);
@@ -60,11 +56,8 @@ bool ends_with_number(std::string_view before) {
 namespace {
 
 std::string_view trim_end(std::string_view text) {
-  while (!text.empty() && is_white_space(cp_before(text, text.size()))) {
-    std::size_t start = text.size() - 1;
-    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-    text = text.substr(0, start);
-  }
+  while (!text.empty() && is_white_space(cp_before(text, text.size())))
+    text = text.substr(0, character_before(text, text.size()));
   return text;
 }
 
@@ -90,10 +83,7 @@ std::optional<std::string_view> before_coordination(std::string_view before) {
 std::pair<std::string_view, std::string_view> last_token(std::string_view text) {
   text = trim_end(text);
   std::size_t start = text.size();
-  while (start > 0 && !is_white_space(cp_before(text, start))) {
-    --start;
-    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-  }
+  while (start > 0 && !is_white_space(cp_before(text, start))) start = character_before(text, start);
   return {text.substr(start), text.substr(0, start)};
 }
 

@@ -10,6 +10,20 @@ namespace kestrin::abbreviations {
 
 namespace {
 
+// The first of the eight bytes from `pos` whose top bit `marks` sets and
+// that holds(at) is true of, the first in the text first; npos when none is.
+template <class Holds>
+std::size_t first_marked(std::uint64_t marks, std::size_t pos, Holds holds) {
+  while (marks != 0) {
+    constexpr bool LITTLE = std::endian::native == std::endian::little;
+    const int bit = LITTLE ? std::countr_zero(marks) : 63 - std::countl_zero(marks);
+    const std::size_t at = pos + static_cast<std::size_t>(LITTLE ? bit / 8 : 7 - bit / 8);
+    if (holds(at)) return at;
+    marks &= ~(std::uint64_t{0x80} << (bit & ~7));
+  }
+  return std::string_view::npos;
+}
+
 // A hash of four bytes into 4096 buckets.
 constexpr std::uint32_t bucket(std::uint32_t bytes) { return (bytes * 0x9E3779B1u) >> 20; }
 
@@ -55,16 +69,11 @@ std::size_t next_capital(std::string_view text, std::size_t pos) {
     std::uint64_t leads, seconds;  // the bytes from pos, and from pos + 1
     std::memcpy(&leads, t + pos, 8);
     std::memcpy(&seconds, t + pos + 1, 8);
-    std::uint64_t candidates = (zero_bytes(leads ^ (0xD0 * EACH_BYTE)) &
-                                ~zero_bytes((seconds & (0x30 * EACH_BYTE)) ^ (0x30 * EACH_BYTE))) |
-                               (zero_bytes(leads ^ (0xD2 * EACH_BYTE)) & zero_bytes(seconds ^ (0x90 * EACH_BYTE)));
-    while (candidates != 0) {  // the first in the text first
-      constexpr bool LITTLE = std::endian::native == std::endian::little;
-      const int bit = LITTLE ? std::countr_zero(candidates) : 63 - std::countl_zero(candidates);
-      const std::size_t at = pos + static_cast<std::size_t>(LITTLE ? bit / 8 : 7 - bit / 8);
-      if (pairs[t[at] << 8 | t[at + 1]]) return at;
-      candidates &= ~(std::uint64_t{0x80} << (bit & ~7));
-    }
+    const std::uint64_t candidates = (zero_bytes(leads ^ (0xD0 * EACH_BYTE)) &
+                                      ~zero_bytes((seconds & (0x30 * EACH_BYTE)) ^ (0x30 * EACH_BYTE))) |
+                                     (zero_bytes(leads ^ (0xD2 * EACH_BYTE)) & zero_bytes(seconds ^ (0x90 * EACH_BYTE)));
+    const std::size_t at = first_marked(candidates, pos, [&](std::size_t i) { return pairs[t[i] << 8 | t[i + 1]]; });
+    if (at != std::string_view::npos) return at;
   }
   for (; pos + 1 < text.size(); ++pos) {
     if (pairs[t[pos] << 8 | t[pos + 1]]) return pos;
@@ -102,13 +111,8 @@ std::size_t WordStarts::next(std::string_view text, std::size_t pos) const {
     const std::uint64_t second_block = (leads << 7) & HIGH;                        // D1
     // А-я: D0 and 90-BF, or D1 and 80-8F
     starts &= ~(follows & cyrillic & (second_block ^ upper));
-    while (starts != 0) {  // the first in the text first
-      constexpr bool LITTLE = std::endian::native == std::endian::little;
-      const int bit = LITTLE ? std::countr_zero(starts) : 63 - std::countl_zero(starts);
-      const std::size_t at = pos + static_cast<std::size_t>(LITTLE ? bit / 8 : 7 - bit / 8);
-      if (holds(text, at + offset_)) return at;
-      starts &= ~(std::uint64_t{0x80} << (bit & ~7));
-    }
+    const std::size_t at = first_marked(starts, pos, [&](std::size_t i) { return holds(text, i + offset_); });
+    if (at != std::string_view::npos) return at;
   }
   for (; pos < text.size(); ++pos)
     if (may_begin_word(t, pos) && holds(text, pos + offset_)) return pos;

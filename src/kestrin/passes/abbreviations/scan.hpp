@@ -39,12 +39,15 @@ inline bool is_space_byte(unsigned char b) { return b == ' ' || (b >= '\t' && b 
 // The code point that starts at byte `pos` (pos < text.size()).
 inline char32_t cp_at(std::string_view text, std::size_t pos) { return next_cp(text, pos); }
 
-// The code point that ends at byte `end` (end > 0).
-inline char32_t cp_before(std::string_view text, std::size_t end) {
-  std::size_t start = end - 1;
-  while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-  return cp_at(text, start);
+// The position of the character that ends at `end` (> 0).
+inline std::size_t character_before(std::string_view text, std::size_t end) {
+  do --end;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80);
+  return end;
 }
+
+// The code point that ends at byte `end` (end > 0).
+inline char32_t cp_before(std::string_view text, std::size_t end) { return cp_at(text, character_before(text, end)); }
 
 // The first character boundary after `count` characters from `pos`, or the
 // end of the text.

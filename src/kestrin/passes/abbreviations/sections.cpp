@@ -28,24 +28,7 @@
 
 namespace kestrin {
 
-using abbreviations::after_characters;
-using abbreviations::anchored_at_start;
-using abbreviations::case_before_noun;
-using abbreviations::coordinated_section_case;
-using abbreviations::cp_at;
-using abbreviations::cp_before;
-using abbreviations::ends_with_number;
-using abbreviations::forms_of;
-using abbreviations::gender_of;
-using abbreviations::is_space_byte;
-using abbreviations::is_upper_cyrillic;
-using abbreviations::noun_word;
-using abbreviations::Place;
-using abbreviations::SECTION_NOUNS;
-using abbreviations::sub_at_places;
-using abbreviations::word_form;
-using abbreviations::WordStarts;
-using abbreviations::written_like;
+using namespace abbreviations;
 
 namespace {
 
@@ -53,13 +36,6 @@ bool takes_ordinal(std::string_view word) {
   for (std::string_view w : ORDINAL_SECTION_NOUNS)
     if (w == word) return true;
   return false;
-}
-
-// The position of the character that ends at `end` (> 0).
-std::size_t character_before(std::string_view text, std::size_t end) {
-  do --end;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80);
-  return end;
 }
 
 // Every form of the sections read with an ordinal, singular and plural,

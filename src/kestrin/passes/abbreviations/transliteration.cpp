@@ -17,8 +17,7 @@
 
 namespace kestrin {
 
-using abbreviations::EACH_BYTE;
-using abbreviations::zero_bytes;
+using namespace abbreviations;
 
 namespace {
 
