@@ -38,15 +38,21 @@ bool takes_ordinal(std::string_view word) {
   return false;
 }
 
+// The forms of a section noun read with an ordinal: every one has a row.
+const WordForms& ordinal_section_forms(std::string_view noun) {
+  const WordForms* forms = forms_of(noun);
+  if (!forms) throw InternalError("abbreviation forms: no row for " + std::string(noun));
+  return *forms;
+}
+
 // Every form of the sections read with an ordinal, singular and plural,
 // both letter cases, as one alternation.
 const std::string& SECTION_WORD_ALT() {
   static const std::string alt = [] {
     std::vector<std::string> words;
     for (std::string_view noun : ORDINAL_SECTION_NOUNS) {
-      const WordForms* forms = forms_of(noun);
-      if (!forms) throw InternalError("abbreviation forms: no row for " + std::string(noun));
-      for (const auto* row : {&forms->singular, &forms->plural}) {
+      const WordForms& forms = ordinal_section_forms(noun);
+      for (const auto* row : {&forms.singular, &forms.plural}) {
         for (std::string_view form : *row) {
           words.emplace_back(form);
           words.push_back(capitalize_first_letter(form));
@@ -216,10 +222,9 @@ const SectionStems& SECTION_STEMS() {
   static const SectionStems stems = [] {
     std::vector<std::string> out;
     for (std::string_view noun : ORDINAL_SECTION_NOUNS) {
-      const WordForms* forms = forms_of(noun);
-      if (!forms) throw InternalError("abbreviation forms: no row for " + std::string(noun));
+      const WordForms& forms = ordinal_section_forms(noun);
       std::string_view common = noun;
-      for (const auto* row : {&forms->singular, &forms->plural}) {
+      for (const auto* row : {&forms.singular, &forms.plural}) {
         for (std::string_view form : *row) {
           std::size_t n = 0;
           while (n < common.size() && n < form.size() && common[n] == form[n]) ++n;

@@ -36,17 +36,28 @@ constexpr std::array<Weekday, 7> WEEKDAYS = {{
 }};
 
 // Every weekday abbreviation as lower case, a capital first letter or all
-// capitals, with its full stop if written.
-const std::string& WEEKDAY_ALT() {
-  static const std::string alt = [] {
-    std::string out;
+// capitals, day by day. Every form is two Cyrillic letters, four bytes.
+const std::vector<std::string>& WEEKDAY_FORMS() {
+  static const std::vector<std::string> forms = [] {
+    std::vector<std::string> out;
     for (const Weekday& day : WEEKDAYS) {
       const std::string title = capitalize_first_letter(day.abbreviation);
       const std::string upper = title.substr(0, 2) + capitalize_first_letter(day.abbreviation.substr(2));
       for (const std::string& form : {std::string(day.abbreviation), title, upper}) {
-        out.append(out.empty() ? "" : "|").append(form);
+        if (form.size() != 4) throw InternalError("weekday table: a form not of two letters");
+        out.push_back(form);
       }
     }
+    return out;
+  }();
+  return forms;
+}
+
+// Every form of WEEKDAY_FORMS, with its full stop if written.
+const std::string& WEEKDAY_ALT() {
+  static const std::string alt = [] {
+    std::string out;
+    for (const std::string& form : WEEKDAY_FORMS()) out.append(out.empty() ? "" : "|").append(form);
     return "(?:" + out + R"()\.?)";
   }();
   return alt;
@@ -108,23 +119,10 @@ std::string read_weekday_list(const Match& m) {
 }
 
 // Whether a weekday abbreviation stands in the text as a word of its own,
-// in any of its forms: what the two patterns need. Every form is two
-// Cyrillic letters, four bytes.
+// in any of its forms: what the two patterns need.
 bool may_hold_weekday(std::string_view text) {
-  static const std::vector<std::string> forms = [] {
-    std::vector<std::string> out;
-    for (const Weekday& day : WEEKDAYS) {
-      const std::string title = capitalize_first_letter(day.abbreviation);
-      const std::string upper = title.substr(0, 2) + capitalize_first_letter(day.abbreviation.substr(2));
-      for (const std::string& form : {std::string(day.abbreviation), title, upper}) {
-        if (form.size() != 4) throw InternalError("weekday table: a form not of two letters");
-        out.push_back(form);
-      }
-    }
-    return out;
-  }();
   // a form stands as a word of its own: no letter before it
-  static const WordStarts starts(std::vector<std::string_view>(forms.begin(), forms.end()), 0);
+  static const WordStarts starts(std::vector<std::string_view>(WEEKDAY_FORMS().begin(), WEEKDAY_FORMS().end()), 0);
   for (std::size_t at = starts.next(text, 0); at < text.size(); at = starts.next(text, at + 1)) {
     if ((at == 0 || !is_abbreviation_word_char(cp_before(text, at))) &&
         (at + 4 == text.size() || !is_abbreviation_word_char(cp_at(text, at + 4)))) {
