@@ -13,7 +13,7 @@ namespace kestrin::abbreviations {
 // small letter is named as its capital (letter_names.cpp).
 void append_letter_names(std::string& out, std::string_view run);
 
-// The text with the weekday abbreviations of a schedule read out ("Пн–Пт"
+// The text with the weekday abbreviations of a schedule read out ("пн–пт"
 // -> "з понеділка по п'ятницю", "сб, нд: 10-15" -> "у суботу, у неділю:
 // 10-15"); nothing when no weekday abbreviation stands in it as a word of
 // its own (weekdays.cpp).
