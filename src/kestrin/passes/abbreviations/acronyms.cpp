@@ -1,0 +1,695 @@
+// Known acronyms ("НБУ", "ЗСУ", "ВООЗ") written out from the built-in table,
+// the name in the case and number the words around it ask for: the
+// locative after "у" ("у НБУ"), the genitive after a noun it belongs to
+// ("Рішення НБУ"), the nominative as the subject of a verb after it ("НБУ
+// зафіксував"). An acronym in parentheses right after the words it stands
+// for is only read out, and one of several meanings is written out only
+// beside a word of the meaning its table gives.
+
+#include <algorithm>
+#include <bitset>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "kestrin/agreement.hpp"
+#include "kestrin/dictionary.hpp"
+#include "kestrin/internal_error.hpp"
+#include "kestrin/lexicon.hpp"
+#include "kestrin/morphology.hpp"
+#include "kestrin/passes.hpp"
+#include "kestrin/passes/abbreviations/abbreviations.hpp"
+#include "kestrin/passes/abbreviations/nouns.hpp"
+#include "kestrin/passes/abbreviations/scan.hpp"
+#include "kestrin/patterns.hpp"
+#include "kestrin/re.hpp"
+#include "kestrin/text.hpp"
+
+namespace kestrin {
+
+using namespace abbreviations;
+
+namespace {
+
+const readers::LookupMap<std::string_view, std::string_view>& ACRONYM_EXPANSIONS() {
+  static const readers::LookupMap<std::string_view, std::string_view> map = [] {
+    readers::LookupMap<std::string_view, std::string_view>::Map out;
+    for (const auto& [acronym, expansion] : lexicon::ACRONYMS()) out.emplace(acronym, expansion);
+    return readers::LookupMap<std::string_view, std::string_view>(std::move(out));
+  }();
+  return map;
+}
+
+// An acronym with no Ukrainian letter right before or after it. The letter
+// test before it looks back rather than taking the character, so the scan
+// can start at the acronym's own first letter.
+KESTRIN_REGEX(KNOWN_ACRONYM, compile("(?<![А-Яа-яЄєІіЇїҐґ])((?:" + ACRONYM_ALT() +
+                                     ")(?![А-Яа-яЄєІіЇїҐґ]))"))
+
+// The last character of the text that is not white space; 0 when there is
+// none.
+char32_t last_visible(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0) {
+    const std::size_t at = character_before(text, end);
+    std::size_t next = at;
+    const char32_t c = next_cp(text, next);
+    if (!is_white_space(c)) return c;
+    end = at;
+  }
+  return 0;
+}
+
+// The words right before `end`, last first, at most `count`; a word is a
+// run of letters and apostrophes, hyphens joining its parts.
+std::vector<std::string_view> words_before(std::string_view text, std::size_t end, std::size_t count) {
+  std::vector<std::string_view> words;
+  while (words.size() < count && end > 0) {
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    const std::string_view word = last_word(text.substr(0, end));
+    if (word.empty()) break;
+    words.push_back(word);
+    end -= word.size();
+  }
+  return words;
+}
+
+// Short words a full name may hold that its acronym leaves out.
+bool is_linking_word(std::string_view word) {
+  static constexpr std::string_view WORDS[] = {"з", "із", "зі", "і", "й", "та", "у", "в", "на", "до", "по", "для"};
+  const std::string lower = lower_text(word);
+  for (std::string_view w : WORDS)
+    if (w == lower) return true;
+  return false;
+}
+
+// "… багатоквартирних будинків (ОСББ)": the acronym in parentheses right
+// after the words whose initials it is (linking words left out) only names
+// them again; it is read letter by letter.
+bool follows_its_full_form(std::string_view text, std::size_t start, std::string_view acronym) {
+  const std::size_t letters = letter_names(acronym).size();
+  if (start == 0 || text[start - 1] != '(' || letters < 2) return false;
+  if (text.size() <= start + acronym.size() || text[start + acronym.size()] != ')') return false;
+  std::vector<std::string_view> words = words_before(text, start - 1, 2 * letters);
+  std::erase_if(words, is_linking_word);
+  if (words.size() < letters) return false;
+  std::size_t at = 0;
+  for (std::size_t k = letters; k-- > 0;) {
+    std::size_t i = 0;
+    const char32_t initial = upper_letter(lower_cp(next_cp(words[k], i)));
+    if (initial != next_cp(acronym, at)) return false;
+  }
+  return true;
+}
+
+// An ordinal numeral ("тринадцятому", "першого"): it names a year or an
+// item left out ("у 2013-му НБУ"), never agrees with a name as an adjective.
+bool is_ordinal_word(std::string_view lower) {
+  static constexpr std::string_view ENDINGS[] = {"ого", "ому", "ий", "ій", "ої", "ою", "ої", "им", "их", "ими", "у", "а", "е", "і"};
+  static constexpr std::string_view STEMS[] = {"перш", "друг", "трет", "четверт", "п'ят", "шост", "сьом", "восьм",
+                                               "дев'ят", "десят", "дцят", "сорок", "сот", "тисячн", "мільйонн"};
+  for (std::string_view ending : ENDINGS) {
+    if (!lower.ends_with(ending)) continue;
+    const std::string_view stem = lower.substr(0, lower.size() - ending.size());
+    for (std::string_view s : STEMS)
+      if (stem.ends_with(s)) return true;
+  }
+  return false;
+}
+
+bool ends_with_any(std::string_view word, std::initializer_list<std::string_view> endings) {
+  for (std::string_view e : endings)
+    if (word.ends_with(e)) return true;
+  return false;
+}
+
+// Words that are never the noun a name depends on: conjunctions, pronouns,
+// particles, adverbs of time and degree, and the nouns of a time adverbial
+// ("12 січня НБУ", "цього року МВФ").
+bool is_function_word(std::string_view lower) {
+  static constexpr std::string_view WORDS[] = {
+      "і",     "й",      "та",     "а",       "але",    "або",    "чи",     "що",     "як",      "це",
+      "цей",   "ця",     "ці",     "той",     "ті",     "тих",    "його",   "її",     "їх",      "які",
+      "який",  "яка",    "яке",    "якого",   "яких",   "також",  "тому",   "коли",   "де",      "ще",
+      "вже",   "лише",   "навіть", "саме",    "тобто",  "зокрема", "ні",    "не",     "так",     "бо",
+      "адже",  "хоча",   "ніж",    "аніж",    "проте",  "однак",  "тоді",   "потім",  "зараз",   "нині",
+      "сьогодні", "вчора", "ж",   "же",      "б",      "би",     "вона",   "він",    "воно",    "вони",
+      "ми",    "ви",     "я",      "ти",      "хто",    "усі",    "всі",    "весь",   "вся",     "все",
+      "свої",  "свій",   "своя",   "своє",    "кожен",  "кожна",  "багато", "мало",   "більше",  "менше",
+      "тільки", "ось",   "от",     "ніби",    "наче",   "мов",    "немов",  "чому",   "тут",     "там",
+      "разом", "щоб",    "якщо",   "хай",     "нехай",  "оскільки", "поки", "доки",   "відтак",  "отже",
+      "власне", "переважно", "насамперед", "особливо", "зазвичай", "ніколи", "завжди", "тепер", "аби",
+      "щоби",  "ані",    "січня",  "лютого",  "березня", "квітня", "травня", "червня", "липня",  "серпня",
+      "вересня", "жовтня", "листопада", "грудня", "року", "тижня", "місяця", "дня", "ранку", "вечора",
+      "ночі", "кварталу", "півріччя", "разу",
+  };
+  for (std::string_view w : WORDS)
+    if (w == lower) return true;
+  return false;
+}
+
+// A noun a name can follow as its possessor ("даними ВООЗ", "Асамблеєю ООН",
+// "наказ МОН"), for a word the dictionary does not know: a word of three or
+// more letters that no function word, no adjective ending and no ending of a
+// verb or an adverb marks otherwise.
+bool is_owner_noun(std::string_view word) {
+  const std::string lower = lower_text(word);
+  std::size_t letters = 0;
+  for (std::size_t i = 0; i < lower.size(); ++letters) next_cp(lower, i);
+  if (letters < 3 || is_function_word(lower)) return false;
+  // another acronym is no noun of its own ("НБУ НБУ")
+  bool capitals = true;
+  for (std::size_t i = 0; i < word.size() && capitals;) capitals = is_upper_cyrillic(next_cp(word, i));
+  if (capitals) return false;
+  // nouns that decline as adjectives
+  for (std::string_view noun : {"дані", "даних", "даним", "даними", "учені", "учених", "вчені", "вчених"})
+    if (lower == noun) return true;
+  if (ends_with_any(lower, {"ого", "ому", "ього", "ьому", "ий", "ими", "их", "им", "ська", "цька", "зька", "ське",
+                            "цьке", "зьке", "ські", "цькі", "зькі", "нна", "льна", "вна", "чна", "нне", "льне",
+                            "вне", "чне"}))
+    return false;
+  return !ends_with_any(lower, {"ти", "ть", "ться", "ся", "сь", "ла", "ло", "ли", "ав", "ив", "ув", "яв",
+                                "но", "то", "ко", "є"});
+}
+
+// A past form that shows a gender or the plural ("зафіксував", "закликала",
+// "звільнили").
+bool is_marked_past(std::string_view lower) {
+  return ends_with_any(lower, {"ав", "ив", "ів", "ув", "яв", "їв", "вся", "ла", "лася", "ло", "лося", "ли", "лися"});
+}
+
+// A plural verb form ("звільнили", "контролюють").
+bool is_plural_verb(std::string_view lower) {
+  return ends_with_any(lower, {"ли", "лися", "ють", "ять", "уть", "ються", "яться", "ать"});
+}
+
+// A verb right after a name that agrees with its head makes the name its
+// subject ("НБУ зафіксував", "ООН закликала", "МОН рекомендувало", "ЗСУ
+// звільнили"): a past form of the head's gender or number, or a present one
+// of its number.
+bool is_agreeing_verb(std::string_view word, Gender gender, bool plural) {
+  if (word.empty() || is_upper_cyrillic(cp_at(word, 0))) return false;
+  const std::string lower = lower_text(word);
+  if (lower == "було") return false;  // the auxiliary of an impersonal form: "було створено"
+  if (plural) return is_plural_verb(lower);
+  if (ends_with_any(lower, {"є", "ить", "їть", "ється", "иться", "їться"}) || lower == "буде" ||
+      lower == "може" || lower == "хоче")
+    return true;
+  switch (gender) {
+    case Gender::masculine:
+      return ends_with_any(lower, {"ав", "ив", "ів", "ув", "яв", "їв", "вся"}) && lower.size() > 6;
+    case Gender::feminine:
+      return ends_with_any(lower, {"ла", "лася"});
+    default:
+      return ends_with_any(lower, {"ло", "лося"});
+  }
+}
+
+// A passive participle ("ратифікована", "затверджений", "установлені"):
+// the name after it is its agent, in the instrumental.
+bool is_passive_participle(std::string_view lower) {
+  return ends_with_any(lower, {"аний", "ана", "ане", "ані", "яний", "яна", "яне", "яні", "ений", "ена", "ене",
+                               "ені", "єний", "єна", "єне", "єні"}) &&
+         lower.size() > 12;  // seven letters or more: no short noun in -ана, -ені
+}
+
+bool is_coordinating(std::string_view lower) {
+  return lower == "і" || lower == "й" || lower == "та" || lower == "або" || lower == "чи";
+}
+
+// The first word of `after` past white space (letters, apostrophes, hyphens).
+std::string_view first_word(std::string_view after) {
+  std::size_t start = 0;
+  while (start < after.size() && (after[start] == ' ' || after[start] == '\t')) ++start;
+  std::size_t end = start;
+  while (end < after.size()) {
+    std::size_t next = end;
+    const char32_t c = next_cp(after, next);
+    if (!is_word_letter(c) && c != U'-') break;
+    end = next;
+  }
+  return after.substr(start, end - start);
+}
+
+// --- what the words around an acronym say (data/lexicon/acronym_context.tsv)
+
+enum AcronymRole : std::uint8_t {
+  DATIVE = 1,      // a verb whose recipient an acronym right after it is
+  DIRECTION = 2,   // a verb of motion or sending: у, в, на take the accusative
+  GIVING = 4,      // a noun of giving: an acronym of persons after it is the recipient
+  ONE = 8,         // a noun of one person's paper or status: an acronym of persons is singular
+  PERSONS = 16,    // an acronym naming a class of persons
+  DOMAIN = 32,     // an acronym expanded only beside a word of its meaning
+};
+
+std::uint8_t role_bits(std::string_view roles) {
+  static constexpr std::pair<std::string_view, AcronymRole> NAMES[] = {
+      {"dative", DATIVE}, {"direction", DIRECTION}, {"giving", GIVING},
+      {"one", ONE},       {"persons", PERSONS},     {"domain", DOMAIN}};
+  std::uint8_t bits = 0;
+  for (std::size_t start = 0; start < roles.size();) {
+    std::size_t end = roles.find(' ', start);
+    if (end == std::string_view::npos) end = roles.size();
+    const std::string_view name = roles.substr(start, end - start);
+    const auto* found = std::ranges::find(NAMES, name, &std::pair<std::string_view, AcronymRole>::first);
+    if (found == std::end(NAMES)) throw InternalError("acronym context table: unknown role " + quoted(name));
+    bits |= found->second;
+    start = end + 1;
+  }
+  return bits;
+}
+
+struct ContextWord {
+  std::string_view start;  // lower case: the start of every form
+  std::uint8_t roles;
+};
+
+// The rows of the table that name words, as starts of word forms.
+const std::vector<ContextWord>& CONTEXT_WORDS() {
+  static const std::vector<ContextWord> words = [] {
+    std::vector<ContextWord> out;
+    for (const AcronymCue& cue : lexicon::ACRONYM_CONTEXT()) {
+      if (lower_text(cue.word) == cue.word) out.push_back({cue.word, role_bits(cue.roles)});
+    }
+    return out;
+  }();
+  return words;
+}
+
+// The rows of the table that name acronyms.
+const readers::LookupMap<std::string_view, const AcronymCue*>& CONTEXT_ACRONYMS() {
+  static const readers::LookupMap<std::string_view, const AcronymCue*> map = [] {
+    readers::LookupMap<std::string_view, const AcronymCue*>::Map out;
+    for (const AcronymCue& cue : lexicon::ACRONYM_CONTEXT()) {
+      if (lower_text(cue.word) != cue.word) out.emplace(cue.word, &cue);
+    }
+    return readers::LookupMap<std::string_view, const AcronymCue*>(std::move(out));
+  }();
+  return map;
+}
+
+// The roles of a word: of every row whose start it has, those of a verb
+// (dative, direction) where the dictionary reads it as a verb form, those
+// of a noun (giving, one, and direction: "вступу в НАТО") where it reads it
+// as a noun.
+std::uint8_t word_roles(std::string_view word) {
+  const std::string lower = lower_text(word);
+  std::uint8_t found = 0;
+  for (const ContextWord& row : CONTEXT_WORDS()) {
+    if (lower.starts_with(row.start)) found |= row.roles;
+  }
+  if (found == 0) return 0;
+  std::uint8_t roles = 0;
+  if ((found & (DATIVE | DIRECTION)) && is_verb_form(lower)) roles |= found & (DATIVE | DIRECTION);
+  if ((found & (GIVING | ONE | DIRECTION)) && dictionary_readings(lower).has(PartOfSpeech::noun))
+    roles |= found & (GIVING | ONE | DIRECTION);
+  return roles;
+}
+
+std::uint8_t acronym_roles(std::string_view acronym) {
+  const AcronymCue* const* cue = CONTEXT_ACRONYMS().find(acronym);
+  return cue ? role_bits((*cue)->roles) : 0;
+}
+
+// An acronym of more than one meaning stands for its lexicon's one only in
+// a text that holds a word starting as one of its cues.
+bool has_domain_cue(std::string_view acronym, std::string_view text) {
+  const AcronymCue* const* cue = CONTEXT_ACRONYMS().find(acronym);
+  if (!cue) return true;
+  const std::string lower = lower_text(text);
+  for (std::size_t start = 0; start < (*cue)->cues.size();) {
+    std::size_t end = (*cue)->cues.find(' ', start);
+    if (end == std::string_view::npos) end = (*cue)->cues.size();
+    const std::string_view stem = (*cue)->cues.substr(start, end - start);
+    for (std::size_t at = lower.find(stem); at != std::string::npos; at = lower.find(stem, at + 1)) {
+      if (at == 0 || !is_word_letter(cp_before(lower, at))) return true;
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
+// Whether a word of motion or sending leads to `end` in its clause: the
+// nearest verb at most four words back, or a noun of motion before it
+// ("вступу України в").
+bool direction_before(std::string_view text, std::size_t end) {
+  for (std::string_view word : words_before(text, end, 4)) {
+    if (word_roles(word) & DIRECTION) return true;
+    if (is_verb_form(lower_text(word))) return false;
+  }
+  return false;
+}
+
+// How a word can be read as a noun (its last part after a hyphen:
+// "телеграм-канал"): the cases it can stand in, and the numbers of its
+// nominative readings. Nothing when the dictionary does not know it as a
+// word that declines or conjugates, no cases when it knows it as an
+// adjective or a verb only. A noun that declines as an adjective ("даними")
+// is a noun, and so is an adjective that cannot agree with the acronym
+// after it (`gender`, `plural`): "Слідчі НПУ".
+struct NounCases {
+  CaseSet cases = 0;
+  bool singular_subject = false, plural_subject = false;
+};
+
+std::optional<NounCases> noun_cases(std::string_view word, Gender gender, bool plural) {
+  const std::size_t hyphen = word.rfind('-');
+  const std::string lower = lower_text(hyphen == std::string_view::npos ? word : word.substr(hyphen + 1));
+  const WordReadings readings = dictionary_readings(lower);
+  if (std::all_of(readings.begin(), readings.end(), [](const WordReading& r) { return r.pos == PartOfSpeech::other; }))
+    return std::nullopt;
+  bool adjectival = false;
+  for (std::string_view noun : {"дані", "даних", "даним", "даними", "учені", "учених", "вчені", "вчених"})
+    adjectival = adjectival || lower == noun;
+  const bool participle = readings.any([](const WordReading& r) { return r.verb == VerbForm::participle; });
+  if (!adjectival && !participle && !readings.has(PartOfSpeech::noun) && readings.has(PartOfSpeech::adjective)) {
+    adjectival = std::none_of(readings.begin(), readings.end(), [&](const WordReading& r) {
+      return r.pos == PartOfSpeech::adjective && r.plural == plural && (plural || r.gender == gender);
+    });
+  }
+  NounCases out;
+  for (const WordReading& r : readings) {
+    if (r.pos != PartOfSpeech::noun && !(adjectival && r.pos == PartOfSpeech::adjective)) continue;
+    out.cases |= r.cases;
+    if (r.cases & case_bit(Case::nom)) (r.plural ? out.plural_subject : out.singular_subject) = true;
+  }
+  return out;
+}
+
+// The cases of the noun or adjective `word` when they are one (an animate
+// plural's genitive and accusative count as the genitive): the case an item
+// coordinated with it shares.
+std::optional<Case> single_case(std::string_view word) {
+  CaseSet cases = 0;
+  for (const WordReading& r : dictionary_readings(word)) {
+    if (r.pos == PartOfSpeech::noun || r.pos == PartOfSpeech::adjective) cases |= r.cases;
+  }
+  if (cases == (case_bit(Case::gen) | case_bit(Case::acc))) return Case::gen;
+  for (Case c : {Case::nom, Case::gen, Case::dat, Case::acc, Case::ins, Case::loc}) {
+    if (cases == case_bit(c)) return c;
+  }
+  return std::nullopt;
+}
+
+// The form of the name an acronym stands for: its case and number.
+struct AcronymForm {
+  Case grammatical_case = Case::nom;
+  bool plural = false;
+};
+
+struct AcronymHead {
+  const WordForms& forms;
+  std::uint8_t roles;  // the acronym's own roles (persons)
+};
+
+AcronymForm acronym_form(std::string_view before, std::string_view after, const AcronymHead& head);
+
+// "НБУ та ЗСУ", "адміністрацій (ОВА) та ДСНС": the item before the
+// conjunction (past an acronym in brackets) decides the case.
+std::optional<AcronymForm> coordinated_form(std::string_view ahead, bool plural) {
+  std::size_t end = ahead.size();
+  while (end > 0 && (ahead[end - 1] == ' ' || ahead[end - 1] == '\t')) --end;
+  if (end > 0 && ahead[end - 1] == ')') {
+    const std::size_t open = ahead.rfind('(', end - 1);
+    if (open != std::string_view::npos) {
+      end = open;
+      while (end > 0 && (ahead[end - 1] == ' ' || ahead[end - 1] == '\t')) --end;
+    }
+  }
+  std::size_t start = end;
+  while (start > 0 && is_upper_cyrillic(cp_before(ahead, start))) start = character_before(ahead, start);
+  const std::string_view other = ahead.substr(start, end - start);
+  if (!other.empty()) {
+    if (const std::string_view* expansion = ACRONYM_EXPANSIONS().find(other)) {
+      if (const WordForms* other_forms = readers::ABBREVIATION_FORMS().find(*expansion)) {
+        const AcronymForm form =
+            acronym_form(ahead.substr(0, start), ahead.substr(end), {*other_forms, acronym_roles(other)});
+        return AcronymForm{form.grammatical_case, plural};
+      }
+    }
+    return std::nullopt;
+  }
+  if (const std::optional<Case> c = single_case(last_word(ahead.substr(0, end)))) return AcronymForm{*c, plural};
+  return std::nullopt;
+}
+
+// The case and number of the name an acronym stands for, from the words
+// around it:
+// - an adjective before it ("Калуської РДА" -> genitive, "у Київській ОВА" ->
+//   locative; an ordinal numeral is no such adjective);
+// - the governing word before it: "у НБУ" -> locative, but after a verb of
+//   motion or sending in the clause "у", "в" take the accusative ("пішов у
+//   ЗСУ", "звернутися в ЦНАП"), and "на" takes it always ("кошти на ЗСУ");
+//   "з" is "out of" after such a verb (the genitive), else "with" (the
+//   instrumental);
+// - a verb of giving right before it: the dative ("Передали ЗСУ"); any
+//   other verb whose form cannot agree with it: its object, the accusative
+//   ("очолив ДСНС");
+// - a noun right before it: its possessor, the genitive ("Рішення НБУ", "у
+//   повідомленні МВФ"), or the recipient of a noun of giving ("виплати
+//   ВПО"), unless a verb after it makes the acronym the subject ("У четвер
+//   НБУ встановив");
+// - a verb after it that agrees with it: the subject, the nominative;
+// - the item it is coordinated with ("НБУ та ЗСУ": the same case);
+// else the nominative. An acronym of persons (ВПО) is plural unless a noun
+// of one person's paper or a singular adjective names one.
+AcronymForm acronym_form(std::string_view before, std::string_view after, const AcronymHead& head) {
+  const WordForms& forms = head.forms;
+  const std::string_view word = last_word(before);
+  const std::string lower = lower_text(word);
+  const bool persons = (head.roles & PERSONS) != 0;
+  bool plural = forms.plural_only || persons;
+  const auto adjective_stem = [&](std::size_t ending) {
+    const std::string_view stem = std::string_view(lower).substr(0, lower.size() - ending);
+    return stem.ends_with("ськ") || stem.ends_with("цьк") || stem.ends_with("зьк") || stem.ends_with("н");
+  };
+  const auto is_adjective = [&](bool as_plural) {
+    if (as_plural) return lower.ends_with("их") || lower.ends_with("ими") || lower.ends_with("іх");
+    if (forms.gender == Gender::feminine) {
+      return lower.ends_with("ої") || ((lower.ends_with("ою") || lower.ends_with("ій")) && adjective_stem(4)) ||
+             ((lower.ends_with("у") || lower.ends_with("ю")) && adjective_stem(2));
+    }
+    return lower.ends_with("ого") || lower.ends_with("ього") || lower.ends_with("ому") ||
+           lower.ends_with("ьому") || (lower.ends_with("им") && adjective_stem(4));
+  };
+  const std::string_view ahead = before.substr(0, before.size() - (before.size() - before.rfind(word)));
+  // "Кожна ВПО": a singular adjective of the acronym's gender names one person.
+  if (persons) {
+    const WordReadings readings = dictionary_readings(lower);
+    const auto agrees = [&](bool as_plural) {
+      return readings.any([&](const WordReading& r) {
+        return r.pos == PartOfSpeech::adjective && r.plural == as_plural && (as_plural || r.gender == forms.gender);
+      });
+    };
+    if (agrees(false) && !agrees(true)) plural = false;
+  }
+  if (!is_ordinal_word(lower)) {
+    for (const bool as_plural : {plural, !plural}) {
+      if (as_plural != plural && !persons) continue;  // only an acronym of persons has both numbers
+      if (!is_adjective(as_plural)) continue;
+      const bool locative = noun_case_after(ahead).value_or(Case::loc) != Case::dat;
+      if (const std::optional<Case> c = adjective_case(word, forms.gender, as_plural, locative))
+        return {*c, as_plural};
+    }
+  }
+  const std::optional<Governor> governor = governor_before(before);
+  if (governor && governor->size > 0 && governor->cue != Cue::verb) {
+    const Case c = noun_case_after(before).value_or(Case::nom);
+    const std::size_t preposition = static_cast<std::size_t>(word.data() - before.data());
+    if (c == Case::loc &&
+        (lower == "на" || ((lower == "у" || lower == "в") && direction_before(before, preposition))))
+      return {Case::acc, plural};
+    // "з": out of after a verb of motion ("повернувся з ЗСУ"), else with
+    // ("співпраця з МВФ").
+    if (lower == "з" || lower == "із" || lower == "зі")
+      return {direction_before(before, preposition) ? Case::gen : Case::ins, plural};
+    return {c, plural};
+  }
+  if (word.empty()) return {Case::nom, plural};
+  // Only white space, at least one character of it, between the word and the acronym.
+  const std::size_t gap = before.size() - (before.rfind(word) + word.size());
+  const bool next_to = gap > 0 && before.substr(before.size() - gap).find_first_not_of(" \t") == std::string_view::npos;
+  const std::string_view verb_after = first_word(after);
+  if (next_to && !is_function_word(lower)) {
+    const std::uint8_t roles = word_roles(word);
+    // A singular form of a verb of giving or telling that agrees with the
+    // acronym has it as its subject, not its recipient, where the form is a
+    // past of its gender ("чи сплатило ТОВ") or opens its clause ("Про це
+    // повідомляє ДСНС"); a plural one is impersonal ("Передали ЗСУ").
+    const auto opens_clause = [&] {
+      const std::size_t verb_start = static_cast<std::size_t>(word.data() - before.data());
+      for (std::string_view earlier : words_before(before, verb_start, 4)) {
+        const std::string earlier_lower = lower_text(earlier);
+        if (!is_function_word(earlier_lower) && earlier_lower != "про") return false;
+      }
+      return true;
+    };
+    // "Уряд заплатив МВФ": a noun in the nominative right before the verb
+    // is its subject already; the acronym after it is the recipient.
+    const auto named_subject = [&] {
+      const std::size_t verb_start = static_cast<std::size_t>(word.data() - before.data());
+      const std::vector<std::string_view> earlier = words_before(before, verb_start, 1);
+      if (earlier.empty()) return false;
+      const WordReadings readings = dictionary_readings(lower_text(earlier.front()));
+      return readings.all([](const WordReading& r) {
+               return r.pos == PartOfSpeech::noun;
+             }) && readings.any([](const WordReading& r) {
+               return !r.plural && (r.cases & case_bit(Case::nom));
+             });
+    };
+    const bool inverted_subject = !plural && !is_plural_verb(lower) && is_agreeing_verb(word, forms.gender, false) &&
+                                  (is_marked_past(lower) || opens_clause()) && !named_subject();
+    if ((roles & DATIVE) && !inverted_subject) return {Case::dat, plural};
+    if (persons && (roles & GIVING)) return {Case::dat, true};
+    // A verb right before it has the acronym as its object, in the
+    // accusative, unless its form agrees with it as with an inverted subject
+    // ("повідомляє ДСНС"): an infinitive, an imperative, an impersonal or
+    // adverbial form, a form of another gender or number ("очолив ДСНС",
+    // "Секвенувавши ДНК").
+    if (const WordReadings readings = dictionary_readings(lower); readings.has(PartOfSpeech::verb)) {
+      const bool finite = readings.any([](const WordReading& r) {
+        return r.pos == PartOfSpeech::verb && (r.verb == VerbForm::finite || r.verb == VerbForm::past);
+      });
+      if (!readings.has(PartOfSpeech::noun) && !readings.has(PartOfSpeech::adjective) &&
+          !(finite && is_agreeing_verb(word, forms.gender, plural)))
+        return {Case::acc, plural};
+    }
+    const std::optional<NounCases> noun = noun_cases(word, forms.gender, plural);
+    if (noun ? noun->cases != 0 : is_owner_noun(word)) {
+      if (persons && (roles & ONE)) plural = false;
+      if (!is_agreeing_verb(verb_after, forms.gender, plural)) return {Case::gen, plural};
+      // A verb after agrees with the acronym: it is the subject where the
+      // noun before cannot be one, being in a prepositional phrase ("У
+      // четвер НБУ встановив"), of another number than the verb ("У ті роки
+      // МОН рекомендувало") or in an oblique case before a past form of the
+      // acronym's gender ("За підсумками засідання НБУ зафіксував"); before
+      // a present form the noun in an oblique case keeps it as its genitive
+      // ("У повідомленні МВФ зазначається").
+      const CaseSet direct = case_bit(Case::nom) | case_bit(Case::acc);
+      const bool oblique = noun && (noun->cases & direct) == 0;
+      const std::optional<Governor> noun_governor = governor_before(ahead);
+      const bool prepositional = noun_governor && noun_governor->size > 0 && noun_governor->cue != Cue::verb;
+      const std::string verb = lower_text(verb_after);
+      if (oblique && !is_marked_past(verb)) return {Case::gen, plural};
+      const bool noun_subject = noun && (is_plural_verb(verb) ? noun->plural_subject : noun->singular_subject);
+      if (!prepositional && !oblique && noun_subject) return {Case::gen, plural};
+      return {Case::nom, plural};
+    }
+  }
+  if (is_agreeing_verb(verb_after, forms.gender, plural)) return {Case::nom, plural};
+  if (is_coordinating(lower)) return coordinated_form(ahead, plural).value_or(AcronymForm{Case::nom, plural});
+  if (next_to && is_passive_participle(lower)) return {Case::ins, plural};
+  return {Case::nom, plural};
+}
+
+// The expansion without its last word when the text goes on with that very
+// word ("МОН України" -> "міністерства освіти і науки України", not "…
+// України України").
+std::string_view without_repeated_end(std::string_view words, std::string_view after) {
+  const std::size_t space = words.rfind(' ');
+  if (space == std::string_view::npos) return words;
+  const std::string_view last = words.substr(space + 1);
+  return first_word(after) == last ? words.substr(0, space) : words;
+}
+
+// "ВООЗ", "НАТО": an acronym that opens with a consonant and a vowel is said
+// as a word; one that opens with a vowel or two consonants ("ОСББ", "ОВА")
+// letter by letter.
+bool said_as_word(std::string_view acronym) {
+  std::size_t at = 0;
+  const char32_t first = next_cp(acronym, at);
+  return at < acronym.size() && !is_ukrainian_vowel(first) && is_ukrainian_vowel(next_cp(acronym, at));
+}
+
+// An acronym at the start of a sentence takes a capital.
+void expand_acronym(const Match& m, std::string& out) {
+  const std::string_view* expansion = ACRONYM_EXPANSIONS().find(m[1]);
+  if (!expansion) {
+    out.append(m.str());
+    return;
+  }
+  const std::string_view text = m.text();
+  const std::string_view before = text.substr(0, m.start());
+  const std::string_view after = text.substr(m.end());
+  if (follows_its_full_form(text, m.start(), m[1])) {
+    if (said_as_word(m[1])) {
+      out.append(m[1]);
+    } else {
+      append_letter_names(out, m[1]);
+    }
+    return;
+  }
+  // "ІТ-галузі": the first part of a compound word is no name of its own;
+  // and an acronym of several meanings away from a word of its lexicon's
+  // one is no such name either. Both are spelled later, or kept as written.
+  const std::uint8_t roles = acronym_roles(m[1]);
+  const bool compound = after.size() > 1 && after[0] == '-' && is_ukrainian_letter(cp_at(after, 1));
+  // The cue is looked for in the neighbourhood of the acronym.
+  const std::string_view near =
+      text.substr(m.start() - last_part(before).size(), last_part(before).size() + m.str().size() + first_part(after).size());
+  if (compound || ((roles & DOMAIN) && !has_domain_cue(m[1], near))) {
+    out.append(m.str());
+    return;
+  }
+  std::string_view words = *expansion;
+  if (const WordForms* forms = readers::ABBREVIATION_FORMS().find(words)) {
+    // The verb after a repeated last word ("МОН України рекомендувало").
+    std::string_view rest = after;
+    const std::size_t space = words.rfind(' ');
+    if (space != std::string_view::npos && first_word(after) == words.substr(space + 1))
+      rest = after.substr(after.find(words.substr(space + 1)) + words.size() - space - 1);
+    const AcronymForm form = acronym_form(before, rest, {*forms, roles});
+    words = (form.plural ? forms->plural : forms->singular)[static_cast<std::size_t>(form.grammatical_case)];
+  }
+  words = without_repeated_end(words, after);
+  const char32_t last = last_visible(before);
+  if (last == 0 || last == U'.' || last == U'!' || last == U'?') {
+    out.append(capitalize_first_letter(words));
+  } else {
+    out.append(words);
+  }
+}
+
+// Whether two upper-case Ukrainian letters stand in a row in the text.
+bool has_two_capitals(std::string_view text) {
+  const std::bitset<65536>& pairs = CAPITAL_PAIRS();
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t at = next_capital(text, 0); at + 3 < text.size(); at = next_capital(text, at + 2)) {
+    if (pairs[t[at + 2] << 8 | t[at + 3]]) return true;
+  }
+  return false;
+}
+
+// Whether every acronym of the table opens with two upper-case Ukrainian
+// letters.
+bool acronyms_open_with_two_capitals() {
+  for (const auto& [acronym, expansion] : lexicon::ACRONYMS()) {
+    std::size_t at = 0;
+    if (acronym.size() < 4 || !is_upper_cyrillic(next_cp(acronym, at)) || !is_upper_cyrillic(next_cp(acronym, at)))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string normalize_known_acronyms(std::string_view text) {
+  // Every match holds one of the acronyms as written: a text without any is
+  // left as it is, for the price of one quick scan; before it, a scan for
+  // the two capitals in a row that every acronym opens with.
+  static const bool two_capitals = acronyms_open_with_two_capitals();
+  if (two_capitals && !has_two_capitals(text)) return std::string(text);
+  static const AnyOf acronyms = [] {
+    std::vector<std::string> keys;
+    for (const auto& [acronym, expansion] : lexicon::ACRONYMS()) keys.emplace_back(acronym);
+    return AnyOf(std::move(keys));
+  }();
+  if (!acronyms.in(text)) return std::string(text);
+  return sub(text, KNOWN_ACRONYM(), expand_acronym);
+}
+
+}  // namespace kestrin

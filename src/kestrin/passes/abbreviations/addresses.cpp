@@ -1,0 +1,262 @@
+// Addresses: "вул.", "м.", "буд.", "обл.", "р-н" ... around a name or a
+// number, in the case the words around them ask for ("на вул." -> "на
+// вулиці", "Київської обл." -> "Київської області"), and "кв. м" after a
+// number written as the unit key "м²" for the units pass.
+
+#include <bitset>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "kestrin/internal_error.hpp"
+#include "kestrin/passes.hpp"
+#include "kestrin/passes/abbreviations/nouns.hpp"
+#include "kestrin/passes/abbreviations/scan.hpp"
+#include "kestrin/re.hpp"
+#include "kestrin/sentence_stop.hpp"
+#include "kestrin/text.hpp"
+
+namespace kestrin {
+
+using namespace abbreviations;
+
+namespace {
+
+// The first character of `after` past white space; 0 at the end.
+char32_t next_visible(std::string_view after) {
+  for (std::size_t i = 0; i < after.size();) {
+    const char32_t c = next_cp(after, i);
+    if (!is_white_space(c)) return c;
+  }
+  return 0;
+}
+
+// "м" alone after "кв.": "м", "м.", "м," (no longer word such as "метро").
+bool is_square_metre_after(std::string_view after) {
+  std::size_t at = 0;
+  while (at < after.size() && (after[at] == ' ' || after[at] == '\t')) ++at;
+  if (!after.substr(at).starts_with("м")) return false;
+  at += std::string_view("м").size();
+  if (at == after.size()) return true;
+  const char32_t c = next_cp(after, at);
+  return !is_abbreviation_word_char(c);
+}
+
+bool is_capital_or_digit(char32_t c) { return is_upper_cyrillic(c) || is_ascii_upper(c) || is_ascii_digit(c); }
+
+// "14 куб. м", "5 кв. м": a number and the abbreviation of a power before
+// a unit.
+bool ends_with_number_and_power(std::string_view before) {
+  std::size_t end = before.size();
+  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
+  const std::string_view head = before.substr(0, end);
+  for (std::string_view power : {"куб.", "кв."}) {
+    if (head.ends_with(power)) return ends_with_number(head.substr(0, head.size() - power.size()));
+  }
+  return false;
+}
+
+// A capitalised word (a capital, then a small letter) after white space: a
+// new sentence, or a name.
+bool capitalised_word_after(std::string_view after) {
+  std::size_t i = 0;
+  while (i < after.size() && is_white_space(static_cast<unsigned char>(after[i]))) ++i;
+  if (i == 0 || i >= after.size() || !is_upper_cyrillic(next_cp(after, i)) || i >= after.size()) return false;
+  const char32_t next = next_cp(after, i);
+  return is_ukrainian_letter(next) && !is_upper_cyrillic(next);
+}
+
+// The abbreviations of an address that a number or a letter follows, never a
+// word: before a capitalised word their full stop ends the sentence ("не
+// сталося б. Потім").
+bool numbered_address_noun(std::string_view key) {
+  for (std::string_view numbered : {"буд", "б", "кв", "оф", "корп", "під", "пов"}) {
+    if (key == numbered) return true;
+  }
+  return false;
+}
+
+// "08:30 м. Херсон": the number before is a clock time (hours, a colon, two
+// digits), which counts no metres.
+bool ends_with_clock_time(std::string_view before) {
+  std::size_t end = before.size();
+  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
+  const auto digit = [&](std::size_t i) { return is_ascii_digit(static_cast<unsigned char>(before[i])); };
+  return end >= 4 && digit(end - 1) && digit(end - 2) && before[end - 3] == ':' && digit(end - 4);
+}
+
+// "м. Києва": a city named in the genitive is itself in the genitive.
+bool names_kyiv_in_genitive(std::string_view after) {
+  std::size_t i = 0;
+  while (i < after.size() && (after[i] == ' ' || after[i] == '\t')) ++i;
+  constexpr std::string_view KYIV = "Києва";
+  if (!after.substr(i).starts_with(KYIV)) return false;
+  const std::size_t end = i + KYIV.size();
+  std::size_t j = end;
+  return end == after.size() || !is_ukrainian_letter(next_cp(after, j));
+}
+
+// The two bytes before `end` as one number (end >= 2).
+std::uint32_t two_bytes_before(std::string_view text, std::size_t end) {
+  return static_cast<unsigned char>(text[end - 2]) << 8 | static_cast<unsigned char>(text[end - 1]);
+}
+
+// Every position of `needle` in the text, found by its byte at `anchor`
+// (one rarer than the others).
+template <class F>
+void each_occurrence(std::string_view text, std::string_view needle, std::size_t anchor, F&& f) {
+  for (std::size_t at = text.find(needle[anchor], anchor); at != std::string_view::npos;
+       at = text.find(needle[anchor], at + 1)) {
+    if (text.substr(at - anchor, needle.size()) == needle) f(at - anchor);
+  }
+}
+
+}  // namespace
+
+// Group 1: an abbreviation with its full stop, before a letter or a digit;
+// group 2: "обл." after the name of a region; group 3: "смт" and "с-ще"
+// with no full stop before a name, "р-н" and its case forms.
+// Every word of group 1 and 2 is a key of ADDRESS_NOUNS, whose keys before a
+// full stop are the places the pass tries it at (address_places).
+constexpr std::string_view ADDRESS_PATTERN =
+    R"((?:((?:смт|[Пп]росп|[Пп]ров|корп|[Бб]ульв|[Бб]уд|[Вв]ул|[Нн]аб|бул|оф|кв|під|пов|сел|пр|[Пп]л|м|с|б(?!\.п)))\.(?=\s*[A-Za-zА-Яа-яЄєІіЇїҐґ0-9]))"
+    R"(|(обл)\.|((?:смт|с-ще)(?=\s+[А-ЯЄІЇҐ])|р-н(?:ом|у|і)?(?![А-Яа-яЄєІіЇїҐґ'’-]))))";
+KESTRIN_REGEX(NORMALIZE_ADDRESSES_RE, compile(ADDRESS_PATTERN))
+KESTRIN_REGEX(ADDRESS_AT_START, anchored_at_start(ADDRESS_PATTERN))
+
+std::string expand_address_abbreviation(const Match& m) {
+  const std::string_view before = last_part(m.text().substr(0, m.start()));
+  const std::string_view after = first_part(m.text().substr(m.end()));
+  if (!before.empty()) {
+    const char32_t c = cp_before(before, before.size());
+    if (is_abbreviation_word_char(c) || c == U'/' || c == U'-') return std::string(m.str());
+  }
+  const std::string_view written = m.matched(1) ? m[1] : m.matched(2) ? m[2] : m[3];
+  const bool capital = is_upper_cyrillic(cp_at(written, 0));
+  std::string key = lower_text(written);
+  std::optional<Case> written_case;
+  if (key.starts_with("р-н")) {
+    written_case = district_case(key);
+    key = "р-н";
+  }
+  if (key == "м" || key == "с" || key == "корп") {
+    if (!is_capital_or_digit(next_visible(after))) return std::string(m.str());
+  }
+  // After a number "м." is metres, "с." seconds or pages, "кв. м..." square
+  // metres, never a city, a village or a flat: the units pass reads them.
+  if (ends_with_number(before) && !(key == "м" && ends_with_clock_time(before)) &&
+      (key == "м" || key == "с" || (key == "кв" && next_visible(after) == U'м'))) {
+    return std::string(m.str());
+  }
+  if (key == "м" && ends_with_number_and_power(before)) return std::string(m.str());
+  if (m.matched(1) && numbered_address_noun(key) && capitalised_word_after(after)) return std::string(m.str());
+  if (key == "с" && lower_text(last_part(before, 16)).ends_with("вакуумі ")) return std::string(m.str());
+  // "за кв. м", "за кв.м.": square metres with no number before them either.
+  if (key == "кв" && is_square_metre_after(after)) return std::string(m.str());
+  const std::string_view word = noun_word(ADDRESS_NOUNS, key);
+  if (word.empty()) return std::string(m.str());
+  const Gender gender = gender_of(word);
+  Case c = Case::nom;
+  if (written_case) {
+    c = *written_case;
+  } else if (key == "обл" || key == "р-н") {
+    c = case_after_name(before, gender);
+  } else {
+    c = case_before_noun(before, gender);
+    if (c == Case::nom && key == "м" && names_kyiv_in_genitive(after)) c = Case::gen;
+  }
+  std::string out = written_like(word_form(word, c), capital);
+  if (m.matched(2)) out += kept_full_stop(m.text(), m.start(), m.end());
+  // "м.Київ": the word never runs into the name written right after the stop.
+  if (!after.empty() && is_abbreviation_word_char(cp_at(after, 0))) out += ' ';
+  return out;
+}
+
+// After a number, "кв. м" is square metres: written as the unit key "м²" for
+// the units pass.
+KESTRIN_REGEX(SQUARE_METRES,
+              compile(R"((\d)(\s*)кв\.\s*м(?:\.(?=\s+[а-яєіїґ]))?(?![A-Za-zА-Яа-яЄєІіЇїҐґ0-9²³]))"))
+// "за кв. м", "кв.м. для": square metres without a number, as the unit key;
+// a full stop of "м." inside the sentence goes with it.
+KESTRIN_REGEX(BARE_SQUARE_METRES,
+              compile(R"((?<![A-Za-zА-Яа-яЄєІіЇїҐґ0-9])кв\.\s*м(?:\.(?=\s+[а-яєіїґ]))?(?![A-Za-zА-Яа-яЄєІіЇїҐґ0-9²³]))"))
+
+namespace {
+
+// The written forms of the keys of ADDRESS_NOUNS without a hyphen (each as
+// written and with a capital), and the two bytes of their last letters.
+struct AddressKeys {
+  std::vector<std::string> forms;
+  std::bitset<65536> last_letters;
+};
+
+const AddressKeys& ADDRESS_KEYS() {
+  static const AddressKeys keys = [] {
+    AddressKeys out;
+    for (const AbbreviatedNoun& noun : ADDRESS_NOUNS) {
+      if (noun.key.find('-') != std::string_view::npos) continue;
+      for (std::string form : {std::string(noun.key), capitalize_first_letter(noun.key)}) {
+        if (form.size() < 2 || (static_cast<unsigned char>(form[form.size() - 2]) & 0xC0) != 0xC0)
+          throw InternalError("address nouns: a key that ends in no letter of two bytes");
+        out.last_letters[two_bytes_before(form, form.size())] = true;
+        out.forms.push_back(std::move(form));
+      }
+    }
+    return out;
+  }();
+  return keys;
+}
+
+// The end of the window of a place whose word ends at `end`: the pattern
+// reads on over white space and full stops, and at most three characters
+// more ("р-ном" and the one after it).
+std::size_t address_window_end(std::string_view text, std::size_t end) {
+  while (end < text.size() && (is_space_byte(static_cast<unsigned char>(text[end])) || text[end] == '.')) ++end;
+  return after_characters(text, end, 3);
+}
+
+// Where the address pattern may match: where a key of an address noun ends
+// right before a full stop (inside a word too: the pattern has no boundary
+// before it), and where "смт", "с-ще" or "р-н" stands.
+std::vector<Place> address_places(std::string_view text) {
+  const AddressKeys& keys = ADDRESS_KEYS();
+  std::vector<Place> places;
+  for (std::size_t stop = text.find('.'); stop != std::string_view::npos; stop = text.find('.', stop + 1)) {
+    if (stop < 2 || !keys.last_letters[two_bytes_before(text, stop)]) continue;
+    for (const std::string& form : keys.forms) {
+      if (form.size() <= stop && text.substr(stop - form.size(), form.size()) == form)
+        places.push_back({stop - form.size(), address_window_end(text, stop)});
+    }
+  }
+  const auto add = [&](std::size_t at, std::string_view word) {
+    places.push_back({at, address_window_end(text, at + word.size())});
+  };
+  each_occurrence(text, "смт", 3, [&](std::size_t at) { add(at, "смт"); });  // by the second byte of "м"
+  each_occurrence(text, "с-ще", 2, [&](std::size_t at) { add(at, "с-ще"); });
+  each_occurrence(text, "р-н", 2, [&](std::size_t at) { add(at, "р-н"); });
+  return places;
+}
+
+std::string expand_addresses(std::string_view text) {
+  return sub_at_places(text, ADDRESS_AT_START(), address_places(text),
+                       [](const Match& m, std::string_view, std::string& out) { out += expand_address_abbreviation(m); });
+}
+
+}  // namespace
+
+std::string normalize_addresses(std::string_view text) {
+  // Both square-metre patterns hold "кв.".
+  if (!has_before_full_stop(text, "кв")) return expand_addresses(text);
+  std::string out = sub(text, SQUARE_METRES(), [](const Match& m) {
+    return std::string(m[1]) + std::string(m[2]) + "м²";
+  });
+  if (has_before_full_stop(out, "кв")) {
+    out = sub(out, BARE_SQUARE_METRES(), [](const Match&) { return std::string_view("м²"); });
+  }
+  return expand_addresses(out);
+}
+
+}  // namespace kestrin

@@ -1,0 +1,455 @@
+// Common written abbreviations expanded from the built-in table ("т. д.",
+// "див.", "тис."), a noun among them in the case the word before asks for
+// ("у табл." -> "у таблиці"), with the map's scale "М 1:N", an edition
+// "вид." beside its number and the weekdays of a schedule read first. One
+// scan over the text, which tries the table only where a key may start.
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "kestrin/candidates.hpp"
+#include "kestrin/internal_error.hpp"
+#include "kestrin/lexicon.hpp"
+#include "kestrin/passes.hpp"
+#include "kestrin/passes/abbreviations/abbreviations.hpp"
+#include "kestrin/passes/abbreviations/nouns.hpp"
+#include "kestrin/passes/abbreviations/scan.hpp"
+#include "kestrin/re.hpp"
+#include "kestrin/sentence_stop.hpp"
+#include "kestrin/text.hpp"
+
+namespace kestrin {
+
+using namespace abbreviations;
+
+namespace {
+
+// Abbreviations that close a phrase ("і т. д.", "грн."): their full stop is
+// also the sentence's when a capitalised word or the end of the text follows.
+constexpr std::array<std::string_view, 17> PHRASE_ENDING{
+    "до н. е.", "і т. д.", "й т. д.", "і т. ін.", "і т. п.", "та ін.", "і ін.", "н. е.", "рр.",     "грн.",
+    "коп.",     "пн. ш.",  "пд. ш.",   "сх. д.",  "зх. д.", "і наст.", "та наст.",
+};
+
+bool is_phrase_ending(std::string_view key) {
+  for (std::string_view k : PHRASE_ENDING)
+    if (k == key) return true;
+  return false;
+}
+
+std::size_t skip_spaces(std::string_view text, std::size_t pos) {
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  return pos;
+}
+
+// The end of `key` matched at `pos`, or nothing. A space of the key matches
+// any run of U+0020 spaces; a full stop may have spaces before it, and after
+// it when the key goes on; letters match ignoring case.
+std::optional<std::size_t> match_key(std::string_view text, std::size_t pos, std::string_view key) {
+  for (std::size_t k = 0; k < key.size();) {
+    const char32_t kc = next_cp(key, k);
+    if (kc == U' ') {
+      pos = skip_spaces(text, pos);
+      continue;
+    }
+    if (kc == U'.') {
+      pos = skip_spaces(text, pos);
+      if (pos >= text.size() || text[pos] != '.') return std::nullopt;
+      ++pos;
+      if (k < key.size()) pos = skip_spaces(text, pos);
+      continue;
+    }
+    if (pos >= text.size()) return std::nullopt;
+    if (lower_cp(next_cp(text, pos)) != lower_cp(kc)) return std::nullopt;
+  }
+  return pos;
+}
+
+// One row of the abbreviation table with what the scan tests before
+// matching it.
+struct AbbreviationKey {
+  std::string_view key;
+  char32_t first;        // its first letter, lower-cased; 0 when it may match nothing (a space, a full stop)
+  char32_t next;         // its first character after `first` that is no space, lower-cased; 0 when
+                         // there is none or `first` is 0
+  bool spaced;           // spaces may stand before `next` in the text: a space or a full stop
+                         // follows `first` in the key
+  bool needs_free_left;  // it begins with a word character
+  bool ends_in_word_char;
+};
+
+const std::vector<AbbreviationKey>& ABBREVIATION_KEYS() {
+  static const std::vector<AbbreviationKey> keys = [] {
+    std::vector<AbbreviationKey> out;
+    for (const auto& row : lexicon::ABBREVIATIONS()) {
+      const std::string_view key = row.first;
+      if (key.empty()) throw InternalError("abbreviation table: a row with an empty key");
+      std::size_t at = 0;
+      const char32_t first = next_cp(key, at);
+      const bool matches_first = first != U' ' && first != U'.';
+      const bool spaced = at < key.size() && (key[at] == ' ' || key[at] == '.');
+      while (at < key.size() && key[at] == ' ') ++at;
+      const char32_t next = matches_first && at < key.size() ? lower_cp(next_cp(key, at)) : 0;
+      out.push_back({key, matches_first ? lower_cp(first) : 0, next, spaced, is_abbreviation_word_char(first),
+                     is_abbreviation_word_char(cp_before(key, key.size()))});
+    }
+    return out;
+  }();
+  return keys;
+}
+
+// The keys worth trying at a character, in table order: those whose first
+// letter it is (lower-cased), and those that begin with a space or a full
+// stop; no other key can match there. The lists of the characters below
+// U+0500 (ASCII and Cyrillic) are found by a direct index.
+class KeysByFirst {
+ public:
+  explicit KeysByFirst(const std::vector<AbbreviationKey>& keys) : lists_(1) {
+    for (const AbbreviationKey& key : keys) {
+      if (key.first == 0 || index_of(key.first) != 0) continue;
+      lists_.emplace_back();
+      if (key.first < LOW) {
+        low_[key.first] = static_cast<std::uint16_t>(lists_.size() - 1);
+      } else {
+        high_.emplace_back(key.first, lists_.size() - 1);
+      }
+    }
+    for (const AbbreviationKey& key : keys) {
+      for (std::size_t i = 0; i < lists_.size(); ++i) {
+        if (key.first == 0 || (i != 0 && index_of(key.first) == i)) lists_[i].push_back(&key);
+      }
+    }
+  }
+  const std::vector<const AbbreviationKey*>& at(char32_t first) const { return lists_[index_of(first)]; }
+
+ private:
+  static constexpr char32_t LOW = 0x0500;
+  std::size_t index_of(char32_t c) const {
+    if (c < LOW) return low_[c];
+    for (const auto& [first, index] : high_)
+      if (first == c) return index;
+    return 0;
+  }
+  // lists_[0]: the keys that begin with a space or a full stop
+  std::vector<std::vector<const AbbreviationKey*>> lists_;
+  std::array<std::uint16_t, LOW> low_{};
+  std::vector<std::pair<char32_t, std::size_t>> high_;
+};
+
+const KeysByFirst& ABBREVIATION_KEYS_BY_FIRST() {
+  static const KeysByFirst keys(ABBREVIATION_KEYS());
+  return keys;
+}
+
+bool free_left(std::string_view text, std::size_t start) {
+  return start == 0 || !is_abbreviation_word_char(cp_before(text, start));
+}
+
+// The right side is free at the end of the text, after a key that ends in a
+// non-word character (a full stop), or before a non-word character.
+bool free_right(std::string_view text, std::size_t end, const AbbreviationKey& key) {
+  return end == text.size() || !key.ends_in_word_char || !is_abbreviation_word_char(cp_at(text, end));
+}
+
+// Where a key can start: only a character whose lower case is the first of
+// a key (known by its first byte, ASCII, or its first two bytes). When no key
+// begins with a space or a full stop, no key starts inside a word either: a
+// key that begins with a word character needs a free left side, and the
+// others begin with a character that is no word character.
+class KeyStarts {
+ public:
+  explicit KeyStarts(const std::vector<AbbreviationKey>& keys) {
+    std::vector<char32_t> firsts;
+    for (const AbbreviationKey& key : keys) {
+      if (key.first == 0) word_starts_only_ = false;
+      firsts.push_back(key.first);
+    }
+    const auto mark = [&](char32_t c) {
+      std::string bytes;
+      append_cp(bytes, c);
+      const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+      if (bytes.size() == 1) {
+        single_[b[0]] = true;
+      } else {
+        pair_[b[0] << 8 | b[1]] = true;
+      }
+    };
+    for (char32_t f : firsts) mark(f);
+    // lower_cp folds only characters of the Basic Multilingual Plane; the
+    // firsts as a bitset spare a search of the list for each of them
+    std::bitset<0x10000> is_first;
+    for (char32_t f : firsts)
+      if (f < 0x10000) is_first[f] = true;
+    for (char32_t c = 1; c < 0x10000; ++c) {
+      if (c >= 0xD800 && c <= 0xDFFF) continue;
+      const char32_t lower = lower_cp(c);
+      if (lower < 0x10000 && is_first[lower]) mark(c);
+    }
+  }
+  // No position inside a word is worth trying.
+  bool word_starts_only() const { return word_starts_only_; }
+  // Whether a key may start at text[pos] (always, unless word_starts_only()).
+  bool may_start(std::string_view text, std::size_t pos) const {
+    if (!word_starts_only_) return true;
+    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+    return single_[t[pos]] || (pos + 1 < text.size() && pair_[t[pos] << 8 | t[pos + 1]]);
+  }
+
+ private:
+  bool word_starts_only_ = true;
+  std::array<bool, 256> single_{};
+  std::bitset<65536> pair_;
+};
+
+const KeyStarts& ABBREVIATION_KEY_STARTS() {
+  static const KeyStarts starts(ABBREVIATION_KEYS());
+  return starts;
+}
+
+// Every key holds a mark that the text must hold as written ('.', '-',
+// '/', '('): an ASCII byte that is neither a space nor a word character. A
+// key matched at `p` has its first mark at some q >= p, and text[p, q) holds
+// its bytes before that mark (letters match only letters of as many bytes)
+// and spaces. So a key can start only where at most `before` bytes other
+// than spaces stand up to the next mark of the text.
+class KeyAnchors {
+ public:
+  explicit KeyAnchors(const std::vector<AbbreviationKey>& keys) {
+    for (const AbbreviationKey& key : keys) {
+      std::size_t bytes = 0, at = 0;
+      for (; at < key.key.size(); ++at) {
+        const auto b = static_cast<unsigned char>(key.key[at]);
+        if (b < 0x80 && b != ' ' && !is_abbreviation_word_char(b)) break;
+        if (b != ' ') ++bytes;
+      }
+      if (at == key.key.size()) {
+        usable_ = false;  // a key without a mark
+        return;
+      }
+      if (!marks_[static_cast<unsigned char>(key.key[at])]) mark_list_.push_back(key.key[at]);
+      marks_[static_cast<unsigned char>(key.key[at])] = true;
+      before_ = std::max(before_, bytes);
+    }
+    if (mark_list_.size() > MOST_MARKS)
+      throw InternalError("abbreviation table: the keys hold more than eight marks: " + mark_list_);
+  }
+  // The marks of a text, found from a position on: one memchr for each mark
+  // byte, its answer kept until the scan passes it (far cheaper than a look
+  // at every byte).
+  NextByteOf finder(std::string_view text) const { return NextByteOf(text, mark_list_); }
+
+  // The first position from `pos` where a key may start; text.size() when
+  // none may. The next mark from `pos` is kept in `mark` (text.size() when
+  // there is none) for the caller to ask again once past it.
+  std::size_t first_start(std::string_view text, std::size_t pos, std::size_t& mark, NextByteOf& marks) const {
+    if (!usable_) {
+      mark = text.size();
+      return pos;
+    }
+    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+    mark = std::min(marks(pos), text.size());
+    if (mark == text.size()) return text.size();
+    std::size_t start = mark, bytes = 0;
+    while (start > pos && (t[start - 1] == ' ' || bytes++ < before_)) --start;
+    return start;
+  }
+
+ private:
+  static constexpr std::size_t MOST_MARKS = 8;  // the most bytes NextByteOf looks for
+  bool usable_ = true;
+  std::array<bool, 256> marks_{};
+  std::string mark_list_;
+  std::size_t before_ = 0;
+};
+
+const KeyAnchors& ABBREVIATION_KEY_ANCHORS() {
+  static const KeyAnchors anchors(ABBREVIATION_KEYS());
+  return anchors;
+}
+
+// is_abbreviation_word_char of every character of one or two bytes (below
+// U+0800): the scan tells those in line.
+const std::bitset<0x800>& SHORT_WORD_CHARS() {
+  static const std::bitset<0x800> chars = [] {
+    std::bitset<0x800> out;
+    for (char32_t c = 0; c < 0x800; ++c) out[c] = is_abbreviation_word_char(c);
+    return out;
+  }();
+  return chars;
+}
+
+// The character at `pos` as the scan steps over it: its size in bytes, as
+// next_cp reads it, and whether it is a word character.
+struct ScanChar {
+  std::size_t size;
+  bool word;
+};
+
+ScanChar any_scan_char(std::string_view text, std::size_t pos) {
+  std::size_t after = pos;
+  const char32_t c = next_cp(text, after);
+  return {after - pos, is_abbreviation_word_char(c)};
+}
+
+inline ScanChar scan_char(std::string_view text, std::size_t pos, const std::bitset<0x800>& short_word_chars) {
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char lead = t[pos];
+  if (lead < 0x80) return {1, short_word_chars[lead]};
+  if (lead >= 0xC2 && lead <= 0xDF && pos + 1 < text.size() && (t[pos + 1] & 0xC0) == 0x80)
+    return {2, short_word_chars[(lead & 0x1Fu) << 6 | (t[pos + 1] & 0x3Fu)]};
+  return any_scan_char(text, pos);
+}
+
+// The end of the run of word characters at `pos`.
+std::size_t word_end(std::string_view text, std::size_t pos, const std::bitset<0x800>& short_word_chars) {
+  while (pos < text.size()) {
+    const ScanChar c = scan_char(text, pos, short_word_chars);
+    if (!c.word) break;
+    pos += c.size;
+  }
+  return pos;
+}
+
+struct Expansion {
+  std::size_t end;
+  std::string_view key;
+  std::string_view words;
+};
+
+// The first row of the table that stands at `pos` as a whole word.
+std::optional<Expansion> abbreviation_at(std::string_view text, std::size_t pos) {
+  std::size_t at = pos;
+  const auto& candidates = ABBREVIATION_KEYS_BY_FIRST().at(lower_cp(next_cp(text, at)));
+  if (candidates.empty()) return std::nullopt;
+  // The character right after the first, and the first past the spaces there (read when a key needs it).
+  const char32_t second = at < text.size() ? lower_cp(cp_at(text, at)) : 0;
+  std::optional<char32_t> past_spaces;
+  std::optional<bool> left_free;
+  for (const AbbreviationKey* candidate : candidates) {
+    const AbbreviationKey& key = *candidate;
+    if (key.next != 0) {
+      if (key.spaced && !past_spaces) {
+        std::size_t visible = skip_spaces(text, at);
+        past_spaces = visible < text.size() ? lower_cp(next_cp(text, visible)) : 0;
+      }
+      if ((key.spaced ? *past_spaces : second) != key.next) continue;
+    }
+    if (key.needs_free_left && !(left_free ? *left_free : *(left_free = free_left(text, pos)))) continue;
+    const std::optional<std::size_t> end = match_key(text, pos, key.key);
+    if (!end || !free_right(text, *end, key)) continue;
+    const std::string_view written = text.substr(pos, *end - pos);
+    if (const std::string_view* words = readers::ABBREVIATIONS().find(compact_spaces_lower(written)))
+      return Expansion{*end, key.key, *words};
+  }
+  return std::nullopt;
+}
+
+// A capital "М" before a ratio 1:N is a map's scale: "М 1:100 000".
+KESTRIN_REGEX(SCALE, compile(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z0-9'’])М\s*(?=1\s*:\s*\d))"))
+
+// "вид." is an edition only beside its number: before it ("Вид. 3-тє") or
+// after an ordinal ("3-тє вид."); elsewhere it may be the noun вид ending a
+// sentence. Groups: 1 the character before and 2 the letter В/в of the
+// first form; 3 the ordinal and its spaces of the second.
+KESTRIN_REGEX(EDITION, compile(R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z0-9'’])([Вв])ид\.(?=\s*\d)|)"
+                               R"((\d\s*[-–]?\s*[а-яєії]{1,3}\s+)вид\.)"))
+
+std::string read_edition(const Match& m) {
+  if (m.matched(2)) return std::string(m[1]) + std::string(m[2]) + "идання";
+  return std::string(m[3]) + "видання" + std::string(kept_full_stop(m.text(), m.start(), m.end()));
+}
+
+// "В. О.", "Т.В.О.": single capital letters, each with its full stop, are a
+// person's initials, not the abbreviation "в.о." in capitals.
+bool written_as_initials(std::string_view written) {
+  std::size_t letters = 0;
+  for (std::size_t i = 0; i < written.size();) {
+    const char32_t c = next_cp(written, i);
+    if (c == U'.' || c == U' ') continue;
+    if (!is_upper_cyrillic(c) || i >= written.size() || written[i] != '.') return false;
+    ++letters;
+  }
+  return letters >= 2;
+}
+
+// "2 коп.": an abbreviation that is also a unit, after a number, is left for
+// the unit readings, which make it agree with the number.
+bool unit_after_number(std::string_view text, std::size_t pos, const Expansion& found) {
+  std::size_t end = pos;
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return end > 0 && is_ascii_digit(static_cast<unsigned char>(text[end - 1])) &&
+         readers::MEASUREMENTS().find(found.key) != nullptr;
+}
+
+}  // namespace
+
+std::string normalize_abbreviations(std::string_view input) {
+  std::string scaled;
+  // SCALE holds "М" and, in its look-ahead, a colon; "М" is looked for by its
+  // second byte, far rarer than the lead byte of every Cyrillic letter.
+  if (input.find(':') != std::string_view::npos && contains(input, "М"))
+    scaled = sub(input, SCALE(), [](const Match& m) { return std::string(m[1]) + "масштаб "; });
+  if (has_before_full_stop(input, "ид"))
+    scaled = sub(scaled.empty() ? input : std::string_view(scaled), EDITION(), read_edition);
+  if (std::optional<std::string> days = read_weekdays(scaled.empty() ? input : std::string_view(scaled)))
+    scaled = std::move(*days);
+  const std::string_view text = scaled.empty() ? input : std::string_view(scaled);
+  std::string out;
+  out.reserve(text.size());
+  const KeyStarts& starts = ABBREVIATION_KEY_STARTS();
+  const std::bitset<0x800>& short_word_chars = SHORT_WORD_CHARS();
+  const KeyAnchors& anchors = ABBREVIATION_KEY_ANCHORS();
+  std::size_t pos = 0, copied = 0;  // text[copied, pos) waits to be copied as written
+  std::size_t mark = 0;             // the next mark of a key from pos, once known
+  bool mark_known = false;
+  NextByteOf marks = anchors.finder(text);
+  while (pos < text.size()) {
+    if (!mark_known || pos > mark) {
+      // Go on from the last space before the first position where a key may
+      // start: the scan stops at every space, and no key starts before it.
+      const std::size_t start = anchors.first_start(text, pos, mark, marks);
+      mark_known = true;
+      if (start == text.size()) break;
+      const std::size_t space = text.substr(pos, start - pos).rfind(' ');
+      if (space != std::string_view::npos) pos += space + 1;
+    }
+    std::optional<Expansion> found;
+    if (starts.may_start(text, pos)) found = abbreviation_at(text, pos);
+    if (found && (written_as_initials(text.substr(pos, found->end - pos)) || unit_after_number(text, pos, *found)))
+      found.reset();
+    if (!found) {
+      const ScanChar c = scan_char(text, pos, short_word_chars);
+      pos += c.size;
+      // inside a word no key can start
+      if (starts.word_starts_only() && c.word) pos = word_end(text, pos, short_word_chars);
+      continue;
+    }
+    out += text.substr(copied, pos - copied);
+    std::string_view words = found->words;
+    if (const WordForms* forms = readers::ABBREVIATION_FORMS().find(words)) {
+      // "у табл." -> "у таблиці": a noun in the case the word before asks for.
+      const Case c = case_before_noun(text.substr(0, pos), forms->gender);
+      words = (forms->plural_only ? forms->plural : forms->singular)[static_cast<std::size_t>(c)];
+    }
+    out += is_upper_cyrillic(cp_at(text, pos)) ? capitalize_first_letter(words) : std::string(words);
+    const std::size_t start = pos;
+    pos = copied = found->end;
+    const bool ends_with_stop = found->key.back() == '.';
+    if (ends_with_stop && (pos == text.size() || (is_phrase_ending(found->key) &&
+                                                  full_stop_ends_sentence(text, start, pos))))
+      out += '.';
+    // "табл.2": the words never run into what was written right after the stop.
+    if (ends_with_stop && pos < text.size() && is_abbreviation_word_char(cp_at(text, pos))) out += ' ';
+  }
+  out += text.substr(copied);
+  return out;
+}
+
+}  // namespace kestrin

@@ -1,0 +1,170 @@
+// Acronyms spelled letter by letter: a run of two or more capitals with no
+// vowel ("ПДВ"), an acronym of capitals with small letters between them that
+// cannot be said as a word ("КЗпП"), and the acronyms written in small
+// letters that are spelled ("рф").
+
+#include <algorithm>
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kestrin/lexicon.hpp"
+#include "kestrin/morphology.hpp"
+#include "kestrin/passes.hpp"
+#include "kestrin/passes/abbreviations/abbreviations.hpp"
+#include "kestrin/passes/abbreviations/scan.hpp"
+#include "kestrin/text.hpp"
+
+namespace kestrin {
+
+using namespace abbreviations;
+
+namespace abbreviations {
+
+// The names of the letters of a run, one space between them; a small
+// letter is named as its capital.
+void append_letter_names(std::string& out, std::string_view run) {
+  std::string capitals;
+  for (std::size_t i = 0; i < run.size();) {
+    const char32_t c = next_cp(run, i);
+    const char32_t upper = upper_letter(c);
+    append_cp(capitals, upper != 0 ? upper : c);
+  }
+  bool first = true;
+  for (const std::string& name : letter_names(capitals)) {
+    if (!first) out += ' ';
+    out += name;
+    first = false;
+  }
+}
+
+}  // namespace abbreviations
+
+namespace {
+
+// The end of the run of upper-case Cyrillic letters at `pos`, with the
+// number of its letters and whether one of them is a vowel.
+struct CapitalRun {
+  std::size_t end;
+  std::size_t letters = 0;
+  bool vowel = false;
+};
+
+// The two-byte sequences of the upper-case Ukrainian vowels, by their two
+// bytes, as CAPITAL_PAIRS.
+const std::bitset<65536>& CAPITAL_VOWEL_PAIRS() {
+  static const std::bitset<65536> pairs =
+      two_byte_pairs([](char32_t c) { return is_upper_cyrillic(c) && is_ukrainian_vowel(c); });
+  return pairs;
+}
+
+// Every capital is two bytes: their pairs tell the capitals and their vowels
+// without decoding a character.
+CapitalRun capital_run(std::string_view text, std::size_t pos) {
+  const std::bitset<65536>& capitals = CAPITAL_PAIRS();
+  const std::bitset<65536>& vowels = CAPITAL_VOWEL_PAIRS();
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  CapitalRun run{pos};
+  while (run.end + 1 < text.size()) {
+    const unsigned pair = t[run.end] << 8 | t[run.end + 1];
+    if (!capitals[pair]) break;
+    ++run.letters;
+    run.vowel = run.vowel || vowels[pair];
+    run.end += 2;
+  }
+  return run;
+}
+
+// The end of the word of Ukrainian letters at `pos`.
+std::size_t letters_end(std::string_view text, std::size_t pos) { return skip_while(text, pos, is_ukrainian_letter); }
+
+// How an acronym of capitals with single small letters between them, a
+// capital first and last, is said ("КУпАП", "ТзОВ", "КЗпП"); a capitalised
+// word ("Мі") or a compound name ("ПриватБанк") is none.
+enum class MixedCase : std::uint8_t { none, as_word, spelled };
+
+// One with a vowel and no three consonants in a row is said as a word, as
+// written ("КУпАП", "ПрАТ", "НаУКМА", "СНіП"); one with no vowel ("КЗпП"), or
+// with a cluster no word holds ("ІнГЗК"), letter by letter.
+MixedCase mixed_case_acronym(std::string_view word) {
+  std::size_t capitals = 0, small = 0, consonants = 0, at = 0;
+  bool last_small = false, vowel = false, cluster = false;
+  while (at < word.size()) {
+    const char32_t c = next_cp(word, at);
+    const bool capital = is_upper_cyrillic(c);
+    if (!capital && (last_small || capitals == 0)) return MixedCase::none;  // two small letters in a row, or one first
+    capitals += capital;
+    small += !capital;
+    last_small = !capital;
+    const bool is_vowel = is_ukrainian_vowel(c);
+    vowel = vowel || is_vowel;
+    consonants = is_vowel ? 0 : consonants + 1;
+    cluster = cluster || consonants >= 3;
+  }
+  if (capitals < 2 || small < 1 || last_small) return MixedCase::none;
+  return vowel && !cluster ? MixedCase::as_word : MixedCase::spelled;
+}
+
+// The acronyms written in small letters that are spelled ("рф"), found
+// where no letter stands right before or after them.
+std::string spell_lowercase_acronyms(std::string_view text) {
+  // every acronym has two letters at least, and no letter stands before it
+  static const WordStarts acronyms(lexicon::LOWERCASE_ACRONYMS(), 0);
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t at = acronyms.next(text, 0); at < text.size(); at = acronyms.next(text, at + 1)) {
+    if (at < copied || (at > 0 && is_word_letter(cp_before(text, at)))) continue;
+    const std::size_t end = letters_end(text, at);
+    const std::string_view word = text.substr(at, end - at);
+    if (std::ranges::find(lexicon::LOWERCASE_ACRONYMS(), word) == lexicon::LOWERCASE_ACRONYMS().end() ||
+        (end < text.size() && is_word_letter(cp_at(text, end))))
+      continue;
+    out += text.substr(copied, at - copied);
+    append_letter_names(out, word);
+    copied = end;
+  }
+  if (copied == 0) return std::string(text);
+  out += text.substr(copied);
+  return out;
+}
+
+}  // namespace
+
+// Both scans copy the text between two characters they may change whole.
+std::string expand_abbreviations(std::string_view input) {
+  const std::string lowercase = spell_lowercase_acronyms(input);
+  const std::string_view text(lowercase);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t copied = 0;
+  for (std::size_t pos = next_capital(text, 0); pos < text.size(); pos = next_capital(text, pos)) {
+    if (pos == 0 || !is_word_letter(cp_before(text, pos))) {
+      const std::size_t end = letters_end(text, pos);
+      const bool word_ends = end == text.size() || !is_word_letter(cp_at(text, end));
+      const MixedCase mixed = word_ends ? mixed_case_acronym(text.substr(pos, end - pos)) : MixedCase::none;
+      if (mixed == MixedCase::spelled) {
+        out += text.substr(copied, pos - copied);
+        append_letter_names(out, text.substr(pos, end - pos));
+        pos = copied = end;
+        continue;
+      }
+      if (mixed == MixedCase::as_word) {
+        pos = end;
+        continue;
+      }
+    }
+    const CapitalRun run = capital_run(text, pos);
+    if (run.letters >= 2 && !run.vowel) {
+      out += text.substr(copied, pos - copied);
+      append_letter_names(out, text.substr(pos, run.end - pos));
+      copied = run.end;
+    }
+    pos = run.end;
+  }
+  out += text.substr(copied);
+  return out;
+}
+
+}  // namespace kestrin

@@ -1,0 +1,207 @@
+// The nouns written as abbreviations and the case they take (nouns.hpp).
+
+#include "kestrin/passes/abbreviations/nouns.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+#include "kestrin/agreement.hpp"
+#include "kestrin/passes/abbreviations/scan.hpp"
+#include "kestrin/text.hpp"
+
+namespace kestrin::abbreviations {
+
+const WordForms* forms_of(std::string_view word) { return readers::ABBREVIATION_FORMS().find(word); }
+
+Gender gender_of(std::string_view word) {
+  const WordForms* forms = forms_of(word);
+  return forms ? forms->gender : Gender::masculine;
+}
+
+std::string_view word_form(std::string_view word, Case c, bool plural) {
+  const WordForms* forms = forms_of(word);
+  if (!forms) return word;
+  return (plural || forms->plural_only ? forms->plural : forms->singular)[static_cast<std::size_t>(c)];
+}
+
+std::string written_like(std::string_view form, bool capital) {
+  return capital ? capitalize_first_letter(form) : std::string(form);
+}
+
+std::string_view last_word(std::string_view before) {
+  std::size_t end = before.size();
+  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
+  std::size_t start = end;
+  while (start > 0) {
+    const std::size_t at = character_before(before, start);
+    std::size_t next = at;
+    const char32_t c = next_cp(before, next);
+    if (!is_word_letter(c) && c != U'-') break;
+    start = at;
+  }
+  return before.substr(start, end - start);
+}
+
+bool ends_with_number(std::string_view before) {
+  std::size_t end = before.size();
+  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
+  return end > 0 && is_ascii_digit(static_cast<unsigned char>(before[end - 1]));
+}
+
+// --- coordinated nouns: "по вул. Миру та вул. Максютова" ----------------------
+
+namespace {
+
+std::string_view trim_end(std::string_view text) {
+  while (!text.empty() && is_white_space(cp_before(text, text.size())))
+    text = text.substr(0, character_before(text, text.size()));
+  return text;
+}
+
+// The text before the comma or the conjunction (та, і, й, або, чи, а також)
+// that ends `before`; nothing when none ends it.
+std::optional<std::string_view> before_coordination(std::string_view before) {
+  const std::string_view trimmed = trim_end(before);
+  if (trimmed.ends_with(",")) return trimmed.substr(0, trimmed.size() - 1);
+  const std::string_view word = last_word(trimmed);
+  if (word.empty()) return std::nullopt;
+  const std::string lower = lower_text(word);
+  std::string_view head = trim_end(trimmed.substr(0, trimmed.size() - word.size()));
+  if (lower == "також" && lower_text(last_word(head)) == "а") {
+    return trim_end(head.substr(0, head.size() - last_word(head).size()));
+  }
+  for (std::string_view conjunction : {"та", "і", "й", "або", "чи"}) {
+    if (lower == conjunction) return head.ends_with(",") ? head.substr(0, head.size() - 1) : head;
+  }
+  return std::nullopt;
+}
+
+// The last token of `text` (after white space), and the text before it.
+std::pair<std::string_view, std::string_view> last_token(std::string_view text) {
+  text = trim_end(text);
+  std::size_t start = text.size();
+  while (start > 0 && !is_white_space(cp_before(text, start))) start = character_before(text, start);
+  return {text.substr(start), text.substr(0, start)};
+}
+
+// A token of a name after an address noun: a capitalised word, an initial,
+// a number ("15 Квітня, 31"), each maybe with a comma.
+bool is_name_token(std::string_view token) {
+  if (token.ends_with(",")) token.remove_suffix(1);
+  if (token.empty()) return false;
+  const char32_t first = cp_at(token, 0);
+  return is_upper_cyrillic(first) || is_ascii_upper(first) || is_ascii_digit(first) || first == U'«' || first == U'"';
+}
+
+// The case of a written form of an address noun (площу, вулиці): the one the
+// word before it governs where the form can stand in it, else the first.
+std::optional<Case> written_address_case(std::string_view token, std::string_view before) {
+  const std::string lower = lower_text(token);
+  for (const AbbreviatedNoun& noun : ADDRESS_NOUNS) {
+    const WordForms* forms = forms_of(noun.word);
+    if (forms == nullptr) continue;
+    std::optional<Case> found;
+    const std::optional<Case> governed = noun_case_after(before);
+    for (Case c : {Case::nom, Case::gen, Case::dat, Case::acc, Case::ins, Case::loc}) {
+      if (forms->singular[static_cast<std::size_t>(c)] != lower) continue;
+      if (!found || governed == c) found = c;
+    }
+    if (found) return found;
+  }
+  return std::nullopt;
+}
+
+// "по вул. Миру та вул. Максютова", "через вул. А, просп. Б, площу В та
+// вул. Г": an address noun after a comma or a conjunction, with no word of
+// its own that governs it, takes the case of the address noun that opens the
+// item before it (an abbreviation or a full word, then its name); nothing
+// when no such item stands there or that noun is governed by nothing either.
+std::optional<Case> coordinated_address_case(std::string_view before) {
+  for (int items = 0; items < 12; ++items) {
+    const std::optional<std::string_view> head = before_coordination(before);
+    if (!head) return std::nullopt;
+    auto [token, rest] = last_token(*head);
+    for (int names = 0; names < 6 && is_name_token(token) && !token.ends_with("."); ++names) {
+      std::tie(token, rest) = last_token(rest);
+    }
+    // initials ("М.") and names written right after the full stop ("вул.Миру")
+    while (token.ends_with(".") && is_name_token(token) && !rest.empty()) std::tie(token, rest) = last_token(rest);
+    std::string_view abbreviation = token;
+    if (const std::size_t stop = abbreviation.find('.'); stop != std::string_view::npos) {
+      abbreviation = abbreviation.substr(0, stop);
+    }
+    // an abbreviation with its full stop, or one written with a hyphen (р-н)
+    const bool abbreviated = token.size() > abbreviation.size() || abbreviation.find('-') != std::string_view::npos;
+    if (abbreviated && !noun_word(ADDRESS_NOUNS, lower_text(abbreviation)).empty()) {
+      if (const std::optional<Case> c = noun_case_after(rest)) return c;
+      before = rest;
+      continue;
+    }
+    return written_address_case(token, rest);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Case> coordinated_section_case(std::string_view before, std::string_view key) {
+  for (int items = 0; items < 12; ++items) {
+    const std::optional<std::string_view> head = before_coordination(before);
+    if (!head) return std::nullopt;
+    std::string_view rest = trim_end(*head);
+    if (rest.ends_with(")")) {
+      const std::size_t open = rest.rfind('(');
+      if (open == std::string_view::npos) return std::nullopt;
+      rest = trim_end(rest.substr(0, open));
+    }
+    // back over the chain "ч.4 ст.191": abbreviations and numbers only
+    std::optional<std::string_view> earlier;
+    for (int tokens = 0; tokens < 8 && !rest.empty(); ++tokens) {
+      auto [token, left] = last_token(rest);
+      const std::size_t stop = token.find('.');
+      const std::string_view letters = token.substr(0, stop);
+      const bool number = !token.empty() && is_ascii_digit(cp_at(token, 0));
+      if (!number && (stop == std::string_view::npos || noun_word(SECTION_NOUNS, lower_text(letters)).empty())) break;
+      rest = left;
+      if (!number && lower_text(letters) == key) {
+        earlier = left;
+        break;
+      }
+    }
+    if (!earlier) return std::nullopt;
+    if (const std::optional<Case> c = noun_case_after(*earlier)) return c;
+    before = *earlier;
+  }
+  return std::nullopt;
+}
+
+Case case_before_noun(std::string_view before, Gender gender) {
+  if (const std::optional<Case> c = noun_case_after(before)) return *c;
+  if (const std::optional<Case> c = adjective_case(last_word(before), gender, false)) {
+    if (*c != Case::nom && *c != Case::acc) return *c;
+  }
+  if (const std::optional<Case> c = coordinated_address_case(before)) return *c;
+  return Case::nom;
+}
+
+Case case_after_name(std::string_view before, Gender gender) {
+  const std::string_view adjective = last_word(before);
+  if (!adjective.empty()) {
+    const std::string_view ahead = before.substr(0, before.rfind(adjective));
+    const bool locative = noun_case_after(ahead).value_or(Case::loc) != Case::dat;
+    if (const std::optional<Case> c = adjective_case(adjective, gender, false, locative)) return *c;
+  }
+  return case_before_noun(before, gender);
+}
+
+std::optional<Case> district_case(std::string_view written) {
+  if (written.ends_with("ну")) return Case::gen;
+  if (written.ends_with("ні")) return Case::loc;
+  if (written.ends_with("ном")) return Case::ins;
+  return std::nullopt;
+}
+
+}  // namespace kestrin::abbreviations
