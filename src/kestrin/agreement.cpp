@@ -2001,13 +2001,11 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
 bool money_follows(std::string_view after) { return money_after(after); }
 
 std::optional<Gender> listed_noun_gender(std::string_view whole_before, std::string_view after) {
-  const WordReadings next = dictionary_readings(word_at(after, skip_spaces(after, 0)));
-  const bool adjective = std::any_of(next.begin(), next.end(), [](const WordReading& r) {
-    return r.pos == PartOfSpeech::adjective && r.plural;
-  });
-  if (!adjective) return std::nullopt;
+  const std::string_view word = word_at(after, skip_spaces(after, 0));
+  if (word.empty()) return std::nullopt;
   // The last colon with no mark of a sentence's or a clause's end after it,
-  // in the number's neighbourhood.
+  // in the number's neighbourhood, found before the word is looked up: the
+  // colon is rare, the dictionary's answer dear.
   const std::string_view before = last_part(whole_before);
   std::size_t colon = before.size();
   for (; colon > 0; --colon) {
@@ -2015,6 +2013,11 @@ std::optional<Gender> listed_noun_gender(std::string_view whole_before, std::str
     if (c == ':' || c == '.' || c == '!' || c == '?' || c == ';') break;
   }
   if (colon == 0 || before[--colon] != ':') return std::nullopt;
+  const WordReadings next = dictionary_readings(word);
+  const bool adjective = std::any_of(next.begin(), next.end(), [](const WordReading& r) {
+    return r.pos == PartOfSpeech::adjective && r.plural;
+  });
+  if (!adjective) return std::nullopt;
   const std::size_t end = skip_back_while(before, colon, white_space);
   const std::size_t start = skip_back_while(before, end, is_word_char);
   const WordReadings readings = dictionary_readings(before.substr(start, end - start));
