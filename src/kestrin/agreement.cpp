@@ -1081,8 +1081,9 @@ struct LookBefore {
 // list or a chain of counts of any length costs each of its numbers the same.
 constexpr int EARLIER_AMOUNTS = 12;
 
-// The looks at earlier amounts one look before a number has left; every
-// look it makes for itself or for an earlier amount takes one.
+// The looks at earlier amounts that one look before a number may still
+// make, shared by every look it leads to: each look at an earlier amount
+// takes one, so that the looks nest at most EARLIER_AMOUNTS deep.
 struct EarlierLooks {
   int left = EARLIER_AMOUNTS;
   bool take() {
