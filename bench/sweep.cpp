@@ -801,7 +801,7 @@ struct Family {
 };
 
 // The largest size of the scaling table.
-constexpr std::size_t LARGEST = 10'000'000;
+constexpr std::size_t LARGEST = 10 * 1024 * 1024;
 
 // The input of `fam` of about `size` bytes.
 std::string input_of(const Family& fam, std::size_t size) {
@@ -842,11 +842,24 @@ std::vector<Family> corpus_families(const std::string& path) {
           {"corpus fragments without spaces", "", std::move(fragments), "", true}};
 }
 
+// The numbers 1, 2, 3... joined by ", " to LARGEST bytes: a list of counts
+// whose items all differ.
+std::string counting_list() {
+  std::string out;
+  out.reserve(LARGEST + 16);
+  for (std::size_t n = 1; out.size() < LARGEST; ++n) {
+    if (n > 1) out += ", ";
+    out += std::to_string(n);
+  }
+  return out;
+}
+
 // Digit groups of one to four digits joined by each group separator, alone,
-// after a ticker and before a ticker or a currency; then the units and tails
-// of the long-input test cases.
+// after a ticker and before a ticker or a currency; a list of counts; then
+// the units and tails of the long-input test cases.
 std::vector<Family> scaling_families(const std::string& corpus) {
   std::vector<Family> out = corpus_families(corpus);
+  out.push_back({"counting list 1, 2, 3", "", counting_list(), "", true});
   const std::vector<std::pair<std::string, std::string>> separators = {
       {".", "."}, {",", ","}, {"space", " "}, {"nbsp", "\u00A0"}};
   const std::vector<std::pair<std::string, std::string>> tails = {
@@ -905,14 +918,15 @@ double all_presets_seconds(std::string_view in, int rounds) {
   });
 }
 
-// normalize_with under all presets at 100 KB, 1 MB and 10 MB of each family
-// whose name holds `filter`, and the ratios 1 MB / 100 KB and 10 MB / 1 MB
-// (10 when linear). A family whose call at one size takes longer than
-// `give_up` seconds is not run at the next. Returns the largest ratio.
+// normalize_with under all presets at 256 KB, 1 MB and 10 MB of each family
+// whose name holds `filter`, and the ratios 1 MB / 256 KB and 10 MB / 1 MB
+// (4 and 10 when linear). A family whose call at one size takes longer than
+// `give_up` seconds is not run at the next. Returns the largest ratio over
+// the ratio of the sizes (1 when linear).
 double sweep_scaling(const std::string& filter, const std::string& corpus, double give_up = 20) {
-  std::printf("\n== scaling: processor ms for normalize under all presets at 100 KB / 1 MB / 10 MB;"
-              " 1 MB / 100 KB and 10 MB / 1 MB ==\n");
-  constexpr std::size_t SIZES[3] = {100'000, 1'000'000, LARGEST};
+  std::printf("\n== scaling: processor ms for normalize under all presets at 256 KB / 1 MB / 10 MB;"
+              " 1 MB / 256 KB and 10 MB / 1 MB ==\n");
+  constexpr std::size_t SIZES[3] = {256 * 1024, 1024 * 1024, LARGEST};
   double worst = 0;
   std::string worst_name;
   for (const Family& fam : scaling_families(corpus)) {
@@ -920,14 +934,15 @@ double sweep_scaling(const std::string& filter, const std::string& corpus, doubl
     double t[3] = {0, 0, 0};
     std::size_t k = 0;
     for (std::size_t size : SIZES) {
-      t[k] = all_presets_seconds(input_of(fam, size), size < 1'000'000 ? 3 : size < LARGEST ? 2 : 1);
+      t[k] = all_presets_seconds(input_of(fam, size), size < SIZES[1] ? 3 : size < LARGEST ? 2 : 1);
       if (t[k++] > give_up) break;
     }
     // On a busy machine one slow round can make a linear family look
-    // superlinear: a ratio above 12 is timed again (the best of each size
-    // kept) before it stands.
+    // superlinear: a ratio more than a fifth above the ratio of the sizes is
+    // timed again (the best of each size kept) before it stands.
+    const auto linear = [&](std::size_t i) { return static_cast<double>(SIZES[i]) / static_cast<double>(SIZES[i - 1]); };
     for (std::size_t i = 1; i < k; ++i) {
-      for (int again = 0; again < 2 && t[i] / t[i - 1] > 12; ++again) {
+      for (int again = 0; again < 2 && t[i] / t[i - 1] > 1.2 * linear(i); ++again) {
         for (std::size_t j : {i - 1, i}) t[j] = std::min(t[j], all_presets_seconds(input_of(fam, SIZES[j]), 1));
       }
     }
@@ -937,7 +952,7 @@ double sweep_scaling(const std::string& filter, const std::string& corpus, doubl
       if (i < k) {
         const double r = t[i] / t[i - 1];
         std::snprintf(ratio, sizeof ratio, "%6.1f", r);
-        if (r > worst) worst = r, worst_name = fam.name;
+        if (r / linear(i) > worst) worst = r / linear(i), worst_name = fam.name;
       } else {
         std::snprintf(ratio, sizeof ratio, " (stopped)");
         worst = 1e9, worst_name = fam.name;
@@ -947,7 +962,7 @@ double sweep_scaling(const std::string& filter, const std::string& corpus, doubl
     std::printf("  %s %9.1f %9.1f %9.1f  %s\n", padded(fam.name, 44).c_str(), t[0] * 1e3, t[1] * 1e3,
                 t[2] * 1e3, ratios.c_str());
   }
-  std::printf("largest ratio: %.1f (%s)\n", worst, worst_name.c_str());
+  std::printf("largest ratio to the ratio of the sizes: %.2f (%s)\n", worst, worst_name.c_str());
   return worst;
 }
 

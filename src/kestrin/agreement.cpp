@@ -1076,7 +1076,24 @@ struct LookBefore {
   bool persons = false;     // the word before is a plural noun in an oblique case (особам, дітей) or a person (пацієнта)
 };
 
-LookBefore look_before(std::string_view before, bool amount);
+// How many earlier amounts (items of a list, amounts joined by a
+// conjunction or left without their words) one look reads the words of: a
+// list or a chain of counts of any length costs each of its numbers the same.
+constexpr int EARLIER_AMOUNTS = 12;
+
+// The looks at earlier amounts that one look before a number may still
+// make, shared by every look it leads to: each look at an earlier amount
+// takes one, so that the looks nest at most EARLIER_AMOUNTS deep.
+struct EarlierLooks {
+  int left = EARLIER_AMOUNTS;
+  bool take() {
+    if (left == 0) return false;
+    --left;
+    return true;
+  }
+};
+
+LookBefore look_back(std::string_view before, bool amount, EarlierLooks& looks, bool follow_list = true);
 
 // Whether `before` ends with a dash set apart by spaces (a left-out verb).
 bool ends_with_dash(std::string_view before) {
@@ -1105,7 +1122,7 @@ bool opens_clause(std::string_view text, std::size_t at) {
 // them. An amount after a noun that opens the clause of `before`, or after a
 // noun of price, counts in the subject a dash then predicates of (Вартість 2
 // квитків — 900 грн, середня ціна 1 га — 30 тис. грн): it has no part in it. Nothing when no such amount has any.
-LookBefore parallel_amount(std::string_view before) {
+LookBefore parallel_amount(std::string_view before, EarlierLooks& looks) {
   std::size_t end = before.size();
   bool capital_after = false;  // the token after this one opens with a capital
   for (int tokens = 0; tokens < 20; ++tokens) {
@@ -1126,7 +1143,8 @@ LookBefore parallel_amount(std::string_view before) {
     const bool year = token.size() == 4 && (token.starts_with("1") || token.starts_with("20")) &&
                       std::all_of(token.begin(), token.end(), [](char c) { return is_ascii_digit(c); });
     if (is_ascii_digit(token.front()) && !year) {
-      LookBefore earlier = look_before(before.substr(0, start), true);
+      if (!looks.take()) return {};
+      LookBefore earlier = look_back(before.substr(0, start), true, looks);
       if (earlier.governor && earlier.governor->cue == Cue::frame &&
           (earlier.governor->price || opens_clause(before, earlier.governor->start))) {
         return {};
@@ -1143,8 +1161,10 @@ LookBefore parallel_amount(std::string_view before) {
 // listed after govern it too (до 2200 для чоловіків і 1800), and a verb
 // before phrases of a preposition and its noun still has it as its object
 // (Влийте до крихти ½ склянки); a label after a noun (статті 7), or a noun
-// after a conjunction (Фонду та ТОВ), is never looked at so.
-LookBefore look_before(std::string_view before, bool amount) {
+// after a conjunction (Фонду та ТОВ), is never looked at so. `before` is
+// the neighbourhood of the number; with `follow_list` false the items of a
+// list before it are left to the caller, which walks them.
+LookBefore look_back(std::string_view before, bool amount, EarlierLooks& looks, bool follow_list) {
   const GoverningTable& table = governing();
   // The words at the end of `before`, last first, each with its start; only
   // white space may stand between two of them and after the last.
@@ -1257,9 +1277,10 @@ LookBefore look_before(std::string_view before, bool amount) {
       // "до 2200 для чоловіків і 1800": counts joined by a conjunction share
       // the case the word before the first one governs.
       if (conjunction && word != "а" && amount) {
-        if (const std::optional<std::size_t> other = coordinated_amount(before, words[first].start)) {
+        const std::optional<std::size_t> other = coordinated_amount(before, words[first].start);
+        if (other && looks.take()) {
           const std::string_view head = before.substr(0, *other);
-          LookBefore joined = look_before(head, true);
+          LookBefore joined = look_back(head, true, looks);
           // "більше 80% шкіл і 30% закладів": a compared amount and another;
           // "близько 8 унцій або 240 мілілітрів": one amount told two ways.
           const bool another = joined.governor && joined.governor->cue == Cue::comparison && word != "або" &&
@@ -1274,7 +1295,7 @@ LookBefore look_before(std::string_view before, bool amount) {
         if (words.size() > first + 1 && words[first + 1].lower == "а" &&
             skip_back_while(before, words[first + 1].start, white_space) > 0 &&
             before[skip_back_while(before, words[first + 1].start, white_space) - 1] == ',') {
-          if (LookBefore parallel = parallel_amount(before.substr(0, words[first + 1].start)); parallel.governor) {
+          if (LookBefore parallel = parallel_amount(before.substr(0, words[first + 1].start), looks); parallel.governor) {
             return parallel;
           }
         }
@@ -1366,10 +1387,14 @@ LookBefore look_before(std::string_view before, bool amount) {
   }
   // "візьміть 1 літр молока, 100 г дріжджів, 1,2 кг цукру": an amount that
   // follows a comma in a list of amounts is one more object of the verb
-  // before the list's first.
+  // before the list's first. The items are walked back one at a time, the
+  // words before each read by a look that leaves the list to this walk.
   if (words.empty() && amount) {
-    if (const std::optional<std::size_t> item = listed_amount(before)) {
-      LookBefore listed = look_before(before.substr(0, *item), true);
+    std::string_view rest = before;
+    for (std::optional<std::size_t> item = follow_list ? listed_amount(rest) : std::nullopt; item && looks.take();
+         item = listed_amount(rest)) {
+      rest = rest.substr(0, *item);
+      LookBefore listed = look_back(rest, true, looks, false);
       if (listed.governor && listed.governor->cue == Cue::verb) return listed;
     }
     // "у межах 34—96 ГДК, цинку та марганцю — 10—91 ГДК", "склало 1,9 %, у
@@ -1378,7 +1403,7 @@ LookBefore look_before(std::string_view before, bool amount) {
     // verb is left out so; a preposition's amount after a dash is a
     // predicate of its own (Ширина — до 12 км. Площа — 350 км²).
     if (ends_with_dash(before)) {
-      if (LookBefore parallel = parallel_amount(before);
+      if (LookBefore parallel = parallel_amount(before, looks);
           parallel.governor && (parallel.governor->cue == Cue::frame || parallel.governor->cue == Cue::verb)) {
         return parallel;
       }
@@ -1399,6 +1424,17 @@ LookBefore look_before(std::string_view before, bool amount) {
   LookBefore none;
   none.adjective = adjective;
   return none;
+}
+
+// look_back over the neighbourhood of a number: the governing words and
+// the amounts before it in reach of a look, with the governor's start in
+// `before`.
+LookBefore look_before(std::string_view before, bool amount) {
+  const std::string_view near = last_part(before);
+  EarlierLooks looks;
+  LookBefore out = look_back(near, amount, looks);
+  if (out.governor) out.governor->start += before.size() - near.size();
+  return out;
 }
 
 }  // namespace
@@ -1461,7 +1497,7 @@ bool governs_instrumental(std::string_view lower) {
 
 bool ends_with_copula_of_predicate(std::string_view before) {
   static constexpr std::string_view COPULAS[] = {"буде", "був", "була", "було", "стане", "стало", "став", "стала"};
-  const std::vector<std::string> words = words_back(before, 30);
+  const std::vector<std::string> words = words_back(last_part(before), 30);
   if (words.empty()) return false;
   if (words[0] == "є") return true;
   if (std::ranges::find(COPULAS, words[0]) == std::end(COPULAS)) return false;
@@ -1688,14 +1724,19 @@ bool money_after(std::string_view after) {
     }
     return out;
   }();
+  // A name, a code, a sign or a scale word is short: a longer run of text
+  // is none of them and is not read to its end.
+  static constexpr std::size_t LONGEST_TOKEN = 64;
   std::size_t at = skip_spaces(after, 0);
   for (int tokens = 0; tokens < 2; ++tokens) {
-    const std::size_t end = skip_while(after, at, [](char32_t c) { return !is_white_space(c); });
-    std::string token = lower_text(after.substr(at, end - at));
+    const std::string_view head = first_part(after.substr(at), LONGEST_TOKEN);
+    const std::size_t end = skip_while(head, 0, [](char32_t c) { return !is_white_space(c); });
+    if (end == head.size() && at + end < after.size()) return false;
+    std::string token = lower_text(head.substr(0, end));
     while (!token.empty() && std::string_view(".,;:!?)").find(token.back()) != std::string_view::npos) token.pop_back();
     if (names.contains(token)) return true;
     if (!is_multiplier(token) && !is_scale_word(token)) return false;
-    at = skip_spaces(after, end);
+    at = skip_spaces(after, at + end);
   }
   return false;
 }
@@ -1748,9 +1789,10 @@ namespace {
 
 // "гранично допустимих концентрацій (ГДК), … 10—91 ГДК": the gender of an
 // acronym that the text spelled out before it, the phrase's last word
-// before the acronym in brackets (концентрацій: feminine). Nothing for any
-// other text after the number.
-std::optional<Gender> defined_acronym_gender(std::string_view before, std::string_view after) {
+// before the acronym in brackets (концентрацій: feminine), in the number's
+// neighbourhood. Nothing for any other text after the number.
+std::optional<Gender> defined_acronym_gender(std::string_view whole_before, std::string_view after) {
+  const std::string_view before = last_part(whole_before);
   const std::size_t at = skip_spaces(after, 0);
   const std::size_t end = skip_while(after, at, [](char32_t c) { return upper_letter(lower_cp(c)) == c && is_ukrainian_letter(c); });
   if (end == at || letter_count(after.substr(at, end - at)) < 2) return std::nullopt;
@@ -1989,16 +2031,20 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
 
 bool money_follows(std::string_view after) { return money_after(after); }
 
-std::optional<Gender> listed_noun_gender(std::string_view before, std::string_view after) {
+std::optional<Gender> listed_noun_gender(std::string_view whole_before, std::string_view after) {
+  const std::string_view word = word_at(after, skip_spaces(after, 0));
+  if (word.empty()) return std::nullopt;
   // The last colon with no mark of a sentence's or a clause's end after it,
-  // found first: the colon is rare, the dictionary's answer dear.
+  // in the number's neighbourhood, found before the word is looked up: the
+  // colon is rare, the dictionary's answer dear.
+  const std::string_view before = last_part(whole_before);
   std::size_t colon = before.size();
   for (; colon > 0; --colon) {
     const char c = before[colon - 1];
     if (c == ':' || c == '.' || c == '!' || c == '?' || c == ';') break;
   }
   if (colon == 0 || before[--colon] != ':') return std::nullopt;
-  const WordReadings next = dictionary_readings(word_at(after, skip_spaces(after, 0)));
+  const WordReadings next = dictionary_readings(word);
   const bool adjective = std::any_of(next.begin(), next.end(), [](const WordReading& r) {
     return r.pos == PartOfSpeech::adjective && r.plural;
   });
