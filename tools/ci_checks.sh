@@ -7,10 +7,11 @@
 #         preset, compared with one thread;
 #   fuzz  a libFuzzer smoke run (clang) of each harness in fuzz/, seeded from
 #         fuzz/seeds with the dictionary fuzz/orvela.dict, a fixed number of runs
-#         each, then the text harnesses on a few long inputs built from the
-#         dictionary's tokens (tools/long_inputs.py); a crash, a sanitizer
-#         report, a failed check of the harness or an input slower than
-#         FUZZ_TIMEOUT seconds fails it.
+#         each, then the text harnesses on long inputs (tools/long_inputs.py):
+#         the dictionary's tokens, and repeated list and number shapes, of
+#         256 KB, the lists also of 2 MB; a crash, a sanitizer report, a failed
+#         check of the harness, a run's input slower than FUZZ_TIMEOUT seconds
+#         or a long input slower than FUZZ_LONG_TIMEOUT seconds fails it.
 # Usage: bash tools/ci_checks.sh [asan] [tsan] [fuzz]   (all three without arguments)
 # To fuzz longer: FUZZ_RUNS=5000000 bash tools/ci_checks.sh fuzz
 #   (or FUZZ_SECONDS=3600 for an hour per harness); new inputs go to build/fuzz/corpus/.
@@ -47,10 +48,12 @@ stage_asan() {
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined"
   build build/asan
   # One process a core for the C++ tests, each running its share: a sanitized
-  # start per test would cost more than the tests.
+  # start per test would cost more than the tests. Sanitized code runs about
+  # three times slower: each test gets 120 s in place of 30.
   local shard failed=0
   for ((shard = 0; shard < jobs; shard++)); do
-    GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$shard ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    ORVELA_TEST_TIMEOUT=${ORVELA_TEST_TIMEOUT:-120} \
+      GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$shard ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 build/asan/orvela_tests --gtest_brief=1 \
       >"build/asan/tests-$shard.log" 2>&1 &
   done
@@ -86,9 +89,11 @@ stage_tsan() {
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build/tsan/threads "$input" "${TSAN_PARAGRAPHS:-1000}" 8
 }
 
-# clang and libFuzzer from Debian, installed when missing (as root).
+# clang and libFuzzer from Debian, installed when missing (as root). The test
+# program is a fuzz target: libFuzzer brings its own main.
 need_clang() {
-  if command -v clang++ >/dev/null && echo 'int main(){}' | clang++ -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null; then
+  local target='extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }'
+  if command -v clang++ >/dev/null && echo "$target" | clang++ -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null; then
     return
   fi
   if [[ $(id -u) -ne 0 ]]; then
@@ -116,9 +121,10 @@ stage_fuzz() {
   done
   wait
   local runs=${FUZZ_RUNS:-20000} seconds=${FUZZ_SECONDS:-0} timeout=${FUZZ_TIMEOUT:-10}
-  # a few long inputs built from the dictionary's tokens, which the runs
-  # themselves (at most 4096 bytes) never reach
-  "$PYTHON" tools/long_inputs.py build/fuzz/long 16384
+  local long_timeout=${FUZZ_LONG_TIMEOUT:-60}
+  # long inputs, which the runs themselves (at most 4096 bytes) never reach
+  rm -rf build/fuzz/long
+  "$PYTHON" tools/long_inputs.py build/fuzz/long 262144
   run_one() {
     local name=$1 seeds=fuzz/seeds/text
     [[ $name == numbers || $name == vocabulary ]] && seeds=fuzz/seeds/$name
@@ -136,7 +142,7 @@ stage_fuzz() {
     fi
     [[ $seeds == fuzz/seeds/text ]] || return 0
     if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      "build/fuzz/$name" -timeout="$timeout" -rss_limit_mb=2048 -artifact_prefix="build/fuzz/$name-" \
+      "build/fuzz/$name" -timeout="$long_timeout" -rss_limit_mb=2048 -artifact_prefix="build/fuzz/$name-" \
       build/fuzz/long/long-* >"build/fuzz/$name-long.log" 2>&1; then
       echo "  $name: the long inputs in $((SECONDS - start)) s"
     else
@@ -146,7 +152,7 @@ stage_fuzz() {
     fi
   }
   export -f run_one
-  export runs seconds timeout
+  export runs seconds timeout long_timeout
   printf '%s\n' "${harnesses[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
 }
 
