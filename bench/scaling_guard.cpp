@@ -3,8 +3,8 @@
 // row of tests/cases/pathological.tsv) through every text entry point of the
 // core, at a small and a large size (64 KB and 512 KB unless told). It fails
 // when the time of a call grows faster than its text: when the large call
-// takes more than `limit` times the size ratio (2.5 x 8 = 20 by default)
-// times the small call, when a call crashes, or when a call passes its cap.
+// takes more than `limit` times the size ratio (3 x 8 = 24 by default) times
+// the small call, when a call crashes, or when a call passes its cap.
 //
 // What it measures, and why it cannot pass by luck: the processor time of
 // the calling thread (not wall time, so other processes on the machine do
@@ -14,9 +14,13 @@
 // large text alone. Noise on a loaded machine (shared caches, interrupts)
 // only ever adds processor time; the best of three small runs is the least
 // inflated, so noise can make a linear family fail (the reruns of the large
-// size, and a second measure at the end with few others running, absorb
-// that), but it cannot take a quadratic family's large run below its own
-// work: a quadratic family has a ratio near 64, over three times the limit.
+// size, and a second measure at the end with nothing else of ours running,
+// absorb that), but it cannot take a quadratic family's large run below its
+// own work: a quadratic family has a ratio near 64, over 2.5 times the
+// limit. The limit leaves room for calls bound by memory rather than by
+// work: the uncertainty report on "a." repeated (a span every two bytes)
+// costs more a byte as its tables outgrow the caches, 16 to 20 times alone,
+// up to 25 with seven other measures running.
 // The quadratic walks found so far were hand-written byte loops (a scan back
 // from every count, a run up to the next space taken and hashed), which a
 // count of the bytes handed to the regex engine does not see: hence time,
@@ -25,7 +29,7 @@
 // Every measure runs in a child process of its own, so a crash (a deep
 // recursion overflows the stack) is reported as such, and a call that runs
 // long is stopped by a processor-time alarm: at twice the limit over the
-// small call (a ratio of 40, beyond any noise), and at `cap` seconds for any
+// small call (a ratio of 48, beyond any noise), and at `cap` seconds for any
 // call, so a quadratic family fails in seconds, not minutes. normalize under
 // the default preset comes first; the other entry points of a family are
 // measured once it has passed there.
@@ -76,7 +80,7 @@ struct Settings {
   std::string corpus = ORVELA_CORPUS;
   std::size_t small = 64 * 1024;
   std::size_t large = 512 * 1024;
-  double limit = 2.5;  // times the ratio of the sizes
+  double limit = 3;  // times the ratio of the sizes
   double cap = 10;     // processor seconds of any one call
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   std::string only;
@@ -159,7 +163,10 @@ double best_per_call(const Entry& e, std::string_view text, int runs, int reps, 
 struct Job {
   std::size_t family;
   std::size_t entry;
-  bool again = false;  // measured a second time, with few others at once
+  // A measure taken again, alone, after the others: the best small and
+  // large times of the first measure, to be bettered.
+  bool again = false;
+  double best[2] = {1e300, 1e300};
 };
 
 struct Running {
@@ -171,14 +178,17 @@ struct Texts {
   std::string small, large;
 };
 
-// A measure passed; failed on its ratio alone, which is measured again
-// once the other measures are done (on a loaded machine a call on a large
-// text loses more time to the caches it shares than one on a small text);
-// or failed outright: a crash, or a call past its cap.
+// A measure passed; failed on its ratio alone, which is measured again,
+// alone, once the others are done (while others run, a call on a large text
+// loses more time to the caches they share than one on a small text); or
+// failed outright: a crash, or a call past its cap.
 enum class Verdict { Pass, Ratio, Fail };
 
-// What a child wrote and how it ended, as one line of the report.
-Verdict judge(const std::string& said, int status, double size_ratio, const Settings& s, std::string& line) {
+// What a child wrote and how it ended, as one line of the report; `best`
+// holds the best small and large times of an earlier measure, and gets the
+// best of both.
+Verdict judge(const std::string& said, int status, double size_ratio, const Settings& s, double best[2],
+              std::string& line) {
   double t[2] = {-1, -1}, cap[2] = {0, 0};
   char name[16];
   double value = 0;
@@ -208,6 +218,7 @@ Verdict judge(const std::string& said, int status, double size_ratio, const Sett
     line = buffer;
     return Verdict::Fail;
   }
+  for (int k : {0, 1}) t[k] = best[k] = std::min(best[k], t[k]);
   const double ratio = t[1] / t[0];
   const bool ok = ratio <= limit;
   std::snprintf(buffer, sizeof buffer, "%s %6.1f  %9.2f ms -> %9.2f ms", ok ? "ok  " : "FAIL", ratio, t[0] * 1e3,
@@ -236,7 +247,7 @@ int run_guard(const std::vector<bench::Family>& families, const std::vector<Text
   // point most texts take; the other entry points of a family only once it
   // has passed there, so that a family already failed costs no more time.
   std::deque<Job> jobs;
-  for (std::size_t f = 0; f < families.size(); ++f) jobs.push_back({f, 0, false});
+  for (std::size_t f = 0; f < families.size(); ++f) jobs.push_back({f, 0});
   std::printf("scaling guard: %zu families x %zu entry points at %zu and %zu bytes; a failure is a ratio over %.1f,"
               " a crash, or a call past its cap (%.0f s, or a ratio of %.1f)\n",
               families.size(), es.size(), s.small, s.large,
@@ -252,7 +263,7 @@ int run_guard(const std::vector<bench::Family>& families, const std::vector<Text
     if (jobs.empty() && running.empty()) {
       jobs.assign(later.begin(), later.end());
       later.clear();
-      at_once = std::max(1u, s.jobs / 4);
+      at_once = 1;
     }
     while (!jobs.empty() && running.size() < at_once) {
       const Job job = jobs.front();
@@ -281,13 +292,15 @@ int run_guard(const std::vector<bench::Family>& families, const std::vector<Text
     close(r.from_child);
     const Texts& t = texts[r.job.family];
     std::string line;
+    Job job = r.job;
     const Verdict v = judge(said, status, static_cast<double>(t.large.size()) / static_cast<double>(t.small.size()),
-                            s, line);
+                            s, job.best, line);
     line += "  " + es[r.job.entry].name + "  |  " + families[r.job.family].name;
     if (r.job.again) line += "  (measured again)";
     if (v == Verdict::Ratio && !r.job.again) {
       std::printf("%s  (to be measured again)\n", line.c_str());
-      later.push_back({r.job.family, r.job.entry, true});
+      job.again = true;
+      later.push_back(job);
       continue;
     }
     std::printf("%s\n", line.c_str());
@@ -295,7 +308,7 @@ int run_guard(const std::vector<bench::Family>& families, const std::vector<Text
       failures.push_back(line);
       failed_families.insert(families[r.job.family].name);
     } else if (r.job.entry == 0) {
-      for (std::size_t e = 1; e < es.size(); ++e) jobs.push_back({r.job.family, e, false});
+      for (std::size_t e = 1; e < es.size(); ++e) jobs.push_back({r.job.family, e});
     }
   }
   std::printf("scaling guard: %zu measures in %.0f s; %zu failed, in %zu families (the other entry points of a family"

@@ -14,19 +14,24 @@ other processes on the machine do not count), the best of three runs at
 the small size and of up to three at the large, each run repeating a fast
 call until it lasts 10 ms; memory a call frees is kept for the next call, so
 that page faults, the kernel's work, do not weigh on the large texts alone.
-A family fails when the large call takes more than 2.5 times the size ratio
-(2.5 x 8 = 20) times the small one, when a call crashes (every measure runs
-in a child process of its own), or when a call passes its cap: processor
-time over twice that limit (a ratio of 40), or 10 s for any one call, so a
+A family fails when the large call takes more than 3 times the size ratio
+(3 x 8 = 24) times the small one, when a call crashes (every measure runs in
+a child process of its own), or when a call passes its cap: processor time
+over twice that limit (a ratio of 48), or 10 s for any one call, so a
 quadratic family fails within seconds instead of running for minutes. A
-family that fails under the default preset is not measured further.
+family that fails under the default preset is not measured further; a
+measure that fails on its ratio alone is taken again at the end, alone, and
+the best times of both stand.
 
 Why it cannot pass by luck: noise on a loaded machine (shared caches,
 interrupts, clock speed) only ever adds processor time. The least of three
 small runs is the least inflated, so noise can make a linear family fail,
-which the reruns of the large size absorb, but it cannot take a quadratic
-family's large run below its own work: quadratic time has a ratio near 64,
-over three times the limit. Why time and not a count of work: the quadratic
+which the reruns absorb, but it cannot take a quadratic family's large run
+below its own work: quadratic time has a ratio near 64, over 2.5 times the
+limit. The limit leaves room for calls bound by memory rather than work:
+the uncertainty report on "a." repeated (a span every two bytes) costs more
+a byte as its tables outgrow the caches, 16 to 20 times alone, up to 25
+with seven other measures running. Why time and not a count of work: the quadratic
 walks found so far were hand-written byte loops (a scan back over the text
 from every count, a run up to the next space taken and hashed after every
 number), which a count of the bytes handed to the regex engine does not see.
@@ -146,15 +151,16 @@ def measure(call, small, large, ratio, limit, cap, out):
     best_per_call(call, large, 3, max(1, -(-reps // int(ratio))), min(cap, 2 * bound), out, "large", bound)
 
 
-def judge(said, status, ratio, limit, cap):
-    """(verdict, line) from what a child wrote and how it ended: "pass",
-    "ratio" (failed on its ratio alone: measured again at the end) or
-    "fail" (a crash, an exception, a call past its cap)."""
+def judge(said, status, ratio, limit, cap, before=None):
+    """(verdict, line, best times) from what a child wrote and how it
+    ended: "pass", "ratio" (failed on its ratio alone: measured again at the
+    end) or "fail" (a crash, an exception, a call past its cap). `before`:
+    the best times of an earlier measure, to be bettered."""
     times, caps = {}, {}
     for line in said.splitlines():
         words = line.split()
         if words[0] == "error":
-            return "fail", f"FAIL  raised {words[1]}"
+            return "fail", f"FAIL  raised {words[1]}", None
         if words[0] == "cap":
             caps[words[1]] = float(words[2])
         else:
@@ -162,13 +168,14 @@ def judge(said, status, ratio, limit, cap):
     if os.WIFSIGNALED(status) and os.WTERMSIG(status) == signal.SIGPROF:
         size = "large" if "small" in times else "small"
         why = " (a ratio over twice the limit)" if size == "large" and caps[size] < cap else ""
-        return "fail", f"FAIL  a {size} call ran past its cap of {caps[size]:.2f} s{why}"
+        return "fail", f"FAIL  a {size} call ran past its cap of {caps[size]:.2f} s{why}", None
     if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
         how = signal.Signals(os.WTERMSIG(status)).name if os.WIFSIGNALED(status) else "an exception"
-        return "fail", f"FAIL  crashed ({how}) at the {'large' if 'small' in times else 'small'} size"
-    r = times["large"] / times["small"]
-    ok = r <= limit * ratio
-    return "pass" if ok else "ratio", f"{'ok  ' if ok else 'FAIL'} {r:6.1f}  {times['small'] * 1e3:9.2f} ms -> {times['large'] * 1e3:9.2f} ms"
+        return "fail", f"FAIL  crashed ({how}) at the {'large' if 'small' in times else 'small'} size", None
+    small, large = (min(a, b) for a, b in zip((times["small"], times["large"]), before or (float("inf"),) * 2))
+    ok = large / small <= limit * ratio
+    line = f"{'ok  ' if ok else 'FAIL'} {large / small:6.1f}  {small * 1e3:9.2f} ms -> {large * 1e3:9.2f} ms"
+    return "pass" if ok else "ratio", line, (small, large)
 
 
 def python_stage(args):
@@ -191,14 +198,15 @@ def python_stage(args):
     print(f"scaling guard, Python: {len(families)} families x {len(entries)} entry points"
           f" ({len(skip)} that failed in the core left out)", flush=True)
     # normalize first; a family's other entry points once it has passed
-    # there; a ratio over the limit measured again at the end, few at once
-    jobs, later, at_once = [(f, 0, False) for f in range(len(families))], [], args.jobs
+    # there; a ratio over the limit measured again at the end, alone, the
+    # best times of both measures kept
+    jobs, later, at_once = [(f, 0, None) for f in range(len(families))], [], args.jobs
     running, failures, measures, begin = {}, [], 0, time.monotonic()
     while jobs or running or later:
         if not jobs and not running:
-            jobs, later, at_once = later, [], max(1, args.jobs // 4)
+            jobs, later, at_once = later, [], 1
         while jobs and len(running) < at_once:
-            f, e, again = jobs.pop(0)
+            f, e, before = jobs.pop(0)
             read, write = os.pipe()
             pid = os.fork()
             if pid == 0:
@@ -210,27 +218,27 @@ def python_stage(args):
                     os.write(write, f"error {type(error).__name__}\n".encode())
                     os._exit(1)
             os.close(write)
-            running[pid] = (f, e, again, read)
+            running[pid] = (f, e, before, read)
         pid, status = os.wait()
         if pid not in running:
             continue
-        f, e, again, read = running.pop(pid)
+        f, e, before, read = running.pop(pid)
         measures += 1
         chunks = []
         while chunk := os.read(read, 4096):
             chunks.append(chunk)
         os.close(read)
-        verdict, line = judge(b"".join(chunks).decode(), status, families[f][3], args.limit, args.cap)
-        line += f"  python {entries[e][0]}  |  {families[f][0]}" + ("  (measured again)" if again else "")
-        if verdict == "ratio" and not again:
+        verdict, line, best = judge(b"".join(chunks).decode(), status, families[f][3], args.limit, args.cap, before)
+        line += f"  python {entries[e][0]}  |  {families[f][0]}" + ("  (measured again)" if before else "")
+        if verdict == "ratio" and not before:
             print(f"{line}  (to be measured again)", flush=True)
-            later.append((f, e, True))
+            later.append((f, e, best))
             continue
         print(line, flush=True)
         if verdict != "pass":
             failures.append(line)
         elif e == 0:
-            jobs += [(f, k, False) for k in range(1, len(entries))]
+            jobs += [(f, k, None) for k in range(1, len(entries))]
     print(f"scaling guard, Python: {measures} measures in {time.monotonic() - begin:.0f} s; {len(failures)} failed")
     for line in sorted(failures):
         print(f"  {line}")
@@ -248,7 +256,7 @@ def main():
     parser.add_argument("--only", default="")
     parser.add_argument("--small", type=int, default=64 * 1024)
     parser.add_argument("--large", type=int, default=512 * 1024)
-    parser.add_argument("--limit", type=float, default=2.5)
+    parser.add_argument("--limit", type=float, default=3.0)
     parser.add_argument("--cap", type=float, default=10.0)
     parser.add_argument("--python-stage", help=argparse.SUPPRESS)
     parser.add_argument("--failed", help=argparse.SUPPRESS)
