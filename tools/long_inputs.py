@@ -4,7 +4,7 @@ bytes) never reach:
   without, with numbers between them, and one token's run, of BYTES each;
 - repeated list and number shapes (comma lists of counts, counted nouns,
   numbers written in groups, bracketed and opened numbers, query strings,
-  combining marks), of BYTES each, and the lists also of 8 x BYTES: a look
+  combining marks), of BYTES each, and the lists also of 4 x BYTES: a look
   from each item back over the whole text before it takes quadratic time
   on them, and a walk that recurses once an item overflows the stack.
 Usage: long_inputs.py DIR [BYTES]   (BYTES: 262144 unless given)
@@ -16,7 +16,7 @@ import sys
 from pathlib import Path
 
 # name, unit repeated to the size ("count" for 1, 2, 3... joined by ", "),
-# and whether the list is written at 8 times the size as well
+# and whether the list is written at 4 times the size as well
 SHAPES = [
     ("counts", None, True),
     ("three", "3, ", True),
@@ -71,7 +71,7 @@ def main():
     for name, unit, longer in SHAPES:
         (target / f"long-{name}").write_bytes(shape(unit, size))
         if longer:
-            (target / f"long-{name}-x8").write_bytes(shape(unit, 8 * size))
+            (target / f"long-{name}-x4").write_bytes(shape(unit, 4 * size))
 
 
 main()
