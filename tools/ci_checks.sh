@@ -55,21 +55,8 @@ stage_asan() {
   # One process a core for the C++ tests, each running its share: a sanitized
   # start per test would cost more than the tests. Sanitized code runs about
   # three times slower: each test gets 120 s in place of 30.
-  local shard failed=0
-  for ((shard = 0; shard < jobs; shard++)); do
-    ORVELA_TEST_TIMEOUT=${ORVELA_TEST_TIMEOUT:-120} \
-      GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$shard ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 build/asan/orvela_tests --gtest_brief=1 \
-      >"build/asan/tests-$shard.log" 2>&1 &
-  done
-  for ((shard = 0; shard < jobs; shard++)); do
-    wait -n || failed=1
-  done
-  grep -h -E '^\[  (PASSED|FAILED)' build/asan/tests-*.log
-  if ((failed)); then
-    cat build/asan/tests-*.log
-    return 1
-  fi
+  ORVELA_TEST_TIMEOUT=${ORVELA_TEST_TIMEOUT:-120} ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$PYTHON" tools/cpp_tests.py build/asan/orvela_tests
   "$cmake_bin" --install build/asan --prefix build/asan-site >/dev/null
   # The interpreter is not instrumented: the sanitizer runtime goes in first,
   # with the C++ runtime beside it (so that it finds the functions that throw),

@@ -1794,6 +1794,17 @@ std::optional<Share> share_after(std::string_view after) {
   return share;
 }
 
+// "Ремонт 2 шкіл та": the words before the count that the conjunction
+// ending `before` joins the next count to; nothing where no count stands
+// before it in its clause.
+LookBefore coordinated_look(std::string_view before) {
+  const std::size_t end = skip_back_while(before, before.size(), white_space);
+  const std::size_t conjunction = skip_back_while(before, end, is_word_char);
+  const std::optional<std::size_t> other = coordinated_amount(before, conjunction);
+  if (!other) return {};
+  return look_before(before.substr(0, *other), false);
+}
+
 }  // namespace
 
 std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n, std::string_view after,
@@ -1900,9 +1911,10 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
       agreement.gender = reading->gender;
       agreement.verb = verb;
       // A verb's object of persons, as the dictionary reads the noun (бачили
-      // двох вовків); a listed noun or abbreviation counts no persons (грн).
-      agreement.animate = verb && look.governor->cases[0] == Case::acc && !phrase.guess.listed &&
-                          !phrase.abbreviation && animate_accusative(*reading, n, c);
+      // двох вовків) or a table lists it (затримали трьох громадян); another
+      // listed noun or an abbreviation counts no persons (грн).
+      agreement.animate = verb && look.governor->cases[0] == Case::acc && !phrase.abbreviation &&
+                          (!phrase.guess.listed || phrase.animate) && animate_accusative(*reading, n, c);
       return agreement;
     }
   }
@@ -1921,17 +1933,35 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
       return agreement;
     }
   }
-  // "ремонт 2 шкіл", "22 підприємств", "затримали 3 порушників": a noun
-  // right after a count ending in two, three or four that shows the genitive
-  // plural gives the count its genitive (after a verb, the accusative of
-  // persons reads so too); the noun stays as written. (After five and more
-  // the genitive plural is the nominative's noun too; after one a noun may
-  // be numbered: підпункту першого пункту.)
-  if (plural_class(n) == PluralClass::few && !phrase.guess.unit && !phrase.abbreviation && !phrase.name && !phrase.foreign &&
-      !money_after(after) && phrase.noun_start == skip_spaces(after, 0)) {
+  // "ремонт 2 шкіл", "затримали 3 порушників": a noun right after a count
+  // ending in two, three or four that shows the genitive plural gives the
+  // count its genitive where a word governs that case: a noun the count
+  // follows (or the count it is joined to by a conjunction follows), a verb
+  // whose object is a genitive, or persons (their accusative reads so); the
+  // noun stays as written. With nothing that governs it ("Зареєстровано 4
+  // заявок") the count keeps the nominative, and the counted-noun pass puts
+  // the noun in the form the count asks; a noun no table gives that form of
+  // stays as written, and the count agrees with it. (After five and more the
+  // genitive plural is the nominative's noun too; after one a noun may be
+  // numbered: підпункту першого пункту.)
+  if (plural_class(n) == PluralClass::few && !phrase.guess.unit && !phrase.abbreviation && !phrase.name &&
+      !phrase.foreign && !money_after(after) && phrase.noun_start == skip_spaces(after, 0)) {
+    const bool coordinated = look.preceding == Preceding::conjunction;
+    const LookBefore joined = coordinated ? coordinated_look(before) : look;
     const std::string_view noun = after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start);
-    // "392 тисяч 470": a scale word goes on with the amount; it counts nothing.
-    const WordReadings readings = is_scale_word(lower_text(noun)) ? WordReadings{} : phrase.noun_readings;
+    const std::string lower = lower_text(noun);
+    const Governor* object_of = joined.governor && joined.governor->cue == Cue::verb ? &*joined.governor : nullptr;
+    const bool verb_genitive =
+        object_of != nullptr && std::find(object_of->cases.begin(), object_of->cases.begin() + object_of->size,
+                                          Case::gen) != object_of->cases.begin() + object_of->size;
+    const bool governed =
+        (object_of != nullptr && (verb_genitive || phrase.animate)) || (coordinated && joined.governor) ||
+        (!joined.governor && joined.preceding == Preceding::word && !joined.in_phrase && (joined.head || joined.persons));
+    // "392 тисяч 470": a scale word goes on with the amount; it counts
+    // nothing. A counted noun nothing governs is the counted-noun pass's.
+    const WordReadings readings = is_scale_word(lower) || (!governed && readers::COUNTED_NOUNS().find(lower) != nullptr)
+                                      ? WordReadings{}
+                                      : phrase.noun_readings;
     const auto genitive = std::find_if(readings.begin(), readings.end(), [](const WordReading& r) {
       return r.pos == PartOfSpeech::noun && r.plural && (r.cases & case_bit(Case::gen)) && !(r.cases & case_bit(Case::nom));
     });

@@ -16,7 +16,6 @@ namespace kestrin {
 namespace {
 
 constexpr std::string_view DOT_WORD = " крапка ";
-constexpr std::string_view FRACTION_BAR_WORD = "дріб";
 constexpr std::string_view PLUS_WORD = "плюс";
 constexpr std::string_view MINUS_SIGN_WORD = "мінус ";
 constexpr std::string_view PLUS_SIGN_WORD = "плюс ";
@@ -37,6 +36,16 @@ bool is_identifier_letter(char32_t c) {
   return is_ascii_letter(c) || (c >= 0x0410 && c <= 0x044F) || c == 0x0404 || c == 0x0406 ||
          c == 0x0407 || c == 0x0490 || c == 0x0454 || c == 0x0456 || c == 0x0457 ||
          c == 0x0491 || c == '\'' || c == 0x2019;
+}
+
+// A digit run by the short-number rule: a cardinal when it is not zero-led
+// (a single "0" aside) and has at most `longest_cardinal` digits, else digit
+// by digit.
+std::string identifier_digits(std::string_view digits, std::size_t longest_cardinal) {
+  if (digits.size() > longest_cardinal || (digits.size() > 1 && digits.starts_with('0'))) {
+    return number_to_words_digit_by_digit(digits);
+  }
+  return number_to_words(parse_u64(digits));
 }
 
 bool is_hyphen(char32_t c) { return c == '-' || c == 0x2011 || c == 0x2013 || c == 0x2014; }
@@ -127,10 +136,7 @@ std::string read_dotted(std::string_view text) {
 }
 
 std::string read_identifier_number(std::string_view digits) {
-  if (digits.size() > 4 || (digits.size() > 1 && digits.starts_with('0'))) {
-    return number_to_words_digit_by_digit(digits);
-  }
-  return number_to_words(parse_u64(digits));
+  return identifier_digits(digits, IdentifierWords{}.longest_cardinal);
 }
 
 std::string spell_identifier_letters(std::string_view text) {
@@ -150,81 +156,114 @@ std::string spell_identifier_letters(std::string_view text) {
   return out;
 }
 
-namespace {
-
-// A label's digit run: a cardinal, but digit by digit when it is zero-led or
-// longer than five digits.
-std::string label_number(std::string_view digits) {
-  constexpr std::size_t LONGEST_CARDINAL = 5;
-  if (digits.size() > LONGEST_CARDINAL || (digits.size() > 1 && digits.starts_with('0'))) {
-    return number_to_words_digit_by_digit(digits);
+std::optional<std::string> read_roman_identifier_segment(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (std::string_view("IVXLCDM").find(c) == std::string_view::npos) return std::nullopt;
   }
-  return number_to_words(parse_u64(digits));
+  if (!valid_roman(upper)) return std::nullopt;
+  return ordinal_words(roman_to_int(upper), "nom_m");
 }
 
-// A run of I, V and X, in Latin letters or their Cyrillic look-alikes І and
-// Х, that makes a valid Roman numeral: its value.
-std::optional<std::uint64_t> convocation_numeral(std::string_view run) {
+namespace {
+
+// A whole piece that is a Roman numeral of capital I, V and X, in a reading
+// that takes them as cardinals: its value. The Cyrillic look-alikes І and Х
+// count only where `look_alikes` is set (after a number and a hyphen or a
+// slash, where a convocation stands: "4015-ІХ", "5/ХІІ").
+std::optional<std::uint64_t> cardinal_roman(std::string_view piece, bool look_alikes) {
   std::string latin;
-  for (std::size_t i = 0; i < run.size();) {
-    const char32_t c = next_cp(run, i);
-    if (c == U'I' || c == U'І') {
-      latin += 'I';
-    } else if (c == U'X' || c == U'Х') {
-      latin += 'X';
-    } else if (c == U'V') {
-      latin += 'V';
+  for (std::size_t i = 0; i < piece.size();) {
+    const char32_t c = next_cp(piece, i);
+    if (c == U'I' || c == U'V' || c == U'X') {
+      latin += static_cast<char>(c);
+    } else if (look_alikes && (c == U'І' || c == U'Х')) {
+      latin += c == U'І' ? 'I' : 'X';
     } else {
       return std::nullopt;
     }
   }
-  if (!valid_roman(latin)) return std::nullopt;
+  if (latin.empty() || !valid_roman(latin)) return std::nullopt;
   return roman_to_int(latin);
+}
+
+// One segment (identifier letters and digits only) run by run: digit runs by
+// the short-number rule, letter runs as a Roman numeral when they are one,
+// else by their names. `after_number`: a number and a hyphen or a slash
+// stand right before the segment; `after_number_hyphen`: a hyphen.
+std::string read_segment(std::string_view text, const IdentifierWords& words, bool after_number,
+                         bool after_number_hyphen) {
+  if (words.roman_cardinals) {
+    if (const std::optional<std::uint64_t> value = cardinal_roman(text, after_number)) {
+      std::string out = after_number_hyphen ? "— " : "";
+      return out + number_to_words(*value);
+    }
+  }
+  enum class Run { none, letters, digits };
+  std::string out;
+  out.reserve(text.size() * 12);
+  Run run = Run::none;
+  std::size_t run_start = 0;
+  const auto close = [&](std::size_t end) {
+    const std::string_view piece = text.substr(run_start, end - run_start);
+    if (run == Run::digits) append_word(out, identifier_digits(piece, words.longest_cardinal));
+    if (run != Run::letters) return;
+    std::optional<std::string> roman;
+    if (!words.roman_cardinals) roman = read_roman_identifier_segment(piece);
+    append_word(out, roman ? *roman : spell_identifier_letters(piece));
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t at = i;
+    const char32_t c = next_cp(text, i);
+    const Run kind = is_ascii_digit(c)          ? Run::digits
+                     : is_identifier_letter(c) ? Run::letters
+                                               : Run::none;
+    if (kind == run) continue;
+    close(at);
+    run = kind;
+    run_start = at;
+  }
+  close(text.size());
+  return out;
 }
 
 }  // namespace
 
-std::string read_label(std::string_view text) {
+std::string read_identifier_segment(std::string_view text) {
+  return read_segment(text, IdentifierWords{}, false, false);
+}
+
+std::string read_structured_identifier(std::string_view text, const IdentifierWords& words) {
   std::string out;
   out.reserve(text.size() * 12);
-  enum class Run { none, letters, digits };
-  Run last = Run::none;       // the kind of the last run read
-  bool after_hyphen = false;  // a hyphen stands between the last run and this one
+  std::size_t segment_start = 0;
+  // The last segment ends in a digit, and a hyphen or a slash follows it.
+  bool after_number = false;
+  bool after_number_hyphen = false;
+  const auto flush = [&](std::size_t end) {
+    if (end > segment_start) {
+      append_word(out, read_segment(text.substr(segment_start, end - segment_start), words, after_number,
+                                    after_number_hyphen));
+    }
+  };
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t start = i;
+    const std::size_t at = i;
     const char32_t c = next_cp(text, i);
-    if (is_ascii_digit(c)) {
-      while (i < text.size() && is_ascii_digit(static_cast<unsigned char>(text[i]))) ++i;
-      append_word(out, label_number(text.substr(start, i - start)));
-      last = Run::digits;
-      after_hyphen = false;
-    } else if (is_identifier_letter(c)) {
-      for (std::size_t next = i; i < text.size(); i = next) {
-        if (!is_identifier_letter(next_cp(text, next))) break;
-      }
-      const std::string_view run = text.substr(start, i - start);
-      const std::optional<std::uint64_t> convocation =
-          last == Run::digits && after_hyphen ? convocation_numeral(run) : std::nullopt;
-      if (convocation) {
-        append_word(out, "—");
-        append_word(out, number_to_words(*convocation));
-      } else {
-        append_word(out, spell_identifier_letters(run));
-      }
-      last = Run::letters;
-      after_hyphen = false;
-    } else if (c == '/') {
-      append_word(out, FRACTION_BAR_WORD);
-      last = Run::none;
-    } else if (c == '.' && last == Run::digits && i < text.size() &&
-               is_ascii_digit(static_cast<unsigned char>(text[i]))) {
-      append_word(out, DOT_WORD.substr(1, DOT_WORD.size() - 2));
-      last = Run::none;
-    } else {
-      // A hyphen inside a label is not spoken; it only ties the runs.
-      after_hyphen = is_hyphen(c);
+    if (is_ascii_digit(c) || is_identifier_letter(c)) continue;
+    flush(at);
+    const bool after_digit = at > segment_start && is_ascii_digit(static_cast<unsigned char>(text[at - 1]));
+    after_number_hyphen = after_digit && is_hyphen(c);
+    after_number = after_number_hyphen || (after_digit && c == '/');
+    segment_start = i;
+    if (is_hyphen(c)) append_word(out, words.hyphen);
+    if (c == '/') append_word(out, words.slash);
+    if (c == '.' && after_digit && i < text.size() && is_ascii_digit(static_cast<unsigned char>(text[i]))) {
+      append_word(out, words.full_stop);
     }
   }
+  flush(text.size());
   return out;
 }
 

@@ -6,6 +6,7 @@
 // functions of their text and never fail: what cannot be spoken is dropped
 // or read digit by digit.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,15 +33,42 @@ std::string read_identifier_number(std::string_view digits);
 // every other character is skipped ("iPhone" -> "ай пі ейч оу ен і").
 std::string spell_identifier_letters(std::string_view text);
 
-// The number of a label (a document after "№", a house, a train) piece by
-// piece: digit runs as cardinals (zero-led ones and those longer than five
-// digits digit by digit), letters by name, "/" as "дріб", a full stop between
-// digits as "крапка". A hyphen is not spoken, but a Roman numeral after a
-// hyphen (a law's convocation, in Latin letters or the Cyrillic І and Х) is
-// "—" and its cardinal: "2468-IX" -> "дві тисячі чотириста шістдесят вісім —
-// дев'ять", "11416-д" -> "одинадцять тисяч чотириста шістнадцять де", "17/3"
-// -> "сімнадцять дріб три".
-std::string read_label(std::string_view text);
+// A run of I V X L C D M (either case) that is a valid Roman numeral, as the
+// masculine nominative ordinal ("XIV" -> "чотирнадцятий"); nothing otherwise.
+std::optional<std::string> read_roman_identifier_segment(std::string_view text);
+
+// One run of letters and digits, read run by run: digit runs by
+// read_identifier_number, letter runs as a Roman numeral when they are one,
+// else letter by letter ("AB12" -> "ей бі дванадцять", "X5" -> "десятий
+// п'ять"). Other characters only separate runs.
+std::string read_identifier_segment(std::string_view text);
+
+// The words and rules read_structured_identifier speaks an identifier with.
+// The defaults are an identifier's own reading; a caller whose numbers are
+// said otherwise (a document's, a house's or a train's number) passes its own.
+struct IdentifierWords {
+  // "-", U+2011, U+2013 and U+2014 between pieces; "" leaves them unspoken.
+  std::string_view hyphen = "дефіс";
+  // "/" between pieces.
+  std::string_view slash = "слеш";
+  // "." between two digits; "" leaves it unspoken, as any other character.
+  std::string_view full_stop;
+  // A digit run that is not zero-led is a cardinal up to this many digits.
+  std::size_t longest_cardinal = 4;
+  // A whole piece of the capitals I, V and X that makes a valid Roman numeral
+  // reads as its cardinal, after a number and a hyphen as "—" and the
+  // cardinal (a law's convocation, "2468-IX"); after a number and a hyphen
+  // or a slash the Cyrillic look-alikes І and Х count too. Other letters are
+  // spelled. Unset, every letter run that is a Roman numeral reads as the
+  // masculine ordinal.
+  bool roman_cardinals = false;
+};
+
+// A document number piece by piece: each run of identifier letters and digits
+// by read_identifier_segment, "-" (and U+2011, U+2013, U+2014) as "дефіс",
+// "/" as "слеш"; other characters only end a piece ("AB-12/3" -> "ей бі
+// дефіс дванадцять слеш три"). `words` replaces those words and rules.
+std::string read_structured_identifier(std::string_view text, const IdentifierWords& words = {});
 
 // --- phone numbers -------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include <utf8proc.h>
@@ -13,6 +14,28 @@ namespace kestrin {
 namespace {
 
 bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// What a well-formed sequence that starts with the byte `lead` (not ASCII)
+// looks like: its length (0 when no sequence starts with `lead`) and the
+// range of its second byte, which rules out overlong forms, surrogates and
+// code points above U+10FFFF; every later byte is a continuation byte.
+struct Utf8Shape {
+  size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;
+};
+
+Utf8Shape utf8_shape(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return {2};
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    return {3, static_cast<unsigned char>(lead == 0xE0 ? 0xA0 : 0x80),
+            static_cast<unsigned char>(lead == 0xED ? 0x9F : 0xBF)};
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    return {4, static_cast<unsigned char>(lead == 0xF0 ? 0x90 : 0x80),
+            static_cast<unsigned char>(lead == 0xF4 ? 0x8F : 0xBF)};
+  }
+  return {};
+}
 
 
 
@@ -104,26 +127,36 @@ bool is_valid_utf8(std::string_view text) {
       while (n - i >= 8 && four_two_byte_characters(s + i)) i += 8;
       continue;
     }
-    size_t len;
-    unsigned char lo = 0x80, hi = 0xBF;  // bounds of the second byte
-    if (lead >= 0xE0 && lead <= 0xEF) {
-      len = 3;
-      if (lead == 0xE0) lo = 0xA0;
-      if (lead == 0xED) hi = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      len = 4;
-      if (lead == 0xF0) lo = 0x90;
-      if (lead == 0xF4) hi = 0x8F;
-    } else {
-      return false;
-    }
-    if (n - i < len || s[i + 1] < lo || s[i + 1] > hi) return false;
+    const Utf8Shape shape = utf8_shape(lead);
+    const size_t len = shape.length;
+    if (len == 0 || n - i < len || s[i + 1] < shape.low || s[i + 1] > shape.high) return false;
     for (size_t k = 2; k < len; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) return false;
+      if (!is_continuation(s[i + k])) return false;
     }
     i += len;
   }
   return true;
+}
+
+std::optional<Utf8Fault> first_utf8_fault(std::string_view text) {
+  if (is_valid_utf8(text)) return std::nullopt;
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  for (size_t i = 0; i < n;) {
+    if (s[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    const Utf8Shape shape = utf8_shape(s[i]);
+    if (shape.length == 0) return Utf8Fault{i, i + 1, "invalid start byte"};
+    for (size_t k = 1; k < shape.length; ++k) {
+      if (i + k == n) return Utf8Fault{i, n, "unexpected end of data"};
+      const unsigned char low = k == 1 ? shape.low : 0x80, high = k == 1 ? shape.high : 0xBF;
+      if (s[i + k] < low || s[i + k] > high) return Utf8Fault{i, i + k, "invalid continuation byte"};
+    }
+    i += shape.length;
+  }
+  return std::nullopt;  // not reached: is_valid_utf8 found a fault
 }
 
 char32_t detail::next_cp_any(std::string_view text, size_t& i) {
@@ -133,23 +166,9 @@ char32_t detail::next_cp_any(std::string_view text, size_t& i) {
     ++i;
     return b;
   }
-  size_t length = 0;
-  char32_t c = 0;
-  unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-  if (b >= 0xC2 && b <= 0xDF) {
-    length = 2;
-    c = b & 0x1F;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    length = 3;
-    c = b & 0x0F;
-    if (b == 0xE0) low = 0xA0;
-    if (b == 0xED) high = 0x9F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    length = 4;
-    c = b & 0x07;
-    if (b == 0xF0) low = 0x90;
-    if (b == 0xF4) high = 0x8F;
-  }
+  const auto [length, low, high] = utf8_shape(b);
+  // the lead's payload bits: five, four or three by the length
+  char32_t c = b & (0x7F >> length);
   if (length == 0 || i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high) {
     ++i;
     return 0xFFFD;

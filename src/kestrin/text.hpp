@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,20 @@ void append_cp(std::string& out, char32_t c);
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool is_valid_utf8(std::string_view text);
+
+// The first bytes of a text that are not strict UTF-8, told as Python's
+// UTF-8 decoder tells them: [start, end) is the longest start of a
+// well-formed sequence there (one byte for a byte that starts none), and
+// `reason` is "invalid start byte", "invalid continuation byte" or
+// "unexpected end of data".
+struct Utf8Fault {
+  size_t start;
+  size_t end;
+  std::string_view reason;
+};
+
+// Nothing for a text that is strict UTF-8.
+std::optional<Utf8Fault> first_utf8_fault(std::string_view text);
 
 // --- bounded neighbourhoods ------------------------------------------------
 //

@@ -1,9 +1,11 @@
 #include "kestrin/vocabulary.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 #include <utility>
 
@@ -52,19 +54,16 @@ class VocabularyLines {
 };
 
 template <class T>
-VocabularyResult<T> parse_error(std::string_view message, unsigned line) {
+VocabularyResult<T> failure(VocabularyError error) {
   VocabularyResult<T> result;
-  result.error = VocabularyError{VocabularyError::Kind::Parse, std::string(message), line, 0};
+  result.error = std::move(error);
   return result;
 }
 
 template <class T>
-VocabularyResult<T> io_error(std::string message, int os_error) {
-  VocabularyResult<T> result;
-  result.error = VocabularyError{VocabularyError::Kind::Io, std::move(message), 0, os_error};
-  return result;
+VocabularyResult<T> parse_error(std::string_view message, unsigned line) {
+  return failure<T>({.kind = VocabularyError::Kind::Parse, .message = std::string(message), .line = line});
 }
-
 
 // One ASCII Latin word: letters, inner apostrophes and hyphens.
 bool is_latin_word(std::string_view s) {
@@ -85,14 +84,41 @@ bool is_trimmed_nonempty(std::string_view s) {
   return !is_white_space(next_cp(s, last));
 }
 
-std::string os_error_text(int error) {
-  return std::generic_category().message(error) + " (os error " + std::to_string(error) + ")";
+VocabularyError os_error(int error) {
+  return {.kind = VocabularyError::Kind::Io,
+          .message = std::generic_category().message(error) + " (os error " + std::to_string(error) + ")",
+          .os_error = error};
 }
+
+// Closes a file descriptor when it goes out of scope.
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile() { ::close(fd_); }
+
+ private:
+  int fd_;
+};
+
+// Whether a call that a signal interrupted is made again.
+bool wait_on(const FileReading& reading) { return !reading.keep_waiting || reading.keep_waiting(); }
 
 }  // namespace
 
 std::string VocabularyError::display() const {
-  if (kind == Kind::Io) return "cannot read vocabulary file: " + message;
+  switch (kind) {
+    case Kind::Io:
+    case Kind::NulInName:
+      return "cannot read vocabulary file: " + message;
+    case Kind::TooLarge:
+      return "vocabulary file " + message;
+    case Kind::NotUtf8:
+      return "vocabulary file is not UTF-8 at byte " + std::to_string(start) + ": " + message;
+    case Kind::Parse:
+      break;
+  }
   if (line == 0) return "vocabulary file " + message;
   return "vocabulary line " + std::to_string(line) + ": " + message;
 }
@@ -143,57 +169,74 @@ VocabularyResult<std::vector<std::string>> parse_asr_vocabulary(std::string_view
   return result;
 }
 
-VocabularyResult<std::string> read_vocabulary_file(std::string_view path) {
+VocabularyResult<std::string> read_vocabulary_file(std::string_view path, const FileReading& reading) {
   using Result = std::string;
-  if (path.find('\0') != std::string_view::npos)
-    return io_error<Result>("file name contained an unexpected NUL byte", 0);
-  int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    int error = errno;
-    return io_error<Result>(os_error_text(error), error);
+  if (path.find('\0') != std::string_view::npos) {
+    return failure<Result>(
+        {.kind = VocabularyError::Kind::NulInName, .message = "file name contained an unexpected NUL byte"});
   }
+  const std::string name(path);
+  int fd = -1;
+  // Opening a pipe waits for its writer; a signal may cut the wait short.
+  while ((fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC)) < 0) {
+    const int error = errno;
+    if (error != EINTR || !wait_on(reading)) return failure<Result>(os_error(error));
+  }
+  OpenFile file(fd);
+  const auto too_large = [&] {
+    return failure<Result>({.kind = VocabularyError::Kind::TooLarge,
+                            .message = "is larger than " + std::to_string(reading.limit) + " bytes"});
+  };
 
   VocabularyResult<Result> result;
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    // A regular file says its size (which may still change while it is read).
+    if (static_cast<std::uintmax_t>(status.st_size) > reading.limit) return too_large();
+    result.value.reserve(static_cast<size_t>(status.st_size));
+  }
+  // Read up to one byte past the limit, which tells a file of exactly the
+  // limit from a longer one.
   char buffer[16384];
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const size_t room = reading.limit - result.value.size();
+    const ssize_t n = ::read(fd, buffer, room < sizeof buffer ? room + 1 : sizeof buffer);
     if (n > 0) {
       result.value.append(buffer, static_cast<size_t>(n));
+      if (result.value.size() > reading.limit) return too_large();
     } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
-      int error = errno;
-      ::close(fd);
-      return io_error<Result>(os_error_text(error), error);
+      return result;
+    } else if (const int error = errno; error != EINTR || !wait_on(reading)) {
+      return failure<Result>(os_error(error));
     }
   }
-  ::close(fd);
-  if (!is_valid_utf8(result.value))
-    return io_error<Result>("stream did not contain valid UTF-8", 0);
-  return result;
 }
 
 namespace {
 
 template <class T, class Parser>
-VocabularyResult<T> load_with(std::string_view path, Parser parse) {
-  auto file = read_vocabulary_file(path);
-  if (!file.ok()) {
-    VocabularyResult<T> result;
-    result.error = std::move(file.error);
-    return result;
+VocabularyResult<T> load_with(std::string_view path, const FileReading& reading, Parser parse) {
+  auto file = read_vocabulary_file(path, reading);
+  if (!file.ok()) return failure<T>(std::move(*file.error));
+  if (auto fault = first_utf8_fault(file.value)) {
+    return failure<T>({.kind = VocabularyError::Kind::NotUtf8,
+                       .message = std::string(fault->reason),
+                       .content = std::move(file.value),
+                       .start = fault->start,
+                       .end = fault->end});
   }
   return parse(file.value);
 }
 
 }  // namespace
 
-VocabularyResult<VocabularyMap> load_vocabulary_tsv(std::string_view path) {
-  return load_with<VocabularyMap>(path, parse_vocabulary);
+VocabularyResult<VocabularyMap> load_vocabulary_tsv(std::string_view path, const FileReading& reading) {
+  return load_with<VocabularyMap>(path, reading, parse_vocabulary);
 }
 
-VocabularyResult<std::vector<std::string>> load_asr_vocabulary_tsv(std::string_view path) {
-  return load_with<std::vector<std::string>>(path, parse_asr_vocabulary);
+VocabularyResult<std::vector<std::string>> load_asr_vocabulary_tsv(std::string_view path,
+                                                                   const FileReading& reading) {
+  return load_with<std::vector<std::string>>(path, reading, parse_asr_vocabulary);
 }
 
 }  // namespace kestrin

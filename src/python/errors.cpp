@@ -23,16 +23,42 @@ void raise_invalid_choice(std::string_view label, std::string_view value, std::s
   raise_message(PyExc_ValueError, message);
 }
 
+namespace {
+
+// The repr of a file name, as OSError shows it: '/tmp/words.tsv'.
+std::string file_repr(PyObject* path) {
+  Ref repr = check(PyObject_Repr(path));
+  return utf8_of(repr.get());
+}
+
+}  // namespace
+
 void raise_vocabulary_error(const kestrin::VocabularyError& error, PyObject* path) {
-  if (error.kind == kestrin::VocabularyError::Kind::Io && error.os_error != 0 && path != nullptr) {
-    // As open() raises it: the subclass of OSError for the error number
-    // (FileNotFoundError, PermissionError, IsADirectoryError, ...), with
-    // errno, strerror and filename set.
-    errno = error.os_error;
-    PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, path);
-    throw PythonError{};
+  using Kind = kestrin::VocabularyError::Kind;
+  if (PyErr_Occurred() != nullptr) throw PythonError{};
+  switch (error.kind) {
+    case Kind::Io:
+      // As open() raises it: the subclass of OSError for the error number
+      // (FileNotFoundError, PermissionError, IsADirectoryError, ...), with
+      // errno, strerror and filename set.
+      errno = error.os_error;
+      PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, path);
+      throw PythonError{};
+    case Kind::NulInName:
+      raise_message(PyExc_ValueError, "embedded null byte");
+    case Kind::TooLarge:
+      raise_message(PyExc_ValueError, "vocabulary file " + file_repr(path) + " " + error.message);
+    case Kind::NotUtf8: {
+      std::string reason = error.message + " in vocabulary file " + file_repr(path);
+      Ref decode_error = check(PyUnicodeDecodeError_Create(
+          "utf-8", error.content.data(), static_cast<Py_ssize_t>(error.content.size()),
+          static_cast<Py_ssize_t>(error.start), static_cast<Py_ssize_t>(error.end), reason.c_str()));
+      PyErr_SetObject(PyExc_UnicodeDecodeError, decode_error.get());
+      throw PythonError{};
+    }
+    case Kind::Parse:
+      break;
   }
-  if (error.kind == kestrin::VocabularyError::Kind::Io) raise_message(PyExc_OSError, error.message);
   raise_message(PyExc_ValueError, error.display());
 }
 

@@ -239,8 +239,13 @@ constexpr AttributeDoc ATTRIBUTE_DOCS[] = {
     {"numeric_date_order", "How an all-numeric date is ordered, or left as written when it is ambiguous."},
     {"currency_symbol_policy", "How a currency sign shared by several currencies ($) is read."},
     {"input_tolerance", "\"strict\" for written text, \"asr\" for a speech recogniser's output."},
-    {"asr_vocabulary", "Words a speech recogniser's near misses are matched to (list of str)."},
-    {"vocabulary", "Lower-case Latin words and the Cyrillic reading of each (dict of str to str)."},
+    {"asr_vocabulary",
+     "Words a speech recogniser's near misses are matched to (list of str). Reading it returns a copy: "
+     "changing that copy changes nothing here; assign a whole list (options.asr_vocabulary = [*words, \"...\"])."},
+    {"vocabulary",
+     "Lower-case Latin words and the Cyrillic reading of each (dict of str to str). Reading it returns a copy: "
+     "changing that copy changes nothing here; assign a whole dict "
+     "(options.vocabulary = {**options.vocabulary, \"...\": \"...\"})."},
 };
 
 const char* attribute_doc(std::string_view name) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -72,6 +73,19 @@ auto without_gil(Work&& work) {
   return work();
 }
 
+// Runs `work` holding the interpreter lock, from inside without_gil.
+template <class Work>
+auto with_gil(Work&& work) {
+  struct Held {
+    PyGILState_STATE state = PyGILState_Ensure();
+    Held() = default;
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held() { PyGILState_Release(state); }
+  } held;
+  return work();
+}
+
 // The exception raised for a defect of the module itself (broken built-in
 // data): derived from BaseException so that `except Exception` does not hide it.
 PyObject* internal_error_type();
@@ -85,13 +99,16 @@ template <>
 inline constexpr PyObject* ERROR_RESULT<PyObject*> = nullptr;
 
 // Every callable the interpreter enters runs its body through here: a body
-// reports a Python error by throwing PythonError, and any C++ exception
-// becomes the internal-error exception.
+// reports a Python error by throwing PythonError, running out of memory
+// raises MemoryError (a caller can ask for more than there is), and any
+// other C++ exception becomes the internal-error exception.
 template <class Body>
 auto boundary(Body&& body) noexcept -> decltype(body()) {
   try {
     return body();
   } catch (const PythonError&) {
+  } catch (const std::bad_alloc&) {
+    PyErr_NoMemory();
   } catch (const std::exception& e) {
     raise_internal_error(e.what());
   } catch (...) {

@@ -4,8 +4,10 @@ namespace bindings {
 
 namespace {
 
-constexpr const char* START_DOC = "UTF-8 byte offset of the span's first byte in the input.";
-constexpr const char* STOP_DOC = "UTF-8 byte offset just past the span's last byte.";
+constexpr const char* START_DOC =
+    "UTF-8 byte offset of the span's first byte in the input (a byte, not a character: slice text.encode()).";
+constexpr const char* STOP_DOC =
+    "UTF-8 byte offset just past the span's last byte (a byte, not a character: slice text.encode()).";
 constexpr const char* TEXT_DOC = "The span's text as it stands in the input.";
 
 Ref size_object(std::size_t value) { return check(PyLong_FromSize_t(value)); }

@@ -17,7 +17,13 @@ namespace bindings {
 // The record behind `Span`, in attribute order.
 struct PySpan {
   static constexpr const char* NAME = "orvela.Span";
-  static constexpr const char* DOC = "A sentence or token with UTF-8 byte offsets into the input.";
+  static constexpr const char* DOC =
+      "A sentence or token with UTF-8 byte offsets into the input.\n"
+      "\n"
+      "start and stop count bytes of the input's UTF-8 encoding, not characters:\n"
+      "the span is text.encode()[span.start:span.stop].decode(), which span.text\n"
+      "already holds; text[span.start:span.stop] is another piece of the text as\n"
+      "soon as a letter beyond ASCII comes before or inside the span.";
   static constexpr bool INSTANTIABLE = false;
   // Plain values and no Python objects, in a class that cannot be subclassed
   // and has no __dict__: an instance can be in no reference cycle, so the
@@ -39,7 +45,12 @@ std::vector<PySpan> span_records(const std::vector<pallaso::Substring>& slices);
 // severity become their names when read.
 struct PyUncertainSpan {
   static constexpr const char* NAME = "orvela.UncertainSpan";
-  static constexpr const char* DOC = "An input span whose spoken interpretation may be ambiguous.";
+  static constexpr const char* DOC =
+      "An input span whose spoken interpretation may be ambiguous.\n"
+      "\n"
+      "start and stop count bytes of the input's UTF-8 encoding, not characters:\n"
+      "the span is text.encode()[span.start:span.stop].decode(), which span.text\n"
+      "already holds.";
   static constexpr bool INSTANTIABLE = false;
   static constexpr bool TRACKED = false;  // as Span: plain values only
   static std::vector<PyType_Slot> slots();

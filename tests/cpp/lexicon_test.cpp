@@ -287,7 +287,7 @@ TEST(Lexicon, CountedNounsCoverEveryForm) {
       EXPECT_EQ(found->one, n.one) << form;
     }
   }
-  EXPECT_EQ(nouns.size(), 97u);
+  EXPECT_EQ(nouns.size(), 99u);
   EXPECT_EQ(lexicon::COUNTED_OBLIQUE().size(), 2 * nouns.size());
 }
 

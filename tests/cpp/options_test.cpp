@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cases.hpp"
 #include "kestrin/options.hpp"
@@ -92,7 +93,15 @@ TEST_P(Choices, ParseAndList) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, Choices, testing::ValuesIn(cases::load("options_choices")),
+// The "parse" and "list" rows; the "reads" rows are what a caller reads with
+// each choice, checked through the Python class (test_options.py).
+std::vector<cases::Case> parse_and_list_rows() {
+  std::vector<cases::Case> rows = cases::load("options_choices");
+  std::erase_if(rows, [](const cases::Case& c) { return c.fields[0] == "reads"; });
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, Choices, testing::ValuesIn(parse_and_list_rows()),
                          cases::case_name<testing::TestParamInfo<cases::Case>>);
 
 }  // namespace

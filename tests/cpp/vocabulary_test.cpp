@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,16 @@ std::string entries(const std::vector<std::string>& words) {
   return out;
 }
 
-// Checks a parser result against the outcome and expectation fields.
+const std::map<std::string, kestrin::VocabularyError::Kind> ERROR_KINDS = {
+    {"io", kestrin::VocabularyError::Kind::Io},
+    {"nul", kestrin::VocabularyError::Kind::NulInName},
+    {"large", kestrin::VocabularyError::Kind::TooLarge},
+    {"utf8", kestrin::VocabularyError::Kind::NotUtf8},
+    {"error", kestrin::VocabularyError::Kind::Parse},
+};
+
+// Checks a parser or loader result against the outcome ("ok" or an error
+// kind) and the entries or the error's display text.
 template <class T>
 void expect_result(const kestrin::VocabularyResult<T>& result, const std::string& outcome,
                    const std::string& expected) {
@@ -43,15 +53,8 @@ void expect_result(const kestrin::VocabularyResult<T>& result, const std::string
   }
   ASSERT_FALSE(result.ok());
   EXPECT_TRUE(result.value.empty());
-  const auto& error = *result.error;
-  if (outcome == "io") {
-    EXPECT_EQ(error.kind, kestrin::VocabularyError::Kind::Io);
-    EXPECT_EQ(error.message, expected);
-    EXPECT_EQ(error.display(), "cannot read vocabulary file: " + expected);
-  } else {
-    EXPECT_EQ(error.kind, kestrin::VocabularyError::Kind::Parse);
-    EXPECT_EQ(error.display(), expected);
-  }
+  EXPECT_EQ(result.error->kind, ERROR_KINDS.at(outcome));
+  EXPECT_EQ(result.error->display(), expected);
 }
 
 class VocabularyText : public testing::TestWithParam<cases::Case> {};
@@ -75,6 +78,24 @@ std::string from_hex(const std::string& hex) {
   return out;
 }
 
+// A loader's result checked against its row: the outcome, then the error's
+// own fields (the system error number; the bytes read and the part of them
+// that is not UTF-8).
+template <class T>
+void expect_loaded(const kestrin::VocabularyResult<T>& result, const std::vector<std::string>& f,
+                   const std::string& content) {
+  expect_result(result, f[4], f[5]);
+  if (result.ok()) return;
+  const auto& error = *result.error;
+  EXPECT_EQ(error.os_error, f[4] == "io" ? std::stoi(f[6]) : 0);
+  if (f[4] == "utf8") {
+    EXPECT_EQ(error.content, content);
+    EXPECT_EQ(std::to_string(error.start) + ":" + std::to_string(error.end), f[6]);
+  } else {
+    EXPECT_TRUE(error.content.empty());
+  }
+}
+
 class VocabularyFile : public testing::TestWithParam<cases::Case> {};
 
 TEST_P(VocabularyFile, Loads) {
@@ -85,28 +106,25 @@ TEST_P(VocabularyFile, Loads) {
                  ("orvela_vocabulary_" + std::to_string(::getpid()) + "_" + std::to_string(c.line));
   fs::create_directories(dir);
   std::string path = (dir / "missing.tsv").string();
+  const std::string content = from_hex(f[2]);
   if (f[1] == "file") {
     path = (dir / "words.tsv").string();
-    std::ofstream(path, std::ios::binary) << from_hex(f[2]);
+    std::ofstream(path, std::ios::binary) << content;
   } else if (f[1] == "directory") {
     path = dir.string();
   } else if (f[1] == "nul") {
     path = (dir / "words.tsv").string();
     std::ofstream(path, std::ios::binary) << "word\n";
     path.insert(path.size() - 4, 1, '\0');
+  } else if (f[1] == "zero") {
+    path = "/dev/zero";
   }
+  kestrin::FileReading reading;
+  if (f[3] != "-") reading.limit = std::stoull(f[3]);
   if (f[0] == "asr") {
-    auto result = kestrin::load_asr_vocabulary_tsv(path);
-    expect_result(result, f[3], f[4]);
-    if (!result.ok()) {
-      EXPECT_EQ(result.error->os_error, std::stoi(f[5]));
-    }
+    expect_loaded(kestrin::load_asr_vocabulary_tsv(path, reading), f, content);
   } else {
-    auto result = kestrin::load_vocabulary_tsv(path);
-    expect_result(result, f[3], f[4]);
-    if (!result.ok()) {
-      EXPECT_EQ(result.error->os_error, std::stoi(f[5]));
-    }
+    expect_loaded(kestrin::load_vocabulary_tsv(path, reading), f, content);
   }
   fs::remove_all(dir);
 }

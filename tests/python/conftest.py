@@ -1,7 +1,9 @@
 """What the test files share."""
 
+import collections
 import os
 import pathlib
+import re
 
 import pytest
 
@@ -31,8 +33,21 @@ def shared_text(relative):
     if not path.is_file():
         if os.environ.get("ORVELA_REQUIRE_CORPUS"):
             pytest.fail(f"ORVELA_REQUIRE_CORPUS is set and {path} is missing")
-        pytest.skip(f"no {path}")
+        pytest.skip(f"needs the shared folder ../shared beside the repository (no {path.resolve()})")
     return path.read_text(encoding="utf-8")
+
+
+def pytest_terminal_summary(terminalreporter):
+    """One line that says why tests skipped, by reason, the details in
+    brackets left out: "skipped: 17 need the shared folder ...; 2 need ..."."""
+    reasons = collections.Counter()
+    for report in terminalreporter.stats.get("skipped", []):
+        reason = report.longrepr[2] if isinstance(report.longrepr, tuple) else str(report.longrepr)
+        reasons[re.sub(r"^Skipped: | \(.*\)$", "", reason)] += 1
+    if reasons:
+        terminalreporter.write_line("skipped: " + "; ".join(
+            f"{count} {re.sub(r'^needs ', 'need ', reason) if count > 1 else reason}"
+            for reason, count in reasons.most_common()))
 
 
 @pytest.fixture(scope="session")

@@ -41,7 +41,7 @@ def configure(tmp_path):
         folder.mkdir()
         for module in visible:
             if subprocess.run(["pkg-config", "--exists", module]).returncode != 0:
-                pytest.skip(f"needs the system's {module} (its -dev package) for pkg-config to show")
+                pytest.skip(f"needs a system library's -dev package for pkg-config to show ({module})")
             text = (pathlib.Path(pkg_config("--variable=pcfiledir", module)) / f"{module}.pc").read_text()
             (folder / f"{module}.pc").write_text(text)
         env = dict(os.environ, PKG_CONFIG_LIBDIR=str(folder), PKG_CONFIG_PATH="")

@@ -113,7 +113,8 @@ def test_class_metadata(path, signature, doc):
     for name in path.split("."):
         target = getattr(target, name)
     assert getattr(target, "__text_signature__", None) == signature
-    assert target.__doc__ == doc
+    # The first paragraph; Span and UncertainSpan go on to show how to slice by their offsets.
+    assert (target.__doc__.split("\n\n")[0] if target.__doc__ else None) == doc
 
 
 @pytest.mark.parametrize("name, attributes", ATTRIBUTES)

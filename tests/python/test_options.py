@@ -2,6 +2,8 @@
 
 import copy
 import gc
+import itertools
+import pathlib
 import weakref
 
 import pytest
@@ -45,6 +47,50 @@ def test_presets(make, preset, row):
     assert [getattr(options, name) for name in FLAGS] == [flag == "T" for flag in flags]
     assert [getattr(options, name) for name in CHOICES] == choices
     assert options.asr_vocabulary == [] and options.vocabulary == {}
+
+
+def _reads_rows():
+    """The "reads" rows of options_choices.tsv: option, value, input, reading."""
+    path = pathlib.Path(__file__).resolve().parent.parent / "cases" / "options_choices.tsv"
+    lines = path.read_text(encoding="utf-8").splitlines()
+    return [tuple(line.split("\t")[1:]) for line in lines if line.startswith("reads\t")]
+
+
+READS = _reads_rows()
+
+
+def _value(name, written):
+    return written == "true" if name in FLAGS else written
+
+
+def _accepted(name):
+    """Every value an option takes: a flag's two, or the choices its
+    attribute's documentation lists."""
+    if name in FLAGS:
+        return [True, False]
+    doc = getattr(orvela.NormalizeOptions, name).__doc__
+    return doc[doc.rindex("One of: ") + len("One of: "):].rstrip(".").split(", ")
+
+
+@pytest.mark.parametrize("name, written, text, expected", READS)
+def test_each_value_of_an_option_reads_as_it_says(name, written, text, expected):
+    options = orvela.NormalizeOptions()
+    setattr(options, name, _value(name, written))
+    assert orvela.normalize_with(text, options) == expected
+
+
+@pytest.mark.parametrize("name", FLAGS + CHOICES)
+def test_every_value_of_every_option_changes_a_reading(name):
+    """Some input has a row for every value of the option, and no two of its
+    values read it alike."""
+    readings = {}
+    for option, written, text, expected in READS:
+        if option == name:
+            readings.setdefault(text, {})[_value(name, written)] = expected
+    accepted = _accepted(name)
+    assert any(sorted(map(str, by_value)) == sorted(map(str, accepted)) and
+               all(a != b for a, b in itertools.combinations(by_value.values(), 2))
+               for by_value in readings.values()), readings
 
 
 def test_default_preset_is_the_default():

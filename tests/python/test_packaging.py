@@ -16,6 +16,11 @@ LICENCES = [
     ("licenses/utf8proc.txt", "Unicode, Inc."),
     ("licenses/hunspell-uk.txt", "MOZILLA PUBLIC LICENSE"),
     ("licenses/hunspell-uk.txt", "Andriy Rysin"),
+    # MPL-1.1: where the source form of the dictionary the module carries is found.
+    ("licenses/hunspell-uk.txt", "Debian package hunspell-uk, version 1:7.5.0-1"),
+    ("licenses/hunspell-uk.txt", "uk_UA.aff  af2b3cf5281fbb7cb936f638d03714b0da4a1abba386643c41e99b859c2781bf"),
+    ("licenses/hunspell-uk.txt", "uk_UA.dic  a81e4b955c0f1425f25fb5e5de0b34c5a01b93ec7637b20f6088f24bf9365b7a"),
+    ("licenses/hunspell-uk.txt", "tools/build_dictionary.py"),
 ]
 
 

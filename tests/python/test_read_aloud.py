@@ -1,15 +1,18 @@
 """The README's many-files recipe, run as written on a small tree: every
-good file is read in order, line for line; a bad file (not UTF-8 after more
-lines than one batch holds, unreadable as a folder) is reported and leaves
-no output, partial or temporary, beside it; nor does a run stopped with
-Ctrl-C."""
+good file is read in order, line for line, into an output with the mode
+open() would give it; a bad file (not UTF-8 after more lines than one batch
+holds, unreadable as a folder) is reported and leaves no output, partial or
+temporary, beside it; nor does a run stopped with Ctrl-C or SIGTERM."""
 
 import os
 import pathlib
 import signal
+import stat
 import subprocess
 import sys
 import time
+
+import pytest
 
 import orvela
 
@@ -49,7 +52,10 @@ def test_the_recipe_reads_a_tree_and_leaves_nothing_of_a_bad_file(tmp_path):
     (tree / "folder.txt").mkdir()
     names = [*good, "bad.txt", "folder.txt"]
 
-    run = subprocess.run([sys.executable, str(script), *names], cwd=tree, capture_output=True, text=True)
+    # Outputs are made as open() makes a file: 0o666 less the umask, whatever
+    # the temporary file they were written through.
+    run = subprocess.run([sys.executable, str(script), *names], cwd=tree, capture_output=True, text=True,
+                         preexec_fn=lambda: os.umask(0o027))
 
     assert run.returncode == 1, run.stderr
     assert run.stdout.split() == list(good)
@@ -57,11 +63,20 @@ def test_the_recipe_reads_a_tree_and_leaves_nothing_of_a_bad_file(tmp_path):
     assert "folder.txt: [Errno 21] Is a directory: 'folder.txt'" in run.stderr
     for name, lines in good.items():
         assert (tree / (name + ".spoken")).read_text(encoding="utf-8") == spoken(lines)
+        assert stat.S_IMODE((tree / (name + ".spoken")).stat().st_mode) == 0o640
     outputs = sorted(str(path.relative_to(tree)) for path in tree.rglob("*") if path.is_file())
     assert outputs == sorted([*good, "bad.txt"] + [name + ".spoken" for name in good])
 
 
-def test_ctrl_c_leaves_no_partial_output(tmp_path):
+# The signal, the stopped run's exit status and what it shows on stderr.
+STOPS = [
+    (signal.SIGINT, -signal.SIGINT, "KeyboardInterrupt"),  # Ctrl-C: ends by the signal, as Python does
+    (signal.SIGTERM, 128 + signal.SIGTERM, ""),  # kill, a service manager stopping it
+]
+
+
+@pytest.mark.parametrize("signum, status, shown", STOPS, ids=["SIGINT", "SIGTERM"])
+def test_a_stopped_run_leaves_no_partial_output(tmp_path, signum, status, shown):
     script = tmp_path / "read_aloud.py"
     script.write_text(recipe(), encoding="utf-8")
     # A pipe that never ends: the run can only stop by the interrupt.
@@ -79,7 +94,7 @@ def test_ctrl_c_leaves_no_partial_output(tmp_path):
             with open(endless, "w", encoding="utf-8") as source:  # once the script reads it
                 source.write(chunk)
                 source.flush()
-                run.send_signal(signal.SIGINT)
+                run.send_signal(signum)
                 while run.poll() is None and time.monotonic() < deadline:
                     source.write(chunk)
                     source.flush()
@@ -88,6 +103,6 @@ def test_ctrl_c_leaves_no_partial_output(tmp_path):
         _, stderr = run.communicate(timeout=120)
     finally:
         run.kill()
-    assert run.returncode != 0
-    assert "KeyboardInterrupt" in stderr
+    assert run.returncode == status, stderr
+    assert shown in stderr
     assert sorted(path.name for path in tmp_path.iterdir()) == ["endless.txt", "read_aloud.py"]

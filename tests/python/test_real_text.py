@@ -1,13 +1,17 @@
 """Real sentences with the reading a careful reader expects: the corpus set
-(shared/cases/real-text.tsv, default preset) and the web set
+(shared/cases/real-text.tsv, default preset), the web sets
 (shared/cases/real-text-web.tsv and real-text-web-2.tsv, default and
-tts_friendly). At least as many
-of them as the figures below must come out exact, so no mended reading slips
-back; the figures only ever go up."""
+tts_friendly) and the batches of tests/cases/judged/ (likewise). At least as
+many of them as the figures below must come out exact, so no mended reading
+slips back; the figures only ever go up."""
+
+from pathlib import Path
 
 import orvela
 import pytest
 from conftest import shared_text
+
+JUDGED = Path(__file__).resolve().parent.parent / "cases" / "judged"
 
 # Two corpus rows expect readings the sets' own conventions rule out, and are
 # left wrong: a national number given a country code it was not written with
@@ -19,7 +23,12 @@ LEAST_EXACT = 146
 # in that preset (as their other phone rows do).
 LEAST_EXACT_WEB = {
     "cases/real-text-web.tsv": {"default": 397, "tts_friendly": 396},
-    "cases/real-text-web-2.tsv": {"default": 189, "tts_friendly": 191},
+    "cases/real-text-web-2.tsv": {"default": 191, "tts_friendly": 193},
+}
+# The batches drawn from pages none of the sets had used (tests/cases/judged/README.md).
+LEAST_EXACT_JUDGED = {
+    "batch-1.tsv": {"default": 183, "tts_friendly": 183},
+    "batch-2.tsv": {"default": 163, "tts_friendly": 161},
 }
 
 
@@ -48,3 +57,14 @@ def test_web_sentences_read_as_a_careful_reader_reads_them(judged_set, preset, c
              if (got := orvela.normalize_preset(row[2], preset)) != row[column]]
     exact = len(rows) - len(wrong)
     assert exact >= LEAST_EXACT_WEB[judged_set][preset], f"{exact} of {len(rows)} exact\n\n" + _report(wrong)
+
+
+@pytest.mark.parametrize("preset, column", [("default", 3), ("tts_friendly", 4)])
+@pytest.mark.parametrize("batch", list(LEAST_EXACT_JUDGED))
+def test_judged_batches_read_as_a_careful_reader_reads_them(batch, preset, column):
+    lines = (JUDGED / batch).read_text(encoding="utf-8").splitlines()
+    rows = [line.split("\t") for line in lines[1:] if line.strip()]
+    wrong = [(row[2], row[column], got) for row in rows
+             if (got := orvela.normalize_preset(row[2], preset)) != row[column]]
+    exact = len(rows) - len(wrong)
+    assert exact >= LEAST_EXACT_JUDGED[batch][preset], f"{exact} of {len(rows)} exact\n\n" + _report(wrong)

@@ -105,7 +105,7 @@ def test_class_surface():
     span = orvela.tokenize("слово")[0]
     assert orvela.Span.__module__ == "orvela"
     assert orvela.Span.__qualname__ == orvela.Span.__name__ == "Span"
-    assert orvela.Span.__doc__ == "A sentence or token with UTF-8 byte offsets into the input."
+    assert orvela.Span.__doc__.startswith("A sentence or token with UTF-8 byte offsets into the input.\n")
     assert orvela.Span.__bases__ == (object,)
     assert not hasattr(span, "__dict__")
     with pytest.raises(TypeError):
@@ -153,6 +153,22 @@ def test_offsets_of_the_corpus(function, corpus):
     spans = function(text)
     assert spans
     assert_offsets_hold(text, spans)
+
+
+@pytest.mark.parametrize("cls, function", [
+    (orvela.Span, orvela.split_sentences),
+    (orvela.Span, orvela.tokenize),
+    (orvela.UncertainSpan, orvela.flag_uncertain),
+])
+def test_the_class_docstring_shows_how_to_slice_the_input(cls, function):
+    # Offsets count UTF-8 bytes: slicing the str by them gives another piece of
+    # text, which the docstring warns of; its expression gives each span.
+    idiom = "text.encode()[span.start:span.stop].decode()"
+    assert idiom in cls.__doc__
+    text = "Ціна: 5 грн. Початок о 10:30, вхід $5."
+    spans = function(text)
+    assert [eval(idiom, {"text": text, "span": span}) for span in spans] == [span.text for span in spans]
+    assert [text[span.start:span.stop] for span in spans] != [span.text for span in spans]
 
 
 @pytest.mark.parametrize("function", [orvela.split_sentences, orvela.tokenize])

@@ -4,8 +4,18 @@ this file must pass (tests/python/test_typing.py)."""
 import os
 import tempfile
 import typing
+from collections.abc import Mapping, Sequence
 
 import orvela
+
+if typing.TYPE_CHECKING:  # the aliases are for checkers only, not in the module
+    from orvela import Case, Category, InputTolerance, OrdinalForm, Preset, Severity
+
+
+def from_configuration(name: str) -> "Preset":
+    """A plain str, as configuration gives it, where a preset is wanted: the
+    module itself refuses a name it does not know, with ValueError."""
+    return typing.cast("Preset", name)
 
 
 def main() -> None:
@@ -33,10 +43,16 @@ def main() -> None:
     options.range_style = style
     options.asr_vocabulary = ("айфон", "вайбер")
     options.asr_vocabulary = ["айфон"]
-    words: list[str] = options.asr_vocabulary
+    words: Sequence[str] = options.asr_vocabulary
+    options.asr_vocabulary = [*words, "вайбер"]
     options.vocabulary = {"iphone": "айфон"}
-    mapping: dict[str, str] = options.vocabulary
+    mapping: Mapping[str, str] = options.vocabulary
+    options.vocabulary = {**options.vocabulary, "viber": "вайбер"}
+    duplicate.vocabulary = dict(options.vocabulary)
     duplicate.range_style = "compact"
+    configured = orvela.NormalizeOptions(from_configuration(os.environ.get("ORVELA_PRESET", "tts_friendly")))
+    aliased: tuple[Preset, Case, OrdinalForm, orvela.RangeStyle, InputTolerance] = (
+        "default", "genitive", "gen_f", configured.range_style, configured.input_tolerance)
 
     results: list[str] = [
         orvela.normalize(text),
@@ -58,7 +74,7 @@ def main() -> None:
     spans: list[orvela.Span] = orvela.split_sentences(text) + orvela.tokenize(text)
     offsets: list[tuple[int, int, str]] = [(span.start, span.stop, span.text) for span in spans]
     flagged: list[orvela.UncertainSpan] = orvela.flag_uncertain(text) + orvela.flag_uncertain_with(text, options)
-    reports: list[tuple[int, int, str, str, str, str]] = [
+    reports: list[tuple[int, int, str, str, Category, Severity]] = [
         (span.start, span.stop, span.text, span.reason, span.category, span.severity) for span in flagged]
     vocabulary: dict[str, str] = orvela.parse_vocabulary("latin\tcyrillic\niphone\tайфон\n")
     asr: list[str] = orvela.parse_asr_vocabulary("word\nайфон\n")
@@ -74,4 +90,4 @@ def main() -> None:
     limit: int = orvela.MAX_SPELLED_NUMBER
     version: str = orvela.__version__
     names: list[str] = orvela.__all__
-    assert all((flags, choices, offsets, reports, words, mapping, results, vocabulary, asr, loaded, loaded_words, limit, version, names))
+    assert all((flags, choices, offsets, reports, words, mapping, aliased, results, vocabulary, asr, loaded, loaded_words, limit, version, names))

@@ -922,21 +922,31 @@ bool is_word_letter(char32_t c) { return is_ukrainian_letter(c) || c == U'\'' ||
 // The end of the word of Ukrainian letters at `pos`.
 std::size_t letters_end(std::string_view text, std::size_t pos) { return skip_while(text, pos, is_ukrainian_letter); }
 
-// "КУпАП", "ТзОВ", "МіГ": capitals with single small letters between them,
-// a capital first and last: an acronym said letter by letter, not a
-// capitalised word ("Мі") or a compound name ("ПриватБанк").
-bool is_mixed_case_acronym(std::string_view word) {
-  std::size_t capitals = 0, small = 0, at = 0;
-  bool last_small = false;
+// How an acronym of capitals with single small letters between them, a
+// capital first and last, is said ("КУпАП", "ТзОВ", "КЗпП"); a capitalised
+// word ("Мі") or a compound name ("ПриватБанк") is none.
+enum class MixedCase : std::uint8_t { none, as_word, spelled };
+
+// One with a vowel and no three consonants in a row is said as a word, as
+// written ("КУпАП", "ПрАТ", "НаУКМА", "СНіП"); one with no vowel ("КЗпП"), or
+// with a cluster no word holds ("ІнГЗК"), letter by letter.
+MixedCase mixed_case_acronym(std::string_view word) {
+  std::size_t capitals = 0, small = 0, consonants = 0, at = 0;
+  bool last_small = false, vowel = false, cluster = false;
   while (at < word.size()) {
     const char32_t c = next_cp(word, at);
     const bool capital = is_upper_cyrillic(c);
-    if (!capital && (last_small || capitals == 0)) return false;  // two small letters in a row, or one first
+    if (!capital && (last_small || capitals == 0)) return MixedCase::none;  // two small letters in a row, or one first
     capitals += capital;
     small += !capital;
     last_small = !capital;
+    const bool is_vowel = is_ukrainian_vowel(c);
+    vowel = vowel || is_vowel;
+    consonants = is_vowel ? 0 : consonants + 1;
+    cluster = cluster || consonants >= 3;
   }
-  return capitals >= 2 && small >= 1 && !last_small;
+  if (capitals < 2 || small < 1 || last_small) return MixedCase::none;
+  return vowel && !cluster ? MixedCase::as_word : MixedCase::spelled;
 }
 
 // The acronyms written in small letters that are spelled ("рф"), found
@@ -975,10 +985,15 @@ std::string expand_abbreviations(std::string_view input) {
     if (pos == 0 || !is_word_letter(cp_before(text, pos))) {
       const std::size_t end = letters_end(text, pos);
       const bool word_ends = end == text.size() || !is_word_letter(cp_at(text, end));
-      if (word_ends && is_mixed_case_acronym(text.substr(pos, end - pos))) {
+      const MixedCase mixed = word_ends ? mixed_case_acronym(text.substr(pos, end - pos)) : MixedCase::none;
+      if (mixed == MixedCase::spelled) {
         out += text.substr(copied, pos - copied);
         append_letter_names(out, text.substr(pos, end - pos));
         pos = copied = end;
+        continue;
+      }
+      if (mixed == MixedCase::as_word) {
+        pos = end;
         continue;
       }
     }

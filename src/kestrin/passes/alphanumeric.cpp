@@ -661,11 +661,13 @@ bool is_multiplication(const std::vector<CodePoint>& cps, std::size_t k, std::si
   return cps[k].c == U'х' && k > start && k + 1 < end && is_digit_cp(cps[k - 1].c) && is_digit_cp(cps[k + 1].c);
 }
 
-// A mantissa times a power of ten ("3х10–4", "4,5х10^9"): a small "х", then
-// "10" and a dash or a caret. The scientific readings take it, not a code.
+// A mantissa times a power of ten ("3х10–4", "2Х10–3", "4,5х10^9"): a
+// Cyrillic "х" of either case between digits, then "10" and a dash or a
+// caret. The scientific readings take it, not a code.
 bool is_power_of_ten(const std::vector<CodePoint>& cps, std::size_t start, std::size_t end) {
   for (std::size_t k = start; k + 3 < cps.size(); ++k) {
-    if (!is_multiplication(cps, k, start, end) || cps[k + 1].c != U'1' || cps[k + 2].c != U'0') continue;
+    const bool times = (cps[k].c == U'х' || cps[k].c == U'Х') && k > start && k + 1 < end && is_digit_cp(cps[k - 1].c);
+    if (!times || cps[k + 1].c != U'1' || cps[k + 2].c != U'0') continue;
     const char32_t after = cps[k + 3].c;
     if (after == U'^' || ((after == U'–' || after == U'-' || after == U'−') && k + 4 < cps.size() &&
                           is_digit_cp(cps[k + 4].c))) {

@@ -196,9 +196,15 @@ void counted_noun_phrase(const Match& m, std::string_view before, std::string& o
   const std::uint64_t n = parse_u64(m[2]);
   out += m[1];
   // "госпіталізовано 3 пацієнтів": a genitive plural written after two to
-  // four shows the genitive (or the accusative of persons, alike): the count
-  // takes it, the noun stays as written.
-  if (plural_class(n) == PluralClass::few && lower_text(m[3]) == noun->many) {
+  // four that a word governs (the accusative of persons is alike) gives the
+  // count its genitive, the noun stays as written; with nothing that governs
+  // it ("Зареєстровано 4 заявок") the count agrees in the nominative.
+  const auto governed_genitive = [&] {
+    const std::optional<Agreement> agreement =
+        count_agreement(m.text().substr(0, m.start(2)), n, m.text().substr(m.end(2)));
+    return agreement && agreement->grammatical_case != Case::nom;
+  };
+  if (plural_class(n) == PluralClass::few && lower_text(m[3]) == noun->many && governed_genitive()) {
     out += count_words(n, Case::gen, noun->gender);
     out += ' ';
     out += m[3];

@@ -500,6 +500,18 @@ bool is_range(std::string_view label) {
   return number(first) && number(second);
 }
 
+// The number of a document, a house or a train as it is said, not as an
+// identifier is spelled out: a hyphen is not spoken ("7-р" -> "сім ер"), "/"
+// is "дріб" ("311/2021"), a full stop between digits "крапка", runs of up to
+// five digits are cardinals ("11416-д"), and a Roman numeral is a cardinal:
+// the law's convocation after a number and a hyphen, "2468-IX" -> "дві тисячі
+// чотириста шістдесят вісім — дев'ять", elsewhere the bare number ("5/XII" ->
+// "п'ять дріб дванадцять", "№ XIV" -> "номер чотирнадцять").
+constexpr IdentifierWords LABEL_WORDS = {
+    .hyphen = "", .slash = "дріб", .full_stop = "крапка", .longest_cardinal = 5, .roman_cardinals = true};
+
+std::string read_label(std::string_view label) { return read_structured_identifier(label, LABEL_WORDS); }
+
 // Group 1: the character before "№"; 2: "№" and the white space after it;
 // 3: the label.
 std::string read_number_label(const Match& m) {

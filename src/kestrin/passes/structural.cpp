@@ -659,7 +659,15 @@ std::string without(std::string_view text, char dropped) {
   return out;
 }
 
-std::string join_space_groups(const Match& m) { return without(m.str(), ' '); }
+// "+1 212 555 0199": after "+" and before one more group the groups are a
+// country code and the pieces of a phone number, no thousands.
+std::string join_space_groups(const Match& m) {
+  const std::string_view after = m.text().substr(m.end());
+  const bool dialled = m.start() > 0 && m.text()[m.start() - 1] == '+' && after.size() > 1 && after[0] == ' ' &&
+                       after[1] >= '0' && after[1] <= '9';
+  if (dialled) return std::string(m.str());
+  return without(m.str(), ' ');
+}
 
 std::string join_comma_groups(const Match& m) { return without(m[1], ','); }
 

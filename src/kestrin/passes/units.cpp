@@ -1277,7 +1277,9 @@ std::optional<Case> governing_case(std::string_view before, std::string_view aft
   const std::optional<Governor> governor = amount_governor(before);
   if (!governor) return amount_case(before, after, false, lead);  // a verb before a preposition's phrase
   if (governor->size == 0) return std::nullopt;
-  if (governor->cue == Cue::verb) return amount_case(before, after, false, lead);
+  // A verb's object, and money after a noun of price ("Ціна 5 тис. грн": the
+  // price, in the nominative), are amount_case's to tell.
+  if (governor->cue == Cue::verb || governor->price) return amount_case(before, after, false, lead);
   const std::optional<Case> agreed = governed_case(*governor, 1'000'000, after);
   if (agreed) return agreed;
   // A unit after the scale reads in any case: the governing word's first one.
@@ -1961,13 +1963,20 @@ std::optional<std::string> scientific_words(std::string_view mantissa, std::stri
   return out;
 }
 
+// Whether an exponent is negative: its power of ten is a fraction.
+bool negative_exponent(std::string_view exponent) {
+  return exponent.starts_with('-') || exponent.starts_with("−") || exponent.starts_with("–");
+}
+
 // A space and the form of the unit that agrees with the number (" метрів"
-// after 12, " метра" after 1.0); empty without a unit key or a readable number.
-std::string scientific_unit(std::string_view number, std::string_view key) {
+// after 12, " метра" after 1.0); the form after a decimal (" метра") where
+// a negative power of ten makes the quantity a fraction; empty without a
+// unit key or a readable number.
+std::string scientific_unit(std::string_view number, std::string_view key, bool fraction) {
   const Unit* unit = key.empty() ? nullptr : find_unit(key);
   if (!unit) return {};
   if (number.starts_with('-') || number.starts_with('+')) number.remove_prefix(1);
-  if (number.find_first_of(",.") != npos) return joined({" ", unit->decimal});
+  if (fraction || number.find_first_of(",.") != npos) return joined({" ", unit->decimal});
   const std::optional<std::uint64_t> value = parse_digits(number);
   if (!value) return {};
   return joined({" ", plural_form(*value, unit->one, unit->few, unit->many)});
@@ -1998,7 +2007,8 @@ std::string per_unit_words(const Match& m, std::size_t group) {
   return unit ? joined({" на ", one_unit_accusative(*unit)}) : std::string();
 }
 
-// A mantissa times a power of ten, the unit agreeing with the mantissa.
+// A mantissa times a power of ten, the unit agreeing with the mantissa, or
+// in the form after a decimal where the power is negative.
 void read_power_of_ten(const Match& m, std::string& out) {
   const std::optional<std::string> words = scientific_words(m[2], m[3]);
   if (!words) {
@@ -2007,7 +2017,7 @@ void read_power_of_ten(const Match& m, std::string& out) {
   }
   out += m[1];
   out += *words;
-  out += scientific_unit(m[2], m[4]);
+  out += scientific_unit(m[2], m[4], negative_exponent(m[3]));
   out += per_unit_words(m, 5);  // a group CARET_POWER_OF_TEN has
 }
 
@@ -2027,7 +2037,7 @@ void read_power_of_ten_range_of_mantissas(const Match& m, RangeStyle range_style
   out += m[1];
   out += from_to ? joined({"від ", *first, " до ", *second}) : joined({*first, " ", *second});
   out += *power;
-  out += scientific_unit(m[3], m[5]);
+  out += scientific_unit(m[3], m[5], negative_exponent(m[4]));
   out += per_unit_words(m, 6);
 }
 
@@ -2045,7 +2055,7 @@ bool is_seconds_word(std::string_view word) {
   return word == "секунди" || word == "секунда" || word == "секунд";
 }
 
-// "від десяти у степені мінус дев'ять до десяти у степені мінус шість метрів".
+// "від десяти у степені мінус дев'ять до десяти у степені мінус шість метра".
 void read_power_of_ten_range(const Match& m, RangeStyle range_style, std::string& out) {
   const std::optional<std::string> first = exponent_words(joined({"-", m[3]}));
   const std::optional<std::string> second = exponent_words(joined({"-", m[4]}));
@@ -2060,10 +2070,10 @@ void read_power_of_ten_range(const Match& m, RangeStyle range_style, std::string
   out += range_style == RangeStyle::FromTo ? " до " : " ";
   out += "десяти у степені ";
   out += *second;
-  out += is_seconds_word(m[5]) ? std::string(" секунд") : scientific_unit("10", m[5]);
+  out += is_seconds_word(m[5]) ? std::string(" секунд") : scientific_unit("10", m[5], true);
 }
 
-// "десять у степені мінус шість метрів".
+// "десять у степені мінус шість метра".
 // Below ten the dash can be no range (10–4 never falls); from ten on it
 // is one only when a word, a counted noun or a unit, follows.
 bool word_follows(std::string_view after) {
@@ -2083,7 +2093,7 @@ void read_governed_power_of_ten(const Match& m, std::string_view, std::string_vi
   out += m[2];
   out += "десять у степені ";
   out += *exponent;
-  out += scientific_unit("10", m[4]);
+  out += scientific_unit("10", m[4], true);
 }
 
 void read_negative_power_of_ten(const Match& m, std::string& out) {
@@ -2095,7 +2105,7 @@ void read_negative_power_of_ten(const Match& m, std::string& out) {
   out += m[1];
   out += "десять у степені ";
   out += *exponent;
-  out += scientific_unit("10", m[3]);
+  out += scientific_unit("10", m[3], true);
 }
 
 // "два у степені десять".
