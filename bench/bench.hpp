@@ -2,7 +2,10 @@
 
 // What the benchmarks share: the corpus they read (the file named on the
 // command line, else the shared corpus beside the repository), a clock, the
-// best of a few timed runs and the MB/s report line.
+// processor time of a thread, the best of a few timed runs and the MB/s
+// report line.
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +26,15 @@ using Clock = std::chrono::steady_clock;
 
 inline double seconds_since(Clock::time_point begin) {
   return std::chrono::duration<double>(Clock::now() - begin).count();
+}
+
+// Seconds of processor time this thread has used: on a busy machine a call's
+// wall time counts every other process that ran meanwhile, its processor
+// time does not.
+inline double thread_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // The least of `rounds` results of `seconds`, a function that times one run.

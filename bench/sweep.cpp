@@ -18,10 +18,7 @@
 // Prints a plain-text report; it never passes or fails. Crashes show up as
 // crashes: build it with -fsanitize=address,undefined to see memory faults.
 
-#include <time.h>
-
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +36,7 @@
 #include <vector>
 
 #include "bench.hpp"
+#include "families.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/options.hpp"
 #include "kestrin/passes.hpp"
@@ -52,6 +50,12 @@
 namespace {
 
 using bench::Clock;
+using bench::Family;
+using bench::input_of;
+using bench::thread_cpu_seconds;
+using bench::unescaped;
+using bench::Variant;
+using bench::variants;
 using bench::seconds_since;
 
 // --- UTF-8 -------------------------------------------------------------------
@@ -308,32 +312,6 @@ void check_pieces(Findings& f, const std::string& where, std::string_view in,
 
 // --- the functions under test -----------------------------------------------------
 
-struct Variant {
-  std::string name;
-  kestrin::NormalizeOptions options;
-};
-
-std::vector<Variant> variants() {
-  std::vector<Variant> out;
-  for (std::size_t i = 0; i < kestrin::ChoiceTraits<kestrin::Preset>::names.size(); ++i) {
-    const auto preset = static_cast<kestrin::Preset>(i);
-    out.push_back({std::string(kestrin::choice_name(preset)), kestrin::NormalizeOptions::preset(preset)});
-  }
-  Variant asr{"asr+preserve", kestrin::NormalizeOptions::preset(kestrin::Preset::Default)};
-  asr.options.input_tolerance = kestrin::InputTolerance::Asr;
-  asr.options.asr_vocabulary = {"Kubernetes", "Київстар"};
-  asr.options.vocabulary = {{"hello", "гелоу"}};
-  asr.options.numeric_date_order = kestrin::NumericDateOrder::PreserveAmbiguous;
-  asr.options.currency_symbol_policy = kestrin::CurrencySymbolPolicy::PreserveAmbiguous;
-  asr.options.colon_style = kestrin::ColonStyle::Ratio;
-  asr.options.range_style = kestrin::RangeStyle::FromTo;
-  asr.options.quote_style = kestrin::QuoteStyle::Strip;
-  asr.options.date_style = kestrin::DateStyle::Spoken;
-  asr.options.phone_style = kestrin::PhoneStyle::DigitByDigit;
-  out.push_back(std::move(asr));
-  return out;
-}
-
 // One entry point: a name and a call that checks its own result and returns
 // it as text (the output, or the spans one per line), so that results can be
 // compared between threads and timing cannot drop the work.
@@ -536,25 +514,6 @@ std::string random_soup(std::mt19937_64& rng) {
   std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1), count(1, 60);
   std::string out;
   for (std::size_t k = count(rng); k > 0; --k) out += pool[pick(rng)];
-  return out;
-}
-
-// A case field as the tests read it: "\\n", "\\t", "\\r" and "\\\\" escapes, and
-// "{U+XXXX}" for one code point.
-std::string unescaped(std::string_view field) {
-  std::string out;
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    const std::size_t close = field.find('}', i);
-    if (field.substr(i, 3) == "{U+" && close != std::string_view::npos && close - i <= 9) {
-      kestrin::append_cp(out, static_cast<char32_t>(std::strtoul(std::string(field.substr(i + 3, close - i - 3)).c_str(), nullptr, 16)));
-      i = close;
-    } else if (field[i] == '\\' && i + 1 < field.size()) {
-      const char c = field[++i];
-      out += c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
-    } else {
-      out += field[i];
-    }
-  }
   return out;
 }
 
@@ -789,115 +748,8 @@ void sweep_edges(std::size_t max_bytes, const std::vector<Target>& ts, Findings&
 
 // --- scaling of normalize on repeated fragments -----------------------------------------
 
-// One family of inputs: `prefix`, then `unit` repeated to the size, then `tail`.
-// A `sample` family's unit is a long text of its own: the input is its start,
-// cut at the size (on a character boundary).
-struct Family {
-  std::string name;
-  std::string prefix;
-  std::string unit;
-  std::string tail;
-  bool sample = false;
-};
-
 // The largest size of the scaling table.
 constexpr std::size_t LARGEST = 10 * 1024 * 1024;
-
-// The input of `fam` of about `size` bytes.
-std::string input_of(const Family& fam, std::size_t size) {
-  std::string body = bench::repeated(fam.unit, size);
-  if (fam.sample && body.size() > size) {
-    std::size_t cut = size;
-    while (cut > 0 && (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80) --cut;
-    body.resize(cut);
-  }
-  return fam.prefix + body + fam.tail;
-}
-
-// The corpus paragraphs joined by a space into one line, and random
-// fragments of them (4 to 48 characters each, white space taken out) run
-// together, each to LARGEST bytes: prose and a crawler's text without breaks.
-std::vector<Family> corpus_families(const std::string& path) {
-  const std::optional<std::vector<std::string>> corpus = bench::read_paragraphs(path);
-  if (!corpus || corpus->empty()) return {};
-  std::string line;
-  for (const std::string& p : *corpus) {
-    if (!line.empty()) line += ' ';
-    line += p;
-  }
-  std::string whole = line;
-  std::mt19937_64 random(20261215);
-  std::string fragments;
-  fragments.reserve(LARGEST + 256);
-  while (fragments.size() < LARGEST) {
-    std::size_t at = random() % (whole.size() - 256);
-    while (at > 0 && (static_cast<unsigned char>(whole[at]) & 0xC0) == 0x80) --at;
-    std::size_t chars = 4 + random() % 45, end = at;
-    for (; chars > 0 && end < whole.size(); --chars) kestrin::next_cp(whole, end);
-    for (std::size_t i = at; i < end; ++i) {
-      if (!std::isspace(static_cast<unsigned char>(whole[i]))) fragments += whole[i];
-    }
-  }
-  return {{"corpus as one line", "", std::move(line), "", true},
-          {"corpus fragments without spaces", "", std::move(fragments), "", true}};
-}
-
-// The numbers 1, 2, 3... joined by ", " to LARGEST bytes: a list of counts
-// whose items all differ.
-std::string counting_list() {
-  std::string out;
-  out.reserve(LARGEST + 16);
-  for (std::size_t n = 1; out.size() < LARGEST; ++n) {
-    if (n > 1) out += ", ";
-    out += std::to_string(n);
-  }
-  return out;
-}
-
-// Digit groups of one to four digits joined by each group separator, alone,
-// after a ticker and before a ticker or a currency; a list of counts; then
-// the units and tails of the long-input test cases.
-std::vector<Family> scaling_families(const std::string& corpus) {
-  std::vector<Family> out = corpus_families(corpus);
-  out.push_back({"counting list 1, 2, 3", "", counting_list(), "", true});
-  const std::vector<std::pair<std::string, std::string>> separators = {
-      {".", "."}, {",", ","}, {"space", " "}, {"nbsp", "\u00A0"}};
-  const std::vector<std::pair<std::string, std::string>> tails = {
-      {"", ""}, {" +BTC", " і 5 BTC."}, {" +грн", " грн."}, {" +$", " $"}};
-  for (const char* digits : {"1", "12", "121", "1234"}) {
-    for (const auto& [sep_name, sep] : separators) {
-      for (const auto& [tail_name, tail] : tails) {
-        out.push_back({std::string(digits) + sep_name + tail_name, "", digits + sep, tail});
-      }
-      out.push_back({std::string("BTC: ") + digits + sep_name, "Курс BTC: ", digits + sep, ""});
-    }
-  }
-  namespace fs = std::filesystem;
-  std::ifstream in(fs::path(__FILE__).parent_path().parent_path() / "tests" / "cases" / "pathological.tsv",
-                   std::ios::binary);
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    // unit, times, text after the run, and an optional fourth field (the end
-    // of the expected output), which is no part of the input.
-    const std::size_t a = line.find('\t'), b = a == std::string::npos ? a : line.find('\t', a + 1);
-    if (b == std::string::npos) continue;
-    const std::size_t c = line.find('\t', b + 1);
-    const std::string unit = unescaped(line.substr(0, a)),
-                      tail = unescaped(line.substr(b + 1, c == std::string::npos ? c : c - b - 1));
-    out.push_back({"case " + kestrin::quoted(unit) + (tail.empty() ? "" : " +" + kestrin::quoted(tail)), "", unit,
-                   tail});
-  }
-  return out;
-}
-
-// Seconds of processor time this thread has used: on a busy machine a call's
-// wall time counts every other process that ran meanwhile, its processor
-// time does not.
-double thread_cpu_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // Processor seconds of normalize_with under every preset on `in` (the best
 // of `rounds`).
@@ -929,7 +781,7 @@ double sweep_scaling(const std::string& filter, const std::string& corpus, doubl
   constexpr std::size_t SIZES[3] = {256 * 1024, 1024 * 1024, LARGEST};
   double worst = 0;
   std::string worst_name;
-  for (const Family& fam : scaling_families(corpus)) {
+  for (const Family& fam : bench::scaling_families(corpus, LARGEST)) {
     if (fam.name.find(filter) == std::string::npos) continue;
     double t[3] = {0, 0, 0};
     std::size_t k = 0;

@@ -10,7 +10,10 @@ Each process's whole output goes to BINARY's folder, tests-<index>.log.
 Environment:
   ORVELA_TEST_JOBS     the number of processes (default: the cores this process may use);
   ORVELA_TEST_TIMEOUT  seconds one test may run: a test still running then
-                       fails, and its process is stopped (default: no limit).
+                       fails, and its process is stopped (default: no limit
+                       here; the test binary itself stops a test past that
+                       much processor time, 30 s unless set,
+                       tests/cpp/watchdog.cpp).
 The environment is passed on, so a sanitizer's options reach the tests.
 Exits with 0 when every test listed ran and passed or skipped."""
 

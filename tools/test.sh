@@ -79,6 +79,11 @@ step pytest '^(skipped:|[0-9]+ (passed|failed))' env ORVELA_HUNSPELL_UK="$hunspe
   bash -c "cd tests && \"$PYTHON\" -m pytest -q -p no:cacheprovider python"
 echo "   (Python tests: $((SECONDS - start)) s)"
 
+echo "== scaling guard"
+# Every family of long texts at 64 KB and 512 KB through the core and through
+# Python: fails on a call whose time grows faster than its text, or crashes.
+step scaling_guard 2 "$PYTHON" tools/scaling_guard.py
+
 echo "== wheel check"
 start=$SECONDS
 step wheel 100 env ORVELA_VERBOSE="$verbose" "$PYTHON" tools/wheel_check.py
