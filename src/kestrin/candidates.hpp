@@ -55,6 +55,13 @@ bool has_dash_before_number(std::string_view text, bool tokens);
 // `word` (as written), white space (at least one character) and a number.
 bool has_word_before_number(std::string_view text, std::string_view word);
 
+// Whether an ASCII digit, one of the ASCII `marks` and an ASCII digit stand
+// in a row somewhere.
+bool digit_mark_digit(std::string_view text, std::string_view marks);
+
+// Whether one of `signs` stands right between two ASCII digits ("3×4").
+bool sign_between_digits(std::string_view text, std::initializer_list<std::string_view> signs);
+
 // The next byte of a small set (at most 8 bytes) at or after a position,
 // for positions that never go back: one search per byte of the set, each
 // searched again only once it is passed, so a scan over the whole text costs
@@ -100,6 +107,15 @@ bool any_digit_run(std::string_view text, Visit&& visit) {
     if (visit(start, i)) return true;
   }
   return false;
+}
+
+// Whether a run of digits is followed, past optional white space, by one of
+// `words`.
+template <class Words>
+bool word_after_number(std::string_view text, const Words& words) {
+  return any_digit_run(text, [&](std::size_t, std::size_t end) {
+    return starts_with_any(text, skip_pattern_spaces(text, end), words);
+  });
 }
 
 // What a working text holds, for the gates of a pass's steps: `Shapes` is

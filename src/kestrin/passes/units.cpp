@@ -39,40 +39,6 @@ namespace kestrin {
 
 namespace {
 
-// --- candidate scans ------------------------------------------------------------
-
-// Whether an ASCII digit, one of the ASCII `marks` and an ASCII digit stand
-// in a row somewhere.
-bool digit_mark_digit(std::string_view text, std::string_view marks) {
-  // from digit to digit, eight bytes at a time between them
-  for (std::size_t at = find_ascii_digit(text, 0); at + 2 < text.size(); at = find_ascii_digit(text, at + 1)) {
-    if (marks.find(text[at + 1]) != std::string_view::npos && is_ascii_digit(static_cast<unsigned char>(text[at + 2])))
-      return true;
-  }
-  return false;
-}
-
-// Whether one of `signs` stands right between two ASCII digits ("3×4").
-bool sign_between_digits(std::string_view text, std::initializer_list<std::string_view> signs) {
-  for (std::size_t at = find_ascii_digit(text, 0); at < text.size(); at = find_ascii_digit(text, at + 1)) {
-    const std::string_view rest = text.substr(at + 1);
-    for (std::string_view sign : signs) {
-      if (rest.size() > sign.size() && rest.starts_with(sign) && is_ascii_digit(static_cast<unsigned char>(rest[sign.size()])))
-        return true;
-    }
-  }
-  return false;
-}
-
-// Whether a run of digits is followed, past optional white space, by one of
-// `words`.
-template <class Words>
-bool word_after_number(std::string_view text, const Words& words) {
-  return any_digit_run(text, [&](std::size_t, std::size_t end) {
-    return starts_with_any(text, skip_pattern_spaces(text, end), words);
-  });
-}
-
 // --- governing words ------------------------------------------------------------
 
 bool has_decimal_mark(std::string_view number) {
