@@ -1,8 +1,8 @@
-// The units family: the small numeric passes (the plus sign between digits, the
-// sign of a number, over-precise decimals before a currency, and the last
-// reading of every digit run still left). Each pass is a fixed chain of rewrite
-// steps; a step is one scan with one pattern, and the next step reads its
-// result. Where patterns overlap, the order of the steps decides.
+// The units family: the small numeric passes (over-precise decimals before a
+// currency, and the last reading of every digit run still left). Each pass is a
+// fixed chain of rewrite steps; a step is one scan with one pattern, and the
+// next step reads its result. Where patterns overlap, the order of the steps
+// decides.
 
 #include <algorithm>
 #include <array>
@@ -41,24 +41,10 @@ using namespace units;
 
 // --- small numeric passes --------------------------------------------------------
 
-KESTRIN_REGEX(MATH_PLUS, compile(R"((\d)\s*\+\s*(?=\d))"))
-// Group 2 a plus; without it the sign is a minus.
-KESTRIN_REGEX(NEGATIVE, compile(R"((^|[\s(\[])(?:-|−|–|—|(\+))(\d))"))
 KESTRIN_REGEX(OVERPRECISE_CURRENCY_DECIMAL,
               compile_i(R"(\b(\d+),(\d{3,})(?=\s*(?:грн|UAH|USD|EUR|GBP|[$€£₴]|долар|євро|фунт)))"))
 
 }  // namespace
-
-std::string normalize_math(std::string_view text) {
-  return sub(text, MATH_PLUS(), [](const Match& m) { return std::string(m[1]) + " плюс "; });
-}
-
-std::string normalize_negatives(std::string_view text) {
-  if (!has_signed_number(text)) return std::string(text);
-  return sub(text, NEGATIVE(), [](const Match& m) {
-    return joined({m[1], m.matched(2) ? "плюс " : "мінус ", m[3]});
-  });
-}
 
 namespace {
 
