@@ -1,10 +1,21 @@
 #pragma once
 
-// What two or more classes of the units family share: the marks and signs of
-// a written number, the case a governing word asks of a number with a sign
-// or unit that reads in every case, the unit keys after a number, and the
-// plain reading of a run of digits. The family's passes each live in a file
-// of their own beside this one (time.cpp, percent.cpp, measurements.cpp, …).
+// The units family: numbers with what they count or measure, one class a file
+// in this folder: clock times and colon ratios (time.cpp), medical notation
+// (medical.cpp), percentages (percent.cpp), version numbers (versions.cpp),
+// the multipliers тис, млн, млрд, трлн (multipliers.cpp), common fractions
+// (fractions.cpp), scientific notation (scientific.cpp), measurements
+// (measurements.cpp), decimals (decimals.cpp), the plus sign between numbers
+// and the sign before one (plus_minus.cpp), the last reading of every digit
+// run still left (cardinals.cpp) and over-precise decimals before a currency
+// (money_parts.cpp). Each pass is a fixed chain of rewrite steps; a step is
+// one scan with one pattern, and the next step reads its result. Where
+// patterns overlap, the order of the steps decides.
+//
+// This header holds what two or more of the classes share (shared.cpp): the
+// marks and sign of a written number, the case a governing word asks of a
+// number with a sign or unit that reads in every case, the unit keys after a
+// number, the accusative of one unit, and the plain reading of a digit run.
 
 #include <cstddef>
 #include <optional>
