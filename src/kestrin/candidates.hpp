@@ -118,32 +118,10 @@ bool word_after_number(std::string_view text, const Words& words) {
   });
 }
 
-// What a working text holds, for the gates of a pass's steps: `Shapes` is
-// built from a text; it is built again only when the text has changed since
-// (a step that matched nothing leaves it as it was), so every gate reads the
-// text its step will see.
-template <class Shapes>
-class ShapesOf {
- public:
-  explicit ShapesOf(const std::string& text) : text_(text), seen_(text), shapes_(seen_) {}
-  const Shapes& operator()() {
-    if (text_ != seen_) {
-      seen_ = text_;
-      shapes_ = Shapes(seen_);
-    }
-    return shapes_;
-  }
-
- private:
-  const std::string& text_;
-  std::string seen_;
-  Shapes shapes_;
-};
-
 // A pass's working text with what it holds (`Shapes`, built from the text),
 // for the gates of its steps. Each step's result is assigned to it; only a
-// result that differs marks the shapes for building again, so a gate costs
-// a look at a flag where ShapesOf compares the whole text at each question.
+// result that differs marks the shapes for building again, so every gate
+// reads the text its step will see at the cost of a look at a flag.
 template <class Shapes>
 class ShapedText {
  public:

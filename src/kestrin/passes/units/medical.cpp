@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
@@ -266,23 +267,25 @@ struct MedicalShapes {
 
 std::string normalize_medical(std::string_view text) {
   using namespace medical;
-  std::string out(text);
-  ShapesOf<MedicalShapes> shapes(out);
-  if (shapes().concentration) out = sub(out, CONCENTRATION(), read_concentration);
-  if (shapes().pressure) {
+  ShapedText<MedicalShapes> out(text);
+  const auto has = [&out]() -> const MedicalShapes& { return out.shapes(); };
+  if (has().concentration) out = sub(out, CONCENTRATION(), read_concentration);
+  if (has().pressure) {
     out = sub(out, LABELLED_PRESSURE(), keeping_full_stop(read_labelled_pressure));
     out = sub(out, PRESSURE(), keeping_full_stop(read_pressure));
   }
-  if (shapes().slash_pair && is_match(out, PRESSURE_WORD())) out = sub(out, BARE_PRESSURE(), read_bare_pressure);
-  if (shapes().temperature) {
-    if (out.find("±") != std::string::npos) out = sub(out, TEMPERATURE_TOLERANCE(), read_temperature_tolerance);
+  if (has().slash_pair && is_match(out, PRESSURE_WORD())) out = sub(out, BARE_PRESSURE(), read_bare_pressure);
+  if (has().temperature) {
+    if (std::string_view(out).find("±") != std::string_view::npos) {
+      out = sub(out, TEMPERATURE_TOLERANCE(), read_temperature_tolerance);
+    }
     out = sub(out, PLAIN_TEMPERATURE(), [&out](const Match& m, std::string& o) {
       read_governed_temperature(out, m, o);
     });
     out = sub(out, PLAIN_TEMPERATURE(), read_plain_temperature);
   }
-  if (shapes().frequency) out = sub(out, FREQUENCY(), [&](const Match& m) { return read_frequency(out, m); });
-  if (out.find("№") == std::string::npos) return out;
+  if (has().frequency) out = sub(out, FREQUENCY(), [&](const Match& m) { return read_frequency(out, m); });
+  if (std::string_view(out).find("№") == std::string_view::npos) return std::move(out).take();
   return sub(out, NUMBER_SIGN(), read_number_sign);
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
@@ -215,13 +216,13 @@ struct ShareShapes {
 
 std::string normalize_percent(std::string_view text) {
   using namespace percent;
-  std::string out(text);
-  ShapesOf<ShareShapes> shapes(out);
-  if (shapes().share) {
+  ShapedText<ShareShapes> out(text);
+  const auto has = [&out]() -> const ShareShapes& { return out.shapes(); };
+  if (has().share) {
     out = sub(out, SHARE(), [&](const Match& m, std::string& o) { read_governed_share(text, m, o); });
   }
-  if (shapes().signed_share) out = sub(out, ADJACENT_SIGNED(), read_adjacent_signed_percent);
-  if (shapes().share) out = sub(out, SHARE(), [&out](const Match& m, std::string& o) {
+  if (has().signed_share) out = sub(out, ADJACENT_SIGNED(), read_adjacent_signed_percent);
+  if (has().share) out = sub(out, SHARE(), [&out](const Match& m, std::string& o) {
     if (const auto adjective = percent_adjective(std::string_view(out).substr(0, m.start(2)), m,
                                                  std::string_view(out).substr(m.end(0)))) {
       o += m[1];
@@ -230,8 +231,8 @@ std::string normalize_percent(std::string_view text) {
       o += read_percent(m);
     }
   });
-  if (shapes().bracketed) out = sub(out, BRACKETED(), read_bracketed_share);
-  if (out.find('/') == std::string::npos) return out;
+  if (has().bracketed) out = sub(out, BRACKETED(), read_bracketed_share);
+  if (std::string_view(out).find('/') == std::string_view::npos) return std::move(out).take();
   return sub(out, SHARE_PER(), [](const Match& m) { return std::string(m[1]) + " на "; });
 }
 

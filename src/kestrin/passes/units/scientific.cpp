@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "kestrin/candidates.hpp"
 #include "kestrin/lexicon.hpp"
@@ -405,29 +406,30 @@ void read_power(const Match& m, std::string& out) {
 
 std::string normalize_scientific(std::string_view input, RangeStyle range_style) {
   using namespace scientific;
-  std::string text = superscripts_to_caret(input);
-  if (!ScientificShapes(text).any()) return text;  // most lines: no copy kept for the gates below
-  ShapesOf<ScientificShapes> shapes(text);
-  if ((shapes().minus || shapes().en_dash) && text.find("°") != npos) {
+  std::string caret = superscripts_to_caret(input);
+  if (!ScientificShapes(caret).any()) return caret;  // most lines: no copy kept for the gates below
+  ShapedText<ScientificShapes> text(caret);
+  const auto has = [&text]() -> const ScientificShapes& { return text.shapes(); };
+  if ((has().minus || has().en_dash) && std::string_view(text).find("°") != npos) {
     text = sub(text, INVERSE_CELSIUS_POWER(), read_inverse_celsius_power);
   }
-  if (shapes().caret) {
+  if (has().caret) {
     text = sub(text, CARET_POWER_OF_TEN_RANGE(), [range_style](const Match& m, std::string& out) {
       read_power_of_ten_range_of_mantissas(m, range_style, out);
     });
     text = sub(text, CARET_POWER_OF_TEN(), read_power_of_ten);
   }
-  if (shapes().signed_exponent) text = sub(text, SIGNED_POWER_OF_TEN(), read_power_of_ten);
-  if (shapes().e_notation) text = sub(text, E_NOTATION(), read_e_notation);
-  if (shapes().minus || shapes().en_dash) {
+  if (has().signed_exponent) text = sub(text, SIGNED_POWER_OF_TEN(), read_power_of_ten);
+  if (has().e_notation) text = sub(text, E_NOTATION(), read_e_notation);
+  if (has().minus || has().en_dash) {
     text = sub(text, POWER_OF_TEN_RANGE(), [range_style](const Match& m, std::string& out) {
       read_power_of_ten_range(m, range_style, out);
     });
   }
-  if (shapes().governed()) text = sub_around(text, GOVERNED_POWER_OF_TEN(), read_governed_power_of_ten);
-  if (shapes().minus) text = sub(text, NEGATIVE_POWER_OF_TEN(), read_negative_power_of_ten);
-  if (shapes().caret) text = sub(text, POWER(), read_power);
-  return text;
+  if (has().governed()) text = sub_around(text, GOVERNED_POWER_OF_TEN(), read_governed_power_of_ten);
+  if (has().minus) text = sub(text, NEGATIVE_POWER_OF_TEN(), read_negative_power_of_ten);
+  if (has().caret) text = sub(text, POWER(), read_power);
+  return std::move(text).take();
 }
 
 }  // namespace kestrin

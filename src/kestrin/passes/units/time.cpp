@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
@@ -587,27 +588,27 @@ struct ClockShapes {
 
 std::string normalize_time(std::string_view text, ColonStyle colon_style) {
   using namespace clock_time;
-  std::string out(text);
-  ShapesOf<ClockShapes> shapes(out);
-  if (shapes().colon_space_digit) out = sub_ctx(out, SPACED_SCORES(), read_spaced_scores);
-  if (shapes().colon_letter) out = sub(out, VARIABLE_RATIO(), read_variable_ratio);
-  if (shapes().colon_digits) {
+  ShapedText<ClockShapes> out(text);
+  const auto has = [&out]() -> const ClockShapes& { return out.shapes(); };
+  if (has().colon_space_digit) out = sub_ctx(out, SPACED_SCORES(), read_spaced_scores);
+  if (has().colon_letter) out = sub(out, VARIABLE_RATIO(), read_variable_ratio);
+  if (has().colon_digits) {
     out = sub_ctx(out, AM_PM(), read_am_pm);
     out = sub_ctx(out, ZONED(), read_utc);
     out = sub_ctx(out, OFFSET_ZONED(), read_offset_zoned);
     out = sub_ctx(out, IANA_ZONED(), read_iana_zoned);
   }
-  if (shapes().colon_digits) out = sub_ctx(out, LAP_TIME(), read_lap_time);
-  if (shapes().dotted) out = sub_ctx(out, DOTTED_CLOCK(), read_dotted_clock);
-  if (shapes().colon_digits) out = sub_ctx(out, HMS(), read_hms);
-  if (shapes().hour_after_o) out = sub(out, O_CLOCK(), read_o_clock);
-  if (shapes().colon_digits) {
+  if (has().colon_digits) out = sub_ctx(out, LAP_TIME(), read_lap_time);
+  if (has().dotted) out = sub_ctx(out, DOTTED_CLOCK(), read_dotted_clock);
+  if (has().colon_digits) out = sub_ctx(out, HMS(), read_hms);
+  if (has().hour_after_o) out = sub(out, O_CLOCK(), read_o_clock);
+  if (has().colon_digits) {
     out = sub_ctx(out, DAY_PERIOD(), read_day_period);
     out = sub_ctx(out, HM(), [colon_style](const Match& m, std::string_view before) {
       return read_hm(m, before, colon_style);
     });
   }
-  if (!shapes().colon_digits) return out;
+  if (!has().colon_digits) return std::move(out).take();
   return sub(out, RATIO(), [colon_style](const Match& m) { return read_ratio(m, colon_style); });
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
@@ -147,16 +148,16 @@ std::string read_dotted_number(const Match& m) { return read_dotted(m.str()); }
 
 std::string normalize_versions(std::string_view text) {
   using namespace versions;
-  std::string out(text);
-  ShapesOf<VersionShapes> shapes(out);
-  if (!shapes().any()) return out;
-  if (shapes().after_cyrillic_space) out = sub(out, NAMED(), read_named_version);
-  if (shapes().after_word_space) out = sub(out, AFTER_WORD(), read_version_after_word);
-  if (shapes().after_letter) out = sub(out, LETTER_CODE(), read_letter_code);
-  if (shapes().letter_dot_digit) out = sub(out, LETTER_DOT_NUMBER(), read_letter_dot_number);
-  if (shapes().letter_suffix) out = sub(out, NUMBER_DOT_SUFFIX(), read_number_dot_suffix);
-  if (shapes().two_stops) out = sub(out, DOTTED(), read_dotted_number);
-  return out;
+  ShapedText<VersionShapes> out(text);
+  const auto has = [&out]() -> const VersionShapes& { return out.shapes(); };
+  if (!has().any()) return std::move(out).take();
+  if (has().after_cyrillic_space) out = sub(out, NAMED(), read_named_version);
+  if (has().after_word_space) out = sub(out, AFTER_WORD(), read_version_after_word);
+  if (has().after_letter) out = sub(out, LETTER_CODE(), read_letter_code);
+  if (has().letter_dot_digit) out = sub(out, LETTER_DOT_NUMBER(), read_letter_dot_number);
+  if (has().letter_suffix) out = sub(out, NUMBER_DOT_SUFFIX(), read_number_dot_suffix);
+  if (has().two_stops) out = sub(out, DOTTED(), read_dotted_number);
+  return std::move(out).take();
 }
 
 }  // namespace kestrin
