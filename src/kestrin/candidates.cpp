@@ -157,4 +157,24 @@ bool has_word_before_number(std::string_view text, std::string_view word) {
   return false;
 }
 
+bool digit_mark_digit(std::string_view text, std::string_view marks) {
+  // from digit to digit, eight bytes at a time between them
+  for (std::size_t at = find_ascii_digit(text, 0); at + 2 < text.size(); at = find_ascii_digit(text, at + 1)) {
+    if (marks.find(text[at + 1]) != std::string_view::npos && is_ascii_digit(static_cast<unsigned char>(text[at + 2])))
+      return true;
+  }
+  return false;
+}
+
+bool sign_between_digits(std::string_view text, std::initializer_list<std::string_view> signs) {
+  for (std::size_t at = find_ascii_digit(text, 0); at < text.size(); at = find_ascii_digit(text, at + 1)) {
+    const std::string_view rest = text.substr(at + 1);
+    for (std::string_view sign : signs) {
+      if (rest.size() > sign.size() && rest.starts_with(sign) && is_ascii_digit(static_cast<unsigned char>(rest[sign.size()])))
+        return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace kestrin

@@ -55,6 +55,13 @@ bool has_dash_before_number(std::string_view text, bool tokens);
 // `word` (as written), white space (at least one character) and a number.
 bool has_word_before_number(std::string_view text, std::string_view word);
 
+// Whether an ASCII digit, one of the ASCII `marks` and an ASCII digit stand
+// in a row somewhere.
+bool digit_mark_digit(std::string_view text, std::string_view marks);
+
+// Whether one of `signs` stands right between two ASCII digits ("3×4").
+bool sign_between_digits(std::string_view text, std::initializer_list<std::string_view> signs);
+
 // The next byte of a small set (at most 8 bytes) at or after a position,
 // for positions that never go back: one search per byte of the set, each
 // searched again only once it is passed, so a scan over the whole text costs
@@ -102,32 +109,19 @@ bool any_digit_run(std::string_view text, Visit&& visit) {
   return false;
 }
 
-// What a working text holds, for the gates of a pass's steps: `Shapes` is
-// built from a text; it is built again only when the text has changed since
-// (a step that matched nothing leaves it as it was), so every gate reads the
-// text its step will see.
-template <class Shapes>
-class ShapesOf {
- public:
-  explicit ShapesOf(const std::string& text) : text_(text), seen_(text), shapes_(seen_) {}
-  const Shapes& operator()() {
-    if (text_ != seen_) {
-      seen_ = text_;
-      shapes_ = Shapes(seen_);
-    }
-    return shapes_;
-  }
-
- private:
-  const std::string& text_;
-  std::string seen_;
-  Shapes shapes_;
-};
+// Whether a run of digits is followed, past optional white space, by one of
+// `words`.
+template <class Words>
+bool word_after_number(std::string_view text, const Words& words) {
+  return any_digit_run(text, [&](std::size_t, std::size_t end) {
+    return starts_with_any(text, skip_pattern_spaces(text, end), words);
+  });
+}
 
 // A pass's working text with what it holds (`Shapes`, built from the text),
 // for the gates of its steps. Each step's result is assigned to it; only a
-// result that differs marks the shapes for building again, so a gate costs
-// a look at a flag where ShapesOf compares the whole text at each question.
+// result that differs marks the shapes for building again, so every gate
+// reads the text its step will see at the cost of a look at a flag.
 template <class Shapes>
 class ShapedText {
  public:

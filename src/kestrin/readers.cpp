@@ -367,6 +367,12 @@ bool code_not_quantity(std::string_view number, std::string_view unit, bool glue
          std::find(CODE_LETTERS.begin(), CODE_LETTERS.end(), unit) != CODE_LETTERS.end();
 }
 
+std::string_view sign_word(std::string_view sign) {
+  if (sign == "-" || sign == "−") return MINUS_SIGN_WORD;
+  if (sign == "+") return PLUS_SIGN_WORD;
+  return "";
+}
+
 std::string finance_amount_words_parts(std::string_view amount, std::string_view one,
                                        std::string_view few, std::string_view many,
                                        std::string_view decimal, bool feminine) {

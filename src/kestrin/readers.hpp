@@ -100,6 +100,10 @@ std::string read_measurement_quantity(std::string_view number, const Unit& unit)
 // whether nothing stands between the number and the letter.
 bool code_not_quantity(std::string_view number, std::string_view unit, bool glued);
 
+// The word of a number's sign with its space: "мінус " for "-" or "−", "плюс "
+// for "+", nothing otherwise.
+std::string_view sign_word(std::string_view sign);
+
 // A finance amount with its noun forms: ASCII spaces are dropped ("1 000"),
 // a decimal takes the `decimal` form, a whole amount the form by plural
 // class ("нуль" when it has no leading digits). No sign is read.

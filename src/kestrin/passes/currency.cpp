@@ -1163,12 +1163,14 @@ std::string normalize_currency(std::string_view text) {
     out = sub(out, ACCOUNTING_PREFIX(), accounting_token_first);
     out = sub(out, ACCOUNTING(), accounting_amount_first);
   }
-  out = apply_currency_patterns(std::move(out));
-  ShapesOf<LatinAndNumbers> latin(out);
-  if (latin().number_then_latin) out = sub_ctx(out, SUFFIX_CODE(), read_suffix_code);
-  if (latin().latin_then_number) out = sub(out, PREFIX_CODE(), read_prefix_code);
-  if (out.find('/') != std::string::npos) out = sub_ctx(out, PER_CURRENCY(), read_per_currency);
-  return out;
+  ShapedText<LatinAndNumbers> coded(apply_currency_patterns(std::move(out)));
+  const auto latin = [&coded]() -> const LatinAndNumbers& { return coded.shapes(); };
+  if (latin().number_then_latin) coded = sub_ctx(coded, SUFFIX_CODE(), read_suffix_code);
+  if (latin().latin_then_number) coded = sub(coded, PREFIX_CODE(), read_prefix_code);
+  if (std::string_view(coded).find('/') != std::string_view::npos) {
+    coded = sub_ctx(coded, PER_CURRENCY(), read_per_currency);
+  }
+  return std::move(coded).take();
 }
 
 std::string normalize_finance(std::string_view text, bool generic) {
@@ -1184,13 +1186,14 @@ std::string normalize_finance(std::string_view text, bool generic) {
   // most lines: no step below can read them, and no copy is kept for the gates
   const LatinAndNumbers shapes(out);
   if (!slash && !shapes.number_then_latin && !shapes.latin_then_number) return out;
-  ShapesOf<LatinAndNumbers> latin(out);
-  if (latin().number_then_latin) out = sub(out, AMOUNT_KNOWN_TICKER(), read_amount_ticker);
-  if (latin().latin_then_number) out = sub(out, KNOWN_TICKER_AMOUNT(), read_ticker_amount);
-  if (!generic) return out;
-  if (slash) out = sub(out, PAIR(), read_pair);
-  if (latin().number_then_latin) out = sub(out, AMOUNT_ANY_TICKER(), read_amount_ticker);
-  return out;
+  ShapedText<LatinAndNumbers> tickers(out);
+  const auto latin = [&tickers]() -> const LatinAndNumbers& { return tickers.shapes(); };
+  if (latin().number_then_latin) tickers = sub(tickers, AMOUNT_KNOWN_TICKER(), read_amount_ticker);
+  if (latin().latin_then_number) tickers = sub(tickers, KNOWN_TICKER_AMOUNT(), read_ticker_amount);
+  if (!generic) return std::move(tickers).take();
+  if (slash) tickers = sub(tickers, PAIR(), read_pair);
+  if (latin().number_then_latin) tickers = sub(tickers, AMOUNT_ANY_TICKER(), read_amount_ticker);
+  return std::move(tickers).take();
 }
 
 std::string normalize_symbol_currency(std::string_view text) {

@@ -1,0 +1,234 @@
+// Multipliers: a number with one of the scale abbreviations тис, млн, млрд,
+// трлн, read as the number and the full scale word in the agreeing form
+// ("5 тис" -> "п'ять тисяч"). After a governing word (the shared table of
+// agreement) both take the case it governs ("понад 5 млн" -> "понад п'ять
+// мільйонів", "до 5 тис" -> "до п'яти тисяч"); a decimal takes that case and
+// the scale word stays in the genitive singular ("понад 1,5 млн" -> "понад
+// одну цілу і п'ять десятих мільйона"). Thousands and the rest written apart
+// ("31 тис. 93") are one count.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kestrin/agreement.hpp"
+#include "kestrin/candidates.hpp"
+#include "kestrin/cases.hpp"
+#include "kestrin/lexicon.hpp"
+#include "kestrin/numbers.hpp"
+#include "kestrin/passes.hpp"
+#include "kestrin/passes/units/units.hpp"
+#include "kestrin/re.hpp"
+#include "kestrin/sentence_stop.hpp"
+#include "kestrin/text.hpp"
+
+namespace kestrin {
+
+namespace {
+
+using namespace units;
+
+// The case the words before a number (with a scale word after it) ask, for
+// a number whose noun after it counts as after a round million: a governing
+// word of one case gives it whatever follows; a decimal, and a count after
+// a verb, take the case of an amount. Nothing when no governing word stands
+// there or the context leaves the case open.
+std::optional<Case> governing_case(std::string_view before, std::string_view after, std::string_view number) {
+  const std::uint64_t lead = parse_digits(number.substr(0, number.find_first_of(",."))).value_or(0);
+  if (has_decimal_mark(number)) return amount_case(before, after, false, lead);
+  const std::optional<Governor> governor = amount_governor(before);
+  if (!governor) return amount_case(before, after, false, lead);  // a verb before a preposition's phrase
+  if (governor->size == 0) return std::nullopt;
+  // A verb's object, and money after a noun of price ("Ціна 5 тис. грн": the
+  // price, in the nominative), are amount_case's to tell.
+  if (governor->cue == Cue::verb || governor->price) return amount_case(before, after, false, lead);
+  const std::optional<Case> agreed = governed_case(*governor, 1'000'000, after);
+  if (agreed) return agreed;
+  // A unit after the scale reads in any case: the governing word's first one.
+  if (governor->size > 1 && !noun_after(after).guess.unit) return std::nullopt;
+  return governor->cases[0];
+}
+
+namespace multipliers {
+
+// A number with a scale abbreviation; group 3 is the dot after it. The word
+// before it is looked up in the text before the match.
+KESTRIN_REGEX(GOVERNED,
+              compile_i(R"((?<![\d.,])(\d+(?:[.,]\d+)?)\s*(тис|млн|млрд|трлн)(\.(?=[а-яіїєґ])|\.?(?![а-яіїєґ])))"))
+
+// Thousands and the rest of a count written apart: "31 тис. 93"; group 1
+// the thousands, 2 the rest.
+KESTRIN_REGEX(THOUSANDS_AND_REST,
+              compile(R"((?<![\d.,])(\d{1,3})\s*тис\.?\s+(\d{1,3})(?![\d]|[.,]\d|\s*(?:тис|млн|млрд|трлн)))"))
+
+// Any other number with a scale abbreviation; group 3 is the dot after it
+// (also one glued to the next word: "5 тис.га").
+KESTRIN_REGEX(PLAIN, compile_i(R"(\b(\d+(?:[.,]\d+)?)\s*(тис|млн|млрд|трлн)(\.(?=[а-яіїєґ])|\.?(?![а-яіїєґ])))"))
+
+// The scale word in its six cases (nom, gen, dat, acc, ins, loc), singular
+// and plural.
+using Forms = std::array<std::string_view, 6>;
+
+struct Multiplier {
+  std::string_view abbreviation;
+  std::string_view one, few, many, genitive_singular;
+  bool feminine;
+  Forms singular, plural;
+};
+
+constexpr std::array<Multiplier, 4> MULTIPLIERS = {{
+    {"тис", "тисяча", "тисячі", "тисяч", "тисячі", true,
+     {"тисяча", "тисячі", "тисячі", "тисячу", "тисячею", "тисячі"},
+     {"тисячі", "тисяч", "тисячам", "тисячі", "тисячами", "тисячах"}},
+    {"млн", "мільйон", "мільйони", "мільйонів", "мільйона", false,
+     {"мільйон", "мільйона", "мільйону", "мільйон", "мільйоном", "мільйоні"},
+     {"мільйони", "мільйонів", "мільйонам", "мільйони", "мільйонами", "мільйонах"}},
+    {"млрд", "мільярд", "мільярди", "мільярдів", "мільярда", false,
+     {"мільярд", "мільярда", "мільярду", "мільярд", "мільярдом", "мільярді"},
+     {"мільярди", "мільярдів", "мільярдам", "мільярди", "мільярдами", "мільярдах"}},
+    {"трлн", "трильйон", "трильйони", "трильйонів", "трильйона", false,
+     {"трильйон", "трильйона", "трильйону", "трильйон", "трильйоном", "трильйоні"},
+     {"трильйони", "трильйонів", "трильйонам", "трильйони", "трильйонами", "трильйонах"}},
+}};
+
+const Multiplier* find_multiplier(std::string_view abbreviation) {
+  for (const Multiplier& m : MULTIPLIERS) {
+    if (m.abbreviation == abbreviation) return &m;
+  }
+  return nullptr;
+}
+
+// The full stop of a scale abbreviation is the sentence's where it would end
+// one, but never before a unit: "10 тис. Мт" counts megatonnes. One glued to
+// the next word ("5 тис.га") parts the two with a space.
+std::string_view scale_full_stop(const Match& match) {
+  const std::string_view text = match.text();
+  std::size_t at = match.end();
+  if (at < text.size() && text[at] != ' ' && text[at] != '\t' && static_cast<unsigned char>(text[at]) >= 0x80)
+    return " ";
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  std::size_t end = at;
+  while (end < text.size() && text[end] != ' ' && text[end] != '\t' &&
+         std::string_view(",;:!?)").find(text[end]) == std::string_view::npos)
+    ++end;
+  std::string_view word = text.substr(at, end - at);
+  if (word.ends_with('.') && readers::MEASUREMENTS().find(word) == nullptr) word.remove_suffix(1);
+  // a unit of one letter ("В", "А") is as likely a word opening a sentence
+  std::size_t letters = 0;
+  for (std::size_t i = 0; i < word.size(); ++letters) next_cp(word, i);
+  if (letters >= 2 && readers::MEASUREMENTS().find(word) != nullptr) return {};
+  return kept_full_stop(text, match.start(), match.end());
+}
+
+// The scale word after a number in case c: the genitive singular after a
+// decimal; after a count of the one class the singular in c; in the
+// nominative and accusative the plural after two to four and the genitive
+// plural after more; in the other cases the plural in c.
+std::string_view scale_noun(const Multiplier& m, std::string_view number, Case c) {
+  if (has_decimal_mark(number)) return m.genitive_singular;
+  const auto at = static_cast<std::size_t>(c);
+  const std::optional<std::uint64_t> n = parse_digits(number);
+  if (!n) return m.plural[at];
+  const PluralClass plural = plural_class(*n);
+  if (plural == PluralClass::one) return m.singular[at];
+  if (c != Case::nom && c != Case::acc) return m.plural[at];
+  return plural == PluralClass::few ? m.plural[at] : m.many;
+}
+
+// The number before a scale word in case c; nothing when it cannot be said
+// in that case.
+std::optional<std::string> number_in_case(std::string_view number, Case c, bool feminine) {
+  return signed_number_words(number, c, feminine ? 'f' : 'm');
+}
+
+// The text before a match, from the start of the text.
+std::string_view text_before(const Match& match) { return match.text().substr(0, match.start()); }
+
+void read_governed(const Match& match, std::string_view, std::string_view after, std::string& out) {
+  const Multiplier* m = find_multiplier(match[2]);
+  const std::optional<Case> c = m ? governing_case(text_before(match), after, match[1]) : std::nullopt;
+  const std::optional<std::string> words = c ? number_in_case(match[1], *c, m->feminine) : std::nullopt;
+  if (!words) {
+    out.append(match.str());
+    return;
+  }
+  out.append(*words).append(" ").append(scale_noun(*m, match[1], *c));
+  if (!match[3].empty()) out.append(scale_full_stop(match));
+}
+
+// "31 тис. 93 особи", "229 тис. 573 особам": thousands and the rest written
+// apart are one count, its case and gender those its noun and the words
+// before it ask (госпіталізовано тридцять одну тисячу дев'яносто три особи,
+// надано допомогу двомстам двадцяти дев'яти тисячам п'ятистам сімдесяти
+// трьом особам); "1 тис." keeps its "одна".
+void read_thousands_and_rest(const Match& match, std::string_view, std::string_view after, std::string& out) {
+  const std::optional<std::uint64_t> thousands = parse_digits(match[1]);
+  const std::optional<std::uint64_t> rest = parse_digits(match[2]);
+  if (!thousands || !rest) {
+    out.append(match.str());
+    return;
+  }
+  const std::uint64_t n = *thousands * 1000 + *rest;
+  // Money after it ("552 тис. 446 грн"): one amount in digits, for the
+  // currency pass to read with its word.
+  if (money_follows(after)) {
+    out.append(std::to_string(n));
+    return;
+  }
+  const std::optional<Agreement> agreement = count_agreement(text_before(match), n, after);
+  const Case c = agreement ? agreement->grammatical_case : Case::nom;
+  const Gender gender = agreement ? agreement->gender : Gender::masculine;
+  out.append(count_words(*thousands, c, Gender::feminine))
+      .append(" ")
+      .append(scale_noun(MULTIPLIERS.front(), match[1], c))
+      .append(" ")
+      .append(count_words(*rest, c, gender));
+}
+
+// The number and its scale word in the nominative; nothing when a decimal
+// cannot be read.
+std::optional<std::string> plain_words(const Multiplier& m, std::string_view number) {
+  if (const size_t mark = number.find_first_of(",."); mark != std::string_view::npos) {
+    std::optional<std::string> words =
+        decimal_to_words(number.substr(0, mark), number.substr(mark + 1));
+    if (words) words->append(" ").append(m.genitive_singular);
+    return words;
+  }
+  const std::optional<std::uint64_t> n = parse_digits(number);
+  if (!n) return number_to_words_digit_by_digit(number) + " " + std::string(m.many);
+  return number_words_for_gender(*n, m.feminine ? 'f' : 'm') + " " +
+         std::string(plural_form(*n, m.one, m.few, m.many));
+}
+
+void read_plain(const Match& match, std::string_view, std::string_view, std::string& out) {
+  const Multiplier* m = find_multiplier(match[2]);
+  const std::optional<std::string> words = m ? plain_words(*m, match[1]) : std::nullopt;
+  if (!words) {
+    out.append(match.str());
+    return;
+  }
+  out.append(*words);
+  if (!match[3].empty()) out.append(scale_full_stop(match));
+}
+
+constexpr std::array<std::string_view, 4> SCALE_ABBREVIATIONS = {"тис", "млн", "млрд", "трлн"};
+
+}  // namespace multipliers
+
+}  // namespace
+
+std::string normalize_multipliers(std::string_view text, bool governed_only) {
+  using namespace multipliers;
+  // Both patterns need a run of digits, optional white space and a scale
+  // abbreviation (their numbers end in a digit).
+  if (!word_after_number(text, SCALE_ABBREVIATIONS)) return std::string(text);  // nothing to read
+  const std::string whole = sub_around(text, THOUSANDS_AND_REST(), read_thousands_and_rest);
+  std::string governed = sub_around(whole, GOVERNED(), read_governed);
+  if (governed_only || !word_after_number(governed, SCALE_ABBREVIATIONS)) return governed;
+  return sub_around(governed, PLAIN(), read_plain);
+}
+
+}  // namespace kestrin

@@ -1,0 +1,239 @@
+// Percentages and per mille: a number before % or ‰, "відсоток" in the form the
+// number and a governing word before it ask ("до 1%" -> "до одного відсотка",
+// "при 5 %" -> "при п'яти відсотках"; "проміле" never changes), a sign glued
+// before the number, the sign after a bracketed value, a whole percentage
+// before an adjective as one compound adjective ("70% етиловий спирт" ->
+// "сімдесятивідсотковий етиловий спирт"), and a slash after the share
+// ("1 % / 10 років").
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "kestrin/agreement.hpp"
+#include "kestrin/candidates.hpp"
+#include "kestrin/cases.hpp"
+#include "kestrin/lexicon.hpp"
+#include "kestrin/numbers.hpp"
+#include "kestrin/passes.hpp"
+#include "kestrin/passes/units/units.hpp"
+#include "kestrin/re.hpp"
+#include "kestrin/text.hpp"
+
+namespace kestrin {
+
+namespace {
+
+using namespace units;
+
+namespace percent {
+
+// A number before a percent or per-mille sign: group 1 the character before
+// it, 2 the number with its sign, 3 the sign.
+KESTRIN_REGEX(SHARE, compile(R"((^|[^\d.,+\-])([+\-]?\d+(?:[.,]\d+)?)\s*([%‰]))"))
+KESTRIN_REGEX(ADJACENT_SIGNED, compile(R"(([+\-])(\d+(?:[.,]\d+)?)\s*([%‰]))"))
+// A sign after a closing bracket that follows a number: "(98,32 ± 0,24) %".
+KESTRIN_REGEX(BRACKETED, compile(R"((\d+(?:[.,]\d+)?)(\s*\))\s*([%‰]))"))
+// A slash between a share and the next quantity: "1 % / 10 років".
+KESTRIN_REGEX(SHARE_PER, compile(R"((відсот(?:ок|ки|ків|ка)|проміле)\s*/\s*(?=\d|[а-яіїєґ]))"))
+
+
+// "відсоток" in a case after the count n (or after a decimal).
+std::string_view percent_form(std::string_view digits, Case c) {
+  static constexpr std::array<std::string_view, 6> SINGULAR = {
+      "відсоток", "відсотка", "відсотку", "відсоток", "відсотком", "відсотку"};
+  static constexpr std::array<std::string_view, 6> PLURAL = {
+      "відсотки", "відсотків", "відсоткам", "відсотки", "відсотками", "відсотках"};
+  if (has_decimal_mark(digits)) return "відсотка";
+  const std::optional<uint64_t> n = parse_digits(digits);
+  const auto at = static_cast<std::size_t>(c);
+  if (!n || (*n >= 1000 && *n % 1000 == 0)) return c == Case::nom || c == Case::acc || c == Case::gen ? "відсотків" : PLURAL[at];
+  switch (plural_class(*n)) {
+    case PluralClass::one: return SINGULAR[at];
+    case PluralClass::few: return PLURAL[at];
+    default: return c == Case::nom || c == Case::acc ? "відсотків" : PLURAL[at];
+  }
+}
+
+// The number of a share in case c: a decimal and its sign in every case, a
+// whole number in the case and gender of "відсоток".
+std::optional<std::string> share_number(std::string_view number, Case c) {
+  const std::string_view digits = without_sign(number);
+  if (has_decimal_mark(digits)) return signed_number_words(number, c, 'f');
+  const std::optional<uint64_t> n = parse_digits(digits);
+  if (!n) return std::nullopt;
+  std::string out = number.front() == '-' ? "мінус " : number.front() == '+' ? "плюс " : "";
+  return out + count_words(*n, c, Gender::masculine);
+}
+
+// After a governing word: the number, and "відсоток", in the case it asks for
+// ("до 1%" -> "до одного відсотка", "при 5 %" -> "при п'яти відсотках");
+// "проміле" does not change.
+void read_governed_share(std::string_view text, const Match& m, std::string& out) {
+  const std::optional<Case> c = case_before_sign(text.substr(0, m.start(2)), m[2], text.substr(m.end(0)));
+  const std::optional<std::string> words = c ? share_number(m[2], *c) : std::nullopt;
+  if (!words) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  out += *words;
+  out += ' ';
+  out += m[3] == "‰" ? std::string_view("проміле") : percent_form(without_sign(m[2]), *c);
+}
+
+// The sign after a bracketed value agrees with the last number in it.
+std::string read_bracketed_share(const Match& m) {
+  std::string out(m[1]);
+  out += m[2];
+  out += ' ';
+  out += m[3] == "‰" ? std::string_view("проміле") : percent_form(m[1], Case::nom);
+  return out;
+}
+
+// The sign's word in the nominative after the number written before it.
+std::string_view share_noun(std::string_view sign, std::string_view digits) {
+  return sign == "‰" ? std::string_view("проміле") : percent_form(digits, Case::nom);
+}
+
+std::string read_adjacent_signed_percent(const Match& m) {
+  std::string signed_number(m[1]);
+  signed_number += m[2];
+  const std::optional<std::string> words = signed_number_words(signed_number, "nom", 'm');
+  if (!words || !parse_digits(m[2].substr(0, m[2].find_first_of(",.")))) return std::string(m.str());
+  return " " + *words + " " + std::string(share_noun(m[3], m[2]));
+}
+
+// A number that signed_number_words cannot read: a whole one digit by digit.
+std::string read_percent_digits(const Match& m) {
+  const std::string_view number = m[2];
+  const std::string_view digits = without_sign(number);
+  if (has_decimal_mark(digits)) return std::string(m.str());
+  std::string_view sign_word;
+  if (number.front() == '-') sign_word = "мінус ";
+  if (number.front() == '+') sign_word = "плюс ";
+  return std::string(m[1]) + std::string(sign_word) + number_to_words_digit_by_digit(digits) + " " +
+         std::string(share_noun(m[3], digits));
+}
+
+// "70% етиловий спирт" -> "сімдесятивідсотковий етиловий спирт": a whole
+// percentage right before an adjective of a solution's kind in the nominative
+// (-ий, or -ова/-ове/-ові, -на/-не/-ні) with no governing word before is
+// the compound adjective agreeing with it, and so in the instrumental (-овим,
+// -ним, -овою, -аною) and the locative (-ному, -овому: not хрому); nothing
+// otherwise.
+std::optional<std::string> percent_adjective(std::string_view before, const Match& m,
+                                             std::string_view after) {
+  if (m[3] != "%" || has_decimal_mark(m[2]) || m[2].front() == '+' || m[2].front() == '-') {
+    return std::nullopt;
+  }
+  const std::optional<uint64_t> n = parse_digits(m[2]);
+  std::size_t at = 0;
+  while (at < after.size() && (after[at] == ' ' || after[at] == '\t')) ++at;
+  if (!n || at == 0) return std::nullopt;
+  std::size_t end = at;
+  while (end < after.size()) {
+    std::size_t i = end;
+    const char32_t c = next_cp(after, i);
+    if (!is_ukrainian_letter(c) || c != lower_cp(c)) break;
+    end = i;
+  }
+  const std::string_view word = after.substr(at, end - at);
+  if (word.size() < 10 || (end < after.size() && (after[end] == '-' || after[end] == '\''))) {
+    return std::nullopt;
+  }
+  struct AdjectiveEnding {
+    std::string_view written, ending;
+    Case grammatical_case;
+  };
+  static constexpr AdjectiveEnding ENDINGS[] = {
+      {"ий", "ий", Case::nom},    {"ова", "а", Case::nom},    {"ева", "а", Case::nom},
+      {"на", "а", Case::nom},     {"ове", "е", Case::nom},    {"еве", "е", Case::nom},
+      {"не", "е", Case::nom},     {"ові", "і", Case::nom},    {"еві", "і", Case::nom},
+      {"ні", "і", Case::nom},     {"овим", "им", Case::ins},  {"евим", "им", Case::ins},
+      {"ним", "им", Case::ins},   {"овою", "ою", Case::ins},  {"евою", "ою", Case::ins},
+      {"аною", "ою", Case::ins},  {"яною", "ою", Case::ins},  {"ному", "ому", Case::loc},
+      {"овому", "ому", Case::loc}, {"евому", "ому", Case::loc}};
+  for (const AdjectiveEnding& row : ENDINGS) {
+    if (!word.ends_with(row.written)) continue;
+    // After a governing word only an oblique adjective of a case it governs
+    // ("у 10 % нейтральному розчині"); "на 100 % оплачене" is an amount.
+    const std::optional<Governor> governor = governor_before(before);
+    if (governor && governor->cue != Cue::verb) {
+      bool governs = false;
+      for (std::size_t i = 0; i < governor->size; ++i) governs |= governor->cases[i] == row.grammatical_case;
+      if (row.grammatical_case == Case::nom || !governs) return std::nullopt;
+    }
+    return compound_number_prefix(*n) + "відсотков" + std::string(row.ending);
+  }
+  return std::nullopt;
+}
+
+std::string read_percent(const Match& m) {
+  const std::optional<std::string> words = signed_number_words(m[2], "nom", 'm');
+  if (!words) return read_percent_digits(m);
+  return std::string(m[1]) + *words + " " + std::string(share_noun(m[3], without_sign(m[2])));
+}
+
+// What the share patterns need: a run of digits, white space and % or ‰
+// (SHARE, whose number ends in a digit); the same with + or - right before
+// the number, a run of digits or two runs joined by one mark
+// (ADJACENT_SIGNED); a run of digits, white space, ')', white space and the
+// sign (BRACKETED).
+struct ShareShapes {
+  bool share = false;
+  bool signed_share = false;
+  bool bracketed = false;
+
+  explicit ShareShapes(std::string_view text) {
+    const auto digit = [&](std::size_t i) { return is_ascii_digit(static_cast<unsigned char>(text[i])); };
+    const auto sign_at = [&](std::size_t at) { return starts_with_any(text, at, {"%", "‰"}); };
+    any_digit_run(text, [&](std::size_t start, std::size_t end) {
+      const std::size_t after = skip_pattern_spaces(text, end);
+      if (sign_at(after)) {
+        share = true;
+        std::size_t number = start;
+        if (number >= 2 && (text[number - 1] == '.' || text[number - 1] == ',') && digit(number - 2)) {
+          number -= 1;
+          while (number > 0 && digit(number - 1)) --number;
+        }
+        if (number > 0 && (text[number - 1] == '+' || text[number - 1] == '-')) signed_share = true;
+      } else if (after < text.size() && text[after] == ')' && sign_at(skip_pattern_spaces(text, after + 1))) {
+        bracketed = true;
+      }
+      return false;
+    });
+  }
+};
+
+}  // namespace percent
+
+}  // namespace
+
+std::string normalize_percent(std::string_view text) {
+  using namespace percent;
+  ShapedText<ShareShapes> out(text);
+  const auto has = [&out]() -> const ShareShapes& { return out.shapes(); };
+  if (has().share) {
+    out = sub(out, SHARE(), [&](const Match& m, std::string& o) { read_governed_share(text, m, o); });
+  }
+  if (has().signed_share) out = sub(out, ADJACENT_SIGNED(), read_adjacent_signed_percent);
+  if (has().share) out = sub(out, SHARE(), [&out](const Match& m, std::string& o) {
+    if (const auto adjective = percent_adjective(std::string_view(out).substr(0, m.start(2)), m,
+                                                 std::string_view(out).substr(m.end(0)))) {
+      o += m[1];
+      o += *adjective;
+    } else {
+      o += read_percent(m);
+    }
+  });
+  if (has().bracketed) out = sub(out, BRACKETED(), read_bracketed_share);
+  if (std::string_view(out).find('/') == std::string_view::npos) return std::move(out).take();
+  return sub(out, SHARE_PER(), [](const Match& m) { return std::string(m[1]) + " на "; });
+}
+
+}  // namespace kestrin

@@ -1,0 +1,139 @@
+#include "kestrin/passes/units/units.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "kestrin/agreement.hpp"
+#include "kestrin/candidates.hpp"
+#include "kestrin/numbers.hpp"
+#include "kestrin/text.hpp"
+
+namespace kestrin::units {
+
+namespace {
+
+// The keys of UNIT_ALT, for the candidate scan below: the keys of one byte by
+// that byte, the longer ones sorted by their first two bytes.
+struct UnitKeys {
+  std::array<std::vector<std::string_view>, 256> one_byte;
+  std::vector<std::pair<std::uint16_t, std::string_view>> longer;
+  bool empty = false;  // an empty key would follow every number
+};
+
+std::uint16_t first_two_bytes(std::string_view text) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(text[0]) << 8 |
+                                    static_cast<unsigned char>(text[1]));
+}
+
+const UnitKeys& UNIT_KEYS() {
+  static const UnitKeys keys = [] {
+    UnitKeys out;
+    for (const Unit& unit : lexicon::UNITS()) {
+      if (unit.key.empty()) out.empty = true;
+      else if (unit.key.size() == 1) out.one_byte[static_cast<unsigned char>(unit.key[0])].push_back(unit.key);
+      else out.longer.emplace_back(first_two_bytes(unit.key), unit.key);
+    }
+    std::sort(out.longer.begin(), out.longer.end());
+    return out;
+  }();
+  return keys;
+}
+
+}  // namespace
+
+bool has_decimal_mark(std::string_view number) {
+  return number.find_first_of(",.") != std::string_view::npos;
+}
+
+std::string_view without_sign(std::string_view number) {
+  if (!number.empty() && (number.front() == '+' || number.front() == '-')) number.remove_prefix(1);
+  return number;
+}
+
+std::optional<Case> case_before_sign(std::string_view before, std::string_view number,
+                                     std::string_view after) {
+  const std::optional<Governor> governor = amount_governor(before);
+  if (!governor || governor->size == 0) return std::nullopt;
+  // становитиме плюс одну цілу: a decimal object; a whole one (masculine)
+  // reads alike in the nominative and the accusative; a verb whose object is
+  // a genitive or an instrumental asks it of any (бракує п'яти відсотків).
+  if (governor->cue == Cue::verb) {
+    const Case first = governor->cases[0];
+    if (first != Case::nom && first != Case::acc) return first;
+    return has_decimal_mark(number) ? amount_case(before, after) : std::nullopt;
+  }
+  if (governor->cue == Cue::span && starts_span(after)) return Case::gen;
+  if (governor->cue == Cue::distributive) {
+    if (has_decimal_mark(number)) return std::nullopt;
+    const std::optional<uint64_t> n = parse_digits(without_sign(number));
+    return n && plural_class(*n) == PluralClass::one ? Case::loc : Case::acc;
+  }
+  // у 46 % особин: the genitive of persons; у 95 % випадків: the locative.
+  if (governor->cue == Cue::possession) {
+    const NounPhrase phrase = noun_after(after);
+    if (phrase.guess.empty() || phrase.guess.unit || phrase.abbreviation || phrase.foreign) {
+      return std::nullopt;
+    }
+    if (phrase.animate) return Case::gen;
+    for (const NounReading& reading : phrase.guess) {
+      if (reading.plural && (reading.cases & case_bit(Case::gen))) return Case::loc;
+    }
+    return std::nullopt;
+  }
+  if (governor->alone) return governor->alone;
+  if (governor->cases[0] == Case::acc) return Case::acc;
+  return std::nullopt;
+}
+
+const Unit* find_unit(std::string_view key) { return readers::MEASUREMENTS().find(key); }
+
+bool unit_key_at(std::string_view text, std::size_t at) {
+  const UnitKeys& keys = UNIT_KEYS();
+  if (keys.empty) return true;
+  if (at >= text.size()) return false;
+  const std::string_view rest = text.substr(at);
+  const auto no_letter_after = [&](std::string_view key) {
+    std::size_t end = key.size();
+    if (end == rest.size()) return true;
+    const char32_t next = next_cp(rest, end);
+    return !is_ascii_letter(next) && !is_ukrainian_letter(next);
+  };
+  for (std::string_view key : keys.one_byte[static_cast<unsigned char>(rest[0])]) {
+    if (no_letter_after(key)) return true;
+  }
+  if (rest.size() < 2) return false;
+  const std::uint16_t two = first_two_bytes(rest);
+  for (auto it = std::lower_bound(keys.longer.begin(), keys.longer.end(),
+                                  std::pair<std::uint16_t, std::string_view>(two, {}));
+       it != keys.longer.end() && it->first == two; ++it) {
+    if (rest.starts_with(it->second) && no_letter_after(it->second)) return true;
+  }
+  return false;
+}
+
+bool unit_after_number(std::string_view text) {
+  return any_digit_run(text, [&](std::size_t, std::size_t end) {
+    return unit_key_at(text, skip_pattern_spaces(text, end));
+  });
+}
+
+std::string one_unit_accusative(const Unit& unit) {
+  std::string out(unit.one);
+  if (unit.gender != Gender::feminine) return out;
+  std::size_t head_end = out.find(' ');
+  if (head_end == std::string::npos) head_end = out.size();
+  const std::string_view head(out.data(), head_end);
+  if (head.ends_with("а")) out.replace(head_end - 2, 2, "у");
+  else if (head.ends_with("я")) out.replace(head_end - 2, 2, "ю");
+  return out;
+}
+
+std::string read_digit_run(std::string_view digits) {
+  if (digits.size() >= 2 && digits.front() == '0') return number_to_words_digit_by_digit(digits);
+  return number_digits_or_words(digits);
+}
+
+}  // namespace kestrin::units

@@ -1,0 +1,615 @@
+// Clock times and colon ratios: a time of day in the case the word before it
+// asks ("о 10:00" -> "о десятій годині"), with a.m. or p.m., UTC or GMT and an
+// offset, a numeric offset or a known IANA zone; race and lap times and spans
+// of hours, minutes and seconds ("тривав 2:15", "2:41 хв"); a dotted time
+// after a word that governs one ("об 11.30"); the hour after о/об ("о 5-й");
+// a time with the part of the day ("9:30 ранку"); scores ("3: 6, 6: 2"),
+// ratios with a letter ("1:x") and plain ratios ("3:1" -> "три до одного"), or
+// clock times where the colon style says so.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "kestrin/agreement.hpp"
+#include "kestrin/candidates.hpp"
+#include "kestrin/cases.hpp"
+#include "kestrin/dictionary.hpp"
+#include "kestrin/lexicon.hpp"
+#include "kestrin/morphology.hpp"
+#include "kestrin/numbers.hpp"
+#include "kestrin/options.hpp"
+#include "kestrin/passes.hpp"
+#include "kestrin/re.hpp"
+#include "kestrin/readers.hpp"
+#include "kestrin/sentence_stop.hpp"
+#include "kestrin/text.hpp"
+
+namespace kestrin {
+
+namespace {
+
+namespace clock_time {
+
+KESTRIN_REGEX(VARIABLE_RATIO, compile(R"((^|[^A-Za-z\d:])(\d+)\s*:\s*([A-Za-z])(?![A-Za-z\d]))"))
+KESTRIN_REGEX(AM_PM, compile_i(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?::([0-5]\d))?\s*(a\.?m\.?|p\.?m\.?)(?![A-Za-z]))"))
+KESTRIN_REGEX(ZONED, compile_i(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?::([0-5]\d))?\s*(UTC|GMT)(?:\s*([+-])\s*(\d{1,2})(?::?([0-5]\d))?)?(?![A-Za-z\d]))"))
+KESTRIN_REGEX(OFFSET_ZONED, compile(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?::([0-5]\d))?\s+([+-])(\d{2}):([0-5]\d)(?!\d))"))
+KESTRIN_REGEX(IANA_ZONED, compile_i(R"((^|[^\d:])(\d{1,2}):([0-5]\d)(?::([0-5]\d))?\s+([A-Za-z_+-]+/[A-Za-z0-9_+/-]+)(?![A-Za-z0-9_+/-]))"))
+// A Latin letter glued before the digits makes them part of a code ("x12:61",
+// "B52:10"), which the version step reads whole: the clock and ratio
+// patterns start after no such letter.
+KESTRIN_REGEX(HMS, compile(R"((^|[^\dA-Za-z:])(\d{1,2}):([0-5]\d):([0-5]\d)(?![\d:]))"))
+KESTRIN_REGEX(O_CLOCK, compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])((?:О|о)(?:б)?) (\d{1,2})(?:-|–|—)?(?:й|ій|а|ої)(?![А-Яа-яЄєІіЇїҐґ]))"))
+KESTRIN_REGEX(DAY_PERIOD, compile_i(R"((^|[^\dA-Za-z:])(\d{1,2}):([0-5]\d)\s+(ранку|дня|вечора|ночі)(?![А-Яа-яЄєІіЇїҐґ\d:]))"))
+// The unit a time may have after it: an hour word (a clock time's own
+// "годині", or a span of hours and minutes) or a minute word (a span of
+// minutes and seconds).
+constexpr std::string_view HOUR_WORDS = R"(год\.?|годин(?:а|и|і|у|ою)?)";
+constexpr std::string_view MINUTE_WORDS = R"(хв\.?|хвилин[аи]?)";
+std::string unit_after(std::initializer_list<std::string_view> words) {
+  std::string alternatives;
+  for (std::string_view w : words) alternatives.append(alternatives.empty() ? "" : "|").append(w);
+  return R"((?:\s*()" + alternatives + R"()(?![А-Яа-яЄєІіЇїҐґ]))?)";
+}
+// Groups 1 left context, 2 hours, 3 minutes, 4 the unit after them.
+KESTRIN_REGEX(HM, compile(R"((^|[^\dA-Za-z:])(\d{1,2}):([0-5]\d)(?![\d:]))" + unit_after({HOUR_WORDS, MINUTE_WORDS})))
+// A race or lap time: minutes, seconds and a fraction of a second, the hours
+// first where it has three parts ("1:43.665", "+1:08.4", "1:21:33.44").
+// Groups 1 left context, 2 sign, 3 hours, 4 minutes, 5 seconds, 6 fraction,
+// 7 a minute word after it, said by the reading already.
+KESTRIN_REGEX(LAP_TIME, compile(R"((^|[^\dA-Za-z:.,])([+−-]?)(?:(\d{1,2}):)?(\d{1,2}):([0-5]\d)[.,](\d{1,3})(?![\d:]|[.,]\d))" +
+                                unit_after({MINUTE_WORDS})))
+// A clock time written just before the end of the text, with the comma or
+// joining word that adds the next member of a list ("о 17:00 або ", "між
+// 10:00 та "). Groups 1 hours, 2 minutes.
+KESTRIN_REGEX(LIST_CLOCK_BEFORE,
+              compile(R"((?:^|[^\d:])(\d{1,2}):([0-5]\d)(?:\s*,\s*|\s*,?\s+(?:і|й|та|або|чи)\s+)$)"))
+// "об 11.30", "з 13.10 до 15.00", "станом на 12.00": after a word that
+// governs a clock time a full stop between the hour and two digits of
+// minutes marks a clock time, not a decimal. Groups 1 the text before the
+// hour from the preposition on, 2 hour, 3 minutes, 4 the hour word after
+// them.
+KESTRIN_REGEX(DOTTED_CLOCK,
+              compile(R"(((?:^|[^А-Яа-яЄєІіЇїҐґ])(?:О|о|Об|об|З|з|Із|із|Від|від|До|до|Після|після|Близько|близько)"
+                      R"(|Станом\s+на|станом\s+на|На|на)\s+)(\d{1,2})\.([0-5]\d)(?!\d|[.,]\d))" + unit_after({HOUR_WORDS})))
+// The other end of a span of dotted clock times: after the one read
+// ("з 13.10 до 15.00": " до 15.00"), and before it ("з 13.10 до ").
+KESTRIN_REGEX(DOTTED_SPAN_END, compile(R"(^\s*(?:до|по|-|–|—)\s*(\d{1,2})\.([0-5]\d)(?!\d|[.,]\d))"))
+// The other end of a span already read out as a number ("з 2.50 до трьох
+// цілих …").
+KESTRIN_REGEX(SPAN_WORD_AHEAD,
+              compile(R"(^\s*(?:до|по|-|–|—)\s*(?:нул|одн|один|дв|три|трь|чотир|п'ят|шіст|шест|сім|сем|вісім)"
+                      R"(|восьм|дев'ят|десят|сорок|дев'яност|сто|ста|тисяч))"))
+KESTRIN_REGEX(DOTTED_SPAN_START,
+              compile(R"((?:^|[^А-Яа-яЄєІіЇїҐґ])(?:З|з|Із|із|Від|від)\s+(\d{1,2})\.([0-5]\d)\s*(?:до|по|-|–|—)\s*$)"))
+KESTRIN_REGEX(RATIO, compile(R"((^|[^\dA-Za-z:])(\d+):(\d+)(?![\d:]))"))
+// Scores with a space after the colon: a series of them ("3: 6, 6: 2") or
+// one after the word for a score. Group 1 left context, 2 the series.
+KESTRIN_REGEX(SPACED_SCORES, compile(R"((^|[^\d:])(\d{1,3}:\s?\d{1,3}(?:\s*,\s*\d{1,3}:\s?\d{1,3})*)(?![\d:]))"))
+KESTRIN_REGEX(SCORE_PAIR, compile(R"((\d{1,3}):\s?(\d{1,3}))"))
+
+struct ZoneName {
+  std::string_view zone;    // lower-case IANA name
+  std::string_view phrase;  // said after the clock time
+};
+
+constexpr std::array<ZoneName, 6> ZONE_NAMES = {{
+    {"europe/kyiv", "за київським часом"},
+    {"europe/london", "за лондонським часом"},
+    {"europe/warsaw", "за варшавським часом"},
+    {"america/new_york", "за нью-йоркським часом"},
+    {"america/los_angeles", "за лос-анджелеським часом"},
+    {"asia/tokyo", "за токійським часом"},
+}};
+
+std::optional<std::string_view> zone_phrase(std::string_view zone) {
+  const std::string lower = lower_text(zone);
+  for (const ZoneName& row : ZONE_NAMES) {
+    if (row.zone == lower) return row.phrase;
+  }
+  return std::nullopt;
+}
+
+// The spoken time: "опівночі" for 0:00 and 24:00; otherwise, where a case
+// is given, the time of day in that case (clock_time_words: "о десятій
+// годині", "десята година"), and with none a span of hours, minutes and
+// seconds ("дві години тридцять хвилин").
+std::string clock_words(uint64_t hours, uint64_t minutes, bool has_seconds, uint64_t seconds,
+                        std::optional<Case> governed) {
+  const bool seconds_count = has_seconds && seconds != 0;
+  if ((hours == 0 || hours == 24) && minutes == 0 && !seconds_count) return "опівночі";
+  if (governed) return clock_time_words(hours, minutes, seconds_count ? seconds : 0, *governed);
+  std::string out = hours_words(hours);
+  if (minutes != 0) out += " " + minutes_words(minutes, "хвилина", "хвилини", "хвилин");
+  if (seconds_count) out += " " + minutes_words(seconds, "секунда", "секунди", "секунд");
+  return out;
+}
+
+// Whether a governing word stands before a time: a preposition, not a
+// verb or a noun whose object a count would be ("прибуття 9:28" is a label:
+// the time of day in the nominative).
+std::optional<Governor> preposition_before(std::string_view before) {
+  std::optional<Governor> governor = governor_before(before);
+  if (governor && (governor->size == 0 || governor->cue == Cue::verb || governor->cue == Cue::frame)) return std::nullopt;
+  return governor;
+}
+
+// Prepositions that take a span of time, never a time of day: "за 3:58",
+// "через 1:30", "протягом 2:15".
+bool before_span_preposition(std::string_view before) {
+  const std::string word = preceding_word(before);
+  for (std::string_view span : {"за", "через", "протягом", "упродовж", "впродовж", "понад", "без"}) {
+    if (word == span) return true;
+  }
+  return false;
+}
+
+// The case a clock time takes from the word before it: о/об the locative,
+// з, від, до, після, близько the genitive, на and станом на the accusative,
+// перед and між the instrumental (for a time on the full hour); nothing
+// after any other word.
+std::optional<Case> clock_case(std::string_view before, std::string_view prefix, uint64_t minutes = 0) {
+  const std::string text = joined({last_part(before), prefix});
+  const std::string word = preceding_word(text);
+  if (word == "о" || word == "об") return Case::loc;
+  const std::optional<Governor> governor = preposition_before(text);
+  if (!governor || before_span_preposition(text)) return std::nullopt;
+  const Case c = governor->cases[0];
+  if (c == Case::gen || c == Case::acc) return c;
+  if (c == Case::ins && minutes == 0) return c;
+  return std::nullopt;
+}
+
+// The number in group `index` when it took part; 0 otherwise.
+uint64_t optional_number(const Match& m, size_t index) {
+  return m.matched(index) ? parse_u64(m[index]) : 0;
+}
+
+// The case of a clock time that is a later member of a list after one
+// governing word ("о 17:00 або 18:00", "між 10:00 та 16:00", "о 9:00, 12:00
+// і 15:00"): the case of the first member. `text` is the text before the
+// hour.
+std::optional<Case> list_clock_case(std::string_view text) {
+  for (int member = 0; member < 8; ++member) {
+    std::size_t from = text.size() > 48 ? text.size() - 48 : 0;
+    while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
+    std::optional<std::size_t> start;
+    uint64_t minutes = 0;
+    each(text.substr(from), LIST_CLOCK_BEFORE(), [&](const Match& l) {
+      start = from + l.start(1);
+      minutes = parse_u64(l[2]);
+    });
+    if (!start) return std::nullopt;
+    text = text.substr(0, *start);
+    if (std::optional<Case> c = clock_case(text, "", minutes)) return c;
+  }
+  return std::nullopt;
+}
+
+// --- spans of time: durations and race times --------------------------------------
+
+struct TimeNoun {
+  std::string_view one, few, many, genitive_one;
+};
+constexpr TimeNoun HOUR_NOUN{"година", "години", "годин", "години"};
+constexpr TimeNoun MINUTE_NOUN{"хвилина", "хвилини", "хвилин", "хвилини"};
+constexpr TimeNoun SECOND_NOUN{"секунда", "секунди", "секунд", "секунди"};
+
+// Words after which a time of two parts is a race result in minutes and
+// seconds ("з результатом 3:45", "з часом 17:34").
+constexpr std::array<std::string_view, 8> LAP_CUES = {"результат", "результатом", "результату", "рекорд",
+                                                      "рекордом", "часом", "відставання", "відставанням"};
+
+bool after_lap_cue(std::string_view before) {
+  const std::string word = preceding_word(before);
+  return std::find(LAP_CUES.begin(), LAP_CUES.end(), word) != LAP_CUES.end();
+}
+
+// A word that says the time lasts: "тривав 2:15", "тривалістю 1:30".
+bool after_duration_word(std::string_view before) { return preceding_word(before).starts_with("трива"); }
+
+// The case a span of time takes from the word before it: the genitive or the
+// accusative a preposition asks for ("до двох хвилин", "за дві хвилини"),
+// the nominative otherwise.
+Case span_case(std::string_view before) {
+  const std::optional<Governor> governor = governor_before(before);
+  if (!governor || governor->size == 0 || governor->cue == Cue::verb) return Case::nom;
+  const Case c = governor->cases[0];
+  return c == Case::gen || c == Case::acc ? c : Case::nom;
+}
+
+// A whole number of hours, minutes or seconds in case c: "сорок одну секунду".
+std::string span_part(uint64_t n, Case c, const TimeNoun& noun) {
+  return count_with_noun(n, c, Gender::feminine, noun.one, noun.few, noun.many, noun.genitive_one)
+      .value_or(minutes_words(n, noun.one, noun.few, noun.many));
+}
+
+// Seconds with a fraction in case c: "сорок три цілих і шістсот шістдесят
+// п'ять тисячних секунди".
+std::optional<std::string> decimal_seconds(std::string_view whole, std::string_view fraction, Case c) {
+  std::optional<std::string> words = decimal_words(whole, fraction, c);
+  if (!words) return std::nullopt;
+  return *words + " секунди";
+}
+
+// Two parts of a span, the larger unit first; a part of zero is not said
+// unless both are ("дві хвилини", "сорок п'ять секунд").
+std::string span_words(uint64_t larger, const TimeNoun& larger_noun, uint64_t smaller, const TimeNoun& smaller_noun,
+                       Case c) {
+  if (smaller == 0) return span_part(larger, c, larger_noun);
+  if (larger == 0) return span_part(smaller, c, smaller_noun);
+  return span_part(larger, c, larger_noun) + " " + span_part(smaller, c, smaller_noun);
+}
+
+// "1:43.665" -> "одна хвилина сорок три цілих і шістсот шістдесят п'ять
+// тисячних секунди", "1:21:33.44" with the hours first; a sign before the
+// time is said ("плюс одна хвилина …"), and a word before it that governs a
+// case sets the case of the span.
+std::string read_lap_time(const Match& m, std::string_view before) {
+  const bool with_hours = m.matched(3);
+  const uint64_t hours = optional_number(m, 3), minutes = parse_u64(m[4]);
+  if (with_hours && minutes > 59) return std::string(m.str());
+  const std::string_view sign = m[2];
+  const Case c = sign.empty() ? span_case(joined({last_part(before), m[1]})) : Case::nom;
+  const std::optional<std::string> seconds = decimal_seconds(m[5], m[6], c);
+  if (!seconds) return std::string(m.str());
+  std::string out(m[1]);
+  if (sign == "+") out += "плюс ";
+  else if (!sign.empty()) out += "мінус ";
+  if (hours != 0) out += span_part(hours, c, HOUR_NOUN) + " ";
+  if (minutes != 0) out += span_part(minutes, c, MINUTE_NOUN) + " ";
+  out += *seconds;
+  give_back_full_stop(m, out);
+  return out;
+}
+
+// An offset of at most 14 hours, and 14 only on the full hour.
+bool valid_offset(uint64_t hours, uint64_t minutes) {
+  return hours < 14 || (hours == 14 && minutes == 0);
+}
+
+// ", плюс дві години тридцять хвилин": the offset after a zone phrase.
+std::string offset_words(std::string_view sign, uint64_t hours, uint64_t minutes) {
+  std::string out(sign == "+" ? "плюс " : "мінус ");
+  out += hours_words(hours);
+  if (minutes != 0) out += " " + minutes_words(minutes, "хвилина", "хвилини", "хвилин");
+  return out;
+}
+
+std::string read_variable_ratio(const Match& m) {
+  return std::string(m[1]) + number_to_words(parse_u64(m[2])) + " до " +
+         spell_identifier_letters(m[3]);
+}
+
+struct TwelveHour {
+  uint64_t hour;
+  std::string_view period;  // appended after the clock words, with its space
+};
+
+TwelveHour twelve_hour(uint64_t hour, bool pm) {
+  if (hour == 12) return pm ? TwelveHour{12, " дня"} : TwelveHour{0, ""};
+  if (pm) return {hour, hour <= 5 ? " дня" : " вечора"};
+  return {hour, hour <= 4 ? " ночі" : " ранку"};
+}
+
+std::string read_am_pm(const Match& m, std::string_view before) {
+  const uint64_t hour = parse_u64(m[2]);
+  if (hour == 0 || hour > 12) return std::string(m.str());
+  const bool pm = lower_text(m[5]).front() == 'p';
+  const TwelveHour spoken = twelve_hour(hour, pm);
+  return std::string(m[1]) +
+         clock_words(spoken.hour, parse_u64(m[3]), m.matched(4), optional_number(m, 4),
+                     clock_case(before, m[1], parse_u64(m[3]))) +
+         std::string(spoken.period);
+}
+
+std::string read_utc(const Match& m, std::string_view before) {
+  const uint64_t hour = parse_u64(m[2]);
+  const uint64_t offset_hours = optional_number(m, 7);
+  const uint64_t offset_minutes = optional_number(m, 8);
+  if (hour > 23 || !valid_offset(offset_hours, offset_minutes)) return std::string(m.str());
+  std::string out = std::string(m[1]) +
+                    clock_words(hour, parse_u64(m[3]), m.matched(4), optional_number(m, 4),
+                                clock_case(before, m[1], parse_u64(m[3]))) +
+                    " за всесвітнім координованим часом";
+  if (m.matched(6)) out += " " + offset_words(m[6], offset_hours, offset_minutes);
+  return out;
+}
+
+std::string read_offset_zoned(const Match& m, std::string_view before) {
+  const uint64_t hour = parse_u64(m[2]);
+  const uint64_t offset_hours = parse_u64(m[6]);
+  const uint64_t offset_minutes = parse_u64(m[7]);
+  if (hour > 23 || !valid_offset(offset_hours, offset_minutes)) return std::string(m.str());
+  return std::string(m[1]) +
+         clock_words(hour, parse_u64(m[3]), m.matched(4), optional_number(m, 4),
+                                clock_case(before, m[1], parse_u64(m[3]))) +
+         " за часовим поясом " + offset_words(m[5], offset_hours, offset_minutes);
+}
+
+std::string read_iana_zoned(const Match& m, std::string_view before) {
+  const std::optional<std::string_view> phrase = zone_phrase(m[5]);
+  const uint64_t hour = parse_u64(m[2]);
+  if (!phrase || hour > 23) return std::string(m.str());
+  return std::string(m[1]) +
+         clock_words(hour, parse_u64(m[3]), m.matched(4), optional_number(m, 4),
+                                clock_case(before, m[1], parse_u64(m[3]))) + " " +
+         std::string(*phrase);
+}
+
+// Whether H.MM with a dot can only be a clock time: a day and a month
+// ("з 10.03 до 15.04") are written alike, with a second number of 1 to 12.
+bool plainly_clock(uint64_t hour, uint64_t minutes) {
+  return hour <= 24 && (minutes == 0 || minutes > 12);
+}
+
+// Whether the text after a number holds what a decimal counts: a sign, a
+// unit, an abbreviation, or (unless the number is on the full hour) a noun
+// in the form a count or a decimal asks for, a genitive plural in -ів, -їв,
+// -ей, -ь or a genitive singular in -а, -я, -и, -і, -ї ("гривень",
+// "відсотка"), other than a part of the day ("до 19.00 вечора").
+bool counts_what_follows(std::string_view after, bool full_hour) {
+  const NounPhrase next = noun_after(after);
+  if (next.guess.unit || next.guess.listed || next.foreign || next.abbreviation) return true;
+  // "на 16.00 зафіксувала": a verb ends like a genitive.
+  if (full_hour) return false;
+  const std::string_view noun = after.substr(next.noun_start, next.noun_end - next.noun_start);
+  for (std::string_view period : {"ранку", "дня", "вечора", "ночі"}) {
+    if (noun == period) return false;
+  }
+  // A word the dictionary knows as no noun ("щодня") counts nothing.
+  const WordReadings known = dictionary_readings(lower_text(noun));
+  if (!known.empty() && std::none_of(known.begin(), known.end(),
+                                     [](const WordReading& r) { return r.pos == PartOfSpeech::noun; }))
+    return false;
+  // A genitive told by an ending of its own: a bare stem (рух, пройшов) is
+  // no cue.
+  const bool singular_ending = noun.ends_with("а") || noun.ends_with("я") || noun.ends_with("и") ||
+                               noun.ends_with("і") || noun.ends_with("ї");
+  const bool plural_ending = noun.ends_with("ів") || noun.ends_with("їв") || noun.ends_with("ей") ||
+                             noun.ends_with("ь");
+  for (const NounReading& reading : next.guess) {
+    if ((reading.cases & case_bit(Case::gen)) && (reading.plural ? plural_ending : singular_ending)) return true;
+  }
+  return false;
+}
+
+// The other end of the span a dotted time is part of: the time after it
+// ("з 13.10 до 15.00" at 13.10) or before it (at 15.00).
+struct DottedPartner {
+  bool found = false;
+  bool clock = false;     // plainly a clock time
+  std::size_t end = 0;    // where the span ends in the searched text
+};
+
+DottedPartner dotted_partner(const Match& m) {
+  const std::string_view text = m.text();
+  DottedPartner partner{false, false, m.end()};
+  each(text.substr(m.end()), DOTTED_SPAN_END(), [&](const Match& e) {
+    partner = {true, plainly_clock(parse_u64(e[1]), parse_u64(e[2])), m.end() + e.end()};
+  });
+  if (partner.found) return partner;
+  const std::size_t hour_start = m.start(2);
+  std::size_t from = hour_start > 40 ? hour_start - 40 : 0;
+  while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
+  each(text.substr(from, hour_start - from), DOTTED_SPAN_START(), [&](const Match& s) {
+    partner.found = true;
+    partner.clock = plainly_clock(parse_u64(s[1]), parse_u64(s[2]));
+  });
+  return partner;
+}
+
+// After о/об the locative, after another word the case it governs (з 13.10
+// -> з тринадцятої години десяти хвилин). Away from о/об the number stays a
+// decimal when a sign, a unit or a noun it counts follows it or its span
+// ("з 8.50 до 9.30 грн"), and a pair that could be a day and a month reads
+// as a clock time only beside a plain clock time in the same span.
+std::string read_dotted_clock(const Match& m, std::string_view before) {
+  const uint64_t hour = parse_u64(m[2]);
+  const uint64_t minutes = parse_u64(m[3]);
+  if (hour > 24 || (hour == 24 && minutes != 0)) return std::string(m.str());
+  const std::string word = preceding_word(m[1]);
+  if (word == "о" || word == "об") {
+    std::string out = std::string(m[1]) + clock_words(hour, minutes, false, 0, Case::loc);
+    give_back_full_stop(m, out);
+    return out;
+  }
+  const std::optional<Case> c = clock_case(before, m[1], minutes);
+  if (!c) return std::string(m.str());
+  // After "на" alone a decimal is as likely ("на 1.50"): the full hour, or
+  // an hour of two digits ("на 16.00", "на 06.45").
+  if (word == "на" && minutes != 0 && m[2].size() < 2) return std::string(m.str());
+  const DottedPartner partner = dotted_partner(m);
+  // "з 2.50 до 3.40 %": the other end was read as a quantity already.
+  if (!partner.found && is_match(m.text().substr(m.end()), SPAN_WORD_AHEAD())) return std::string(m.str());
+  if (counts_what_follows(m.text().substr(partner.end), minutes == 0)) return std::string(m.str());
+  if (!plainly_clock(hour, minutes) && !partner.clock) return std::string(m.str());
+  std::string out = std::string(m[1]) + clock_words(hour, minutes, false, 0, c);
+  give_back_full_stop(m, out);
+  return out;
+}
+
+std::string read_hms(const Match& m, std::string_view before) {
+  const uint64_t hour = parse_u64(m[2]);
+  if (hour > 23) return std::string(m.str());
+  return std::string(m[1]) + clock_words(hour, parse_u64(m[3]), true, parse_u64(m[4]),
+                                         clock_case(before, m[1], parse_u64(m[3])));
+}
+
+// "о 5-й" is the hour after о/об: read as "о 5:00" is.
+// "о 5-й" -> "о п'ятій": the ordinal alone, as written; "годині" is said only
+// where the text has it ("о 5-й годині").
+std::string read_o_clock(const Match& m) {
+  return std::string(m[1]) + std::string(m[2]) + " " + ordinal_words(parse_u64(m[3]), "loc_f");
+}
+
+std::string read_day_period(const Match& m, std::string_view before) {
+  const uint64_t hour = parse_u64(m[2]);
+  if (hour > 23) return std::string(m.str());
+  return std::string(m[1]) +
+         clock_words(hour, parse_u64(m[3]), false, 0, clock_case(before, m[1], parse_u64(m[3]))) + " " +
+         std::string(m[4]);
+}
+
+// H:MM: a time of day in the case the word before it governs ("о десятій
+// годині", "з шостої години"), in the case of the first member of a list
+// after such a word, and in the nominative where nothing governs it
+// ("прибуття 9:28", "(13:00)": "дев'ята година двадцять вісім хвилин").
+// A span instead after another governing word ("у десять годин"), after a
+// word that says the time lasts ("тривав дві години п'ятнадцять хвилин") or
+// with an hour word after it where nothing governs it ("1:30 год"); minutes
+// and seconds with a minute word after it ("2:41 хв") or after the words of
+// a race result ("з результатом 3:45"). An hour word after a time of day is
+// that time's own "годині" and is not said twice.
+std::string read_hm(const Match& m, std::string_view before, ColonStyle colon_style) {
+  if (colon_style == ColonStyle::Ratio) return std::string(m.str());
+  const uint64_t hour = parse_u64(m[2]);
+  const uint64_t minutes = parse_u64(m[3]);
+  const std::string_view unit = m[4];
+  const std::string context = joined({last_part(before), m[1]});
+  std::string out(m[1]);
+  if (unit.starts_with("хв")) {
+    out += span_words(hour, MINUTE_NOUN, minutes, SECOND_NOUN, span_case(context));
+    give_back_full_stop(m, out);
+    return out;
+  }
+  if (hour > 24 || (hour == 24 && minutes != 0)) return std::string(m.str());
+  std::optional<Case> c = clock_case(before, m[1], minutes);
+  if (!c) c = list_clock_case(m.text().substr(0, m.start(2)));
+  if (!c && unit.empty() && !after_duration_word(context) && !after_lap_cue(context) && !preposition_before(context)) {
+    c = Case::nom;
+  }
+  if (c) {
+    out += clock_words(hour, minutes, false, 0, c);
+  } else if (unit.empty() && after_lap_cue(context)) {
+    out += span_words(hour, MINUTE_NOUN, minutes, SECOND_NOUN, Case::nom);
+  } else {
+    out += span_words(hour, HOUR_NOUN, minutes, MINUTE_NOUN, span_case(context));
+  }
+  if (!unit.empty()) give_back_full_stop(m, out);
+  return out;
+}
+
+// "A до B": the second number in the genitive.
+std::string ratio_words(uint64_t first, uint64_t second) {
+  return number_to_words(first) + " до " + number_to_words_case(second, CASE_GEN);
+}
+
+// "3: 6, 6: 2, 6: 2" -> "три до шести, шість до двох, шість до двох"; a
+// single pair only after "рахунок" (any form). Pairs written without the
+// space are left to the clock and ratio steps.
+std::string read_spaced_scores(const Match& m, std::string_view before) {
+  const std::string_view series = m[2];
+  std::size_t pairs = 0;
+  bool spaced = false;
+  each(series, SCORE_PAIR(), [&](const Match& p) {
+    ++pairs;
+    spaced = spaced || p.str().find(' ') != std::string_view::npos;
+  });
+  if (!spaced || (pairs < 2 && !preceding_word(joined({last_part(before), m[1]})).starts_with("рахун"))) {
+    return std::string(m.str());
+  }
+  return std::string(m[1]) + sub(series, SCORE_PAIR(), [](const Match& p) {
+           return ratio_words(parse_u64(p[1]), parse_u64(p[2]));
+         });
+}
+
+std::string read_ratio(const Match& m, ColonStyle colon_style) {
+  const std::optional<uint64_t> first = parse_digits(m[2]);
+  const std::optional<uint64_t> second = parse_digits(m[3]);
+  if (!first || !second) return std::string(m.str());
+  if (colon_style == ColonStyle::Clock) {
+    if (*first > 23 || *second > 59) return std::string(m.str());
+    return std::string(m[1]) + clock_words(*first, *second, false, 0, std::nullopt);
+  }
+  return std::string(m[1]) + ratio_words(*first, *second);
+}
+
+// What the clock patterns need, from one look at the text: a digit, a colon
+// and a digit (every pattern with a colon but VARIABLE_RATIO and
+// SPACED_SCORES); a digit, a colon, one white space and a digit
+// (SPACED_SCORES); a digit, white
+// space, a colon, white space and an ASCII letter (VARIABLE_RATIO); "о",
+// "О", "об" or "Об", one space and a digit (O_CLOCK); white space after a
+// Cyrillic word (every word of DOTTED_CLOCK is one), a run of one or two
+// digits, a full stop, 0 to 5 and a digit (DOTTED_CLOCK).
+struct ClockShapes {
+  bool colon_digits = false;
+  bool colon_space_digit = false;
+  bool colon_letter = false;
+  bool hour_after_o = false;
+  bool dotted = false;
+
+  explicit ClockShapes(std::string_view text) {
+    const auto digit = [&](std::size_t i) {
+      return i < text.size() && is_ascii_digit(static_cast<unsigned char>(text[i]));
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c == ':') {
+        if (i > 0 && digit(i - 1) && digit(i + 1)) colon_digits = true;
+        if (i > 0 && digit(i - 1) && i + 1 < text.size() && is_pattern_space(text[i + 1]) && digit(i + 2)) {
+          colon_space_digit = true;
+        }
+        std::size_t left = i;
+        while (left > 0 && is_pattern_space(text[left - 1])) --left;
+        const std::size_t right = skip_pattern_spaces(text, i + 1);
+        if (left > 0 && digit(left - 1) && right < text.size() &&
+            is_ascii_letter(static_cast<unsigned char>(text[right]))) {
+          colon_letter = true;
+        }
+      } else if (c == ' ' && digit(i + 1)) {
+        std::string_view head = text.substr(0, i);
+        if (head.ends_with("б")) head.remove_suffix(std::string_view("б").size());
+        if (head.ends_with("о") || head.ends_with("О")) hour_after_o = true;
+      } else if (c == '.' && i > 0 && digit(i - 1) && i + 2 < text.size() && text[i + 1] >= '0' &&
+                 text[i + 1] <= '5' && digit(i + 2)) {
+        std::size_t start = i - 1;
+        if (start > 0 && digit(start - 1)) --start;
+        if (start == 0 || digit(start - 1) || !is_pattern_space(text[start - 1])) continue;
+        std::size_t space = start;
+        while (space > 0 && is_pattern_space(text[space - 1])) --space;
+        if (space > 0 && static_cast<unsigned char>(text[space - 1]) >= 0x80) dotted = true;
+      }
+    }
+  }
+};
+
+}  // namespace clock_time
+
+}  // namespace
+
+std::string normalize_time(std::string_view text, ColonStyle colon_style) {
+  using namespace clock_time;
+  ShapedText<ClockShapes> out(text);
+  const auto has = [&out]() -> const ClockShapes& { return out.shapes(); };
+  if (has().colon_space_digit) out = sub_ctx(out, SPACED_SCORES(), read_spaced_scores);
+  if (has().colon_letter) out = sub(out, VARIABLE_RATIO(), read_variable_ratio);
+  if (has().colon_digits) {
+    out = sub_ctx(out, AM_PM(), read_am_pm);
+    out = sub_ctx(out, ZONED(), read_utc);
+    out = sub_ctx(out, OFFSET_ZONED(), read_offset_zoned);
+    out = sub_ctx(out, IANA_ZONED(), read_iana_zoned);
+  }
+  if (has().colon_digits) out = sub_ctx(out, LAP_TIME(), read_lap_time);
+  if (has().dotted) out = sub_ctx(out, DOTTED_CLOCK(), read_dotted_clock);
+  if (has().colon_digits) out = sub_ctx(out, HMS(), read_hms);
+  if (has().hour_after_o) out = sub(out, O_CLOCK(), read_o_clock);
+  if (has().colon_digits) {
+    out = sub_ctx(out, DAY_PERIOD(), read_day_period);
+    out = sub_ctx(out, HM(), [colon_style](const Match& m, std::string_view before) {
+      return read_hm(m, before, colon_style);
+    });
+  }
+  if (!has().colon_digits) return std::move(out).take();
+  return sub(out, RATIO(), [colon_style](const Match& m) { return read_ratio(m, colon_style); });
+}
+
+}  // namespace kestrin
