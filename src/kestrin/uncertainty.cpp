@@ -36,12 +36,6 @@ constexpr std::array<std::string_view, 3> SEVERITY_NAMES = {"info", "warning", "
 // The collector
 // ---------------------------------------------------------------------------
 
-struct PairHash {
-  std::size_t operator()(const std::pair<std::size_t, std::size_t>& p) const noexcept {
-    return std::hash<std::size_t>{}(p.first * 0x9E3779B97F4A7C15ull ^ p.second);
-  }
-};
-
 using Pairs = std::vector<std::pair<std::size_t, std::size_t>>;
 
 bool is_continuation(std::string_view text, std::size_t i) {
@@ -52,24 +46,36 @@ class Collector {
  public:
   explicit Collector(std::string_view text) : text_(text) {}
 
-  // Appends a span unless its pair, snapped outwards to character
-  // boundaries, was added before: the first report of a stretch wins.
+  // Appends a span, snapped outwards to character boundaries. A stretch
+  // reported twice is kept once, as first reported: see `finished`.
   void add(std::size_t start, std::size_t end, std::string reason, Cat category, Sev severity) {
     const std::size_t len = text_.size();
     std::size_t s = std::min(start, len);
     while (s > 0 && s < len && is_continuation(text_, s)) --s;
     std::size_t e = std::min(std::max(end, s), len);
     while (e < len && is_continuation(text_, e)) ++e;
-    if (!seen_.insert({s, e}).second) return;
     spans_.push_back({std::string(text_.substr(s, e - s)), std::move(reason), s, e, category, severity});
   }
 
-  bool seen(std::size_t start, std::size_t end) const { return seen_.count({start, end}) != 0; }
-  std::vector<UncertainSpan>& spans() { return spans_; }
+  // The spans sorted by (start, end), each stretch once: a stable sort
+  // keeps the first report of a stretch ahead of the later ones, which
+  // are dropped. (A set of the pairs seen, asked at each report, did the
+  // same, but its lookups jump about memory: on a text with a span every
+  // few bytes they cost more a span as the text grows.)
+  std::vector<UncertainSpan> finished() && {
+    std::stable_sort(spans_.begin(), spans_.end(), [](const UncertainSpan& a, const UncertainSpan& b) {
+      return std::pair(a.start, a.end) < std::pair(b.start, b.end);
+    });
+    spans_.erase(std::unique(spans_.begin(), spans_.end(),
+                             [](const UncertainSpan& a, const UncertainSpan& b) {
+                               return a.start == b.start && a.end == b.end;
+                             }),
+                 spans_.end());
+    return std::move(spans_);
+  }
 
  private:
   std::string_view text_;
-  std::unordered_set<std::pair<std::size_t, std::size_t>, PairHash> seen_;
   std::vector<UncertainSpan> spans_;
 };
 
@@ -689,7 +695,6 @@ void short_number(std::string_view text, Collector& out) {
   const CuePattern& cue = CUE_AFTER();
   each(text, SHORT_NUMBER(), [&](const Match& m) {
     std::string_view digits = m[2];
-    if (out.seen(m.start(2), m.end(2))) return;
     if (digits.size() >= 2 && digits[0] == '0') return;
     if (governed(text, m.start(2))) return;
     if (is_match(cue_window(text, m.end(2), cue.longest), cue.regex)) return;
@@ -770,17 +775,14 @@ std::vector<UncertainSpan> flag_uncertain_impl(std::string_view text, const Norm
   Pairs accepted;
   accepted_ipv4(text, accepted);
 
-  std::vector<UncertainSpan>& spans = out.spans();
+  std::vector<UncertainSpan> spans = std::move(out).finished();
   Pairs container_pairs;
   for (const UncertainSpan& span : spans) {
     if (span.category == Cat::identifier || span.category == Cat::time) container_pairs.emplace_back(span.start, span.end);
   }
   const Enclosures addresses(std::move(accepted)), containers(std::move(container_pairs));
   std::erase_if(spans, [&](const UncertainSpan& span) { return removed(span, addresses, containers); });
-  std::stable_sort(spans.begin(), spans.end(), [](const UncertainSpan& a, const UncertainSpan& b) {
-    return std::pair(a.start, a.end) < std::pair(b.start, b.end);
-  });
-  return std::move(spans);
+  return spans;
 }
 
 }  // namespace kestrin
