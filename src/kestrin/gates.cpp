@@ -370,6 +370,12 @@ bool may_hold_medical(Holdings& h, std::string_view w) {
   return h.any("/№") || h.has("раз") || h.has("р.") || is_match(w, TEMPERATURE_CANDIDATE());
 }
 
+bool may_hold_hash_label(Holdings& h) {
+  return std::any_of(HASH_KEYS.begin(), HASH_KEYS.end(), [&](std::string_view key) {
+    return h.letters(key.substr(0, std::min(key.find_first_of("0123456789"), key.size())));
+  });
+}
+
 bool has_multiplier(Holdings& h) {
   return h.has("тис") || h.has("млн") || h.has("млрд") || h.has("трлн");
 }

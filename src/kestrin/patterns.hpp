@@ -9,6 +9,7 @@
 // only afterwards; a build that throws InternalError is retried (and fails
 // again) on the next use.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,11 @@ inline constexpr std::string_view ISBN_LABEL = "ISBN(?:-1[03])?";
 inline constexpr std::string_view ISBN_BODY = R"((?:97[89][ -]?)?[0-9Xx](?:[ -]?[0-9Xx]){8,12})";
 // The algorithms whose digest length valid_hash_length knows.
 inline constexpr std::string_view HASH_LABEL = R"((?:SHA-?(?:1|224|256|384|512)|SHA3-?(?:256|512)|BLAKE2[bs]|MD5))";
+// What every ISBN_LABEL and every HASH_LABEL begins with, in lower case: the
+// keys the gates, the line stretches and the identifier steps look for, in
+// any case, before a pattern is tried.
+inline constexpr std::string_view ISBN_KEY = "isbn";
+inline constexpr std::array<std::string_view, 3> HASH_KEYS{"sha", "blake2", "md5"};
 inline constexpr std::string_view ISSN_LABEL = "ISSN(?:-L)?";
 // An ISSN's halves, a space or a hyphen allowed between them: four digits,
 // then three and a check digit or X.
