@@ -377,7 +377,8 @@ bool may_hold_hash_label(Holdings& h) {
 }
 
 bool has_multiplier(Holdings& h) {
-  return h.has("тис") || h.has("млн") || h.has("млрд") || h.has("трлн");
+  return std::ranges::any_of(lexicon::SCALE_WORDS(),
+                             [&](const lexicon::ScaleWord& scale) { return h.has(scale.abbreviation); });
 }
 
 bool may_hold_section(Holdings& h) {

@@ -90,7 +90,7 @@ bool may_hold_medical(Holdings& h, std::string_view w);
 // its first digit ("sha", "blake", "md"), in any case.
 bool may_hold_hash_label(Holdings& h);
 
-// Steps 56 and 66: a scale abbreviation ("тис", "млн", "млрд", "трлн").
+// Steps 56 and 66: a scale abbreviation of scale_words.tsv ("тис", "млн", ...).
 bool has_multiplier(Holdings& h);
 
 // Step 58: an abbreviation (a full stop), or a section written out.

@@ -121,6 +121,11 @@ const std::string& ACRONYM_ALT();
 const std::string& COUNTED_OBLIQUE_ALT();
 // The unit keys without a space, '-', '/' or '·'.
 const std::string& ATOMIC_UNIT_ALT();
+// Every scale abbreviation ("тис", "млн", ...), in table order, without its
+// full stop; no abbreviation of scale_words.tsv opens a later one.
+const std::string& SCALE_ABBREVIATION_ALT();
+// The same abbreviations as a list, for the scans that gate those patterns.
+const std::vector<std::string_view>& SCALE_ABBREVIATIONS();
 
 // --- shared compiled patterns ------------------------------------------------------
 

@@ -271,7 +271,7 @@ std::string labelling_noun_pattern() {
   // Group 1: the character before; 2 the noun; 3 what stands between; 4 the
   // number, seven digits or more, no amount word after it.
   return "(^|[^А-Яа-яЄєІіЇїҐґA-Za-z0-9-])(" + alt + R"()(\s+|\s*:\s*)(\d{7,})(?![\d/]|[.,]\d))" +
-         R"((?!\s*(?:грн|грив|тис|млн|млрд|трлн|дол|євро|коп|%|UAH|USD|EUR)))";
+         R"((?!\s*(?:грн|грив|)" + SCALE_ABBREVIATION_ALT() + "|дол|євро|коп|%|UAH|USD|EUR))";
 }
 
 KESTRIN_REGEX(LABELLED_CODE, compile(labelling_noun_pattern()))
