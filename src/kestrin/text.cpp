@@ -504,6 +504,16 @@ bool starts_with_caseless(std::string_view text, std::size_t at, std::string_vie
   return true;
 }
 
+std::vector<std::string_view> space_separated(std::string_view field) {
+  std::vector<std::string_view> words;
+  while (!field.empty()) {
+    const std::size_t space = std::min(field.find(' '), field.size());
+    if (space > 0) words.push_back(field.substr(0, space));
+    field.remove_prefix(std::min(space + 1, field.size()));
+  }
+  return words;
+}
+
 std::string joined(std::initializer_list<std::string_view> parts) {
   std::size_t size = 0;
   for (std::string_view part : parts) size += part.size();
