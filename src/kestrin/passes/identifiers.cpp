@@ -786,6 +786,11 @@ std::string read_governed_axis(const Match& m) {
   return std::string(m[1]) + std::string(m[2]) + " " + governed_degrees(parse_u64(m[3])) + " " + std::string(m[4]);
 }
 
+// The forms after a number of the minutes and seconds of an angle, those of
+// time (units.tsv).
+const Unit& minute_words() { return *lexicon::time_unit(lexicon::TimeUnit::minute).unit; }
+const Unit& second_words() { return *lexicon::time_unit(lexicon::TimeUnit::second).unit; }
+
 std::string read_decimal_minutes(const Match& m) {
   const uint64_t degrees = parse_u64(m[2]), minutes = parse_u64(m[3]);
   const auto limit = static_cast<uint64_t>(limit_for(m[5]));
@@ -796,7 +801,7 @@ std::string read_decimal_minutes(const Match& m) {
   // Minutes with more fraction digits than there are fraction words read
   // those digits one by one.
   return std::string(m[1]) + number_to_words(degrees) + " " + std::string(degree_noun(degrees)) + " " +
-         decimal_to_words_or_digits(m[3], m[4]) + " хвилини " +
+         decimal_to_words_or_digits(m[3], m[4]) + " " + std::string(minute_words().decimal) + " " +
          std::string(coordinate_hemisphere(m[5]));
 }
 
@@ -833,13 +838,13 @@ std::string read_dms(const Match& m) {
   out += ' ';
   out += number_words_for_gender(minutes, 'f');
   out += ' ';
-  out += plural_form(minutes, "хвилина", "хвилини", "хвилин");
+  out += plural_form(minutes, minute_words().one, minute_words().few, minute_words().many);
   if (m.matched(4)) {
     const uint64_t seconds = parse_u64(m[4]);
     out += ' ';
     out += number_words_for_gender(seconds, 'f');
     out += ' ';
-    out += plural_form(seconds, "секунда", "секунди", "секунд");
+    out += plural_form(seconds, second_words().one, second_words().few, second_words().many);
   }
   out += ' ';
   out += coordinate_hemisphere(m[5]);
