@@ -247,6 +247,9 @@ bool starts_with_caseless(std::string_view text, std::size_t at, std::string_vie
 // for an empty field.
 std::vector<std::string_view> space_separated(std::string_view field);
 
+// The longest start of `a` that `b` also starts with, whole UTF-8 characters.
+std::string_view common_start(std::string_view a, std::string_view b);
+
 // --- building patterns -----------------------------------------------------
 
 // The text with a backslash before each of \ - [ ] { } ( ) * + ? . , ^ $ | #

@@ -234,12 +234,7 @@ const SectionStems& SECTION_STEMS() {
       const WordForms& forms = ordinal_section_forms(noun);
       std::string_view common = noun;
       for (const auto* row : {&forms.singular, &forms.plural}) {
-        for (std::string_view form : *row) {
-          std::size_t n = 0;
-          while (n < common.size() && n < form.size() && common[n] == form[n]) ++n;
-          while (n > 0 && n < common.size() && (static_cast<unsigned char>(common[n]) & 0xC0) == 0x80) --n;
-          common = common.substr(0, n);
-        }
+        for (std::string_view form : *row) common = common_start(common, form);
       }
       std::size_t first = 0;
       if (!common.empty()) next_cp(common, first);
