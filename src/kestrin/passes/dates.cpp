@@ -240,41 +240,19 @@ KESTRIN_REGEX(LABELLED_REFERENCE,
               compile(fill(R"((^|[^А-Яа-яЄєІіЇїҐґ])({})\s+(\d{1,3}):(\d{1,3})(?!\d))", SCRIPTURE_BOOK_ALT)))
 KESTRIN_REGEX(CHAPTER_VERSE, compile(R"((^|[^\d])(\d{1,3}):(\d{1,3})(?!\d))"))
 
-// --- month tables ------------------------------------------------------------
+// --- month tables (months.tsv) -----------------------------------------------
 
-struct MonthNames {
-  std::string_view abbreviation;
-  std::string_view nominative;
-  std::string_view genitive;
-};
-
-// January first.
-constexpr std::array<MonthNames, 12> MONTHS = {{
-    {"січ", "січень", "січня"},
-    {"лют", "лютий", "лютого"},
-    {"бер", "березень", "березня"},
-    {"квіт", "квітень", "квітня"},
-    {"трав", "травень", "травня"},
-    {"черв", "червень", "червня"},
-    {"лип", "липень", "липня"},
-    {"серп", "серпень", "серпня"},
-    {"вер", "вересень", "вересня"},
-    {"жовт", "жовтень", "жовтня"},
-    {"лист", "листопад", "листопада"},
-    {"груд", "грудень", "грудня"},
-}};
-
-// The twelve locatives, for reading "у березні 2024".
-constexpr std::array<std::string_view, 12> MONTH_LOCATIVES = {
-    "січні",  "лютому", "березні", "квітні",  "травні",    "червні",
-    "липні",  "серпні", "вересні", "жовтні", "листопаді", "грудні"};
+// The month of a number 1 to 12.
+const lexicon::Month& month_numbered(std::uint64_t number) { return lexicon::MONTHS()[number - 1]; }
 
 // "Січня|Лютого|…": the genitives capitalised, as the names of streets and
 // holidays write them.
 const std::string& CAPITAL_MONTH_GENITIVE_ALT() {
   static const std::string alt = [] {
     std::string out;
-    for (const MonthNames& month : MONTHS) out.append(out.empty() ? "" : "|").append(capitalize_first_letter(month.genitive));
+    for (const lexicon::Month& month : lexicon::MONTHS()) {
+      out.append(out.empty() ? "" : "|").append(capitalize_first_letter(month.genitive));
+    }
     return out;
   }();
   return alt;
@@ -286,7 +264,7 @@ using TokenMap = std::unordered_map<std::string_view, std::string_view>;
 const TokenMap& month_genitive_by_token() {
   static const TokenMap map = [] {
     TokenMap m;
-    for (const MonthNames& month : MONTHS) {
+    for (const lexicon::Month& month : lexicon::MONTHS()) {
       m.emplace(month.abbreviation, month.genitive);
       m.emplace(month.genitive, month.genitive);
     }
@@ -299,7 +277,7 @@ const TokenMap& month_genitive_by_token() {
 const TokenMap& month_nominative_by_token() {
   static const TokenMap map = [] {
     TokenMap m;
-    for (const MonthNames& month : MONTHS) {
+    for (const lexicon::Month& month : lexicon::MONTHS()) {
       m.emplace(month.abbreviation, month.nominative);
       m.emplace(month.nominative, month.nominative);
       m.emplace(month.genitive, month.nominative);
@@ -465,7 +443,7 @@ struct Dates {
     }
     std::string out = ordinal_words(parse_u64(day), form.empty() ? style_day_form() : form);
     out += ' ';
-    out += MONTHS[month_number - 1].genitive;
+    out += month_numbered(month_number).genitive;
     out += ' ';
     out += year_genitive(year_number);
     return out;
@@ -683,7 +661,7 @@ std::optional<std::string> read_shared_year_range(const Dates& dates, const Matc
   if (!second || day == 0 || day > 31 || !is_month(month)) return std::nullopt;
   if (!m.matched(2) && day >= parse_u64(m[3])) return std::nullopt;
   std::string first = ordinal_words(day, form);
-  if (m.matched(2) && month != parse_i32(m[4])) first.append(" ").append(MONTHS[month - 1].genitive);
+  if (m.matched(2) && month != parse_i32(m[4])) first.append(" ").append(month_numbered(month).genitive);
   return dates.range_connector(before, first, *second);
 }
 
@@ -696,7 +674,7 @@ std::optional<std::string> read_iso_range(const Dates& dates, const Match& m, st
     const int day = parse_i32(m[g + 3]);
     if (!is_month(month)) return std::nullopt;
     if (dates.validate_dates && (day < 1 || day > days_in_month(month, parse_u64(m[g + 1])))) return std::nullopt;
-    bounds[bound] = ordinal_words(parse_u64(m[g + 3]), form) + " " + std::string(MONTHS[month - 1].genitive) + " " +
+    bounds[bound] = ordinal_words(parse_u64(m[g + 3]), form) + " " + std::string(month_numbered(month).genitive) + " " +
                     year_genitive(parse_u64(m[g + 1]));
   }
   return dates.range_connector(before, bounds[0], bounds[1]);
@@ -712,12 +690,15 @@ std::string read_month_year_range(const Dates& dates, const Match& m, std::strin
   if (dates.from_to()) {
     // An accusative governor takes the months as they are named ("за травень … року").
     const bool named = dates.range_day_form(before, "gen") == "nom_n";
-    const auto month = [named](std::size_t i) { return std::string(named ? MONTHS[i].nominative : MONTHS[i].genitive); };
+    const auto month = [named](std::size_t i) {
+      const lexicon::Month& named_month = lexicon::MONTHS()[i];
+      return std::string(named ? named_month.nominative : named_month.genitive);
+    };
     return dates.range_connector(before, month(first) + " " + year_genitive(first_year),
                                  month(second) + " " + year_genitive(second_year));
   }
   const auto bound = [&](std::size_t month, std::uint64_t year) {
-    std::string out = std::string(MONTHS[month].nominative) + " " + ordinal_words(year, "gen");
+    std::string out = std::string(lexicon::MONTHS()[month].nominative) + " " + ordinal_words(year, "gen");
     return m.matched(5) ? out : out + " року";
   };
   std::string out = bound(first, first_year) + " " + bound(second, second_year);
@@ -775,7 +756,8 @@ std::optional<std::string> day_month_words(std::string_view day, std::string_vie
   if (!is_month(month_number) || day_number <= 0 || day_number > days_in_month(month_number, 2000)) {
     return std::nullopt;
   }
-  return ordinal_words(static_cast<std::uint64_t>(day_number), form) + " " + std::string(MONTHS[month_number - 1].genitive);
+  return ordinal_words(static_cast<std::uint64_t>(day_number), form) + " " +
+         std::string(month_numbered(month_number).genitive);
 }
 
 // Whether a unit or money, already spelled out by an earlier pass, follows
@@ -798,7 +780,7 @@ std::string name_dotted_month(const Match& m) {
   const int first = parse_i32(m[1]), second = parse_i32(m[3]), month = parse_i32(m[4]);
   if (first <= 0 || first >= second || second > days_in_month(month, 2000) || measure_follows(m.text().substr(m.end())))
     return std::string(m.str());
-  return joined({m[1], m[2], m[3], " ", MONTHS[month - 1].genitive});
+  return joined({m[1], m[2], m[3], " ", month_numbered(month).genitive});
 }
 
 // "до 31.03" -> "до тридцять першого березня", "станом на 15.03" -> "станом
@@ -855,7 +837,7 @@ std::optional<std::string> read_year_month_day(const Dates& dates, const Match& 
 }
 
 std::string read_year_month(const Match& m) {
-  return std::string(MONTHS[parse_u64(m[2]) - 1].nominative) + " " + year_genitive(parse_u64(m[1]));
+  return std::string(month_numbered(parse_u64(m[2])).nominative) + " " + year_genitive(parse_u64(m[1]));
 }
 
 // --- steps 19 to 26: month names and year phrases -------------------------------------------
@@ -938,8 +920,8 @@ std::optional<std::string> read_day_of_month(const Dates& dates, const Match& m,
 // bare stem becomes the nominative.
 std::string month_year_word(std::string_view word) {
   std::string lower = lower_text(word);
-  for (std::size_t i = 0; i < MONTHS.size(); ++i) {
-    if (lower == MONTHS[i].genitive || lower == MONTH_LOCATIVES[i]) return lower;
+  for (const lexicon::Month& month : lexicon::MONTHS()) {
+    if (lower == month.genitive || lower == month.locative) return lower;
   }
   return month_nominative(word);
 }
@@ -1299,27 +1281,39 @@ std::string read_labelled_reference(const Match& m) {
 // --- what a text holds, for the gates of the steps ------------------------------
 
 // The month stems every month pattern starts with, lower case and capitalised.
-constexpr std::array<std::string_view, 24> MONTH_STEMS = {
-    "січ", "лют", "бер", "квіт", "трав", "черв", "лип", "серп", "вер", "жовт", "лист", "груд",
-    "Січ", "Лют", "Бер", "Квіт", "Трав", "Черв", "Лип", "Серп", "Вер", "Жовт", "Лист", "Груд"};
+const std::vector<std::string>& MONTH_STEMS() {
+  static const std::vector<std::string> stems = [] {
+    std::vector<std::string> out;
+    for (const lexicon::Month& month : lexicon::MONTHS()) out.emplace_back(month.stem);
+    for (const lexicon::Month& month : lexicon::MONTHS()) out.push_back(capitalize_first_letter(month.stem));
+    return out;
+  }();
+  return stems;
+}
 
 // Whether a stem of MONTH_STEMS starts at `at`. Each stem opens with a
 // Cyrillic letter: the byte after its lead is looked up first, and the stems
 // are compared only where it is that of one of theirs.
 bool month_stem_at(std::string_view t, std::size_t at) {
-  static constexpr std::array<bool, 256> SECOND_BYTES = [] {
+  static const std::array<bool, 256> SECOND_BYTES = [] {
     std::array<bool, 256> bytes{};
-    for (std::string_view stem : MONTH_STEMS) bytes[static_cast<unsigned char>(stem[1])] = true;
+    for (const std::string& stem : MONTH_STEMS()) bytes[static_cast<unsigned char>(stem[1])] = true;
     return bytes;
   }();
   return at + 1 < t.size() && SECOND_BYTES[static_cast<unsigned char>(t[at + 1])] &&
-         starts_with_any(t, at, MONTH_STEMS);
+         starts_with_any(t, at, MONTH_STEMS());
 }
 
 // The lower-case stems NAMED_MONTH_YEAR reads (its month forms are lower
 // case only, after a character that is no Ukrainian letter).
-constexpr std::array<std::string_view, 12> LOWER_MONTH_STEMS = {
-    "січ", "лют", "бер", "квіт", "трав", "черв", "лип", "серп", "вер", "жовт", "лист", "груд"};
+const std::vector<std::string_view>& LOWER_MONTH_STEMS() {
+  static const std::vector<std::string_view> stems = [] {
+    std::vector<std::string_view> out;
+    for (const lexicon::Month& month : lexicon::MONTHS()) out.push_back(month.stem);
+    return out;
+  }();
+  return stems;
+}
 
 bool is_lower_letter_at(std::string_view t, std::size_t at) {  // [а-яєіїґ], two bytes at `at`
   if (at + 1 >= t.size()) return false;
@@ -1578,7 +1572,7 @@ struct DateShapes {
       if (!month_before && length == 4 && space_before) {
         std::size_t gap = start;
         while (gap > 0 && is_pattern_space(t[gap - 1])) --gap;
-        month_before = starts_with_any(t, lower_letters_before(t, gap), LOWER_MONTH_STEMS);
+        month_before = starts_with_any(t, lower_letters_before(t, gap), LOWER_MONTH_STEMS());
       }
       return false;
     });
