@@ -28,6 +28,7 @@
 #include "kestrin/passes.hpp"
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
+#include "kestrin/readers.hpp"
 #include "kestrin/sentence_stop.hpp"
 #include "kestrin/text.hpp"
 #include "kestrin/validation.hpp"
@@ -368,9 +369,11 @@ bool is_date_year(const Match& m, std::size_t year) {
 std::string time_words(std::uint64_t hours, std::uint64_t minutes, std::optional<std::uint64_t> seconds) {
   const bool seconds_count = seconds && *seconds != 0;
   if (hours == 0 && minutes == 0 && !seconds_count) return "опівночі";
-  std::string out = (hours == 11 ? "об " : "о ") + ordinal_words(hours, "loc_f") + " годині";
-  if (minutes != 0) out += " " + minutes_words(minutes, "хвилина", "хвилини", "хвилин");
-  if (seconds && *seconds != 0) out += " " + minutes_words(*seconds, "секунда", "секунди", "секунд");
+  const WordForms& hour = *lexicon::time_unit(lexicon::TimeUnit::hour).forms;
+  std::string out = (hours == 11 ? "об " : "о ") + ordinal_words(hours, "loc_f") + " " +
+                    std::string(hour.singular[static_cast<std::size_t>(Case::loc)]);
+  if (minutes != 0) out += " " + read_time_count(minutes, lexicon::TimeUnit::minute);
+  if (seconds && *seconds != 0) out += " " + read_time_count(*seconds, lexicon::TimeUnit::second);
   return out;
 }
 
@@ -520,16 +523,26 @@ struct DurationComponent {
   std::string_view one, few, many, decimal;
 };
 
+// A time unit's row of units.tsv as a component.
+DurationComponent time_component(lexicon::TimeUnit unit) {
+  const Unit& noun = *lexicon::time_unit(unit).unit;
+  return {noun.gender == Gender::feminine ? 'f' : noun.gender == Gender::neuter ? 'n' : 'm', noun.one, noun.few,
+          noun.many, noun.decimal};
+}
+
 // In the order of ISO_DURATION's groups.
-constexpr std::array<DurationComponent, 7> DURATION_COMPONENTS = {{
-    {'m', "рік", "роки", "років", "року"},
-    {'m', "місяць", "місяці", "місяців", "місяця"},
-    {'m', "тиждень", "тижні", "тижнів", "тижня"},
-    {'m', "день", "дні", "днів", "дня"},
-    {'f', "година", "години", "годин", "години"},
-    {'f', "хвилина", "хвилини", "хвилин", "хвилини"},
-    {'f', "секунда", "секунди", "секунд", "секунди"},
-}};
+const std::array<DurationComponent, 7>& DURATION_COMPONENTS() {
+  static const std::array<DurationComponent, 7> components = {{
+      {'m', "рік", "роки", "років", "року"},
+      {'m', "місяць", "місяці", "місяців", "місяця"},
+      {'m', "тиждень", "тижні", "тижнів", "тижня"},
+      {'m', "день", "дні", "днів", "дня"},
+      time_component(lexicon::TimeUnit::hour),
+      time_component(lexicon::TimeUnit::minute),
+      time_component(lexicon::TimeUnit::second),
+  }};
+  return components;
+}
 
 // Nothing when a whole count does not fit in 64 bits: the duration is then
 // left as written rather than read as a different number.
@@ -547,9 +560,9 @@ std::optional<std::string> duration_piece(std::string_view digits, const Duratio
 
 std::optional<std::string> read_iso_duration(const Match& m) {
   std::string out;
-  for (std::size_t i = 0; i < DURATION_COMPONENTS.size(); ++i) {
+  for (std::size_t i = 0; i < DURATION_COMPONENTS().size(); ++i) {
     if (!m.matched(i + 1)) continue;
-    const std::optional<std::string> piece = duration_piece(m[i + 1], DURATION_COMPONENTS[i]);
+    const std::optional<std::string> piece = duration_piece(m[i + 1], DURATION_COMPONENTS()[i]);
     if (!piece) return std::nullopt;
     if (!out.empty()) out += ' ';
     out += *piece;
@@ -585,7 +598,7 @@ std::optional<std::string> zone_offset_words(const Match& m) {
   std::string out = " за часовим поясом ";
   out += m[9] == "+" ? "плюс " : "мінус ";
   out += hours_words(hours);
-  if (minutes != 0) out += " " + minutes_words(minutes, "хвилина", "хвилини", "хвилин");
+  if (minutes != 0) out += " " + read_time_count(minutes, lexicon::TimeUnit::minute);
   return out;
 }
 

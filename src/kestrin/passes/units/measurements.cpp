@@ -67,18 +67,23 @@ KESTRIN_REGEX(COMPOUND_UNIT,
                               R"(\s*(?:·|\*|/)\s*)", ATOM_PATTERN_TEXT(), R"((?:\s*(?:·|\*|/)\s*)",
                               ATOM_PATTERN_TEXT(), R"()*)(?!\s*/))", NO_LETTER_AFTER})))
 
-// The one forms that change after "/" (per hour reads "на годину").
-constexpr std::array<std::pair<std::string_view, std::string_view>, 7> ACCUSATIVE_FORMS = {{
+constexpr std::array<lexicon::TimeUnit, 3> TIME_UNITS = {lexicon::TimeUnit::hour, lexicon::TimeUnit::minute,
+                                                         lexicon::TimeUnit::second};
+
+// The one forms that change after "/" (per hour reads "на годину"): those of
+// the time units and of these.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> ACCUSATIVE_FORMS = {{
     {"миля", "милю"},
     {"тонна", "тонну"},
     {"унція", "унцію"},
-    {"година", "годину"},
-    {"хвилина", "хвилину"},
-    {"секунда", "секунду"},
     {"атмосфера", "атмосферу"},
 }};
 
 std::string_view accusative_form(std::string_view one) {
+  for (lexicon::TimeUnit unit : TIME_UNITS) {
+    const lexicon::TimeUnitWords& words = lexicon::time_unit(unit);
+    if (words.unit->one == one) return words.forms->singular[static_cast<std::size_t>(Case::acc)];
+  }
   for (const auto& [nominative, accusative] : ACCUSATIVE_FORMS) {
     if (nominative == one) return accusative;
   }
@@ -145,7 +150,8 @@ std::optional<std::string> rate_words(std::string_view compound, std::string_vie
     out = factor_words(head, number, true, false);
   }
   if (!out) return std::nullopt;
-  const bool time = denominator.unit->one == "секунда" || denominator.unit->one == "хвилина";
+  const bool time = denominator.unit->one == lexicon::time_unit(lexicon::TimeUnit::second).unit->one ||
+                    denominator.unit->one == lexicon::time_unit(lexicon::TimeUnit::minute).unit->one;
   *out += time ? " за " : " на ";
   *out += accusative_form(denominator.unit->one);
   *out += denominator.suffix;
