@@ -319,7 +319,9 @@ constexpr bool is_month(int month) { return month >= 1 && month <= 12; }
 // --- shared readings -------------------------------------------------------------
 
 // " року" closes every date: the year as a genitive ordinal and the noun.
-std::string year_genitive(std::uint64_t year) { return ordinal_words(year, "gen") + " року"; }
+std::string year_genitive(std::uint64_t year) {
+  return ordinal_words(year, "gen") + " " + std::string(year_noun(Case::gen, false));
+}
 
 // The year that closes a date with a month name: with the ordinal suffix
 // "-го" written for its noun ("у березні 1987-го") the genitive ordinal
@@ -712,7 +714,7 @@ std::string read_month_year_range(const Dates& dates, const Match& m, std::strin
   }
   const auto bound = [&](std::size_t month, std::uint64_t year) {
     std::string out = std::string(lexicon::MONTHS()[month].nominative) + " " + ordinal_words(year, "gen");
-    return m.matched(5) ? out : out + " року";
+    return m.matched(5) ? out : out + " " + std::string(year_noun(Case::gen, false));
   };
   std::string out = bound(first, first_year) + " " + bound(second, second_year);
   if (m.matched(5)) out.append(" ").append(year_noun(year_range_case(before, m[5]), true));
@@ -949,15 +951,14 @@ std::string read_abbreviated_year_context(const Match& m) {
   const bool locative = preposition == "у" || preposition == "в";
   const std::uint64_t year = parse_u64(m[3]);
   return std::string(m[1]) + std::string(m[2]) + " " +
-         (locative ? ordinal_words(year, "prep") + " році" : year_genitive(year));
+         (locative ? ordinal_words(year, "prep") + " " + std::string(year_noun(Case::loc, false))
+                   : year_genitive(year));
 }
 
 std::string read_decade_without_suffix(const Match& m) {
-  return std::string(m[1]) + std::string(m[2]) + " " + ordinal_words(parse_u64(m[3]), "loc_pl") + " роках";
+  return std::string(m[1]) + std::string(m[2]) + " " + ordinal_words(parse_u64(m[3]), "loc_pl") + " " +
+         std::string(year_noun(Case::loc, true));
 }
-
-constexpr std::array<std::pair<std::string_view, std::string_view>, 4> YEAR_WORD_FORMS = {{
-    {"рік", "nom_m"}, {"року", "gen"}, {"році", "prep"}, {"роком", "ins"}}};
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 4> YEAR_SUFFIX_FORMS = {{
     {"го", "gen"}, {"му", "dat"}, {"й", "nom_m"}, {"м", "prep"}}};
@@ -984,7 +985,9 @@ std::optional<std::string> read_elided_year_noun(const Match& m) {
   if (first != second) return std::nullopt;
   const std::optional<Governor> governor = governor_before(second + " ");
   if (!governor || governor->size == 0 || governor->cue == Cue::verb) return std::nullopt;
-  const std::optional<Case> written = m[4] == "рік" ? std::optional<Case>(Case::acc) : written_year_case(m[4]);
+  // рік after a preposition is its accusative ("на 1900 рік")
+  const std::optional<Case> written =
+      m[4] == year_noun(Case::acc, false) ? std::optional<Case>(Case::acc) : written_year_case(m[4]);
   const Case c = written ? *written : governor->cases[0];
   std::string out(m.str().substr(0, m.start(7) - m.start()));
   out += ordinal_words(parse_u64(m[7]), year_ordinal_form(c));
@@ -992,8 +995,8 @@ std::optional<std::string> read_elided_year_noun(const Match& m) {
 }
 
 std::string read_year_with_word(const Match& m) {
-  return std::string(m[1]) + ordinal_words(parse_u64(m[2]), form_for(YEAR_WORD_FORMS, m[3])) + " " +
-         std::string(m[3]);
+  const Case c = written_year_case(m[3]).value_or(Case::nom);
+  return std::string(m[1]) + ordinal_words(parse_u64(m[2]), year_ordinal_form(c)) + " " + std::string(m[3]);
 }
 
 std::string read_ordinal_year_suffix(const Match& m) {
@@ -1189,7 +1192,8 @@ std::string read_year_span_with_noun(const Match& m) {
   }
   std::string out = std::string(m[1]) + std::string(m[2]) + " " + ordinal_words(parse_u64(m[3]), "gen") + " " +
                     std::string(m[4]) + " " + ordinal_words(parse_u64(m[5]), year_ordinal_form(c)) + " ";
-  out += abbreviated ? year_noun(c, noun == "рр.") : noun;
+  const lexicon::YearWord* written = year_word(noun);
+  out += abbreviated ? year_noun(c, written && written->plural) : noun;
   return out;
 }
 
@@ -1239,13 +1243,13 @@ std::optional<std::string> read_season_years(const Match& m, std::string_view be
   bool year_noun_after = false;
   each(m.text().substr(m.end()), YEAR_NOUN_AHEAD(), [&](const Match& noun) {
     year_noun_after = true;
-    if (noun[1] == "рік" || noun[1] == "року" || noun[1] == "році" || noun[1] == "роком") {
+    if (is_written_singular_year_noun(noun[1])) {
       c = written_year_case(noun[1]).value_or(Case::nom);
     }
   });
   if (year_noun_after && !c) return std::nullopt;
   const std::string word = preceding_word(before);
-  if (!c && (word == "рік" || word == "року" || word == "році" || word == "роком")) {
+  if (!c && is_written_singular_year_noun(word)) {
     c = written_year_case(word).value_or(Case::nom);
   }
   const bool dash = m[2] != "/";
