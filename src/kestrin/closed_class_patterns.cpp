@@ -10,6 +10,17 @@
 
 namespace kestrin {
 
+const std::string& multiplier_words() {
+  static const std::string alt = [] {
+    std::string out;
+    for (const lexicon::ScaleWord& scale : lexicon::SCALE_WORDS()) {
+      out.append(out.empty() ? "(?:" : "|").append(scale.abbreviation);
+    }
+    return out + R"()\.?)";
+  }();
+  return alt;
+}
+
 const std::string& month_genitive_alt() {
   static const std::string alt = [] {
     std::string out;

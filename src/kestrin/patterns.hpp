@@ -31,7 +31,6 @@ inline constexpr std::string_view LEFT_CONTEXT = R"((^|[\s(\[{;,.!?=]|(?<!\d):|(
 inline constexpr std::string_view SIGNED_NUMBER = R"((?:\+|-|−|–|—)?(?:\d+(?:[.,]\d+)?|[.,]\d+))";
 inline constexpr std::string_view RANGE_DASH = "(?:-|−|‐|‑|‒|–|—|…)";
 inline constexpr std::string_view NUMBER_END = R"((?![\d:/+\-−–—])(?![.,]\d))";
-inline constexpr std::string_view MULTIPLIER_WORDS = R"((?:тис|млн|млрд|трлн)\.?)";
 
 // A fragment built on first use from a lexicon table; it stands wherever a
 // fragment written out is taken, as the std::string_view of its text.
@@ -39,6 +38,11 @@ struct TableFragment {
   const std::string& (*build)();
   operator std::string_view() const { return build(); }
 };
+
+// The abbreviations of the scale words (scale_words.tsv), a full stop
+// allowed: "(?:тис|млн|млрд|трлн)\.?".
+const std::string& multiplier_words();
+inline constexpr TableFragment MULTIPLIER_WORDS{multiplier_words};
 
 // Month names in the genitive and their abbreviations, lower case, then the
 // capitalised genitives (months.tsv, January first): "січня|січ\.|…|Грудня".
