@@ -340,6 +340,31 @@ const std::vector<FunctionWord>& FUNCTION_WORDS() {
   return table;
 }
 
+const std::vector<std::string_view>& SCALE_WORD_STEMS() {
+  static const std::vector<std::string_view> stems = [] {
+    std::vector<std::string_view> out;
+    for (const ScaleWord& scale : SCALE_WORDS()) {
+      const auto forms = std::ranges::find(ABBREVIATION_FORMS(), scale.word, &WordForms::word);
+      if (forms == ABBREVIATION_FORMS().end()) throw InternalError("abbreviation forms: no row " + quoted(scale.word));
+      std::string_view stem = scale.word;
+      for (const auto* row : {&forms->singular, &forms->plural}) {
+        for (std::string_view form : *row) {
+          std::size_t common = 0;
+          while (common < stem.size() && common < form.size() && stem[common] == form[common]) ++common;
+          // a stem ends at a whole letter
+          while (common > 0 && common < stem.size() && (static_cast<unsigned char>(stem[common]) & 0xC0) == 0x80) {
+            --common;
+          }
+          stem = stem.substr(0, common);
+        }
+      }
+      out.push_back(stem);
+    }
+    return out;
+  }();
+  return stems;
+}
+
 const TimeUnitWords& time_unit(TimeUnit unit) {
   static const std::array<TimeUnitWords, 3> units = [] {
     std::array<TimeUnitWords, 3> out;

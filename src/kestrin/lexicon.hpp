@@ -257,6 +257,12 @@ const std::vector<NumberedNoun>& NUMBERED_NOUNS();
 const std::vector<OrdinalTrigger>& ORDINAL_TRIGGERS();
 const std::vector<FunctionWord>& FUNCTION_WORDS();
 
+// The letters every form of each scale word starts with ("тисяч",
+// "мільйон", ...), in table order: the common start of its forms in
+// abbreviation_forms.tsv (a scale word with no row there throws
+// InternalError).
+const std::vector<std::string_view>& SCALE_WORD_STEMS();
+
 // The rows of a time unit in units.tsv and abbreviation_forms.tsv, found
 // once (a missing row throws InternalError).
 const TimeUnitWords& time_unit(TimeUnit unit);

@@ -32,16 +32,27 @@ inline constexpr std::string_view LEFT_CONTEXT = R"((^|[\s(\[{;,.!?=]|(?<!\d):|(
 inline constexpr std::string_view SIGNED_NUMBER = R"((?:\+|-|−|–|—)?(?:\d+(?:[.,]\d+)?|[.,]\d+))";
 inline constexpr std::string_view RANGE_DASH = "(?:-|−|‐|‑|‒|–|—|…)";
 inline constexpr std::string_view NUMBER_END = R"((?![\d:/+\-−–—])(?![.,]\d))";
-inline constexpr std::string_view MULTIPLIER_WORDS = R"((?:тис|млн|млрд|трлн)\.?)";
+
+// A fragment built on first use from a lexicon table; it stands wherever a
+// fragment written out is taken, as the std::string_view of its text.
+struct TableFragment {
+  const std::string& (*build)();
+  operator std::string_view() const { return build(); }
+};
+
+// The abbreviations of the scale words (scale_words.tsv), a full stop
+// allowed: "(?:тис|млн|млрд|трлн)\.?".
+const std::string& multiplier_words();
+inline constexpr TableFragment MULTIPLIER_WORDS{multiplier_words};
 
 // Month names in the genitive and their abbreviations, lower case, then the
-// capitalised genitives.
-inline constexpr std::string_view MONTH_GENITIVE_ALT =
-    R"(січня|січ\.|лютого|лют\.|березня|бер\.|квітня|квіт\.|травня|трав\.|червня|черв\.|липня|лип\.|серпня|серп\.|вересня|вер\.|жовтня|жовт\.|листопада|лист\.|грудня|груд\.|Січня|Лютого|Березня|Квітня|Травня|Червня|Липня|Серпня|Вересня|Жовтня|Листопада|Грудня)";
+// capitalised genitives (months.tsv, January first): "січня|січ\.|…|Грудня".
+const std::string& month_genitive_alt();
+inline constexpr TableFragment MONTH_GENITIVE_ALT{month_genitive_alt};
 // Every lower-case month stem with its nominative, genitive and locative
-// endings (or none).
-inline constexpr std::string_view MONTH_FORMS_ALT =
-    R"((?:січ(?:ень|ня|ні)?|лют(?:ий|ого|ому)?|бер(?:езень|езня|езні)?|квіт(?:ень|ня|ні)?|трав(?:ень|ня|ні)?|черв(?:ень|ня|ні)?|лип(?:ень|ня|ні)?|серп(?:ень|ня|ні)?|вер(?:есень|есня|есні)?|жовт(?:ень|ня|ні)?|лист(?:опад|опада|опаді)?|груд(?:ень|ня|ні)?))";
+// endings (or none): "(?:січ(?:ень|ня|ні)?|…)".
+const std::string& month_forms_alt();
+inline constexpr TableFragment MONTH_FORMS_ALT{month_forms_alt};
 inline constexpr std::string_view SCRIPTURE_BOOK_ALT =
     "(?:Ісая|Єзекіїл|Буття|Вихід|Левит|Числа|Повторення Закону|Псалми|Матвій|Марко|Лука|Іван)";
 

@@ -408,6 +408,23 @@ TEST(Lexicon, ClosedClassNounsHaveTheirForms) {
   }
 }
 
+// A scale word's stem is the longest start, of whole letters, that all its
+// forms share: "тисяч" of тисяча, тисячі, тисяч ...
+TEST(Lexicon, ScaleWordStemsAreTheCommonStartOfTheirForms) {
+  const auto& stems = lexicon::SCALE_WORD_STEMS();
+  ASSERT_EQ(stems.size(), lexicon::SCALE_WORDS().size());
+  std::string all;
+  for (std::size_t i = 0; i < stems.size(); ++i) {
+    const WordForms* forms = readers::ABBREVIATION_FORMS().find(lexicon::SCALE_WORDS()[i].word);
+    ASSERT_NE(forms, nullptr);
+    for (const auto* row : {&forms->singular, &forms->plural}) {
+      for (std::string_view form : *row) EXPECT_TRUE(form.starts_with(stems[i])) << form;
+    }
+    all += (all.empty() ? "" : " ") + std::string(stems[i]);
+  }
+  EXPECT_EQ(all, "тисяч мільйон мільярд трильйон");
+}
+
 // A month's forms and abbreviation open with its stem; the numbers run 1 to 12.
 TEST(Lexicon, MonthsOpenWithTheirStems) {
   std::uint32_t number = 0;
