@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "kestrin/candidates.hpp"
-#include "kestrin/internal_error.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
@@ -413,32 +412,9 @@ bool has_dotted_hour(std::string_view w) {
   return false;
 }
 
-namespace {
-
-// The start every form of each scale word of scale_words.tsv shares
-// ("тисяч", "мільйон", ...), its forms a row of abbreviation_forms.tsv.
-const std::vector<std::string_view>& SCALE_STEMS() {
-  static const std::vector<std::string_view> stems = [] {
-    std::vector<std::string_view> out;
-    for (const lexicon::ScaleWord& scale : lexicon::SCALE_WORDS()) {
-      const WordForms* forms = readers::ABBREVIATION_FORMS().find(scale.word);
-      if (forms == nullptr) throw InternalError("abbreviation forms: no row for " + std::string(scale.word));
-      std::string_view stem = scale.word;
-      for (const auto* row : {&forms->singular, &forms->plural}) {
-        for (std::string_view form : *row) stem = common_start(stem, form);
-      }
-      out.push_back(stem);
-    }
-    return out;
-  }();
-  return stems;
-}
-
-}  // namespace
-
 bool may_hold_bare_unit(Holdings& h) {
   if (h.any("/·²³(") || h.has("за")) return true;
-  return std::ranges::any_of(SCALE_STEMS(), [&](std::string_view stem) { return h.has(stem); });
+  return std::ranges::any_of(lexicon::SCALE_WORD_STEMS(), [&](std::string_view stem) { return h.has(stem); });
 }
 
 // --- the currency and finance pre-checks --------------------------------------

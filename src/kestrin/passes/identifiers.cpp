@@ -786,10 +786,9 @@ std::string read_governed_axis(const Match& m) {
   return std::string(m[1]) + std::string(m[2]) + " " + governed_degrees(parse_u64(m[3])) + " " + std::string(m[4]);
 }
 
-// The forms after a number of the minutes and seconds of an angle, those of
-// time (units.tsv).
+// The minutes and seconds of an angle are read as those of time, with the
+// time units' forms (units.tsv).
 const Unit& minute_words() { return *lexicon::time_unit(lexicon::TimeUnit::minute).unit; }
-const Unit& second_words() { return *lexicon::time_unit(lexicon::TimeUnit::second).unit; }
 
 std::string read_decimal_minutes(const Match& m) {
   const uint64_t degrees = parse_u64(m[2]), minutes = parse_u64(m[3]);
@@ -836,15 +835,10 @@ std::string read_dms(const Match& m) {
   out += ' ';
   out += degree_noun(degrees);
   out += ' ';
-  out += number_words_for_gender(minutes, 'f');
-  out += ' ';
-  out += plural_form(minutes, minute_words().one, minute_words().few, minute_words().many);
+  out += read_time_count(minutes, lexicon::TimeUnit::minute);
   if (m.matched(4)) {
-    const uint64_t seconds = parse_u64(m[4]);
     out += ' ';
-    out += number_words_for_gender(seconds, 'f');
-    out += ' ';
-    out += plural_form(seconds, second_words().one, second_words().few, second_words().many);
+    out += read_time_count(parse_u64(m[4]), lexicon::TimeUnit::second);
   }
   out += ' ';
   out += coordinate_hemisphere(m[5]);
