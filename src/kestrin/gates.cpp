@@ -370,8 +370,15 @@ bool may_hold_medical(Holdings& h, std::string_view w) {
   return h.any("/№") || h.has("раз") || h.has("р.") || is_match(w, TEMPERATURE_CANDIDATE());
 }
 
+bool may_hold_hash_label(Holdings& h) {
+  return std::any_of(HASH_KEYS.begin(), HASH_KEYS.end(), [&](std::string_view key) {
+    return h.letters(key.substr(0, std::min(key.find_first_of("0123456789"), key.size())));
+  });
+}
+
 bool has_multiplier(Holdings& h) {
-  return h.has("тис") || h.has("млн") || h.has("млрд") || h.has("трлн");
+  return std::ranges::any_of(lexicon::SCALE_WORDS(),
+                             [&](const lexicon::ScaleWord& scale) { return h.has(scale.abbreviation); });
 }
 
 bool may_hold_section(Holdings& h) {
@@ -407,10 +414,7 @@ bool has_dotted_hour(std::string_view w) {
 
 bool may_hold_bare_unit(Holdings& h) {
   if (h.any("/·²³(") || h.has("за")) return true;
-  for (std::string_view stem : {"тисяч", "мільйон", "мільярд", "трильйон"}) {
-    if (h.has(stem)) return true;
-  }
-  return false;
+  return std::ranges::any_of(lexicon::SCALE_WORD_STEMS(), [&](std::string_view stem) { return h.has(stem); });
 }
 
 // --- the currency and finance pre-checks --------------------------------------

@@ -86,7 +86,11 @@ bool has_cyrillic_roman_pair(Holdings& h);
 // frequency, a temperature. `w` is the working text `h` holds.
 bool may_hold_medical(Holdings& h, std::string_view w);
 
-// Steps 56 and 66: a scale abbreviation ("тис", "млн", "млрд", "трлн").
+// Step 9: the letters of a digest's label, those of one of HASH_KEYS up to
+// its first digit ("sha", "blake", "md"), in any case.
+bool may_hold_hash_label(Holdings& h);
+
+// Steps 56 and 66: a scale abbreviation of scale_words.tsv ("тис", "млн", ...).
 bool has_multiplier(Holdings& h);
 
 // Step 58: an abbreviation (a full stop), or a section written out.

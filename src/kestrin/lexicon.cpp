@@ -107,6 +107,22 @@ std::uint32_t read_minor_digits(std::string_view field) {
   return value;
 }
 
+std::optional<Case> read_case(std::string_view field, bool none_allowed) {
+  if (none_allowed && field == "-") return std::nullopt;
+  const std::optional<Case> c = parse_case(field);
+  if (!c) throw InternalError("not a case: " + quoted(field));
+  return c;
+}
+
+std::uint64_t read_count(std::string_view field) {
+  std::uint64_t value = 0;
+  auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+  if (field.empty() || error != std::errc() || end != field.data() + field.size()) {
+    throw InternalError("not a count: " + quoted(field));
+  }
+  return value;
+}
+
 std::vector<Currency> parse_currencies(std::string_view text) {
   return records<Currency>(text, CURRENCIES_HEADER, [](const Row& r) {
     return Currency{r[0], r[1], r[2], r[3], r[4], r[5], read_flag(r[6]), r[7], r[8], r[9],
@@ -145,6 +161,69 @@ std::vector<WordForms> parse_abbreviation_forms(std::string_view text) {
 
 std::vector<TimeZone> parse_time_zones(std::string_view text) {
   return records<TimeZone>(text, TIME_ZONES_HEADER, [](const Row& r) { return TimeZone{r[0], r[1]}; });
+}
+
+std::vector<Month> parse_months(std::string_view text) {
+  return records<Month>(text, MONTHS_HEADER, [](const Row& r) {
+    return Month{static_cast<std::uint32_t>(read_count(r[0])), r[1], r[2], r[3], r[4], r[5]};
+  });
+}
+
+std::vector<Weekday> parse_weekdays(std::string_view text) {
+  return records<Weekday>(text, WEEKDAYS_HEADER, [](const Row& r) { return Weekday{r[0], r[1], r[2], r[3]}; });
+}
+
+std::vector<ScaleWord> parse_scale_words(std::string_view text) {
+  return records<ScaleWord>(text, SCALE_WORDS_HEADER, [](const Row& r) {
+    return ScaleWord{r[0], r[1], read_gender(r[2]), read_count(r[3])};
+  });
+}
+
+std::vector<YearWord> parse_year_words(std::string_view text) {
+  return records<YearWord>(text, YEAR_WORDS_HEADER, [](const Row& r) {
+    return YearWord{r[0], read_case(r[1], true), read_flag(r[2])};
+  });
+}
+
+std::vector<SectionNoun> parse_section_nouns(std::string_view text) {
+  return records<SectionNoun>(text, SECTION_NOUNS_HEADER, [](const Row& r) {
+    if (r[3] != "ordinal" && r[3] != "label") {
+      throw InternalError("a section noun's number is ordinal or label: " + quoted(r[3]));
+    }
+    return SectionNoun{r[0], read_gender(r[1]), r[2] == "-" ? std::string_view() : r[2], r[3] == "ordinal",
+                       read_flag(r[4])};
+  });
+}
+
+std::vector<NumberedNoun> parse_numbered_nouns(std::string_view text) {
+  return records<NumberedNoun>(text, NUMBERED_NOUNS_HEADER, [](const Row& r) {
+    return NumberedNoun{r[0], read_gender(r[1]), read_flag(r[2]), read_flag(r[3]),
+                        r[4] == "-" ? std::string_view() : r[4]};
+  });
+}
+
+std::vector<OrdinalTrigger> parse_ordinal_triggers(std::string_view text) {
+  return records<OrdinalTrigger>(text, ORDINAL_TRIGGERS_HEADER, [](const Row& r) {
+    return OrdinalTrigger{r[0], *read_case(r[1], false), read_gender(r[2])};
+  });
+}
+
+std::vector<FunctionWord> parse_function_words(std::string_view text) {
+  return records<FunctionWord>(text, FUNCTION_WORDS_HEADER, [](const Row& r) {
+    static constexpr std::pair<std::string_view, FunctionUse> USES[] = {
+        {"count", FunctionUse::count}, {"name", FunctionUse::name},
+        {"link", FunctionUse::link},   {"subject", FunctionUse::subject}};
+    std::uint8_t uses = 0;
+    for (std::string_view rest = r[2]; !rest.empty();) {
+      const std::size_t space = rest.find(' ');
+      const std::string_view token = rest.substr(0, space);
+      rest.remove_prefix(space == std::string_view::npos ? rest.size() : space + 1);
+      const auto* found = std::ranges::find(USES, token, &std::pair<std::string_view, FunctionUse>::first);
+      if (found == std::end(USES)) throw InternalError("not a use of a function word: " + quoted(token));
+      uses |= static_cast<std::uint8_t>(found->second);
+    }
+    return FunctionWord{r[0], r[1], uses};
+  });
 }
 
 std::vector<Pair> parse_pairs(std::string_view text, std::string_view header) {
@@ -219,6 +298,87 @@ const std::vector<AcronymCue>& ACRONYM_CONTEXT() {
 const std::vector<TimeZone>& TIME_ZONES() {
   static const std::vector<TimeZone> table = parse_time_zones(embedded_table("time_zones"));
   return table;
+}
+
+const std::vector<Month>& MONTHS() {
+  static const std::vector<Month> table = parse_months(embedded_table("months"));
+  return table;
+}
+
+const std::vector<Weekday>& WEEKDAYS() {
+  static const std::vector<Weekday> table = parse_weekdays(embedded_table("weekdays"));
+  return table;
+}
+
+const std::vector<ScaleWord>& SCALE_WORDS() {
+  static const std::vector<ScaleWord> table = parse_scale_words(embedded_table("scale_words"));
+  return table;
+}
+
+const std::vector<YearWord>& YEAR_WORDS() {
+  static const std::vector<YearWord> table = parse_year_words(embedded_table("year_words"));
+  return table;
+}
+
+const std::vector<SectionNoun>& SECTION_NOUNS() {
+  static const std::vector<SectionNoun> table = parse_section_nouns(embedded_table("section_nouns"));
+  return table;
+}
+
+const std::vector<NumberedNoun>& NUMBERED_NOUNS() {
+  static const std::vector<NumberedNoun> table = parse_numbered_nouns(embedded_table("numbered_nouns"));
+  return table;
+}
+
+const std::vector<OrdinalTrigger>& ORDINAL_TRIGGERS() {
+  static const std::vector<OrdinalTrigger> table = parse_ordinal_triggers(embedded_table("ordinal_triggers"));
+  return table;
+}
+
+const std::vector<FunctionWord>& FUNCTION_WORDS() {
+  static const std::vector<FunctionWord> table = parse_function_words(embedded_table("function_words"));
+  return table;
+}
+
+const std::vector<std::string_view>& SCALE_WORD_STEMS() {
+  static const std::vector<std::string_view> stems = [] {
+    std::vector<std::string_view> out;
+    for (const ScaleWord& scale : SCALE_WORDS()) {
+      const auto forms = std::ranges::find(ABBREVIATION_FORMS(), scale.word, &WordForms::word);
+      if (forms == ABBREVIATION_FORMS().end()) throw InternalError("abbreviation forms: no row " + quoted(scale.word));
+      std::string_view stem = scale.word;
+      for (const auto* row : {&forms->singular, &forms->plural}) {
+        for (std::string_view form : *row) {
+          std::size_t common = 0;
+          while (common < stem.size() && common < form.size() && stem[common] == form[common]) ++common;
+          // a stem ends at a whole letter
+          while (common > 0 && common < stem.size() && (static_cast<unsigned char>(stem[common]) & 0xC0) == 0x80) {
+            --common;
+          }
+          stem = stem.substr(0, common);
+        }
+      }
+      out.push_back(stem);
+    }
+    return out;
+  }();
+  return stems;
+}
+
+const TimeUnitWords& time_unit(TimeUnit unit) {
+  static const std::array<TimeUnitWords, 3> units = [] {
+    std::array<TimeUnitWords, 3> out;
+    const std::array<std::string_view, 3> keys = {"год", "хв", "с"};
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const auto row = std::ranges::find(UNITS(), keys[i], &Unit::key);
+      if (row == UNITS().end()) throw InternalError("units: no row " + quoted(keys[i]));
+      const auto forms = std::ranges::find(ABBREVIATION_FORMS(), row->one, &WordForms::word);
+      if (forms == ABBREVIATION_FORMS().end()) throw InternalError("abbreviation forms: no row " + quoted(row->one));
+      out[i] = TimeUnitWords{&*row, &*forms};
+    }
+    return out;
+  }();
+  return units[static_cast<std::size_t>(unit)];
 }
 
 const std::vector<std::string_view>& LOWERCASE_ACRONYMS() {

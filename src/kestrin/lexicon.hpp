@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "kestrin/cases.hpp"
+
 namespace kestrin {
 
 // Grammatical gender of a unit or counted noun.
@@ -80,6 +82,88 @@ struct TimeZone {
 
 namespace lexicon {
 
+// --- the closed word classes -------------------------------------------------
+
+// A month (months.tsv), January first.
+struct Month {
+  std::uint32_t number = 0;  // 1 to 12
+  std::string_view nominative, genitive, locative;
+  std::string_view abbreviation;  // lower case, no full stop: "січ"
+  std::string_view stem;          // the start of every form a date writes: "січ"
+};
+
+// A day of the week (weekdays.tsv), Monday first.
+struct Weekday {
+  std::string_view abbreviation;  // lower case, two letters: "пн"
+  std::string_view nominative, genitive, accusative;
+};
+
+// A scale word (scale_words.tsv): its abbreviation, its nominative (the key
+// of its forms in abbreviation_forms.tsv), its gender and what it multiplies by.
+struct ScaleWord {
+  std::string_view abbreviation;  // no full stop: "тис"
+  std::string_view word;          // "тисяча"
+  Gender gender = Gender::masculine;
+  std::uint64_t value = 0;
+};
+
+// A written form of the year noun (year_words.tsv) and the one case it shows;
+// nothing where the context decides (рік, роки, р., рр.).
+struct YearWord {
+  std::string_view written;
+  std::optional<Case> shown;
+  bool plural = false;
+};
+
+// A noun of a section of a document (section_nouns.tsv).
+struct SectionNoun {
+  std::string_view word;  // nominative singular
+  Gender gender = Gender::masculine;
+  std::string_view abbreviations;  // separated by spaces; empty for none
+  bool ordinal = false;            // a number after it reads as an agreeing ordinal
+  bool article = false;            // a number after it names an article
+};
+
+// A noun whose members are numbered (numbered_nouns.tsv).
+struct NumberedNoun {
+  std::string_view stem;
+  Gender gender = Gender::masculine;
+  bool series = false;         // a number before its singular names one member
+  bool roman = false;          // a Roman numeral after it numbers it
+  std::string_view locative;   // the locative that names a place in a sequence; empty for none
+};
+
+// A form of a noun that makes the number before it an ordinal
+// (ordinal_triggers.tsv), with the case and gender of that ordinal.
+struct OrdinalTrigger {
+  std::string_view form;
+  Case grammatical_case = Case::nom;
+  Gender gender = Gender::masculine;
+};
+
+// The questions a function word answers yes to (the use column of
+// function_words.tsv), as bits.
+enum class FunctionUse : std::uint8_t { count = 1, name = 2, link = 4, subject = 8 };
+
+// A short word that is never the noun a number or a name goes with
+// (function_words.tsv).
+struct FunctionWord {
+  std::string_view word;
+  std::string_view kind;  // coordinating, adversative, ... (see the table)
+  std::uint8_t uses = 0;  // FunctionUse bits
+  bool answers(FunctionUse use) const { return (uses & static_cast<std::uint8_t>(use)) != 0; }
+};
+
+// The units of a clock or a duration.
+enum class TimeUnit : std::uint8_t { hour, minute, second };
+
+// A time unit's row of units.tsv (год, хв, с: the forms after a number) and
+// the forms of its noun in every case (abbreviation_forms.tsv).
+struct TimeUnitWords {
+  const Unit* unit = nullptr;
+  const WordForms* forms = nullptr;
+};
+
 using Row = std::vector<std::string_view>;
 // First and second column of a two-column table.
 using Pair = std::pair<std::string_view, std::string_view>;
@@ -101,6 +185,14 @@ inline constexpr std::string_view ACRONYM_CONTEXT_HEADER = "word\troles\tcues";
 inline constexpr std::string_view ABBREVIATION_FORMS_HEADER =
     "word\tgender\tgen\tdat\tacc\tins\tloc\tpl_nom\tpl_gen\tpl_dat\tpl_acc\tpl_ins\tpl_loc";
 inline constexpr std::string_view TIME_ZONES_HEADER = "zone\tphrase";
+inline constexpr std::string_view MONTHS_HEADER = "number\tnominative\tgenitive\tlocative\tabbreviation\tstem";
+inline constexpr std::string_view WEEKDAYS_HEADER = "abbreviation\tnominative\tgenitive\taccusative";
+inline constexpr std::string_view SCALE_WORDS_HEADER = "abbreviation\tword\tgender\tvalue";
+inline constexpr std::string_view YEAR_WORDS_HEADER = "written\tcase\tplural";
+inline constexpr std::string_view SECTION_NOUNS_HEADER = "word\tgender\tabbreviations\tnumber\tarticle";
+inline constexpr std::string_view NUMBERED_NOUNS_HEADER = "stem\tgender\tseries\troman\tlocative";
+inline constexpr std::string_view ORDINAL_TRIGGERS_HEADER = "form\tcase\tgender";
+inline constexpr std::string_view FUNCTION_WORDS_HEADER = "word\tkind\tuse";
 
 // The rows of a table text below its header, fields as written. Empty lines
 // and lines starting with '#' are skipped; a CR before the LF is dropped.
@@ -115,6 +207,11 @@ std::vector<Pair> pairs(const std::vector<Row>& rows);
 Gender read_gender(std::string_view field);
 bool read_flag(std::string_view field);
 std::uint32_t read_minor_digits(std::string_view field);
+// A case name of parse_case, anything else throws InternalError; "-" is
+// nothing where `none_allowed`.
+std::optional<Case> read_case(std::string_view field, bool none_allowed);
+// A decimal number below 2^64, no sign (anything else throws InternalError).
+std::uint64_t read_count(std::string_view field);
 
 // Whole-table parsers over any text (the statics below use the embedded one).
 std::vector<Currency> parse_currencies(std::string_view text);
@@ -127,6 +224,14 @@ std::vector<AcronymCue> parse_acronym_context(std::string_view text);
 std::vector<std::string_view> parse_words(std::string_view text, std::string_view header);
 std::vector<WordForms> parse_abbreviation_forms(std::string_view text);
 std::vector<TimeZone> parse_time_zones(std::string_view text);
+std::vector<Month> parse_months(std::string_view text);
+std::vector<Weekday> parse_weekdays(std::string_view text);
+std::vector<ScaleWord> parse_scale_words(std::string_view text);
+std::vector<YearWord> parse_year_words(std::string_view text);
+std::vector<SectionNoun> parse_section_nouns(std::string_view text);
+std::vector<NumberedNoun> parse_numbered_nouns(std::string_view text);
+std::vector<OrdinalTrigger> parse_ordinal_triggers(std::string_view text);
+std::vector<FunctionWord> parse_function_words(std::string_view text);
 
 // The built-in tables in table order, each built once on first use.
 // CURRENCIES and ABBREVIATIONS: earlier rows win where patterns overlap.
@@ -143,6 +248,24 @@ const std::vector<WordForms>& ABBREVIATION_FORMS();
 const std::vector<std::string_view>& LOWERCASE_ACRONYMS();
 const std::vector<AcronymCue>& ACRONYM_CONTEXT();
 const std::vector<TimeZone>& TIME_ZONES();
+const std::vector<Month>& MONTHS();
+const std::vector<Weekday>& WEEKDAYS();
+const std::vector<ScaleWord>& SCALE_WORDS();
+const std::vector<YearWord>& YEAR_WORDS();
+const std::vector<SectionNoun>& SECTION_NOUNS();
+const std::vector<NumberedNoun>& NUMBERED_NOUNS();
+const std::vector<OrdinalTrigger>& ORDINAL_TRIGGERS();
+const std::vector<FunctionWord>& FUNCTION_WORDS();
+
+// The letters every form of each scale word starts with ("тисяч",
+// "мільйон", ...), in table order: the common start of its forms in
+// abbreviation_forms.tsv (a scale word with no row there throws
+// InternalError).
+const std::vector<std::string_view>& SCALE_WORD_STEMS();
+
+// The rows of a time unit in units.tsv and abbreviation_forms.tsv, found
+// once (a missing row throws InternalError).
+const TimeUnitWords& time_unit(TimeUnit unit);
 
 }  // namespace lexicon
 

@@ -62,98 +62,98 @@ std::string restore_protected(std::string_view text, const Protected& hidden);
 // normalize_sections, normalize_ordinals and normalize_measurements.
 // ---------------------------------------------------------------------------
 
-#define KESTRIN_PASSES(X)                                                                                              \
-  /* Steps 1-25: the protection phase */                                                                               \
-  X(strip_wikipedia_page_citations, (std::string_view text))                            /* 1      protection.cpp */    \
-  X(protect_tex_formulas, (std::string_view text, Protected& hidden))                   /* 2      protection.cpp */    \
-  X(protect_ipa_transcriptions, (std::string_view text, Protected& hidden))             /* 3      protection.cpp */    \
-  X(protect_opaque, (std::string_view text, Protected& hidden))                         /* 4      protection.cpp */    \
-  X(protect_link_targets, (std::string_view text, Protected& hidden))                   /* 5      protection.cpp */    \
-  X(protect_markdown_references, (std::string_view text, Protected& hidden))            /* 6      protection.cpp */    \
-  X(protect_malformed_scientific, (std::string_view text, Protected& hidden))           /* 7      protection.cpp */    \
-  X(protect_invalid_isbns, (std::string_view text, Protected& hidden))                  /* 8      protection.cpp */    \
-  X(protect_invalid_labelled_hashes, (std::string_view text, Protected& hidden))        /* 9      protection.cpp */    \
-  X(protect_invalid_iso_durations, (std::string_view text, Protected& hidden))          /* 10     protection.cpp */    \
-  X(normalize_biblical_references, (std::string_view text))                             /* 11     dates.cpp */         \
-  X(protect_invalid_clocks, (std::string_view text, Protected& hidden))                 /* 12     protection.cpp */    \
-  X(protect_invalid_zoned_clocks, (std::string_view text, Protected& hidden))           /* 13     protection.cpp */    \
-  X(protect_invalid_standalone_timezones, (std::string_view text, Protected& hidden))   /* 14     protection.cpp */    \
-  X(protect_invalid_bare_zoned_clocks, (std::string_view text, Protected& hidden))      /* 15     protection.cpp */    \
-  X(protect_invalid_ipv4, (std::string_view text, Protected& hidden))                   /* 16     protection.cpp */    \
-  X(protect_invalid_bracketed_ipv6_ports, (std::string_view text, Protected& hidden))   /* 17     protection.cpp */    \
-  X(protect_invalid_ipv6_prefixes, (std::string_view text, Protected& hidden))          /* 18     protection.cpp */    \
-  X(protect_invalid_geo, (std::string_view text, Protected& hidden))                    /* 19     protection.cpp */    \
-  X(protect_invalid_labelled_coordinates, (std::string_view text, Protected& hidden))   /* 20     protection.cpp */    \
-  X(protect_invalid_dms_coordinates, (std::string_view text, Protected& hidden))        /* 21     protection.cpp */    \
-  X(protect_invalid_local_dates, (std::string_view text, NumericDateOrder order,                                       \
-                                  Protected& hidden))                                   /* 22     protection.cpp */    \
-  X(protect_invalid_iso_dates, (std::string_view text, Protected& hidden))              /* 22     protection.cpp */    \
-  X(protect_invalid_iso_weeks, (std::string_view text, Protected& hidden))              /* 22     protection.cpp */    \
-  X(protect_invalid_iso_ordinals, (std::string_view text, Protected& hidden))           /* 22     protection.cpp */    \
-  X(protect_unknown_iana_zones, (std::string_view text, Protected& hidden))             /* 23     protection.cpp */    \
-  X(protect_currency_symbols, (std::string_view text, Protected& hidden))               /* 24     protection.cpp */    \
-  X(protect_ambiguous_numeric_dates, (std::string_view text, Protected& hidden))        /* 25     protection.cpp */    \
-  /* Steps 26-40: clean-up and early passes */                                                                         \
-  X(normalize_unicode, (std::string_view text, QuoteStyle quote_style))                 /* 26     structural.cpp */    \
-  X(normalize_typography, (std::string_view text))                                      /* 27     structural.cpp */    \
-  X(canonicalize_asr, (std::string_view text, bool enabled,                                                            \
-                       const std::vector<std::string>& asr_vocabulary))                 /* 28     alphanumeric.cpp */  \
-  X(replace_greek_phrases, (std::string_view text))                                     /* 29     rewrites.cpp */      \
-  X(normalize_regional_currency_aliases, (std::string_view text))                       /* 30     currency.cpp */      \
-  X(strip_mediawiki_heading_markup, (std::string_view text))                            /* 31     rewrites.cpp */      \
-  X(normalize_ip_addresses, (std::string_view text))                                    /* 32     web.cpp */           \
-  X(normalize_page_ranges, (std::string_view text, RangeStyle range_style))             /* 33     ordinals.cpp */      \
-  X(normalize_video_resolutions, (std::string_view text))                               /* 34     rewrites.cpp */      \
-  X(normalize_homoglyphs, (std::string_view text))                                      /* 35     alphanumeric.cpp */  \
-  X(normalize_web, (std::string_view text, bool spell_letter_runs))                     /* 36     web.cpp */           \
-  X(normalize_quarters, (std::string_view text))                                        /* 37     ordinals.cpp */      \
-  X(normalize_addresses, (std::string_view text))                                       /* 38     abbreviations.cpp */ \
-  X(normalize_abbreviations, (std::string_view text))                                   /* 39     abbreviations.cpp */ \
-  X(normalize_finance, (std::string_view text, bool generic))                           /* 40, 70 currency.cpp */      \
-  /* Steps 41-67: the numeric block */                                                                                 \
-  X(normalize_ordinals, (std::string_view text))                                        /* 41, 63 ordinals.cpp */      \
-  X(normalize_currency, (std::string_view text))                                        /* 42, 69 currency.cpp */      \
-  X(normalize_number_groups, (std::string_view text, bool parse_thousand_separators))   /* 43     structural.cpp */    \
-  X(normalize_signs, (std::string_view text))                                           /* 43     signs.cpp */         \
-  X(normalize_identifiers, (std::string_view text))                                     /* 44     identifiers.cpp */   \
-  X(normalize_cyrillic_alphanumeric, (std::string_view text))                           /* 45     alphanumeric.cpp */  \
-  X(normalize_text_with_phone_numbers, (std::string_view text, PhoneStyle phone_style)) /* 46, 74 identifiers.cpp */   \
-  X(normalize_scientific, (std::string_view text, RangeStyle range_style))              /* 47     units.cpp */         \
-  X(normalize_dates, (std::string_view text, DateStyle date_style,                                                     \
-                      bool validate_dates, RangeStyle range_style,                                                     \
-                      NumericDateOrder order))                                          /* 48     dates.cpp */         \
-  X(normalize_section_ranges, (std::string_view text, RangeStyle range_style))          /* 49     ordinals.cpp */      \
-  X(normalize_ranges, (std::string_view text, RangeStyle range_style))                  /* 50     ranges.cpp */        \
-  X(normalize_discourse_dates, (std::string_view text))                                 /* 51     dates.cpp */         \
-  X(normalize_coordinates, (std::string_view text))                                     /* 52     identifiers.cpp */   \
-  X(normalize_medical, (std::string_view text))                                         /* 53     units.cpp */         \
-  X(normalize_counted_noun_context, (std::string_view text))                            /* 54     context.cpp */       \
-  X(normalize_percent, (std::string_view text))                                         /* 55     units.cpp */         \
-  X(normalize_multipliers, (std::string_view text, bool governed_only))                 /* 56 (true), 66 units.cpp */  \
-  X(normalize_case_context, (std::string_view text))                                    /* 57     context.cpp */       \
-  X(normalize_sections, (std::string_view text))                                        /* 58     abbreviations.cpp */ \
-  X(normalize_time, (std::string_view text, ColonStyle colon_style))                    /* 59     units.cpp */         \
-  X(normalize_counted_nouns, (std::string_view text))                                   /* 60     context.cpp */       \
-  X(normalize_ordinal_triggers, (std::string_view text))                                /* 61     context.cpp */       \
-  X(normalize_compounds, (std::string_view text))                                       /* 62     context.cpp */       \
-  X(normalize_fractions, (std::string_view text))                                       /* 64, 68 units.cpp */         \
-  X(normalize_symbol_currency, (std::string_view text))                                 /* 65     currency.cpp */      \
-  X(normalize_measurements, (std::string_view text))                                    /* 67     units.cpp */         \
-  /* Steps 68-77: both paths */                                                                                        \
-  X(normalize_overprecise_currency_decimals, (std::string_view text))                   /* 69     units.cpp */         \
-  X(normalize_known_acronyms, (std::string_view text))                                  /* 71     abbreviations.cpp */ \
-  X(expand_abbreviations, (std::string_view text))                                      /* 72     abbreviations.cpp */ \
-  X(normalize_math, (std::string_view text))                                            /* 73     units.cpp */         \
-  X(normalize_symbols, (std::string_view text))                                         /* 73     structural.cpp */    \
-  X(normalize_versions, (std::string_view text))                                        /* 74     units.cpp */         \
-  X(normalize_decimals, (std::string_view text))                                        /* 74     units.cpp */         \
-  X(normalize_negatives, (std::string_view text))                                       /* 74     units.cpp */         \
-  X(normalize_text_with_numbers, (std::string_view text))                               /* 74     units.cpp */         \
-  X(normalize_technical_alphanumeric, (std::string_view text))                          /* 75     alphanumeric.cpp */  \
-  X(normalize_english, (std::string_view text, const VocabularyMap& vocabulary,                                        \
-                        bool approximate))                                              /* 76     alphanumeric.cpp */  \
-  X(transliterate_to_cyrillic, (std::string_view text))                                 /* 77     abbreviations.cpp */ \
-  /* Step 78: finish */                                                                                                \
+#define KESTRIN_PASSES(X)                                                                                                              \
+  /* Steps 1-25: the protection phase */                                                                                               \
+  X(strip_wikipedia_page_citations, (std::string_view text))                            /* 1      protection.cpp */                    \
+  X(protect_tex_formulas, (std::string_view text, Protected& hidden))                   /* 2      protection.cpp */                    \
+  X(protect_ipa_transcriptions, (std::string_view text, Protected& hidden))             /* 3      protection.cpp */                    \
+  X(protect_opaque, (std::string_view text, Protected& hidden))                         /* 4      protection.cpp */                    \
+  X(protect_link_targets, (std::string_view text, Protected& hidden))                   /* 5      protection.cpp */                    \
+  X(protect_markdown_references, (std::string_view text, Protected& hidden))            /* 6      protection.cpp */                    \
+  X(protect_malformed_scientific, (std::string_view text, Protected& hidden))           /* 7      protection.cpp */                    \
+  X(protect_invalid_isbns, (std::string_view text, Protected& hidden))                  /* 8      protection.cpp */                    \
+  X(protect_invalid_labelled_hashes, (std::string_view text, Protected& hidden))        /* 9      protection.cpp */                    \
+  X(protect_invalid_iso_durations, (std::string_view text, Protected& hidden))          /* 10     protection.cpp */                    \
+  X(normalize_biblical_references, (std::string_view text))                             /* 11     dates.cpp */                         \
+  X(protect_invalid_clocks, (std::string_view text, Protected& hidden))                 /* 12     protection.cpp */                    \
+  X(protect_invalid_zoned_clocks, (std::string_view text, Protected& hidden))           /* 13     protection.cpp */                    \
+  X(protect_invalid_standalone_timezones, (std::string_view text, Protected& hidden))   /* 14     protection.cpp */                    \
+  X(protect_invalid_bare_zoned_clocks, (std::string_view text, Protected& hidden))      /* 15     protection.cpp */                    \
+  X(protect_invalid_ipv4, (std::string_view text, Protected& hidden))                   /* 16     protection.cpp */                    \
+  X(protect_invalid_bracketed_ipv6_ports, (std::string_view text, Protected& hidden))   /* 17     protection.cpp */                    \
+  X(protect_invalid_ipv6_prefixes, (std::string_view text, Protected& hidden))          /* 18     protection.cpp */                    \
+  X(protect_invalid_geo, (std::string_view text, Protected& hidden))                    /* 19     protection.cpp */                    \
+  X(protect_invalid_labelled_coordinates, (std::string_view text, Protected& hidden))   /* 20     protection.cpp */                    \
+  X(protect_invalid_dms_coordinates, (std::string_view text, Protected& hidden))        /* 21     protection.cpp */                    \
+  X(protect_invalid_local_dates, (std::string_view text, NumericDateOrder order,                                                       \
+                                  Protected& hidden))                                   /* 22     protection.cpp */                    \
+  X(protect_invalid_iso_dates, (std::string_view text, Protected& hidden))              /* 22     protection.cpp */                    \
+  X(protect_invalid_iso_weeks, (std::string_view text, Protected& hidden))              /* 22     protection.cpp */                    \
+  X(protect_invalid_iso_ordinals, (std::string_view text, Protected& hidden))           /* 22     protection.cpp */                    \
+  X(protect_unknown_iana_zones, (std::string_view text, Protected& hidden))             /* 23     protection.cpp */                    \
+  X(protect_currency_symbols, (std::string_view text, Protected& hidden))               /* 24     protection.cpp */                    \
+  X(protect_ambiguous_numeric_dates, (std::string_view text, Protected& hidden))        /* 25     protection.cpp */                    \
+  /* Steps 26-40: clean-up and early passes */                                                                                         \
+  X(normalize_unicode, (std::string_view text, QuoteStyle quote_style))                 /* 26     structural.cpp */                    \
+  X(normalize_typography, (std::string_view text))                                      /* 27     structural.cpp */                    \
+  X(canonicalize_asr, (std::string_view text, bool enabled,                                                                            \
+                       const std::vector<std::string>& asr_vocabulary))                 /* 28     alphanumeric.cpp */                  \
+  X(replace_greek_phrases, (std::string_view text))                                     /* 29     rewrites.cpp */                      \
+  X(normalize_regional_currency_aliases, (std::string_view text))                       /* 30     currency.cpp */                      \
+  X(strip_mediawiki_heading_markup, (std::string_view text))                            /* 31     rewrites.cpp */                      \
+  X(normalize_ip_addresses, (std::string_view text))                                    /* 32     web.cpp */                           \
+  X(normalize_page_ranges, (std::string_view text, RangeStyle range_style))             /* 33     ordinals.cpp */                      \
+  X(normalize_video_resolutions, (std::string_view text))                               /* 34     rewrites.cpp */                      \
+  X(normalize_homoglyphs, (std::string_view text))                                      /* 35     alphanumeric.cpp */                  \
+  X(normalize_web, (std::string_view text, bool spell_letter_runs))                     /* 36     web.cpp */                           \
+  X(normalize_quarters, (std::string_view text))                                        /* 37     ordinals.cpp */                      \
+  X(normalize_addresses, (std::string_view text))                                       /* 38     abbreviations/addresses.cpp */       \
+  X(normalize_abbreviations, (std::string_view text))                                   /* 39     abbreviations/expansions.cpp */      \
+  X(normalize_finance, (std::string_view text, bool generic))                           /* 40, 70 currency.cpp */                      \
+  /* Steps 41-67: the numeric block */                                                                                                 \
+  X(normalize_ordinals, (std::string_view text))                                        /* 41, 63 ordinals.cpp */                      \
+  X(normalize_currency, (std::string_view text))                                        /* 42, 69 currency.cpp */                      \
+  X(normalize_number_groups, (std::string_view text, bool parse_thousand_separators))   /* 43     structural.cpp */                    \
+  X(normalize_signs, (std::string_view text))                                           /* 43     signs.cpp */                         \
+  X(normalize_identifiers, (std::string_view text))                                     /* 44     identifiers.cpp */                   \
+  X(normalize_cyrillic_alphanumeric, (std::string_view text))                           /* 45     alphanumeric.cpp */                  \
+  X(normalize_text_with_phone_numbers, (std::string_view text, PhoneStyle phone_style)) /* 46, 74 identifiers.cpp */                   \
+  X(normalize_scientific, (std::string_view text, RangeStyle range_style))              /* 47     units/scientific.cpp */              \
+  X(normalize_dates, (std::string_view text, DateStyle date_style,                                                                     \
+                      bool validate_dates, RangeStyle range_style,                                                                     \
+                      NumericDateOrder order))                                          /* 48     dates.cpp */                         \
+  X(normalize_section_ranges, (std::string_view text, RangeStyle range_style))          /* 49     ordinals.cpp */                      \
+  X(normalize_ranges, (std::string_view text, RangeStyle range_style))                  /* 50     ranges.cpp */                        \
+  X(normalize_discourse_dates, (std::string_view text))                                 /* 51     dates.cpp */                         \
+  X(normalize_coordinates, (std::string_view text))                                     /* 52     identifiers.cpp */                   \
+  X(normalize_medical, (std::string_view text))                                         /* 53     units/medical.cpp */                 \
+  X(normalize_counted_noun_context, (std::string_view text))                            /* 54     context.cpp */                       \
+  X(normalize_percent, (std::string_view text))                                         /* 55     units/percent.cpp */                 \
+  X(normalize_multipliers, (std::string_view text, bool governed_only))                 /* 56 (true), 66 units/multipliers.cpp */      \
+  X(normalize_case_context, (std::string_view text))                                    /* 57     context.cpp */                       \
+  X(normalize_sections, (std::string_view text))                                        /* 58     abbreviations/sections.cpp */        \
+  X(normalize_time, (std::string_view text, ColonStyle colon_style))                    /* 59     units/time.cpp */                    \
+  X(normalize_counted_nouns, (std::string_view text))                                   /* 60     context.cpp */                       \
+  X(normalize_ordinal_triggers, (std::string_view text))                                /* 61     context.cpp */                       \
+  X(normalize_compounds, (std::string_view text))                                       /* 62     context.cpp */                       \
+  X(normalize_fractions, (std::string_view text))                                       /* 64, 68 units/fractions.cpp */               \
+  X(normalize_symbol_currency, (std::string_view text))                                 /* 65     currency.cpp */                      \
+  X(normalize_measurements, (std::string_view text))                                    /* 67     units/measurements.cpp */            \
+  /* Steps 68-77: both paths */                                                                                                        \
+  X(normalize_overprecise_currency_decimals, (std::string_view text))                   /* 69     units/money_parts.cpp */             \
+  X(normalize_known_acronyms, (std::string_view text))                                  /* 71     abbreviations/acronyms.cpp */        \
+  X(expand_abbreviations, (std::string_view text))                                      /* 72     abbreviations/letter_names.cpp */    \
+  X(normalize_math, (std::string_view text))                                            /* 73     units/plus_minus.cpp */              \
+  X(normalize_symbols, (std::string_view text))                                         /* 73     structural.cpp */                    \
+  X(normalize_versions, (std::string_view text))                                        /* 74     units/versions.cpp */                \
+  X(normalize_decimals, (std::string_view text))                                        /* 74     units/decimals.cpp */                \
+  X(normalize_negatives, (std::string_view text))                                       /* 74     units/plus_minus.cpp */              \
+  X(normalize_text_with_numbers, (std::string_view text))                               /* 74     units/cardinals.cpp */               \
+  X(normalize_technical_alphanumeric, (std::string_view text))                          /* 75     alphanumeric.cpp */                  \
+  X(normalize_english, (std::string_view text, const VocabularyMap& vocabulary,                                                        \
+                        bool approximate))                                              /* 76     alphanumeric.cpp */                  \
+  X(transliterate_to_cyrillic, (std::string_view text))                                 /* 77     abbreviations/transliteration.cpp */ \
+  /* Step 78: finish */                                                                                                                \
   X(normalize_output_spacing, (std::string_view text))                                  /* 78     rewrites.cpp */
 
 
@@ -174,7 +174,7 @@ std::optional<std::string> amount_words(std::string_view amount, const Currency&
 // The single substitutions of steps 38 and 58, for a driver that runs them
 // itself: sub(text, NORMALIZE_ADDRESSES_RE(), expand_address_abbreviation)
 // and sub_ctx(text, NORMALIZE_SECTIONS_RE(), expand_section_abbreviation)
-// (passes/abbreviations.cpp). normalize_addresses first writes "N кв. м" as
+// (passes/abbreviations/addresses.cpp and sections.cpp). normalize_addresses first writes "N кв. м" as
 // "N м²" for the units pass, then runs its substitution; normalize_sections
 // is exactly its substitution.
 // ---------------------------------------------------------------------------

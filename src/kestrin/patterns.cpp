@@ -156,6 +156,23 @@ const std::string& ATOMIC_UNIT_ALT() {
   return alt;
 }
 
+const std::string& SCALE_ABBREVIATION_ALT() {
+  static const std::string alt = [] {
+    std::string out;
+    for (std::string_view abbreviation : SCALE_ABBREVIATIONS()) {
+      if (!out.empty()) out += '|';
+      out += escape_alternation(abbreviation);
+    }
+    return out;
+  }();
+  return alt;
+}
+
+const std::vector<std::string_view>& SCALE_ABBREVIATIONS() {
+  static const std::vector<std::string_view> words = column(lexicon::SCALE_WORDS(), &lexicon::ScaleWord::abbreviation);
+  return words;
+}
+
 // --- shared compiled patterns ------------------------------------------------------
 
 namespace {

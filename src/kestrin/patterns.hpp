@@ -9,6 +9,7 @@
 // only afterwards; a build that throws InternalError is retried (and fails
 // again) on the next use.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,16 +32,27 @@ inline constexpr std::string_view LEFT_CONTEXT = R"((^|[\s(\[{;,.!?=]|(?<!\d):|(
 inline constexpr std::string_view SIGNED_NUMBER = R"((?:\+|-|−|–|—)?(?:\d+(?:[.,]\d+)?|[.,]\d+))";
 inline constexpr std::string_view RANGE_DASH = "(?:-|−|‐|‑|‒|–|—|…)";
 inline constexpr std::string_view NUMBER_END = R"((?![\d:/+\-−–—])(?![.,]\d))";
-inline constexpr std::string_view MULTIPLIER_WORDS = R"((?:тис|млн|млрд|трлн)\.?)";
+
+// A fragment built on first use from a lexicon table; it stands wherever a
+// fragment written out is taken, as the std::string_view of its text.
+struct TableFragment {
+  const std::string& (*build)();
+  operator std::string_view() const { return build(); }
+};
+
+// The abbreviations of the scale words (scale_words.tsv), a full stop
+// allowed: "(?:тис|млн|млрд|трлн)\.?".
+const std::string& multiplier_words();
+inline constexpr TableFragment MULTIPLIER_WORDS{multiplier_words};
 
 // Month names in the genitive and their abbreviations, lower case, then the
-// capitalised genitives.
-inline constexpr std::string_view MONTH_GENITIVE_ALT =
-    R"(січня|січ\.|лютого|лют\.|березня|бер\.|квітня|квіт\.|травня|трав\.|червня|черв\.|липня|лип\.|серпня|серп\.|вересня|вер\.|жовтня|жовт\.|листопада|лист\.|грудня|груд\.|Січня|Лютого|Березня|Квітня|Травня|Червня|Липня|Серпня|Вересня|Жовтня|Листопада|Грудня)";
+// capitalised genitives (months.tsv, January first): "січня|січ\.|…|Грудня".
+const std::string& month_genitive_alt();
+inline constexpr TableFragment MONTH_GENITIVE_ALT{month_genitive_alt};
 // Every lower-case month stem with its nominative, genitive and locative
-// endings (or none).
-inline constexpr std::string_view MONTH_FORMS_ALT =
-    R"((?:січ(?:ень|ня|ні)?|лют(?:ий|ого|ому)?|бер(?:езень|езня|езні)?|квіт(?:ень|ня|ні)?|трав(?:ень|ня|ні)?|черв(?:ень|ня|ні)?|лип(?:ень|ня|ні)?|серп(?:ень|ня|ні)?|вер(?:есень|есня|есні)?|жовт(?:ень|ня|ні)?|лист(?:опад|опада|опаді)?|груд(?:ень|ня|ні)?))";
+// endings (or none): "(?:січ(?:ень|ня|ні)?|…)".
+const std::string& month_forms_alt();
+inline constexpr TableFragment MONTH_FORMS_ALT{month_forms_alt};
 inline constexpr std::string_view SCRIPTURE_BOOK_ALT =
     "(?:Ісая|Єзекіїл|Буття|Вихід|Левит|Числа|Повторення Закону|Псалми|Матвій|Марко|Лука|Іван)";
 
@@ -63,6 +75,11 @@ inline constexpr std::string_view ISBN_LABEL = "ISBN(?:-1[03])?";
 inline constexpr std::string_view ISBN_BODY = R"((?:97[89][ -]?)?[0-9Xx](?:[ -]?[0-9Xx]){8,12})";
 // The algorithms whose digest length valid_hash_length knows.
 inline constexpr std::string_view HASH_LABEL = R"((?:SHA-?(?:1|224|256|384|512)|SHA3-?(?:256|512)|BLAKE2[bs]|MD5))";
+// What every ISBN_LABEL and every HASH_LABEL begins with, in lower case: the
+// keys the gates, the line stretches and the identifier steps look for, in
+// any case, before a pattern is tried.
+inline constexpr std::string_view ISBN_KEY = "isbn";
+inline constexpr std::array<std::string_view, 3> HASH_KEYS{"sha", "blake2", "md5"};
 inline constexpr std::string_view ISSN_LABEL = "ISSN(?:-L)?";
 // An ISSN's halves, a space or a hyphen allowed between them: four digits,
 // then three and a check digit or X.
@@ -115,6 +132,11 @@ const std::string& ACRONYM_ALT();
 const std::string& COUNTED_OBLIQUE_ALT();
 // The unit keys without a space, '-', '/' or '·'.
 const std::string& ATOMIC_UNIT_ALT();
+// Every scale abbreviation ("тис", "млн", ...), in table order, without its
+// full stop; no abbreviation of scale_words.tsv opens a later one.
+const std::string& SCALE_ABBREVIATION_ALT();
+// The same abbreviations as a list, for the scans that gate those patterns.
+const std::vector<std::string_view>& SCALE_ABBREVIATIONS();
 
 // --- shared compiled patterns ------------------------------------------------------
 

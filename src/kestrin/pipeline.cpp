@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kestrin/gates.hpp"
+#include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
 #include "kestrin/stretches.hpp"
 #include "kestrin/text.hpp"
@@ -65,9 +66,9 @@ std::string normalize_with(std::string_view text, const NormalizeOptions& o, con
   const auto dig = [&] { return h.digit(); };
   on_lines(EXPONENTS, [&] { return dig() && h.any_byte("eE"); },                     // 7
            [&](V s) { return p.protect_malformed_scientific(s, hidden); });
-  on_lines(ISBNS, [&] { return dig() && h.letters("isbn"); },                        // 8
+  on_lines(ISBNS, [&] { return dig() && h.letters(ISBN_KEY); },                      // 8
            [&](V s) { return p.protect_invalid_isbns(s, hidden); });
-  on_lines(HASHES, [&] { return h.letters("sha") || h.letters("blake") || h.letters("md"); },  // 9
+  on_lines(HASHES, [&] { return may_hold_hash_label(h); },                           // 9
            [&](V s) { return p.protect_invalid_labelled_hashes(s, hidden); });
   on_lines(DURATIONS, [&] { return dig() && h.letters("p"); },                       // 10
            [&](V s) { return p.protect_invalid_iso_durations(s, hidden); });

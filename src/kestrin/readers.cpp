@@ -359,6 +359,11 @@ std::string read_measurement_quantity(std::string_view number, const Unit& unit)
   return out;
 }
 
+std::string read_time_count(std::uint64_t n, lexicon::TimeUnit unit) {
+  const Unit& noun = *lexicon::time_unit(unit).unit;
+  return minutes_words(n, noun.one, noun.few, noun.many);
+}
+
 // The unit letters that, glued to one digit, write a code instead.
 constexpr std::array<std::string_view, 2> CODE_LETTERS = {"K", "g"};
 

@@ -7,6 +7,7 @@
 // or read digit by digit.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,6 +94,10 @@ std::string normalize_phone_number(std::string_view text, PhoneStyle phone_style
 // Only ASCII signs are read; text that is not a number is read digit by digit
 // with the many form.
 std::string read_measurement_quantity(std::string_view number, const Unit& unit);
+
+// A whole count of hours, minutes or seconds with its noun (units.tsv), the
+// numeral in the nominative: "тридцять хвилин", "одна секунда".
+std::string read_time_count(std::uint64_t n, lexicon::TimeUnit unit);
 
 // A one-digit number glued to a letter that also names a technical code is
 // that code, not a quantity: "4K" a screen resolution, "5g" a network

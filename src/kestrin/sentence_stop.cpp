@@ -3,6 +3,7 @@
 
 #include "kestrin/sentence_stop.hpp"
 
+#include "kestrin/lexicon.hpp"
 #include "kestrin/text.hpp"
 
 namespace kestrin {
@@ -33,21 +34,20 @@ std::size_t cp_start_before(std::string_view text, std::size_t end) {
 }
 
 // Words that open a fronted phrase of time before its number: prepositions,
-// a month ("у листопаді 1919 р.", "з грудня 2014 р."), a season, a particle
-// ("того ж 1957 р.").
+// a season, a particle ("того ж 1957 р."), a month's genitive or locative
+// ("у листопаді 1919 р.", "з грудня 2014 р.").
 bool opens_fronted_phrase(std::string_view word) {
   static constexpr std::string_view WORDS[] = {
       "у",        "в",        "з",         "із",       "зі",        "від",      "до",
       "після",    "о",        "об",        "на",       "за",        "через",    "протягом",
       "упродовж", "впродовж", "наприкінці", "навесні", "восени",    "влітку",   "взимку",
-      "ж",        "же",       "січня",     "лютого",   "березня",   "квітня",   "травня",
-      "червня",   "липня",    "серпня",    "вересня",  "жовтня",    "листопада", "грудня",
-      "січні",    "лютому",   "березні",   "квітні",   "травні",    "червні",   "липні",
-      "серпні",   "вересні",  "жовтні",    "листопаді", "грудні",
+      "ж",        "же",
   };
   const std::string lower = lower_text(word);
   for (std::string_view w : WORDS)
     if (w == lower) return true;
+  for (const lexicon::Month& month : lexicon::MONTHS())
+    if (lower == month.genitive || lower == month.locative) return true;
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "kestrin/candidates.hpp"
+#include "kestrin/patterns.hpp"
 #include "kestrin/text.hpp"
 
 namespace kestrin {
@@ -74,14 +75,15 @@ constexpr LineShape EXPONENTS{
 // "ISBN" in any case (step 8); the label, "-10" or "-13", ':', '#' or '№'
 // (E2 84 96) before white space.
 constexpr LineShape ISBNS{
-    .keys = "iI", .fits = [](std::string_view w, std::size_t at) { return starts_with_caseless(w, at, "isbn"); },
+    .keys = "iI", .fits = [](std::string_view w, std::size_t at) { return starts_with_caseless(w, at, ISBN_KEY); },
     .crosses = true, .alnum = true, .bytes = ":#\x96"};
-// The label of a digest in any case (step 9).
+// The label of a digest in any case (step 9); the keys are the first letters
+// of HASH_KEYS.
 constexpr LineShape HASHES{
     .keys = "sSbBmM",
     .fits = [](std::string_view w, std::size_t at) {
-      return starts_with_caseless(w, at, "sha") || starts_with_caseless(w, at, "blake2") ||
-             starts_with_caseless(w, at, "md5");
+      return std::any_of(HASH_KEYS.begin(), HASH_KEYS.end(),
+                         [&](std::string_view key) { return starts_with_caseless(w, at, key); });
     },
     .crosses = true, .alnum = true, .bytes = ":="};
 // 'P' in any case before a digit or a 'T' (step 10).

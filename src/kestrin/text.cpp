@@ -504,6 +504,24 @@ bool starts_with_caseless(std::string_view text, std::size_t at, std::string_vie
   return true;
 }
 
+std::vector<std::string_view> space_separated(std::string_view field) {
+  std::vector<std::string_view> words;
+  while (!field.empty()) {
+    const std::size_t space = std::min(field.find(' '), field.size());
+    if (space > 0) words.push_back(field.substr(0, space));
+    field.remove_prefix(std::min(space + 1, field.size()));
+  }
+  return words;
+}
+
+std::string_view common_start(std::string_view a, std::string_view b) {
+  std::size_t n = 0;
+  while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+  // back to the start of a character the two only begin alike
+  while (n > 0 && n < a.size() && (static_cast<unsigned char>(a[n]) & 0xC0) == 0x80) --n;
+  return a.substr(0, n);
+}
+
 std::string joined(std::initializer_list<std::string_view> parts) {
   std::size_t size = 0;
   for (std::string_view part : parts) size += part.size();

@@ -243,6 +243,13 @@ constexpr char ascii_lower(char c) { return is_ascii_upper(static_cast<unsigned 
 // Whether `lower` (lower-case ASCII) stands at text[at], letters in any case.
 bool starts_with_caseless(std::string_view text, std::size_t at, std::string_view lower);
 
+// The words of a table field that lists several, separated by spaces; none
+// for an empty field.
+std::vector<std::string_view> space_separated(std::string_view field);
+
+// The longest start of `a` that `b` also starts with, whole UTF-8 characters.
+std::string_view common_start(std::string_view a, std::string_view b);
+
 // --- building patterns -----------------------------------------------------
 
 // The text with a backslash before each of \ - [ ] { } ( ) * + ? . , ^ $ | #

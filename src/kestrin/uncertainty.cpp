@@ -549,7 +549,8 @@ const std::unordered_set<std::string>& KNOWN_UNIT_WORDS() {
     std::unordered_set<std::string> out = {
         "грн", "коп", "btc", "eth", "usdt", "bnb", "у",    "в",    "і",    "й",    "та",
         "до",  "від", "на",  "за",  "з",    "із",  "зі",   "по",   "для",  "р",    "рр",
-        "тис", "млн", "млрд", "трлн", "рік", "року", "році", "раз", "рази", "разів"};
+        "рік", "року", "році", "раз", "рази", "разів"};
+    for (const lexicon::ScaleWord& scale : lexicon::SCALE_WORDS()) out.insert(lower_text(scale.abbreviation));
     for (const Currency& c : lexicon::CURRENCIES()) {
       for (std::string_view form : {c.code, c.main_one, c.main_few, c.main_many, c.sub_one, c.sub_few, c.sub_many}) {
         out.insert(lower_text(form));

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "kestrin/internal_error.hpp"
+#include "kestrin/lexicon.hpp"
 #include "kestrin/text.hpp"
 
 namespace kestrin {
@@ -22,22 +24,30 @@ std::string_view year_ordinal_form(Case c) {
   }
 }
 
-std::string_view year_noun(Case c, bool plural) {
-  switch (c) {
-    case Case::gen: return plural ? "років" : "року";
-    case Case::dat: return plural ? "рокам" : "року";
-    case Case::ins: return plural ? "роками" : "роком";
-    case Case::loc: return plural ? "роках" : "році";
-    default: return plural ? "роки" : "рік";
+const lexicon::YearWord* year_word(std::string_view written) {
+  for (const lexicon::YearWord& word : lexicon::YEAR_WORDS()) {
+    if (word.written == written) return &word;
   }
+  return nullptr;
+}
+
+bool is_written_singular_year_noun(std::string_view word) {
+  const lexicon::YearWord* found = year_word(word);
+  return found && !found->plural && !found->written.ends_with('.');
+}
+
+std::string_view year_noun(Case c, bool plural) {
+  static const WordForms& forms = [] () -> const WordForms& {
+    const WordForms* found = readers::ABBREVIATION_FORMS().find("рік");
+    if (!found) throw InternalError("abbreviation forms: no row for рік");
+    return *found;
+  }();
+  return (plural ? forms.plural : forms.singular)[static_cast<std::size_t>(c)];
 }
 
 std::optional<Case> written_year_case(std::string_view noun) {
-  if (noun == "року" || noun == "років") return Case::gen;
-  if (noun == "році" || noun == "роках") return Case::loc;
-  if (noun == "роком" || noun == "роками") return Case::ins;
-  if (noun == "рокам") return Case::dat;
-  return std::nullopt;
+  const lexicon::YearWord* found = year_word(noun);
+  return found ? found->shown : std::nullopt;
 }
 
 Case year_range_case(std::string_view before, std::string_view noun) {

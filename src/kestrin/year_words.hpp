@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "kestrin/agreement.hpp"
+#include "kestrin/lexicon.hpp"
 
 namespace kestrin {
 
@@ -23,12 +24,22 @@ Case time_phrase_case(std::string_view before, Case fallback);
 // (an inanimate accusative), "ins", "prep".
 std::string_view year_ordinal_form(Case c);
 
+// The row of year_words.tsv a written year noun is ("року", "рр."); nullptr
+// for any other word.
+const lexicon::YearWord* year_word(std::string_view written);
+
+// Whether a word is a singular form of the year noun written out: рік,
+// року, році, роком.
+bool is_written_singular_year_noun(std::string_view word);
+
 // "рік", "року", "році", "роком" ...; plural "роки", "років", "роках" ...
+// (the row "рік" of abbreviation_forms.tsv).
 std::string_view year_noun(Case c, bool plural);
 
-// The case a written year noun shows, when only one: року (gen), році and
-// роках (loc), роком and роками (ins), років (gen), рокам (dat); nothing for
-// рік and роки, which leave it to the context.
+// The case a written year noun shows, when only one (year_words.tsv): року
+// (gen), році and роках (loc), роком and роками (ins), років (gen), рокам
+// (dat); nothing for рік and роки, which leave it to the context, nor for
+// an abbreviation.
 std::optional<Case> written_year_case(std::string_view noun);
 
 // The case of a range or a list of years before their plural noun as

@@ -25,7 +25,11 @@ const std::pair<std::string_view, std::string_view> TABLES[] = {
     {"finance_units", lexicon::FINANCE_UNITS_HEADER}, {"counted_oblique", lexicon::COUNTED_OBLIQUE_HEADER},
     {"units", lexicon::UNITS_HEADER},             {"brands", lexicon::BRANDS_HEADER},
     {"acronyms", lexicon::ACRONYMS_HEADER},       {"abbreviation_forms", lexicon::ABBREVIATION_FORMS_HEADER},
-    {"time_zones", lexicon::TIME_ZONES_HEADER}};
+    {"time_zones", lexicon::TIME_ZONES_HEADER},   {"months", lexicon::MONTHS_HEADER},
+    {"weekdays", lexicon::WEEKDAYS_HEADER},       {"scale_words", lexicon::SCALE_WORDS_HEADER},
+    {"year_words", lexicon::YEAR_WORDS_HEADER},   {"section_nouns", lexicon::SECTION_NOUNS_HEADER},
+    {"numbered_nouns", lexicon::NUMBERED_NOUNS_HEADER}, {"ordinal_triggers", lexicon::ORDINAL_TRIGGERS_HEADER},
+    {"function_words", lexicon::FUNCTION_WORDS_HEADER}};
 
 std::string gender_letter(Gender g) {
   return g == Gender::feminine ? "f" : g == Gender::neuter ? "n" : "m";
@@ -51,6 +55,33 @@ std::string render(const CountedNoun& n) { return join({n.key, n.one, n.few, n.m
 std::string render(const FinanceUnit& f) { return join({f.code, f.one, f.few, f.many, f.decimal, flag(f.feminine)}); }
 std::string render(const Pair& p) { return join({p.first, p.second}); }
 std::string render(const TimeZone& z) { return join({z.zone, z.phrase}); }
+std::string render(const lexicon::Month& m) {
+  return join({std::to_string(m.number), m.nominative, m.genitive, m.locative, m.abbreviation, m.stem});
+}
+std::string render(const lexicon::Weekday& d) { return join({d.abbreviation, d.nominative, d.genitive, d.accusative}); }
+std::string render(const lexicon::ScaleWord& s) {
+  return join({s.abbreviation, s.word, gender_letter(s.gender), std::to_string(s.value)});
+}
+std::string render(const lexicon::YearWord& y) {
+  return join({y.written, y.shown ? case_name(*y.shown) : "-", flag(y.plural)});
+}
+std::string render(const lexicon::SectionNoun& s) {
+  return join({s.word, gender_letter(s.gender), s.abbreviations, s.ordinal ? "ordinal" : "label", flag(s.article)});
+}
+std::string render(const lexicon::NumberedNoun& n) {
+  return join({n.stem, gender_letter(n.gender), flag(n.series), flag(n.roman), n.locative});
+}
+std::string render(const lexicon::OrdinalTrigger& o) {
+  return join({o.form, case_name(o.grammatical_case), gender_letter(o.gender)});
+}
+std::string render(const lexicon::FunctionWord& f) {
+  std::string uses;
+  for (auto [name, use] : {std::pair{"count", lexicon::FunctionUse::count}, std::pair{"name", lexicon::FunctionUse::name},
+                           std::pair{"link", lexicon::FunctionUse::link}, std::pair{"subject", lexicon::FunctionUse::subject}}) {
+    if (f.answers(use)) uses += (uses.empty() ? "" : " ") + std::string(name);
+  }
+  return join({f.word, f.kind, uses});
+}
 std::string render(const lexicon::Row& row) {
   std::string out;
   for (std::size_t i = 0; i < row.size(); ++i) out += (i ? "|" : "") + std::string(row[i]);
@@ -110,6 +141,19 @@ TableShape table_shape(const std::string& name) {
   if (name == "LOWERCASE_ACRONYMS")
     return shape(lexicon::LOWERCASE_ACRONYMS(), [](std::string_view w) { return w; });
   if (name == "TIME_ZONES") return shape(lexicon::TIME_ZONES(), [](const TimeZone& z) { return z.zone; });
+  if (name == "MONTHS") return shape(lexicon::MONTHS(), [](const lexicon::Month& m) { return m.nominative; });
+  if (name == "WEEKDAYS") return shape(lexicon::WEEKDAYS(), [](const lexicon::Weekday& d) { return d.abbreviation; });
+  if (name == "SCALE_WORDS")
+    return shape(lexicon::SCALE_WORDS(), [](const lexicon::ScaleWord& s) { return s.abbreviation; });
+  if (name == "YEAR_WORDS") return shape(lexicon::YEAR_WORDS(), [](const lexicon::YearWord& y) { return y.written; });
+  if (name == "SECTION_NOUNS")
+    return shape(lexicon::SECTION_NOUNS(), [](const lexicon::SectionNoun& s) { return s.word; });
+  if (name == "NUMBERED_NOUNS")
+    return shape(lexicon::NUMBERED_NOUNS(), [](const lexicon::NumberedNoun& n) { return n.stem; });
+  if (name == "ORDINAL_TRIGGERS")
+    return shape(lexicon::ORDINAL_TRIGGERS(), [](const lexicon::OrdinalTrigger& o) { return o.form; });
+  if (name == "FUNCTION_WORDS")
+    return shape(lexicon::FUNCTION_WORDS(), [](const lexicon::FunctionWord& f) { return f.word; });
   throw std::runtime_error("unknown table " + name);
 }
 
@@ -145,6 +189,18 @@ std::string parse_and_render(const std::string& kind, const std::string& text_wi
   if (kind == "counted_nouns") return render_all(lexicon::parse_counted_nouns(with_header(lexicon::COUNTED_NOUNS_HEADER)));
   if (kind == "finance_units") return render_all(lexicon::parse_finance_units(with_header(lexicon::FINANCE_UNITS_HEADER)));
   if (kind == "time_zones") return render_all(lexicon::parse_time_zones(with_header(lexicon::TIME_ZONES_HEADER)));
+  if (kind == "months") return render_all(lexicon::parse_months(with_header(lexicon::MONTHS_HEADER)));
+  if (kind == "weekdays") return render_all(lexicon::parse_weekdays(with_header(lexicon::WEEKDAYS_HEADER)));
+  if (kind == "scale_words") return render_all(lexicon::parse_scale_words(with_header(lexicon::SCALE_WORDS_HEADER)));
+  if (kind == "year_words") return render_all(lexicon::parse_year_words(with_header(lexicon::YEAR_WORDS_HEADER)));
+  if (kind == "section_nouns")
+    return render_all(lexicon::parse_section_nouns(with_header(lexicon::SECTION_NOUNS_HEADER)));
+  if (kind == "numbered_nouns")
+    return render_all(lexicon::parse_numbered_nouns(with_header(lexicon::NUMBERED_NOUNS_HEADER)));
+  if (kind == "ordinal_triggers")
+    return render_all(lexicon::parse_ordinal_triggers(with_header(lexicon::ORDINAL_TRIGGERS_HEADER)));
+  if (kind == "function_words")
+    return render_all(lexicon::parse_function_words(with_header(lexicon::FUNCTION_WORDS_HEADER)));
   throw std::runtime_error("unknown kind " + kind);
 }
 
@@ -311,6 +367,74 @@ TEST(Lexicon, EnglishWordsJoinBrandsAndWords) {
 // Zone names are looked up lower-cased: a key with a capital is never found.
 TEST(Lexicon, TimeZonesAreLowerCase) {
   for (const TimeZone& z : lexicon::TIME_ZONES()) EXPECT_EQ(lower_text(z.zone), z.zone);
+}
+
+// A time unit's forms after a number and in every case are those of one noun.
+TEST(Lexicon, TimeUnitsJoinTheirTwoRows) {
+  const std::pair<lexicon::TimeUnit, std::string_view> units[] = {
+      {lexicon::TimeUnit::hour, "година"}, {lexicon::TimeUnit::minute, "хвилина"}, {lexicon::TimeUnit::second, "секунда"}};
+  for (const auto& [unit, noun] : units) {
+    const lexicon::TimeUnitWords& words = lexicon::time_unit(unit);
+    ASSERT_NE(words.unit, nullptr) << noun;
+    ASSERT_NE(words.forms, nullptr) << noun;
+    EXPECT_EQ(words.unit->one, noun);
+    EXPECT_EQ(words.forms->word, noun);
+    EXPECT_EQ(words.forms->plural[0], words.unit->few) << noun;
+    EXPECT_EQ(words.forms->plural[1], words.unit->many) << noun;
+    EXPECT_EQ(words.forms->gender, words.unit->gender) << noun;
+  }
+}
+
+// Every scale word and the year noun have their forms in every case; every
+// section noun read with an ordinal too.
+TEST(Lexicon, ClosedClassNounsHaveTheirForms) {
+  for (const lexicon::ScaleWord& s : lexicon::SCALE_WORDS()) {
+    const WordForms* forms = readers::ABBREVIATION_FORMS().find(s.word);
+    ASSERT_NE(forms, nullptr) << s.word;
+    EXPECT_EQ(forms->gender, s.gender) << s.word;
+  }
+  for (const lexicon::SectionNoun& s : lexicon::SECTION_NOUNS()) {
+    if (!s.ordinal) continue;
+    const WordForms* forms = readers::ABBREVIATION_FORMS().find(s.word);
+    ASSERT_NE(forms, nullptr) << s.word;
+    EXPECT_EQ(forms->gender, s.gender) << s.word;
+  }
+  const WordForms* year = readers::ABBREVIATION_FORMS().find("рік");
+  ASSERT_NE(year, nullptr);
+  for (const lexicon::YearWord& y : lexicon::YEAR_WORDS()) {
+    if (!y.shown) continue;
+    const auto& row = y.plural ? year->plural : year->singular;
+    EXPECT_EQ(row[static_cast<std::size_t>(*y.shown)], y.written) << y.written;
+  }
+}
+
+// A scale word's stem is the longest start, of whole letters, that all its
+// forms share: "тисяч" of тисяча, тисячі, тисяч ...
+TEST(Lexicon, ScaleWordStemsAreTheCommonStartOfTheirForms) {
+  const auto& stems = lexicon::SCALE_WORD_STEMS();
+  ASSERT_EQ(stems.size(), lexicon::SCALE_WORDS().size());
+  std::string all;
+  for (std::size_t i = 0; i < stems.size(); ++i) {
+    const WordForms* forms = readers::ABBREVIATION_FORMS().find(lexicon::SCALE_WORDS()[i].word);
+    ASSERT_NE(forms, nullptr);
+    for (const auto* row : {&forms->singular, &forms->plural}) {
+      for (std::string_view form : *row) EXPECT_TRUE(form.starts_with(stems[i])) << form;
+    }
+    all += (all.empty() ? "" : " ") + std::string(stems[i]);
+  }
+  EXPECT_EQ(all, "тисяч мільйон мільярд трильйон");
+}
+
+// A month's forms and abbreviation open with its stem; the numbers run 1 to 12.
+TEST(Lexicon, MonthsOpenWithTheirStems) {
+  std::uint32_t number = 0;
+  for (const lexicon::Month& m : lexicon::MONTHS()) {
+    EXPECT_EQ(m.number, ++number) << m.nominative;
+    for (std::string_view form : {m.nominative, m.genitive, m.locative, m.abbreviation}) {
+      EXPECT_TRUE(form.starts_with(m.stem)) << form;
+    }
+  }
+  EXPECT_EQ(number, 12u);
 }
 
 TEST(Lexicon, MapsHoldEveryRow) {

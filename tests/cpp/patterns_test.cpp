@@ -44,6 +44,7 @@ const std::map<std::string, std::function<const std::string&()>, std::less<>>& a
       {"ACRONYM_ALT", kestrin::ACRONYM_ALT},
       {"COUNTED_OBLIQUE_ALT", kestrin::COUNTED_OBLIQUE_ALT},
       {"ATOMIC_UNIT_ALT", kestrin::ATOMIC_UNIT_ALT},
+      {"SCALE_ABBREVIATION_ALT", kestrin::SCALE_ABBREVIATION_ALT},
   };
   return table;
 }
@@ -128,6 +129,7 @@ const std::map<std::string, std::function<std::string(const Args&)>, std::less<>
       {"alt_count",
        [](const Args& a) { return std::to_string(alternative_count(lookup(alternations(), a.at(0))())); }},
       {"alt_bytes", [](const Args& a) { return std::to_string(lookup(alternations(), a.at(0))().size()); }},
+      {"alt_text", [](const Args& a) { return lookup(alternations(), a.at(0))(); }},
       {"alt_prefix",
        [](const Args& a) { return lookup(alternations(), a.at(0))().substr(0, a.at(1).size()); }},
       {"alt_suffix",

@@ -71,6 +71,13 @@ const std::map<std::string, std::function<std::string(const Args&)>>& helpers() 
       {"quoted", [](const Args& a) { return kestrin::quoted(a[0]); }},
       {"replace_substring",
        [](const Args& a) { return kestrin::replace_substring(a[0], a[1], a[2]); }},
+      {"common_start", [](const Args& a) { return std::string(kestrin::common_start(a[0], a[1])); }},
+      {"space_separated",
+       [](const Args& a) {
+         std::string out;
+         for (std::string_view word : kestrin::space_separated(a[0])) out.append("[").append(word).append("]");
+         return out;
+       }},
   };
   return table;
 }

@@ -21,7 +21,6 @@
 #include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
 #include "kestrin/dictionary.hpp"
-#include "kestrin/embedded_lexicon.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
@@ -329,19 +328,17 @@ std::optional<std::string> locative_ordinal(GovernorBefore& governor_of, std::ui
 
 // --- a number that names a member of a series: "57 окремої бригади", "16 гонка"
 
-constexpr std::string_view NUMBERED_NOUNS_HEADER = "stem\tgender";
-
 struct NumberedNoun {
   std::string_view stem;
   Gender gender;
 };
 
-// data/lexicon/numbered_nouns.tsv, longest stem first.
+// The series rows of data/lexicon/numbered_nouns.tsv, longest stem first.
 const std::vector<NumberedNoun>& NUMBERED_NOUNS() {
   static const std::vector<NumberedNoun> table = [] {
     std::vector<NumberedNoun> out;
-    for (const lexicon::Row& row : lexicon::rows(embedded_table("numbered_nouns"), NUMBERED_NOUNS_HEADER)) {
-      out.push_back({row[0], lexicon::read_gender(row[1])});
+    for (const lexicon::NumberedNoun& row : lexicon::NUMBERED_NOUNS()) {
+      if (row.series) out.push_back({row.stem, row.gender});
     }
     std::ranges::stable_sort(out, [](const NumberedNoun& a, const NumberedNoun& b) { return a.stem.size() > b.stem.size(); });
     return out;

@@ -1051,11 +1051,12 @@ bool token_opens_at(std::string_view text, size_t start) {
 // space between them at most: before the number ("$5 млн", "$1,5 тисячі") or
 // after the scale abbreviation ("5 млн $", "5 тис. грн"), the two shapes the
 // scale step reads. Where a token holds a digit or white space, whether a
-// scale word follows a digit.
+// scale word follows a digit. The scale words are those of scale_words.tsv,
+// abbreviated and written out; a word its abbreviation opens ("тисяча") is
+// found as the abbreviation.
 bool has_scaled_token(std::string_view text) {
   const bool plain_tokens = longest_plain_token().has_value();
-  for (std::string_view word : {"тис", "млн", "млрд", "трлн", "мільйон", "мільярд", "трильйон"}) {
-    const bool abbreviation = word.size() <= std::string_view("млрд").size();
+  const auto scaled = [&](std::string_view word, bool abbreviation) {
     for (size_t at = find_text(text, word); at != std::string_view::npos; at = find_text(text, word, at + 1)) {
       size_t end = at;
       while (end > 0 && is_pattern_space(text[end - 1])) --end;
@@ -1075,8 +1076,12 @@ bool has_scaled_token(std::string_view text) {
       if (token_opens_at(text, after)) return true;
       if (after < text.size() && text[after] == '.' && token_opens_at(text, after + 1)) return true;
     }
-  }
-  return false;
+    return false;
+  };
+  return std::ranges::any_of(lexicon::SCALE_WORDS(), [&](const lexicon::ScaleWord& scale) {
+    return scaled(scale.abbreviation, true) ||
+           (!scale.word.starts_with(scale.abbreviation) && scaled(scale.word, false));
+  });
 }
 
 }  // namespace

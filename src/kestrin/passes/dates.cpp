@@ -28,6 +28,7 @@
 #include "kestrin/passes.hpp"
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
+#include "kestrin/readers.hpp"
 #include "kestrin/sentence_stop.hpp"
 #include "kestrin/text.hpp"
 #include "kestrin/validation.hpp"
@@ -240,41 +241,19 @@ KESTRIN_REGEX(LABELLED_REFERENCE,
               compile(fill(R"((^|[^А-Яа-яЄєІіЇїҐґ])({})\s+(\d{1,3}):(\d{1,3})(?!\d))", SCRIPTURE_BOOK_ALT)))
 KESTRIN_REGEX(CHAPTER_VERSE, compile(R"((^|[^\d])(\d{1,3}):(\d{1,3})(?!\d))"))
 
-// --- month tables ------------------------------------------------------------
+// --- month tables (months.tsv) -----------------------------------------------
 
-struct MonthNames {
-  std::string_view abbreviation;
-  std::string_view nominative;
-  std::string_view genitive;
-};
-
-// January first.
-constexpr std::array<MonthNames, 12> MONTHS = {{
-    {"січ", "січень", "січня"},
-    {"лют", "лютий", "лютого"},
-    {"бер", "березень", "березня"},
-    {"квіт", "квітень", "квітня"},
-    {"трав", "травень", "травня"},
-    {"черв", "червень", "червня"},
-    {"лип", "липень", "липня"},
-    {"серп", "серпень", "серпня"},
-    {"вер", "вересень", "вересня"},
-    {"жовт", "жовтень", "жовтня"},
-    {"лист", "листопад", "листопада"},
-    {"груд", "грудень", "грудня"},
-}};
-
-// The twelve locatives, for reading "у березні 2024".
-constexpr std::array<std::string_view, 12> MONTH_LOCATIVES = {
-    "січні",  "лютому", "березні", "квітні",  "травні",    "червні",
-    "липні",  "серпні", "вересні", "жовтні", "листопаді", "грудні"};
+// The month of a number 1 to 12.
+const lexicon::Month& month_numbered(std::uint64_t number) { return lexicon::MONTHS()[number - 1]; }
 
 // "Січня|Лютого|…": the genitives capitalised, as the names of streets and
 // holidays write them.
 const std::string& CAPITAL_MONTH_GENITIVE_ALT() {
   static const std::string alt = [] {
     std::string out;
-    for (const MonthNames& month : MONTHS) out.append(out.empty() ? "" : "|").append(capitalize_first_letter(month.genitive));
+    for (const lexicon::Month& month : lexicon::MONTHS()) {
+      out.append(out.empty() ? "" : "|").append(capitalize_first_letter(month.genitive));
+    }
     return out;
   }();
   return alt;
@@ -286,7 +265,7 @@ using TokenMap = std::unordered_map<std::string_view, std::string_view>;
 const TokenMap& month_genitive_by_token() {
   static const TokenMap map = [] {
     TokenMap m;
-    for (const MonthNames& month : MONTHS) {
+    for (const lexicon::Month& month : lexicon::MONTHS()) {
       m.emplace(month.abbreviation, month.genitive);
       m.emplace(month.genitive, month.genitive);
     }
@@ -299,7 +278,7 @@ const TokenMap& month_genitive_by_token() {
 const TokenMap& month_nominative_by_token() {
   static const TokenMap map = [] {
     TokenMap m;
-    for (const MonthNames& month : MONTHS) {
+    for (const lexicon::Month& month : lexicon::MONTHS()) {
       m.emplace(month.abbreviation, month.nominative);
       m.emplace(month.nominative, month.nominative);
       m.emplace(month.genitive, month.nominative);
@@ -340,7 +319,9 @@ constexpr bool is_month(int month) { return month >= 1 && month <= 12; }
 // --- shared readings -------------------------------------------------------------
 
 // " року" closes every date: the year as a genitive ordinal and the noun.
-std::string year_genitive(std::uint64_t year) { return ordinal_words(year, "gen") + " року"; }
+std::string year_genitive(std::uint64_t year) {
+  return ordinal_words(year, "gen") + " " + std::string(year_noun(Case::gen, false));
+}
 
 // The year that closes a date with a month name: with the ordinal suffix
 // "-го" written for its noun ("у березні 1987-го") the genitive ordinal
@@ -390,9 +371,11 @@ bool is_date_year(const Match& m, std::size_t year) {
 std::string time_words(std::uint64_t hours, std::uint64_t minutes, std::optional<std::uint64_t> seconds) {
   const bool seconds_count = seconds && *seconds != 0;
   if (hours == 0 && minutes == 0 && !seconds_count) return "опівночі";
-  std::string out = (hours == 11 ? "об " : "о ") + ordinal_words(hours, "loc_f") + " годині";
-  if (minutes != 0) out += " " + minutes_words(minutes, "хвилина", "хвилини", "хвилин");
-  if (seconds && *seconds != 0) out += " " + minutes_words(*seconds, "секунда", "секунди", "секунд");
+  const WordForms& hour = *lexicon::time_unit(lexicon::TimeUnit::hour).forms;
+  std::string out = (hours == 11 ? "об " : "о ") + ordinal_words(hours, "loc_f") + " " +
+                    std::string(hour.singular[static_cast<std::size_t>(Case::loc)]);
+  if (minutes != 0) out += " " + read_time_count(minutes, lexicon::TimeUnit::minute);
+  if (seconds && *seconds != 0) out += " " + read_time_count(*seconds, lexicon::TimeUnit::second);
   return out;
 }
 
@@ -465,7 +448,7 @@ struct Dates {
     }
     std::string out = ordinal_words(parse_u64(day), form.empty() ? style_day_form() : form);
     out += ' ';
-    out += MONTHS[month_number - 1].genitive;
+    out += month_numbered(month_number).genitive;
     out += ' ';
     out += year_genitive(year_number);
     return out;
@@ -542,16 +525,26 @@ struct DurationComponent {
   std::string_view one, few, many, decimal;
 };
 
+// A time unit's row of units.tsv as a component.
+DurationComponent time_component(lexicon::TimeUnit unit) {
+  const Unit& noun = *lexicon::time_unit(unit).unit;
+  return {noun.gender == Gender::feminine ? 'f' : noun.gender == Gender::neuter ? 'n' : 'm', noun.one, noun.few,
+          noun.many, noun.decimal};
+}
+
 // In the order of ISO_DURATION's groups.
-constexpr std::array<DurationComponent, 7> DURATION_COMPONENTS = {{
-    {'m', "рік", "роки", "років", "року"},
-    {'m', "місяць", "місяці", "місяців", "місяця"},
-    {'m', "тиждень", "тижні", "тижнів", "тижня"},
-    {'m', "день", "дні", "днів", "дня"},
-    {'f', "година", "години", "годин", "години"},
-    {'f', "хвилина", "хвилини", "хвилин", "хвилини"},
-    {'f', "секунда", "секунди", "секунд", "секунди"},
-}};
+const std::array<DurationComponent, 7>& DURATION_COMPONENTS() {
+  static const std::array<DurationComponent, 7> components = {{
+      {'m', "рік", "роки", "років", "року"},
+      {'m', "місяць", "місяці", "місяців", "місяця"},
+      {'m', "тиждень", "тижні", "тижнів", "тижня"},
+      {'m', "день", "дні", "днів", "дня"},
+      time_component(lexicon::TimeUnit::hour),
+      time_component(lexicon::TimeUnit::minute),
+      time_component(lexicon::TimeUnit::second),
+  }};
+  return components;
+}
 
 // Nothing when a whole count does not fit in 64 bits: the duration is then
 // left as written rather than read as a different number.
@@ -569,9 +562,9 @@ std::optional<std::string> duration_piece(std::string_view digits, const Duratio
 
 std::optional<std::string> read_iso_duration(const Match& m) {
   std::string out;
-  for (std::size_t i = 0; i < DURATION_COMPONENTS.size(); ++i) {
+  for (std::size_t i = 0; i < DURATION_COMPONENTS().size(); ++i) {
     if (!m.matched(i + 1)) continue;
-    const std::optional<std::string> piece = duration_piece(m[i + 1], DURATION_COMPONENTS[i]);
+    const std::optional<std::string> piece = duration_piece(m[i + 1], DURATION_COMPONENTS()[i]);
     if (!piece) return std::nullopt;
     if (!out.empty()) out += ' ';
     out += *piece;
@@ -607,7 +600,7 @@ std::optional<std::string> zone_offset_words(const Match& m) {
   std::string out = " за часовим поясом ";
   out += m[9] == "+" ? "плюс " : "мінус ";
   out += hours_words(hours);
-  if (minutes != 0) out += " " + minutes_words(minutes, "хвилина", "хвилини", "хвилин");
+  if (minutes != 0) out += " " + read_time_count(minutes, lexicon::TimeUnit::minute);
   return out;
 }
 
@@ -683,7 +676,7 @@ std::optional<std::string> read_shared_year_range(const Dates& dates, const Matc
   if (!second || day == 0 || day > 31 || !is_month(month)) return std::nullopt;
   if (!m.matched(2) && day >= parse_u64(m[3])) return std::nullopt;
   std::string first = ordinal_words(day, form);
-  if (m.matched(2) && month != parse_i32(m[4])) first.append(" ").append(MONTHS[month - 1].genitive);
+  if (m.matched(2) && month != parse_i32(m[4])) first.append(" ").append(month_numbered(month).genitive);
   return dates.range_connector(before, first, *second);
 }
 
@@ -696,7 +689,7 @@ std::optional<std::string> read_iso_range(const Dates& dates, const Match& m, st
     const int day = parse_i32(m[g + 3]);
     if (!is_month(month)) return std::nullopt;
     if (dates.validate_dates && (day < 1 || day > days_in_month(month, parse_u64(m[g + 1])))) return std::nullopt;
-    bounds[bound] = ordinal_words(parse_u64(m[g + 3]), form) + " " + std::string(MONTHS[month - 1].genitive) + " " +
+    bounds[bound] = ordinal_words(parse_u64(m[g + 3]), form) + " " + std::string(month_numbered(month).genitive) + " " +
                     year_genitive(parse_u64(m[g + 1]));
   }
   return dates.range_connector(before, bounds[0], bounds[1]);
@@ -712,13 +705,16 @@ std::string read_month_year_range(const Dates& dates, const Match& m, std::strin
   if (dates.from_to()) {
     // An accusative governor takes the months as they are named ("за травень … року").
     const bool named = dates.range_day_form(before, "gen") == "nom_n";
-    const auto month = [named](std::size_t i) { return std::string(named ? MONTHS[i].nominative : MONTHS[i].genitive); };
+    const auto month = [named](std::size_t i) {
+      const lexicon::Month& named_month = lexicon::MONTHS()[i];
+      return std::string(named ? named_month.nominative : named_month.genitive);
+    };
     return dates.range_connector(before, month(first) + " " + year_genitive(first_year),
                                  month(second) + " " + year_genitive(second_year));
   }
   const auto bound = [&](std::size_t month, std::uint64_t year) {
-    std::string out = std::string(MONTHS[month].nominative) + " " + ordinal_words(year, "gen");
-    return m.matched(5) ? out : out + " року";
+    std::string out = std::string(lexicon::MONTHS()[month].nominative) + " " + ordinal_words(year, "gen");
+    return m.matched(5) ? out : out + " " + std::string(year_noun(Case::gen, false));
   };
   std::string out = bound(first, first_year) + " " + bound(second, second_year);
   if (m.matched(5)) out.append(" ").append(year_noun(year_range_case(before, m[5]), true));
@@ -775,7 +771,8 @@ std::optional<std::string> day_month_words(std::string_view day, std::string_vie
   if (!is_month(month_number) || day_number <= 0 || day_number > days_in_month(month_number, 2000)) {
     return std::nullopt;
   }
-  return ordinal_words(static_cast<std::uint64_t>(day_number), form) + " " + std::string(MONTHS[month_number - 1].genitive);
+  return ordinal_words(static_cast<std::uint64_t>(day_number), form) + " " +
+         std::string(month_numbered(month_number).genitive);
 }
 
 // Whether a unit or money, already spelled out by an earlier pass, follows
@@ -798,7 +795,7 @@ std::string name_dotted_month(const Match& m) {
   const int first = parse_i32(m[1]), second = parse_i32(m[3]), month = parse_i32(m[4]);
   if (first <= 0 || first >= second || second > days_in_month(month, 2000) || measure_follows(m.text().substr(m.end())))
     return std::string(m.str());
-  return joined({m[1], m[2], m[3], " ", MONTHS[month - 1].genitive});
+  return joined({m[1], m[2], m[3], " ", month_numbered(month).genitive});
 }
 
 // "до 31.03" -> "до тридцять першого березня", "станом на 15.03" -> "станом
@@ -855,7 +852,7 @@ std::optional<std::string> read_year_month_day(const Dates& dates, const Match& 
 }
 
 std::string read_year_month(const Match& m) {
-  return std::string(MONTHS[parse_u64(m[2]) - 1].nominative) + " " + year_genitive(parse_u64(m[1]));
+  return std::string(month_numbered(parse_u64(m[2])).nominative) + " " + year_genitive(parse_u64(m[1]));
 }
 
 // --- steps 19 to 26: month names and year phrases -------------------------------------------
@@ -938,8 +935,8 @@ std::optional<std::string> read_day_of_month(const Dates& dates, const Match& m,
 // bare stem becomes the nominative.
 std::string month_year_word(std::string_view word) {
   std::string lower = lower_text(word);
-  for (std::size_t i = 0; i < MONTHS.size(); ++i) {
-    if (lower == MONTHS[i].genitive || lower == MONTH_LOCATIVES[i]) return lower;
+  for (const lexicon::Month& month : lexicon::MONTHS()) {
+    if (lower == month.genitive || lower == month.locative) return lower;
   }
   return month_nominative(word);
 }
@@ -954,15 +951,14 @@ std::string read_abbreviated_year_context(const Match& m) {
   const bool locative = preposition == "у" || preposition == "в";
   const std::uint64_t year = parse_u64(m[3]);
   return std::string(m[1]) + std::string(m[2]) + " " +
-         (locative ? ordinal_words(year, "prep") + " році" : year_genitive(year));
+         (locative ? ordinal_words(year, "prep") + " " + std::string(year_noun(Case::loc, false))
+                   : year_genitive(year));
 }
 
 std::string read_decade_without_suffix(const Match& m) {
-  return std::string(m[1]) + std::string(m[2]) + " " + ordinal_words(parse_u64(m[3]), "loc_pl") + " роках";
+  return std::string(m[1]) + std::string(m[2]) + " " + ordinal_words(parse_u64(m[3]), "loc_pl") + " " +
+         std::string(year_noun(Case::loc, true));
 }
-
-constexpr std::array<std::pair<std::string_view, std::string_view>, 4> YEAR_WORD_FORMS = {{
-    {"рік", "nom_m"}, {"року", "gen"}, {"році", "prep"}, {"роком", "ins"}}};
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 4> YEAR_SUFFIX_FORMS = {{
     {"го", "gen"}, {"му", "dat"}, {"й", "nom_m"}, {"м", "prep"}}};
@@ -989,7 +985,9 @@ std::optional<std::string> read_elided_year_noun(const Match& m) {
   if (first != second) return std::nullopt;
   const std::optional<Governor> governor = governor_before(second + " ");
   if (!governor || governor->size == 0 || governor->cue == Cue::verb) return std::nullopt;
-  const std::optional<Case> written = m[4] == "рік" ? std::optional<Case>(Case::acc) : written_year_case(m[4]);
+  // рік after a preposition is its accusative ("на 1900 рік")
+  const std::optional<Case> written =
+      m[4] == year_noun(Case::acc, false) ? std::optional<Case>(Case::acc) : written_year_case(m[4]);
   const Case c = written ? *written : governor->cases[0];
   std::string out(m.str().substr(0, m.start(7) - m.start()));
   out += ordinal_words(parse_u64(m[7]), year_ordinal_form(c));
@@ -997,8 +995,8 @@ std::optional<std::string> read_elided_year_noun(const Match& m) {
 }
 
 std::string read_year_with_word(const Match& m) {
-  return std::string(m[1]) + ordinal_words(parse_u64(m[2]), form_for(YEAR_WORD_FORMS, m[3])) + " " +
-         std::string(m[3]);
+  const Case c = written_year_case(m[3]).value_or(Case::nom);
+  return std::string(m[1]) + ordinal_words(parse_u64(m[2]), year_ordinal_form(c)) + " " + std::string(m[3]);
 }
 
 std::string read_ordinal_year_suffix(const Match& m) {
@@ -1194,7 +1192,8 @@ std::string read_year_span_with_noun(const Match& m) {
   }
   std::string out = std::string(m[1]) + std::string(m[2]) + " " + ordinal_words(parse_u64(m[3]), "gen") + " " +
                     std::string(m[4]) + " " + ordinal_words(parse_u64(m[5]), year_ordinal_form(c)) + " ";
-  out += abbreviated ? year_noun(c, noun == "рр.") : noun;
+  const lexicon::YearWord* written = year_word(noun);
+  out += abbreviated ? year_noun(c, written && written->plural) : noun;
   return out;
 }
 
@@ -1244,13 +1243,13 @@ std::optional<std::string> read_season_years(const Match& m, std::string_view be
   bool year_noun_after = false;
   each(m.text().substr(m.end()), YEAR_NOUN_AHEAD(), [&](const Match& noun) {
     year_noun_after = true;
-    if (noun[1] == "рік" || noun[1] == "року" || noun[1] == "році" || noun[1] == "роком") {
+    if (is_written_singular_year_noun(noun[1])) {
       c = written_year_case(noun[1]).value_or(Case::nom);
     }
   });
   if (year_noun_after && !c) return std::nullopt;
   const std::string word = preceding_word(before);
-  if (!c && (word == "рік" || word == "року" || word == "році" || word == "роком")) {
+  if (!c && is_written_singular_year_noun(word)) {
     c = written_year_case(word).value_or(Case::nom);
   }
   const bool dash = m[2] != "/";
@@ -1299,27 +1298,39 @@ std::string read_labelled_reference(const Match& m) {
 // --- what a text holds, for the gates of the steps ------------------------------
 
 // The month stems every month pattern starts with, lower case and capitalised.
-constexpr std::array<std::string_view, 24> MONTH_STEMS = {
-    "січ", "лют", "бер", "квіт", "трав", "черв", "лип", "серп", "вер", "жовт", "лист", "груд",
-    "Січ", "Лют", "Бер", "Квіт", "Трав", "Черв", "Лип", "Серп", "Вер", "Жовт", "Лист", "Груд"};
+const std::vector<std::string>& MONTH_STEMS() {
+  static const std::vector<std::string> stems = [] {
+    std::vector<std::string> out;
+    for (const lexicon::Month& month : lexicon::MONTHS()) out.emplace_back(month.stem);
+    for (const lexicon::Month& month : lexicon::MONTHS()) out.push_back(capitalize_first_letter(month.stem));
+    return out;
+  }();
+  return stems;
+}
 
 // Whether a stem of MONTH_STEMS starts at `at`. Each stem opens with a
 // Cyrillic letter: the byte after its lead is looked up first, and the stems
 // are compared only where it is that of one of theirs.
 bool month_stem_at(std::string_view t, std::size_t at) {
-  static constexpr std::array<bool, 256> SECOND_BYTES = [] {
+  static const std::array<bool, 256> SECOND_BYTES = [] {
     std::array<bool, 256> bytes{};
-    for (std::string_view stem : MONTH_STEMS) bytes[static_cast<unsigned char>(stem[1])] = true;
+    for (const std::string& stem : MONTH_STEMS()) bytes[static_cast<unsigned char>(stem[1])] = true;
     return bytes;
   }();
   return at + 1 < t.size() && SECOND_BYTES[static_cast<unsigned char>(t[at + 1])] &&
-         starts_with_any(t, at, MONTH_STEMS);
+         starts_with_any(t, at, MONTH_STEMS());
 }
 
 // The lower-case stems NAMED_MONTH_YEAR reads (its month forms are lower
 // case only, after a character that is no Ukrainian letter).
-constexpr std::array<std::string_view, 12> LOWER_MONTH_STEMS = {
-    "січ", "лют", "бер", "квіт", "трав", "черв", "лип", "серп", "вер", "жовт", "лист", "груд"};
+const std::vector<std::string_view>& LOWER_MONTH_STEMS() {
+  static const std::vector<std::string_view> stems = [] {
+    std::vector<std::string_view> out;
+    for (const lexicon::Month& month : lexicon::MONTHS()) out.push_back(month.stem);
+    return out;
+  }();
+  return stems;
+}
 
 bool is_lower_letter_at(std::string_view t, std::size_t at) {  // [а-яєіїґ], two bytes at `at`
   if (at + 1 >= t.size()) return false;
@@ -1578,7 +1589,7 @@ struct DateShapes {
       if (!month_before && length == 4 && space_before) {
         std::size_t gap = start;
         while (gap > 0 && is_pattern_space(t[gap - 1])) --gap;
-        month_before = starts_with_any(t, lower_letters_before(t, gap), LOWER_MONTH_STEMS);
+        month_before = starts_with_any(t, lower_letters_before(t, gap), LOWER_MONTH_STEMS());
       }
       return false;
     });

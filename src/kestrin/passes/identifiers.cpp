@@ -271,7 +271,7 @@ std::string labelling_noun_pattern() {
   // Group 1: the character before; 2 the noun; 3 what stands between; 4 the
   // number, seven digits or more, no amount word after it.
   return "(^|[^А-Яа-яЄєІіЇїҐґA-Za-z0-9-])(" + alt + R"()(\s+|\s*:\s*)(\d{7,})(?![\d/]|[.,]\d))" +
-         R"((?!\s*(?:грн|грив|тис|млн|млрд|трлн|дол|євро|коп|%|UAH|USD|EUR)))";
+         R"((?!\s*(?:грн|грив|)" + SCALE_ABBREVIATION_ALT() + "|дол|євро|коп|%|UAH|USD|EUR))";
 }
 
 KESTRIN_REGEX(LABELLED_CODE, compile(labelling_noun_pattern()))
@@ -786,6 +786,10 @@ std::string read_governed_axis(const Match& m) {
   return std::string(m[1]) + std::string(m[2]) + " " + governed_degrees(parse_u64(m[3])) + " " + std::string(m[4]);
 }
 
+// The minutes and seconds of an angle are read as those of time, with the
+// time units' forms (units.tsv).
+const Unit& minute_words() { return *lexicon::time_unit(lexicon::TimeUnit::minute).unit; }
+
 std::string read_decimal_minutes(const Match& m) {
   const uint64_t degrees = parse_u64(m[2]), minutes = parse_u64(m[3]);
   const auto limit = static_cast<uint64_t>(limit_for(m[5]));
@@ -796,7 +800,7 @@ std::string read_decimal_minutes(const Match& m) {
   // Minutes with more fraction digits than there are fraction words read
   // those digits one by one.
   return std::string(m[1]) + number_to_words(degrees) + " " + std::string(degree_noun(degrees)) + " " +
-         decimal_to_words_or_digits(m[3], m[4]) + " хвилини " +
+         decimal_to_words_or_digits(m[3], m[4]) + " " + std::string(minute_words().decimal) + " " +
          std::string(coordinate_hemisphere(m[5]));
 }
 
@@ -831,15 +835,10 @@ std::string read_dms(const Match& m) {
   out += ' ';
   out += degree_noun(degrees);
   out += ' ';
-  out += number_words_for_gender(minutes, 'f');
-  out += ' ';
-  out += plural_form(minutes, "хвилина", "хвилини", "хвилин");
+  out += read_time_count(minutes, lexicon::TimeUnit::minute);
   if (m.matched(4)) {
-    const uint64_t seconds = parse_u64(m[4]);
     out += ' ';
-    out += number_words_for_gender(seconds, 'f');
-    out += ' ';
-    out += plural_form(seconds, "секунда", "секунди", "секунд");
+    out += read_time_count(parse_u64(m[4]), lexicon::TimeUnit::second);
   }
   out += ' ';
   out += coordinate_hemisphere(m[5]);
@@ -1089,8 +1088,8 @@ const std::array<IdentifierStep, 28> IDENTIFIER_STEPS{{
     {[](std::string_view t, const IdentifierShapes&) { return has_hex_before_hyphen(t); }, {}, {}, UUID,
      read_hyphenated_uuid},
     {nullptr, {}, {"uuid"}, COMPACT_UUID, read_compact_uuid},
-    {nullptr, {}, {"sha", "blake2", "md5"}, LABELLED_HASH, read_labelled_hash},
-    {nullptr, {}, {"isbn"}, ISBN, read_isbn},
+    {nullptr, {}, HASH_KEYS, LABELLED_HASH, read_labelled_hash},
+    {nullptr, {}, {ISBN_KEY}, ISBN, read_isbn},
     {ANY_DIGIT, {}, {"issn"}, ISSN, read_issn},
     {nullptr, {}, {"vin"}, VIN, read_vin},
     {nullptr, {}, {"swift", "bic"}, SWIFT, read_swift},

@@ -1312,16 +1312,32 @@ struct PageShapes {
   }
 };
 
-// Whether `words` (a list of abbreviations and words, matched as written)
-// end the text before `end`, then an optional '.' and white space: the head
-// of a section range ("ст. 5–7", "пп. 1.2–1.4").
-bool section_word_before(std::string_view t, std::size_t end, std::initializer_list<std::string_view> words) {
+// The words that may head a section range: every abbreviation of
+// section_nouns.tsv and every form of its nouns, lower case. The range
+// patterns read fewer ("ст", "статті", "пп", "п.п", "підпункти" ...); each of
+// theirs ends with one of these.
+const std::vector<std::string_view>& SECTION_HEADS() {
+  static const std::vector<std::string_view> words = [] {
+    std::vector<std::string_view> out;
+    for (const lexicon::SectionNoun& noun : lexicon::SECTION_NOUNS()) {
+      for (std::string_view abbreviation : space_separated(noun.abbreviations)) out.push_back(abbreviation);
+      if (const WordForms* forms = readers::ABBREVIATION_FORMS().find(noun.word)) {
+        out.insert(out.end(), forms->singular.begin(), forms->singular.end());
+        out.insert(out.end(), forms->plural.begin(), forms->plural.end());
+      }
+    }
+    return out;
+  }();
+  return words;
+}
+
+// Whether one of SECTION_HEADS, matched as written, ends the text before
+// `end`, then an optional '.' and white space: the head of a section range
+// ("ст. 5–7", "пп. 1.2–1.4").
+bool section_word_before(std::string_view t, std::size_t end) {
   end = skip_back_spaces(t, end);
   if (end > 0 && t[end - 1] == '.') --end;
-  for (std::string_view word : words) {
-    if (t.substr(0, end).ends_with(word)) return true;
-  }
-  return false;
+  return std::ranges::any_of(SECTION_HEADS(), [&](std::string_view word) { return t.substr(0, end).ends_with(word); });
 }
 
 // What the section-range patterns need before a dash and white space
@@ -1345,13 +1361,12 @@ struct SectionShapes {
       std::size_t start = end;
       while (start > 0 && is_ascii_digit(static_cast<unsigned char>(t[start - 1]))) --start;
       if (start < end) {
-        range = range || section_word_before(t, start, {"ст", "статті", "ч", "частини", "пп", "підпункти", "п",
-                                                        "пункти", "абз", "розд", "гл", "табл", "рис"});
+        range = range || section_word_before(t, start);
         written = written || (skip_back_spaces(t, start) < start &&
                               section_word(preceding_word(t.substr(0, start)), {}).has_value());
       }
       while (start > 0 && (is_ascii_digit(static_cast<unsigned char>(t[start - 1])) || t[start - 1] == '.')) --start;
-      if (start < end) dotted = dotted || section_word_before(t, start, {"пп", "п.п", "п. п", "підпункти"});
+      if (start < end) dotted = dotted || section_word_before(t, start);
     }
   }
 };

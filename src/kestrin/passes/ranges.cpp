@@ -20,6 +20,7 @@
 // After the distributive по each bound takes its own case (по одній–три
 // копійки).
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,7 @@
 
 #include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
+#include "kestrin/internal_error.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
@@ -136,7 +138,7 @@ KESTRIN_REGEX(MEASUREMENT_DASH,
 // after the spelled multiplier): groups 1 left context, 2 and 3 the bounds, 4 the multiplier, 5 the
 // unit or token.
 std::string multiplied() {
-  return joined({R"(\s*(тис|млн|млрд|трлн)(?:\.|(?![А-Яа-яЄєІіЇїҐґA-Za-z]))(?:\s*()", UNIT_ALT(), "|",
+  return joined({R"(\s*()", SCALE_ABBREVIATION_ALT(), R"()(?:\.|(?![А-Яа-яЄєІіЇїҐґA-Za-z]))(?:\s*()", UNIT_ALT(), "|",
                  CURRENCY_TOKEN_ALT(), R"()(?![А-Яа-яЄєІіЇїҐґA-Za-z/]))?)"});
 }
 KESTRIN_REGEX(MULTIPLIER_DASH, compile_parts({LEFT_CONTEXT, number(), DASH(), number(), multiplied()}))
@@ -826,17 +828,16 @@ void currency_range(const Ranges& r, const Match& m, std::string_view before, st
 // ------------------------------------------------------------- multipliers
 
 
-// The scale noun of a multiplier abbreviation: one, few, many, genitive singular.
+// The scale noun of a multiplier abbreviation (scale_words.tsv, its forms a
+// row of abbreviation_forms.tsv): one, few, many, genitive singular.
 std::optional<Forms> scale_forms(std::string_view abbreviation, Gender& gender) {
   gender = Gender::masculine;
-  if (abbreviation == "тис") {
-    gender = Gender::feminine;
-    return Forms{"тисяча", "тисячі", "тисяч", "тисячі"};
-  }
-  if (abbreviation == "млн") return Forms{"мільйон", "мільйони", "мільйонів", "мільйона"};
-  if (abbreviation == "млрд") return Forms{"мільярд", "мільярди", "мільярдів", "мільярда"};
-  if (abbreviation == "трлн") return Forms{"трильйон", "трильйони", "трильйонів", "трильйона"};
-  return std::nullopt;
+  const auto scale = std::ranges::find(lexicon::SCALE_WORDS(), abbreviation, &lexicon::ScaleWord::abbreviation);
+  if (scale == lexicon::SCALE_WORDS().end()) return std::nullopt;
+  const WordForms* forms = readers::ABBREVIATION_FORMS().find(scale->word);
+  if (forms == nullptr) throw InternalError("abbreviation forms: no row for " + std::string(scale->word));
+  gender = scale->gender;
+  return Forms{forms->singular[0], forms->plural[0], forms->plural[1], forms->singular[1]};
 }
 
 // "10–15 тис. км" -> "десять п'ятнадцять тисяч кілометрів": the bounds count
@@ -1123,7 +1124,7 @@ struct RangeShapes {
   bool unit_after = false;         // a unit with no letter after it
   bool temperature_after = false;  // the start of a temperature unit
   bool token_after = false;        // a currency token
-  bool multiplier_after = false;   // тис, млн, млрд or трлн
+  bool multiplier_after = false;   // a scale abbreviation (тис, млн, ...)
   bool percent_after = false;      // '%'
   // Before a dash and white space: a currency token, white space, a number.
   bool token_before = false;
@@ -1177,7 +1178,7 @@ struct RangeShapes {
       const std::size_t at = skip_pattern_spaces(t, number_end(t, bound));
       if (at >= t.size()) continue;
       percent_after = percent_after || t[at] == '%';
-      multiplier_after = multiplier_after || starts_with_any(t, at, {"тис", "млн", "млрд", "трлн"});
+      multiplier_after = multiplier_after || starts_with_any(t, at, SCALE_ABBREVIATIONS());
       temperature_after = temperature_after || temperature_unit_starts(t, at);
       token_after = token_after || currency_token_at(t, at);
       unit_after = unit_after || unit_at(t, at);

@@ -7,12 +7,24 @@
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "kestrin/agreement.hpp"
 #include "kestrin/passes/abbreviations/scan.hpp"
 #include "kestrin/text.hpp"
 
 namespace kestrin::abbreviations {
+
+const std::vector<AbbreviatedNoun>& SECTION_ABBREVIATIONS() {
+  static const std::vector<AbbreviatedNoun> table = [] {
+    std::vector<AbbreviatedNoun> out;
+    for (const lexicon::SectionNoun& noun : lexicon::SECTION_NOUNS()) {
+      for (std::string_view abbreviation : space_separated(noun.abbreviations)) out.push_back({abbreviation, noun.word});
+    }
+    return out;
+  }();
+  return table;
+}
 
 const WordForms* forms_of(std::string_view word) { return readers::ABBREVIATION_FORMS().find(word); }
 
@@ -164,7 +176,7 @@ std::optional<Case> coordinated_section_case(std::string_view before, std::strin
       const std::size_t stop = token.find('.');
       const std::string_view letters = token.substr(0, stop);
       const bool number = !token.empty() && is_ascii_digit(cp_at(token, 0));
-      if (!number && (stop == std::string_view::npos || noun_word(SECTION_NOUNS, lower_text(letters)).empty())) break;
+      if (!number && (stop == std::string_view::npos || noun_word(SECTION_ABBREVIATIONS(), lower_text(letters)).empty())) break;
       rest = left;
       if (!number && lower_text(letters) == key) {
         earlier = left;

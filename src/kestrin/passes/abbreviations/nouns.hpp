@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kestrin/cases.hpp"
 #include "kestrin/lexicon.hpp"
@@ -36,16 +37,13 @@ inline constexpr std::array<AbbreviatedNoun, 22> ADDRESS_NOUNS{{
     {"пов", "поверх"},    {"обл", "область"},    {"р-н", "район"},
 }};
 
-// The divisions of a document, and its figures and tables.
-inline constexpr std::array<AbbreviatedNoun, 11> SECTION_NOUNS{{
-    {"ст", "стаття"},   {"ч", "частина"}, {"пп", "підпункт"},  {"п", "пункт"},     {"абз", "абзац"},
-    {"розд", "розділ"}, {"гл", "глава"},  {"табл", "таблиця"}, {"рис", "рисунок"}, {"мал", "малюнок"},
-    {"т", "том"},
-}};
+// The divisions of a document, and its figures and tables: every
+// abbreviation of section_nouns.tsv with its noun, in table order.
+const std::vector<AbbreviatedNoun>& SECTION_ABBREVIATIONS();
 
 // The word an abbreviation of `table` stands for; nothing when it is none.
-template <std::size_t N>
-std::string_view noun_word(const std::array<AbbreviatedNoun, N>& table, std::string_view key) {
+template <class Table>
+std::string_view noun_word(const Table& table, std::string_view key) {
   for (const AbbreviatedNoun& noun : table)
     if (noun.key == key) return noun.word;
   return {};

@@ -3,9 +3,10 @@
 // case its context asks for: the governing word before it ("до ч." -> "до
 // частини"), the genitive inside a chain of sections ("п. 6 ч. 2 ст. 115" ->
 // "пункт шостий частини другої статті сто п'ятнадцятої"), the case of the
-// same section it is coordinated with. After стаття, частина, пункт,
-// підпункт, абзац, розділ and глава the number is an ordinal that agrees with
-// the noun; after рисунок, таблиця it stays a cardinal label.
+// same section it is coordinated with. The nouns and their abbreviations
+// are those of section_nouns.tsv: after an ordinal one (стаття, частина,
+// пункт ...) the number is an ordinal that agrees with the noun; after a
+// label (рисунок, таблиця) it stays a cardinal.
 
 #include <algorithm>
 #include <cstdint>
@@ -32,11 +33,19 @@ using namespace abbreviations;
 
 namespace {
 
-bool takes_ordinal(std::string_view word) {
-  for (std::string_view w : ORDINAL_SECTION_NOUNS)
-    if (w == word) return true;
-  return false;
+// The sections a number after names by an agreeing ordinal ("статтею
+// п'ятою", "пункт шостий"), in table order.
+const std::vector<std::string_view>& ORDINAL_SECTIONS() {
+  static const std::vector<std::string_view> words = [] {
+    std::vector<std::string_view> out;
+    for (const lexicon::SectionNoun& noun : lexicon::SECTION_NOUNS())
+      if (noun.ordinal) out.push_back(noun.word);
+    return out;
+  }();
+  return words;
 }
+
+bool takes_ordinal(std::string_view word) { return std::ranges::find(ORDINAL_SECTIONS(), word) != ORDINAL_SECTIONS().end(); }
 
 // The forms of a section noun read with an ordinal: every one has a row.
 const WordForms& ordinal_section_forms(std::string_view noun) {
@@ -50,7 +59,7 @@ const WordForms& ordinal_section_forms(std::string_view noun) {
 const std::string& SECTION_WORD_ALT() {
   static const std::string alt = [] {
     std::vector<std::string> words;
-    for (std::string_view noun : ORDINAL_SECTION_NOUNS) {
+    for (std::string_view noun : ORDINAL_SECTIONS()) {
       const WordForms& forms = ordinal_section_forms(noun);
       for (const auto* row : {&forms.singular, &forms.plural}) {
         for (std::string_view form : *row) {
@@ -100,8 +109,8 @@ std::optional<std::uint64_t> roman_number(std::string_view written) {
 // ("статтями 59, 60", "у статтях 111 та 113"); group 6: a Roman numeral
 // after it. A number that goes on (a decimal, a range) stays for later
 // passes, and the abbreviation alone is expanded.
-// Every abbreviation of group 2 is a key of SECTION_NOUNS; group 3 holds
-// the forms of ORDINAL_SECTION_NOUNS. section_places tells where to try it.
+// Every abbreviation of group 2 is a key of SECTION_ABBREVIATIONS; group 3
+// holds the forms of ORDINAL_SECTIONS. section_places tells where to try it.
 const std::string& SECTION_PATTERN() {
   static const std::string pattern =
       joined({R"((^|[^А-Яа-яЄєІіЇїҐґA-Za-z'’]))",
@@ -130,7 +139,7 @@ std::string expand_section_abbreviation(const Match& m, std::string_view before)
       each(before, TRAILING_ROMAN(), [&](const Match& roman) { century = valid_roman(roman[1]); });
       if (century) return std::string(m.str());
     }
-    word = noun_word(SECTION_NOUNS, key);
+    word = noun_word(SECTION_ABBREVIATIONS(), key);
     if (word.empty()) return std::string(m.str());
     // After a number "т." is tonnes; "т." reads as a volume before its number only.
     if (key == "т" && (ends_with_number(text_before) || !m.matched(4))) return std::string(m.str());
@@ -210,7 +219,7 @@ std::size_t section_window_end(std::string_view text, std::size_t end) {
   return after_characters(text, skip_while(text, end, is_section_tail_char), 2);
 }
 
-// The parts of the forms of ORDINAL_SECTION_NOUNS that every form of a noun
+// The parts of the forms of ORDINAL_SECTIONS that every form of a noun
 // holds after its first letter (стат -> "тат"), two Cyrillic letters at
 // least, found by their first two.
 struct SectionStems {
@@ -221,16 +230,11 @@ struct SectionStems {
 const SectionStems& SECTION_STEMS() {
   static const SectionStems stems = [] {
     std::vector<std::string> out;
-    for (std::string_view noun : ORDINAL_SECTION_NOUNS) {
+    for (std::string_view noun : ORDINAL_SECTIONS()) {
       const WordForms& forms = ordinal_section_forms(noun);
       std::string_view common = noun;
       for (const auto* row : {&forms.singular, &forms.plural}) {
-        for (std::string_view form : *row) {
-          std::size_t n = 0;
-          while (n < common.size() && n < form.size() && common[n] == form[n]) ++n;
-          while (n > 0 && n < common.size() && (static_cast<unsigned char>(common[n]) & 0xC0) == 0x80) --n;
-          common = common.substr(0, n);
-        }
+        for (std::string_view form : *row) common = common_start(common, form);
       }
       std::size_t first = 0;
       if (!common.empty()) next_cp(common, first);
@@ -247,7 +251,7 @@ const SectionStems& SECTION_STEMS() {
 }
 
 // Where the section pattern may match: before each abbreviation of
-// SECTION_NOUNS that a full stop follows, and before each word that holds a
+// SECTION_ABBREVIATIONS that a full stop follows, and before each word that holds a
 // stem of a section noun and white space follows; only where no letter
 // stands before it (the pattern's context group), the match starting one
 // character earlier.
@@ -265,7 +269,7 @@ std::vector<Place> section_places(std::string_view text) {
     std::string key;
     append_cp(key, lower_cp(next_cp(text, first)));
     key += text.substr(first, stop - first);
-    if (!noun_word(SECTION_NOUNS, key).empty()) add(word, stop);
+    if (!noun_word(SECTION_ABBREVIATIONS(), key).empty()) add(word, stop);
   }
   const SectionStems& stems = SECTION_STEMS();
   // A written-out section opens a word with a letter of two bytes, its stem right after it.

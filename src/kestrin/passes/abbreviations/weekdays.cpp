@@ -1,7 +1,6 @@
 // Weekdays in a schedule: "Пн–Пт" as "з понеділка по п'ятницю", and "сб,
 // нд" before their hours or "вихідний" as "у суботу, у неділю".
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "kestrin/internal_error.hpp"
+#include "kestrin/lexicon.hpp"
 #include "kestrin/passes/abbreviations/abbreviations.hpp"
 #include "kestrin/passes/abbreviations/scan.hpp"
 #include "kestrin/re.hpp"
@@ -18,29 +18,12 @@ namespace kestrin::abbreviations {
 
 namespace {
 
-struct Weekday {
-  std::string_view abbreviation;  // lower-cased, as a schedule writes it
-  std::string_view genitive;      // з понеділка
-  std::string_view accusative;    // по п'ятницю, у неділю
-};
-
-// Monday first.
-constexpr std::array<Weekday, 7> WEEKDAYS = {{
-    {"пн", "понеділка", "понеділок"},
-    {"вт", "вівторка", "вівторок"},
-    {"ср", "середи", "середу"},
-    {"чт", "четверга", "четвер"},
-    {"пт", "п'ятниці", "п'ятницю"},
-    {"сб", "суботи", "суботу"},
-    {"нд", "неділі", "неділю"},
-}};
-
 // Every weekday abbreviation as lower case, a capital first letter or all
 // capitals, day by day. Every form is two Cyrillic letters, four bytes.
 const std::vector<std::string>& WEEKDAY_FORMS() {
   static const std::vector<std::string> forms = [] {
     std::vector<std::string> out;
-    for (const Weekday& day : WEEKDAYS) {
+    for (const lexicon::Weekday& day : lexicon::WEEKDAYS()) {
       const std::string title = capitalize_first_letter(day.abbreviation);
       const std::string upper = title.substr(0, 2) + capitalize_first_letter(day.abbreviation.substr(2));
       for (const std::string& form : {std::string(day.abbreviation), title, upper}) {
@@ -79,9 +62,9 @@ KESTRIN_REGEX(WEEKDAY_LIST,
                       R"((?=\s*[:–—-]?\s*(?:\d{1,2}(?:[:.]\d\d|\s*[–—-]\s*\d{1,2}(?!\d))|[Вв]ихідн|ВИХІДН)))"))
 KESTRIN_REGEX(WEEKDAY_ONE, compile(WEEKDAY_ALT()))
 
-const Weekday& weekday_of(std::string_view written) {
+const lexicon::Weekday& weekday_of(std::string_view written) {
   const std::string lower = lower_text(written.substr(0, written.find('.')));
-  for (const Weekday& day : WEEKDAYS) {
+  for (const lexicon::Weekday& day : lexicon::WEEKDAYS()) {
     if (day.abbreviation == lower) return day;
   }
   throw InternalError("weekday table: no day " + lower);

@@ -21,6 +21,7 @@
 #include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
 #include "kestrin/cases.hpp"
+#include "kestrin/internal_error.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/passes.hpp"
@@ -67,18 +68,23 @@ KESTRIN_REGEX(COMPOUND_UNIT,
                               R"(\s*(?:·|\*|/)\s*)", ATOM_PATTERN_TEXT(), R"((?:\s*(?:·|\*|/)\s*)",
                               ATOM_PATTERN_TEXT(), R"()*)(?!\s*/))", NO_LETTER_AFTER})))
 
-// The one forms that change after "/" (per hour reads "на годину").
-constexpr std::array<std::pair<std::string_view, std::string_view>, 7> ACCUSATIVE_FORMS = {{
+constexpr std::array<lexicon::TimeUnit, 3> TIME_UNITS = {lexicon::TimeUnit::hour, lexicon::TimeUnit::minute,
+                                                         lexicon::TimeUnit::second};
+
+// The one forms that change after "/" (per hour reads "на годину"): those of
+// the time units and of these.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> ACCUSATIVE_FORMS = {{
     {"миля", "милю"},
     {"тонна", "тонну"},
     {"унція", "унцію"},
-    {"година", "годину"},
-    {"хвилина", "хвилину"},
-    {"секунда", "секунду"},
     {"атмосфера", "атмосферу"},
 }};
 
 std::string_view accusative_form(std::string_view one) {
+  for (lexicon::TimeUnit unit : TIME_UNITS) {
+    const lexicon::TimeUnitWords& words = lexicon::time_unit(unit);
+    if (words.unit->one == one) return words.forms->singular[static_cast<std::size_t>(Case::acc)];
+  }
   for (const auto& [nominative, accusative] : ACCUSATIVE_FORMS) {
     if (nominative == one) return accusative;
   }
@@ -145,7 +151,8 @@ std::optional<std::string> rate_words(std::string_view compound, std::string_vie
     out = factor_words(head, number, true, false);
   }
   if (!out) return std::nullopt;
-  const bool time = denominator.unit->one == "секунда" || denominator.unit->one == "хвилина";
+  const bool time = denominator.unit->one == lexicon::time_unit(lexicon::TimeUnit::second).unit->one ||
+                    denominator.unit->one == lexicon::time_unit(lexicon::TimeUnit::minute).unit->one;
   *out += time ? " за " : " на ";
   *out += accusative_form(denominator.unit->one);
   *out += denominator.suffix;
@@ -288,8 +295,20 @@ bool per_slash_owner(std::string_view text, std::size_t slash) {
   return letters >= 2 && find_unit(word) != nullptr;
 }
 
-constexpr std::array<std::string_view, 4> MULTIPLIER_STEMS = {"тисяч", "мільйон", "мільярд",
-                                                              "трильйон"};
+// The stems of the scale words ("тисяч", "мільйон", ...), each opening with
+// two Cyrillic letters of two bytes (UNIT_WORD_STARTS tells words apart by them).
+const std::vector<std::string_view>& MULTIPLIER_STEMS() {
+  static const std::vector<std::string_view> stems = [] {
+    std::vector<std::string_view> out = lexicon::SCALE_WORD_STEMS();
+    for (std::string_view stem : out) {
+      if (stem.size() < 4 || static_cast<unsigned char>(stem[0]) < 0xC0 || static_cast<unsigned char>(stem[2]) < 0xC0) {
+        throw InternalError("scale word stem not of two Cyrillic letters: " + quoted(stem));
+      }
+    }
+    return out;
+  }();
+  return stems;
+}
 
 // Is the word before a slash at `slash` a count: a number ("4000/мкл") or
 // a multiplier ("тис./мкл", "тисяч/мкл")? What it counts is per the unit
@@ -302,10 +321,10 @@ bool count_before_slash(std::string_view text, std::size_t slash) {
   const std::string lower = lower_text(word);
   if (unit_named(lower) != nullptr || readers::COUNTED_NOUNS().find(lower) != nullptr) return true;
   if (word.ends_with('.')) word.remove_suffix(1);
-  for (std::string_view stem : {"тис", "млн", "млрд", "трлн"}) {
-    if (word == stem) return true;
+  for (const lexicon::ScaleWord& scale : lexicon::SCALE_WORDS()) {
+    if (word == scale.abbreviation) return true;
   }
-  return std::any_of(MULTIPLIER_STEMS.begin(), MULTIPLIER_STEMS.end(),
+  return std::any_of(MULTIPLIER_STEMS().begin(), MULTIPLIER_STEMS().end(),
                      [&](std::string_view stem) { return word.starts_with(stem); });
 }
 
@@ -388,7 +407,7 @@ void read_bare_unit(const Match& m, std::string& out) {
     const bool per = word == "за" || word == "на";
     // a multiplier word that ends its sentence ("36 млн. В Україні") counts nothing after it
     const bool after_multiplier =
-        !word.ends_with('.') && std::any_of(MULTIPLIER_STEMS.begin(), MULTIPLIER_STEMS.end(),
+        !word.ends_with('.') && std::any_of(MULTIPLIER_STEMS().begin(), MULTIPLIER_STEMS().end(),
                                             [&](std::string_view stem) { return word.starts_with(stem); });
     // a price per unit: "за кг", "за кВт-год" (a key of one letter after "за" is
     // too often something else: "за с. Пишне")
@@ -446,10 +465,7 @@ bool unit_after_stem(std::string_view text, std::size_t end) {
 // A price per unit: "за кг".
 constexpr std::string_view PER_WORD = "за";
 
-// "за" and each multiplier stem open with two Cyrillic letters of two bytes.
-static_assert(std::all_of(MULTIPLIER_STEMS.begin(), MULTIPLIER_STEMS.end(), [](std::string_view stem) {
-  return stem.size() >= 4 && static_cast<unsigned char>(stem[0]) >= 0xC0 && static_cast<unsigned char>(stem[2]) >= 0xC0;
-}));
+// "за", as each multiplier stem, opens with two Cyrillic letters of two bytes.
 static_assert(PER_WORD.size() >= 4 && static_cast<unsigned char>(PER_WORD[0]) >= 0xC0 &&
               static_cast<unsigned char>(PER_WORD[2]) >= 0xC0);
 
@@ -466,7 +482,7 @@ std::uint16_t letter_bytes_at(std::string_view text, std::size_t at) {
 const std::bitset<65536>& UNIT_WORD_STARTS() {
   static const std::bitset<65536> starts = [] {
     std::bitset<65536> out;
-    std::vector<std::string_view> words(MULTIPLIER_STEMS.begin(), MULTIPLIER_STEMS.end());
+    std::vector<std::string_view> words(MULTIPLIER_STEMS().begin(), MULTIPLIER_STEMS().end());
     words.push_back(PER_WORD);
     for (std::string_view word : words) {
       std::array<std::string, 2> letters;  // each letter small and capital
@@ -504,7 +520,7 @@ bool unit_after_word_at(std::string_view text, std::size_t at, bool bracket) {
     if (key > at + PER_WORD.size() && unit_key_at(text, key)) return true;
   }
   if (bracket) return false;
-  return std::any_of(MULTIPLIER_STEMS.begin(), MULTIPLIER_STEMS.end(), [&](std::string_view stem) {
+  return std::any_of(MULTIPLIER_STEMS().begin(), MULTIPLIER_STEMS().end(), [&](std::string_view stem) {
     return starts_with_letters_caseless(text, at, stem) && unit_after_stem(text, at + stem.size());
   });
 }

@@ -1,5 +1,5 @@
-// Multipliers: a number with one of the scale abbreviations тис, млн, млрд,
-// трлн, read as the number and the full scale word in the agreeing form
+// Multipliers: a number with one of the scale abbreviations of
+// scale_words.tsv (тис, млн, млрд, трлн), read as the number and the full scale word in the agreeing form
 // ("5 тис" -> "п'ять тисяч"). After a governing word (the shared table of
 // agreement) both take the case it governs ("понад 5 млн" -> "понад п'ять
 // мільйонів", "до 5 тис" -> "до п'яти тисяч"); a decimal takes that case and
@@ -13,14 +13,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
 #include "kestrin/cases.hpp"
+#include "kestrin/internal_error.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/passes.hpp"
 #include "kestrin/passes/units/units.hpp"
+#include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
 #include "kestrin/sentence_stop.hpp"
 #include "kestrin/text.hpp"
@@ -54,52 +57,68 @@ std::optional<Case> governing_case(std::string_view before, std::string_view aft
 
 namespace multipliers {
 
-// A number with a scale abbreviation; group 3 is the dot after it. The word
-// before it is looked up in the text before the match.
-KESTRIN_REGEX(GOVERNED,
-              compile_i(R"((?<![\d.,])(\d+(?:[.,]\d+)?)\s*(тис|млн|млрд|трлн)(\.(?=[а-яіїєґ])|\.?(?![а-яіїєґ])))"))
-
-// Thousands and the rest of a count written apart: "31 тис. 93"; group 1
-// the thousands, 2 the rest.
-KESTRIN_REGEX(THOUSANDS_AND_REST,
-              compile(R"((?<![\d.,])(\d{1,3})\s*тис\.?\s+(\d{1,3})(?![\d]|[.,]\d|\s*(?:тис|млн|млрд|трлн)))"))
-
-// Any other number with a scale abbreviation; group 3 is the dot after it
-// (also one glued to the next word: "5 тис.га").
-KESTRIN_REGEX(PLAIN, compile_i(R"(\b(\d+(?:[.,]\d+)?)\s*(тис|млн|млрд|трлн)(\.(?=[а-яіїєґ])|\.?(?![а-яіїєґ])))"))
-
 // The scale word in its six cases (nom, gen, dat, acc, ins, loc), singular
 // and plural.
 using Forms = std::array<std::string_view, 6>;
 
 struct Multiplier {
   std::string_view abbreviation;
+  std::uint64_t value = 0;
   std::string_view one, few, many, genitive_singular;
-  bool feminine;
+  bool feminine = false;
   Forms singular, plural;
 };
 
-constexpr std::array<Multiplier, 4> MULTIPLIERS = {{
-    {"тис", "тисяча", "тисячі", "тисяч", "тисячі", true,
-     {"тисяча", "тисячі", "тисячі", "тисячу", "тисячею", "тисячі"},
-     {"тисячі", "тисяч", "тисячам", "тисячі", "тисячами", "тисячах"}},
-    {"млн", "мільйон", "мільйони", "мільйонів", "мільйона", false,
-     {"мільйон", "мільйона", "мільйону", "мільйон", "мільйоном", "мільйоні"},
-     {"мільйони", "мільйонів", "мільйонам", "мільйони", "мільйонами", "мільйонах"}},
-    {"млрд", "мільярд", "мільярди", "мільярдів", "мільярда", false,
-     {"мільярд", "мільярда", "мільярду", "мільярд", "мільярдом", "мільярді"},
-     {"мільярди", "мільярдів", "мільярдам", "мільярди", "мільярдами", "мільярдах"}},
-    {"трлн", "трильйон", "трильйони", "трильйонів", "трильйона", false,
-     {"трильйон", "трильйона", "трильйону", "трильйон", "трильйоном", "трильйоні"},
-     {"трильйони", "трильйонів", "трильйонам", "трильйони", "трильйонами", "трильйонах"}},
-}};
+// Every scale word of scale_words.tsv with its forms (its row of
+// abbreviation_forms.tsv), in table order.
+const std::vector<Multiplier>& MULTIPLIERS() {
+  static const std::vector<Multiplier> table = [] {
+    std::vector<Multiplier> out;
+    for (const lexicon::ScaleWord& scale : lexicon::SCALE_WORDS()) {
+      const WordForms* forms = readers::ABBREVIATION_FORMS().find(scale.word);
+      if (forms == nullptr) throw InternalError("abbreviation forms: no row for " + std::string(scale.word));
+      out.push_back(Multiplier{scale.abbreviation, scale.value, forms->singular[0], forms->plural[0],
+                               forms->plural[1], forms->singular[1], scale.gender == Gender::feminine,
+                               forms->singular, forms->plural});
+    }
+    return out;
+  }();
+  return table;
+}
 
 const Multiplier* find_multiplier(std::string_view abbreviation) {
-  for (const Multiplier& m : MULTIPLIERS) {
+  for (const Multiplier& m : MULTIPLIERS()) {
     if (m.abbreviation == abbreviation) return &m;
   }
   return nullptr;
 }
+
+// The scale word of a thousand.
+const Multiplier& THOUSAND() {
+  static const Multiplier& thousand = []() -> const Multiplier& {
+    for (const Multiplier& m : MULTIPLIERS()) {
+      if (m.value == 1000) return m;
+    }
+    throw InternalError("scale words: no row for a thousand");
+  }();
+  return thousand;
+}
+
+// A number with a scale abbreviation; group 3 is the dot after it. The word
+// before it is looked up in the text before the match.
+KESTRIN_REGEX(GOVERNED, compile_i(joined({R"((?<![\d.,])(\d+(?:[.,]\d+)?)\s*()", SCALE_ABBREVIATION_ALT(),
+                                          R"()(\.(?=[а-яіїєґ])|\.?(?![а-яіїєґ])))"})))
+
+// Thousands and the rest of a count written apart: "31 тис. 93"; group 1
+// the thousands, 2 the rest.
+KESTRIN_REGEX(THOUSANDS_AND_REST,
+              compile(joined({R"((?<![\d.,])(\d{1,3})\s*)", escape_alternation(THOUSAND().abbreviation),
+                              R"(\.?\s+(\d{1,3})(?![\d]|[.,]\d|\s*(?:)", SCALE_ABBREVIATION_ALT(), "))"})))
+
+// Any other number with a scale abbreviation; group 3 is the dot after it
+// (also one glued to the next word: "5 тис.га").
+KESTRIN_REGEX(PLAIN, compile_i(joined({R"(\b(\d+(?:[.,]\d+)?)\s*()", SCALE_ABBREVIATION_ALT(),
+                                       R"()(\.(?=[а-яіїєґ])|\.?(?![а-яіїєґ])))"})))
 
 // The full stop of a scale abbreviation is the sentence's where it would end
 // one, but never before a unit: "10 тис. Мт" counts megatonnes. One glued to
@@ -183,7 +202,7 @@ void read_thousands_and_rest(const Match& match, std::string_view, std::string_v
   const Gender gender = agreement ? agreement->gender : Gender::masculine;
   out.append(count_words(*thousands, c, Gender::feminine))
       .append(" ")
-      .append(scale_noun(MULTIPLIERS.front(), match[1], c))
+      .append(scale_noun(THOUSAND(), match[1], c))
       .append(" ")
       .append(count_words(*rest, c, gender));
 }
@@ -214,8 +233,6 @@ void read_plain(const Match& match, std::string_view, std::string_view, std::str
   if (!match[3].empty()) out.append(scale_full_stop(match));
 }
 
-constexpr std::array<std::string_view, 4> SCALE_ABBREVIATIONS = {"тис", "млн", "млрд", "трлн"};
-
 }  // namespace multipliers
 
 }  // namespace
@@ -224,10 +241,10 @@ std::string normalize_multipliers(std::string_view text, bool governed_only) {
   using namespace multipliers;
   // Both patterns need a run of digits, optional white space and a scale
   // abbreviation (their numbers end in a digit).
-  if (!word_after_number(text, SCALE_ABBREVIATIONS)) return std::string(text);  // nothing to read
+  if (!word_after_number(text, SCALE_ABBREVIATIONS())) return std::string(text);  // nothing to read
   const std::string whole = sub_around(text, THOUSANDS_AND_REST(), read_thousands_and_rest);
   std::string governed = sub_around(whole, GOVERNED(), read_governed);
-  if (governed_only || !word_after_number(governed, SCALE_ABBREVIATIONS)) return governed;
+  if (governed_only || !word_after_number(governed, SCALE_ABBREVIATIONS())) return governed;
   return sub_around(governed, PLAIN(), read_plain);
 }
 

@@ -95,26 +95,9 @@ KESTRIN_REGEX(RATIO, compile(R"((^|[^\dA-Za-z:])(\d+):(\d+)(?![\d:]))"))
 KESTRIN_REGEX(SPACED_SCORES, compile(R"((^|[^\d:])(\d{1,3}:\s?\d{1,3}(?:\s*,\s*\d{1,3}:\s?\d{1,3})*)(?![\d:]))"))
 KESTRIN_REGEX(SCORE_PAIR, compile(R"((\d{1,3}):\s?(\d{1,3}))"))
 
-struct ZoneName {
-  std::string_view zone;    // lower-case IANA name
-  std::string_view phrase;  // said after the clock time
-};
-
-constexpr std::array<ZoneName, 6> ZONE_NAMES = {{
-    {"europe/kyiv", "за київським часом"},
-    {"europe/london", "за лондонським часом"},
-    {"europe/warsaw", "за варшавським часом"},
-    {"america/new_york", "за нью-йоркським часом"},
-    {"america/los_angeles", "за лос-анджелеським часом"},
-    {"asia/tokyo", "за токійським часом"},
-}};
-
 std::optional<std::string_view> zone_phrase(std::string_view zone) {
-  const std::string lower = lower_text(zone);
-  for (const ZoneName& row : ZONE_NAMES) {
-    if (row.zone == lower) return row.phrase;
-  }
-  return std::nullopt;
+  const TimeZone* found = readers::TIME_ZONES().find(lower_text(zone));
+  return found ? std::optional<std::string_view>(found->phrase) : std::nullopt;
 }
 
 // The spoken time: "опівночі" for 0:00 and 24:00; otherwise, where a case
@@ -127,8 +110,8 @@ std::string clock_words(uint64_t hours, uint64_t minutes, bool has_seconds, uint
   if ((hours == 0 || hours == 24) && minutes == 0 && !seconds_count) return "опівночі";
   if (governed) return clock_time_words(hours, minutes, seconds_count ? seconds : 0, *governed);
   std::string out = hours_words(hours);
-  if (minutes != 0) out += " " + minutes_words(minutes, "хвилина", "хвилини", "хвилин");
-  if (seconds_count) out += " " + minutes_words(seconds, "секунда", "секунди", "секунд");
+  if (minutes != 0) out += " " + read_time_count(minutes, lexicon::TimeUnit::minute);
+  if (seconds_count) out += " " + read_time_count(seconds, lexicon::TimeUnit::second);
   return out;
 }
 
@@ -195,13 +178,6 @@ std::optional<Case> list_clock_case(std::string_view text) {
 
 // --- spans of time: durations and race times --------------------------------------
 
-struct TimeNoun {
-  std::string_view one, few, many, genitive_one;
-};
-constexpr TimeNoun HOUR_NOUN{"година", "години", "годин", "години"};
-constexpr TimeNoun MINUTE_NOUN{"хвилина", "хвилини", "хвилин", "хвилини"};
-constexpr TimeNoun SECOND_NOUN{"секунда", "секунди", "секунд", "секунди"};
-
 // Words after which a time of two parts is a race result in minutes and
 // seconds ("з результатом 3:45", "з часом 17:34").
 constexpr std::array<std::string_view, 8> LAP_CUES = {"результат", "результатом", "результату", "рекорд",
@@ -226,9 +202,11 @@ Case span_case(std::string_view before) {
 }
 
 // A whole number of hours, minutes or seconds in case c: "сорок одну секунду".
-std::string span_part(uint64_t n, Case c, const TimeNoun& noun) {
-  return count_with_noun(n, c, Gender::feminine, noun.one, noun.few, noun.many, noun.genitive_one)
-      .value_or(minutes_words(n, noun.one, noun.few, noun.many));
+std::string span_part(uint64_t n, Case c, lexicon::TimeUnit unit) {
+  const Unit& noun = *lexicon::time_unit(unit).unit;
+  const std::string_view genitive_one = lexicon::time_unit(unit).forms->singular[static_cast<std::size_t>(Case::gen)];
+  return count_with_noun(n, c, noun.gender, noun.one, noun.few, noun.many, genitive_one)
+      .value_or(read_time_count(n, unit));
 }
 
 // Seconds with a fraction in case c: "сорок три цілих і шістсот шістдесят
@@ -236,13 +214,13 @@ std::string span_part(uint64_t n, Case c, const TimeNoun& noun) {
 std::optional<std::string> decimal_seconds(std::string_view whole, std::string_view fraction, Case c) {
   std::optional<std::string> words = decimal_words(whole, fraction, c);
   if (!words) return std::nullopt;
-  return *words + " секунди";
+  return *words + " " + std::string(lexicon::time_unit(lexicon::TimeUnit::second).unit->decimal);
 }
 
 // Two parts of a span, the larger unit first; a part of zero is not said
 // unless both are ("дві хвилини", "сорок п'ять секунд").
-std::string span_words(uint64_t larger, const TimeNoun& larger_noun, uint64_t smaller, const TimeNoun& smaller_noun,
-                       Case c) {
+std::string span_words(uint64_t larger, lexicon::TimeUnit larger_noun, uint64_t smaller,
+                       lexicon::TimeUnit smaller_noun, Case c) {
   if (smaller == 0) return span_part(larger, c, larger_noun);
   if (larger == 0) return span_part(smaller, c, smaller_noun);
   return span_part(larger, c, larger_noun) + " " + span_part(smaller, c, smaller_noun);
@@ -263,8 +241,8 @@ std::string read_lap_time(const Match& m, std::string_view before) {
   std::string out(m[1]);
   if (sign == "+") out += "плюс ";
   else if (!sign.empty()) out += "мінус ";
-  if (hours != 0) out += span_part(hours, c, HOUR_NOUN) + " ";
-  if (minutes != 0) out += span_part(minutes, c, MINUTE_NOUN) + " ";
+  if (hours != 0) out += span_part(hours, c, lexicon::TimeUnit::hour) + " ";
+  if (minutes != 0) out += span_part(minutes, c, lexicon::TimeUnit::minute) + " ";
   out += *seconds;
   give_back_full_stop(m, out);
   return out;
@@ -279,7 +257,7 @@ bool valid_offset(uint64_t hours, uint64_t minutes) {
 std::string offset_words(std::string_view sign, uint64_t hours, uint64_t minutes) {
   std::string out(sign == "+" ? "плюс " : "мінус ");
   out += hours_words(hours);
-  if (minutes != 0) out += " " + minutes_words(minutes, "хвилина", "хвилини", "хвилин");
+  if (minutes != 0) out += " " + read_time_count(minutes, lexicon::TimeUnit::minute);
   return out;
 }
 
@@ -476,7 +454,7 @@ std::string read_hm(const Match& m, std::string_view before, ColonStyle colon_st
   const std::string context = joined({last_part(before), m[1]});
   std::string out(m[1]);
   if (unit.starts_with("хв")) {
-    out += span_words(hour, MINUTE_NOUN, minutes, SECOND_NOUN, span_case(context));
+    out += span_words(hour, lexicon::TimeUnit::minute, minutes, lexicon::TimeUnit::second, span_case(context));
     give_back_full_stop(m, out);
     return out;
   }
@@ -489,9 +467,9 @@ std::string read_hm(const Match& m, std::string_view before, ColonStyle colon_st
   if (c) {
     out += clock_words(hour, minutes, false, 0, c);
   } else if (unit.empty() && after_lap_cue(context)) {
-    out += span_words(hour, MINUTE_NOUN, minutes, SECOND_NOUN, Case::nom);
+    out += span_words(hour, lexicon::TimeUnit::minute, minutes, lexicon::TimeUnit::second, Case::nom);
   } else {
-    out += span_words(hour, HOUR_NOUN, minutes, MINUTE_NOUN, span_case(context));
+    out += span_words(hour, lexicon::TimeUnit::hour, minutes, lexicon::TimeUnit::minute, span_case(context));
   }
   if (!unit.empty()) give_back_full_stop(m, out);
   return out;
