@@ -535,7 +535,8 @@ DurationComponent time_component(lexicon::TimeUnit unit) {
 // In the order of ISO_DURATION's groups.
 const std::array<DurationComponent, 7>& DURATION_COMPONENTS() {
   static const std::array<DurationComponent, 7> components = {{
-      {'m', "рік", "роки", "років", "року"},
+      {'m', year_noun(Case::nom, false), year_noun(Case::nom, true), year_noun(Case::gen, true),
+       year_noun(Case::gen, false)},
       {'m', "місяць", "місяці", "місяців", "місяця"},
       {'m', "тиждень", "тижні", "тижнів", "тижня"},
       {'m', "день", "дні", "днів", "дня"},
