@@ -682,14 +682,17 @@ def common_prefix(words):
 
 
 def build(entries, rules):
-    """The word forms grouped by root: {root: {ending: readings}}, where the
-    root of an entry is the longest prefix its forms share."""
+    """The word forms grouped by root: {root: {ending: (readings, lemmas)}},
+    where the root of an entry is the longest prefix its forms share, and a
+    form's lemmas are the entries it comes from, each written as its tail
+    after the root (the entry is one of its own forms, so the root begins
+    it): the forms of кола are кола, коло and кіл under the root к."""
     participles = participle_lemmas(entries, rules)
     bare = [stem for stem, flags in entries if not flags and "-" not in stem]
     infinitives = {stem for stem, flags in entries
                    if stem.endswith(("ти", "тися", "тись")) and (not flags or any(FAMILY[f] in VERB_FAMILIES for f in flags))}
     listed_verbs = bare_verbs(bare, infinitives)
-    roots = collections.defaultdict(lambda: collections.defaultdict(set))
+    roots = collections.defaultdict(lambda: collections.defaultdict(lambda: (set(), set())))
     for stem, flags in entries:
         unknown = set(flags) - set(FAMILY)
         if unknown:
@@ -701,7 +704,9 @@ def build(entries, rules):
             forms = {stem: {verb(listed_verbs[stem])}}
         root = common_prefix(list(forms))
         for form, readings in forms.items():
-            roots[root][form[len(root):]] |= readings
+            form_readings, form_lemmas = roots[root][form[len(root):]]
+            form_readings |= readings
+            form_lemmas.add(stem[len(root):])
     return roots
 
 
@@ -726,13 +731,29 @@ def varint(n):
 
 
 BLOCK = 16  # roots per front-coded block
+VERSION = 2  # the layout's version, which the reader checks
+
+
+def lemma_record(tail_sets):
+    """The lemmas of one paradigm's items (each item's tail set id, in item
+    order) as write_table lays them out: most paradigms are one entry's, whose
+    forms all share one set, and need no bits per item."""
+    local = sorted(set(tail_sets))
+    if len(local) > 255:
+        sys.exit(f"a paradigm has {len(local)} sets of lemmas; the table holds 255")
+    width = (len(local) - 1).bit_length()
+    bits = 0
+    for i, tails in enumerate(tail_sets):
+        bits |= local.index(tails) << (i * width)
+    return (bytes([len(local)]) + struct.pack(f"<{len(local)}H", *local)
+            + bits.to_bytes((len(tail_sets) * width + 7) // 8, "little"))
 
 
 def write_table(roots, path):
     """The table, little-endian, read in place:
 
         "UKWD" version:u32
-        counts: readings sets endings paradigms blocks roots (u32 each)
+        counts: readings sets endings paradigms blocks roots tails tail_sets (u32 each)
         alphabet: byte length u32, then ALPHABET in UTF-8 (letter i has code i + 1)
         readings   u16[readings]      packed as reading() packs them
         set_start  u32[sets + 1]      set i is set_items[set_start[i] : set_start[i+1]]
@@ -741,25 +762,45 @@ def write_table(roots, path):
         end_bytes  u8[...]            endings in the alphabet's codes, sorted
         par_start  u32[paradigms + 1] paradigm i is par_items[par_start[i] : par_start[i+1]]
         par_items  (u16 ending, u16 set)[...]  sorted by ending
+        tail_start u32[tails + 1]     lemma tail i is tail_bytes[tail_start[i] : tail_start[i+1]]
+        tail_bytes u8[...]            lemma tails in the alphabet's codes, sorted
+        tset_start u32[tail_sets + 1] tail set i is tset_items[tset_start[i] : tset_start[i+1]]
+        tset_items u16[...]           tail indexes, ascending
+        lem_start  u32[paradigms + 1] paradigm i's lemmas are lem_bytes[lem_start[i] : lem_start[i+1]]
+        lem_bytes  u8[...]            for each paradigm: the count n of the tail sets its
+                                      forms have (u8), those sets (u16 each), then for
+                                      each of its items the index of its set among them,
+                                      in bit_width(n - 1) bits each from bit 0 of the
+                                      first byte on (none when n is 1)
         blk_start  u32[blocks + 1]    offsets into root_bytes
         root_bytes u8[...]            blocks of BLOCK roots, sorted: each root is
                                       shared-prefix length u8, suffix length u8,
                                       suffix bytes, paradigm varint
-    Sections are padded to 4 bytes."""
+    Sections are padded to 4 bytes. A form root + ending is read from the
+    paradigm of its root: the item of its ending gives its readings, and the
+    tail set of that item its lemmas, each the root followed by a tail."""
     reading_ids, set_ids, ending_ids, paradigm_ids = {}, {}, {}, {}
     all_endings = sorted({encode(e) for endings in roots.values() for e in endings})
     ending_ids = {e: i for i, e in enumerate(all_endings)}
+    all_tails = sorted({encode(t) for forms in roots.values() for _, lemmas in forms.values() for t in lemmas})
+    tail_ids = {t: i for i, t in enumerate(all_tails)}
+    tail_set_ids = {}
     sets = []
+    tail_sets = []
     paradigms = []
     root_list = []
     for root in sorted(roots, key=encode):
         items = []
-        for ending, readings in roots[root].items():
+        for ending, (readings, lemmas) in roots[root].items():
             key = merged(readings)
             if key not in set_ids:
                 set_ids[key] = len(sets)
                 sets.append(key)
-            items.append((ending_ids[encode(ending)], set_ids[key]))
+            tails = tuple(sorted(tail_ids[encode(t)] for t in lemmas))
+            if tails not in tail_set_ids:
+                tail_set_ids[tails] = len(tail_sets)
+                tail_sets.append(tails)
+            items.append((ending_ids[encode(ending)], set_ids[key], tail_set_ids[tails]))
         items = tuple(sorted(items))
         if items not in paradigm_ids:
             paradigm_ids[items] = len(paradigms)
@@ -782,8 +823,13 @@ def write_table(roots, path):
     set_items = [reading_ids[r] for s in sets for r in s]
     sets_bytes = offsets(len(s) for s in sets) + pad(struct.pack(f"<{len(set_items)}H", *set_items))
     endings_bytes = offsets(len(e) for e in all_endings) + pad(b"".join(all_endings))
-    par_items = [x for p in paradigms for pair in p for x in pair]
+    par_items = [x for p in paradigms for item in p for x in item[:2]]
     paradigms_bytes = offsets(len(p) for p in paradigms) + struct.pack(f"<{len(par_items)}H", *par_items)
+    tails_bytes = offsets(len(t) for t in all_tails) + pad(b"".join(all_tails))
+    tset_items = [i for t in tail_sets for i in t]
+    tail_sets_bytes = offsets(len(t) for t in tail_sets) + pad(struct.pack(f"<{len(tset_items)}H", *tset_items))
+    lemma_records = [lemma_record([item[2] for item in p]) for p in paradigms]
+    lemmas_bytes = offsets(len(r) for r in lemma_records) + pad(b"".join(lemma_records))
     blocks = []
     for b in range(0, len(root_list), BLOCK):
         chunk = bytearray()
@@ -798,15 +844,17 @@ def write_table(roots, path):
     roots_bytes = offsets(len(b) for b in blocks) + pad(b"".join(blocks))
 
     alphabet = ALPHABET.encode("utf-8")
-    header = b"UKWD" + struct.pack("<7I", 1, len(all_readings), len(sets), len(all_endings),
-                                   len(paradigms), len(blocks), len(root_list))
+    header = b"UKWD" + struct.pack("<9I", VERSION, len(all_readings), len(sets), len(all_endings),
+                                   len(paradigms), len(blocks), len(root_list), len(all_tails), len(tail_sets))
     header += pad(struct.pack("<I", len(alphabet)) + alphabet)
-    body = header + pad(readings_bytes) + sets_bytes + endings_bytes + paradigms_bytes + roots_bytes
+    body = (header + pad(readings_bytes) + sets_bytes + endings_bytes + paradigms_bytes + tails_bytes
+            + tail_sets_bytes + lemmas_bytes + roots_bytes)
     with open(path, "wb") as f:
         f.write(body)
     return {"bytes": len(body), "readings": len(all_readings), "sets": len(sets),
             "endings": len(all_endings), "paradigms": len(paradigms), "roots": len(root_list),
-            "paradigm items": len(par_items) // 2}
+            "paradigm items": len(par_items) // 2, "lemma tails": len(all_tails),
+            "tail sets": len(tail_sets), "lemma bytes": len(tails_bytes) + len(tail_sets_bytes) + len(lemmas_bytes)}
 
 
 def sha256(path):

@@ -15,8 +15,11 @@ namespace {
 // The letters of the table, each written as one byte: its index here plus one
 // (tools/build_dictionary.py writes the same string into the table's header).
 constexpr std::u32string_view ALPHABET = U"'-абвгґдеєжзиіїйклмнопрстуфхцчшщьюя";
-constexpr std::uint32_t VERSION = 1;
+constexpr std::uint32_t VERSION = 2;
 constexpr std::size_t LONGEST_WORD = 64;  // in letters; no entry comes near it
+// The longest tail a lemma has after its root, in letters; the reader
+// refuses a table with a longer one.
+constexpr std::size_t LONGEST_TAIL = 32;
 // The characters below this one are coded by a table; every letter of the
 // alphabet in either case, the modifier apostrophe and the stress mark are.
 constexpr char32_t CODED_BELOW = 0x500;
@@ -29,6 +32,12 @@ std::uint32_t load32(const unsigned char* p) {
 }
 
 std::uint16_t load16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+
+// String i of a section of strings: its u32 offsets, then their bytes.
+std::string_view string_at(const unsigned char* start, const unsigned char* bytes, std::uint32_t i) {
+  const std::uint32_t from = load32(start + 4 * i);
+  return {reinterpret_cast<const char*>(bytes) + from, load32(start + 4 * (i + 1)) - from};
+}
 
 // The tails of the endings (each ending, each end of one, and the empty
 // tail), each with its ending's index, or -1 for a tail that is not an
@@ -93,6 +102,12 @@ struct Table {
   const unsigned char* end_bytes = nullptr;
   const unsigned char* par_start = nullptr;  // u32, paradigms + 1
   const unsigned char* par_items = nullptr;  // (u16 ending, u16 set) pairs
+  const unsigned char* tail_start = nullptr;  // u32, tails + 1
+  const unsigned char* tail_bytes = nullptr;
+  const unsigned char* tset_start = nullptr;  // u32, tail sets + 1
+  const unsigned char* tset_items = nullptr;  // u16 tail indexes
+  const unsigned char* lem_start = nullptr;   // u32, paradigms + 1
+  const unsigned char* lem_bytes = nullptr;   // each paradigm's tail sets and its items' choice of them
   const unsigned char* blk_start = nullptr;  // u32, blocks + 1
   const unsigned char* root_bytes = nullptr;
   std::uint32_t endings = 0;
@@ -106,10 +121,8 @@ struct Table {
   // one look in place of a search of the alphabet per letter.
   std::array<char, CODED_BELOW> codes{};
 
-  std::string_view ending(std::uint32_t i) const {
-    const std::uint32_t start = load32(end_start + 4 * i);
-    return {reinterpret_cast<const char*>(end_bytes) + start, load32(end_start + 4 * (i + 1)) - start};
-  }
+  std::string_view ending(std::uint32_t i) const { return string_at(end_start, end_bytes, i); }
+  std::string_view tail(std::uint32_t i) const { return string_at(tail_start, tail_bytes, i); }
 };
 
 std::size_t padded(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
@@ -166,13 +179,14 @@ Table read_table() {
     at += padded(n);
     return p;
   };
-  if (bytes.size() < 36 || bytes.substr(0, 4) != "UKWD" || load32(data + 4) != VERSION) {
+  if (bytes.size() < 44 || bytes.substr(0, 4) != "UKWD" || load32(data + 4) != VERSION) {
     throw InternalError("the dictionary table is not of this version");
   }
   take(8);
-  const unsigned char* counts = take(6 * 4);
+  const unsigned char* counts = take(8 * 4);
   const std::uint32_t readings = load32(counts), sets = load32(counts + 4), endings = load32(counts + 8),
-                      paradigms = load32(counts + 12), blocks = load32(counts + 16);
+                      paradigms = load32(counts + 12), blocks = load32(counts + 16), tails = load32(counts + 24),
+                      tail_sets = load32(counts + 28);
   const std::uint32_t alphabet_size = load32(take(4));
   std::string alphabet;
   for (char32_t c : ALPHABET) append_cp(alphabet, c);
@@ -189,8 +203,17 @@ Table read_table() {
   t.end_bytes = take(load32(t.end_start + 4 * endings));
   t.par_start = take(4 * (std::size_t{paradigms} + 1));
   t.par_items = take(4 * std::size_t{load32(t.par_start + 4 * paradigms)});
+  t.tail_start = take(4 * (std::size_t{tails} + 1));
+  t.tail_bytes = take(load32(t.tail_start + 4 * tails));
+  t.tset_start = take(4 * (std::size_t{tail_sets} + 1));
+  t.tset_items = take(2 * std::size_t{load32(t.tset_start + 4 * tail_sets)});
+  t.lem_start = take(4 * (std::size_t{paradigms} + 1));
+  t.lem_bytes = take(load32(t.lem_start + 4 * paradigms));
   t.blk_start = take(4 * (std::size_t{blocks} + 1));
   t.root_bytes = take(load32(t.blk_start + 4 * blocks));
+  for (std::uint32_t i = 0; i < tails; ++i) {
+    if (t.tail(i).size() > LONGEST_TAIL) throw InternalError("the dictionary table has a lemma tail too long");
+  }
   index_tails(t);
   index_heads(t);
   index_codes(t);
@@ -280,17 +303,86 @@ std::int64_t paradigm_of(const Table& t, std::string_view root, std::uint64_t pr
   return -1;
 }
 
-// The set of readings a paradigm gives an ending, or -1.
-std::int64_t set_of(const Table& t, std::uint32_t paradigm, std::uint32_t ending) {
+// The item of a paradigm that holds an ending (its index among all the
+// paradigms' items), or -1.
+std::int64_t item_of(const Table& t, std::uint32_t paradigm, std::uint32_t ending) {
   std::uint32_t low = load32(t.par_start + 4 * paradigm), high = load32(t.par_start + 4 * (paradigm + 1));
   while (low < high) {
     const std::uint32_t mid = low + (high - low) / 2;
     if (load16(t.par_items + 4 * mid) < ending) low = mid + 1; else high = mid;
   }
-  if (low < load32(t.par_start + 4 * (paradigm + 1)) && load16(t.par_items + 4 * low) == ending) {
-    return load16(t.par_items + 4 * low + 2);
-  }
+  if (low < load32(t.par_start + 4 * (paradigm + 1)) && load16(t.par_items + 4 * low) == ending) return low;
   return -1;
+}
+
+// The set of lemma tails of a paradigm's item: the paradigm's record names
+// the sets its items have, and each item's choice among them takes
+// bit_width(count - 1) bits (none when all its items share one set).
+std::uint32_t tail_set_of(const Table& t, std::uint32_t paradigm, std::uint32_t item) {
+  const unsigned char* record = t.lem_bytes + load32(t.lem_start + 4 * paradigm);
+  const unsigned count = record[0];
+  const unsigned width = static_cast<unsigned>(std::bit_width(count - 1U));
+  unsigned which = 0;
+  if (width > 0) {
+    const unsigned char* bits = record + 1 + 2 * count;
+    const std::size_t bit = std::size_t{item - load32(t.par_start + 4 * paradigm)} * width;
+    unsigned word = bits[bit / 8];
+    if (bit % 8 + width > 8) word |= static_cast<unsigned>(bits[bit / 8 + 1]) << 8;
+    which = (word >> (bit % 8)) & ((1U << width) - 1);
+  }
+  return load16(record + 1 + 2 * which);
+}
+
+// Calls found(table, root, paradigm, item) for each split of a word into a
+// root the table has (in the table's letters) and an ending that root's
+// paradigm has, from the shortest root: every such split is a way to read
+// the word (стали: ста + ли, стал + и).
+template <class Found>
+void for_each_split(std::string_view word, Found found) {
+  const Table& t = table();
+  const Encoded encoded_word = encoded(t, word);
+  const std::string_view key = encoded_word.view();
+  if (key.empty()) return;
+  // The number of the key's first eight bytes, cut to a root's length below
+  // in place of reading the root's bytes again for each split.
+  const std::uint64_t key_prefix = prefix_number(key);
+  // The endings the form can end in, from the shortest; the splits are then
+  // read from the longest ending.
+  std::array<std::int32_t, LONGEST_WORD + 1> ending_at;
+  std::size_t first_cut = key.size() + 1;
+  std::uint64_t hash = Tails::EMPTY;
+  for (std::size_t cut = key.size() + 1; cut-- > 0;) {
+    if (cut < key.size()) hash = Tails::extend(hash, key[cut]);
+    const std::int32_t* tail = t.tails.find(key.substr(cut), hash);
+    if (tail == nullptr) break;
+    ending_at[cut] = *tail;
+    first_cut = cut;
+  }
+  for (std::size_t cut = first_cut; cut <= key.size(); ++cut) {
+    const std::int32_t ending = ending_at[cut];
+    if (ending < 0) continue;
+    const std::uint64_t prefix = cut >= 8 ? key_prefix : key_prefix & ~(~std::uint64_t{0} >> 8 * cut);
+    const std::int64_t paradigm = paradigm_of(t, key.substr(0, cut), prefix);
+    if (paradigm < 0) continue;
+    const std::int64_t item = item_of(t, static_cast<std::uint32_t>(paradigm), static_cast<std::uint32_t>(ending));
+    if (item < 0) continue;
+    found(t, key.substr(0, cut), static_cast<std::uint32_t>(paradigm), static_cast<std::uint32_t>(item));
+  }
+}
+
+// Writes the letters of a part of an encoded word in UTF-8 at `out`;
+// returns the end of what it wrote (two bytes a letter at most).
+char* decoded(std::string_view codes, char* out) {
+  for (const char code : codes) {
+    const char32_t c = ALPHABET[static_cast<unsigned char>(code) - 1];
+    if (c < 0x80) {
+      *out++ = static_cast<char>(c);
+    } else {
+      *out++ = static_cast<char>(0xC0 | c >> 6);
+      *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
 }
 
 WordReading unpacked(std::uint16_t packed) {
@@ -323,39 +415,41 @@ void WordReadings::add(const WordReading& reading) {
 
 WordReadings dictionary_readings(std::string_view word) {
   WordReadings out;
-  const Table& t = table();
-  const Encoded encoded_word = encoded(t, word);
-  const std::string_view key = encoded_word.view();
-  if (key.empty()) return out;
-  // The number of the key's first eight bytes, cut to a root's length below
-  // in place of reading the root's bytes again for each split.
-  const std::uint64_t key_prefix = prefix_number(key);
-  // A form is a root and an ending; every split whose ending the root's
-  // paradigm has is a reading (стали: сталь + и, ста + ли). The endings the
-  // form can end in, from the shortest; the splits are then read from the
-  // longest ending.
-  std::array<std::int32_t, LONGEST_WORD + 1> ending_at;
-  std::size_t first_cut = key.size() + 1;
-  std::uint64_t hash = Tails::EMPTY;
-  for (std::size_t cut = key.size() + 1; cut-- > 0;) {
-    if (cut < key.size()) hash = Tails::extend(hash, key[cut]);
-    const std::int32_t* tail = t.tails.find(key.substr(cut), hash);
-    if (tail == nullptr) break;
-    ending_at[cut] = *tail;
-    first_cut = cut;
-  }
-  for (std::size_t cut = first_cut; cut <= key.size(); ++cut) {
-    const std::int32_t ending = ending_at[cut];
-    if (ending < 0) continue;
-    const std::uint64_t prefix = cut >= 8 ? key_prefix : key_prefix & ~(~std::uint64_t{0} >> 8 * cut);
-    const std::int64_t paradigm = paradigm_of(t, key.substr(0, cut), prefix);
-    if (paradigm < 0) continue;
-    const std::int64_t set = set_of(t, static_cast<std::uint32_t>(paradigm), static_cast<std::uint32_t>(ending));
-    if (set < 0) continue;
+  for_each_split(word, [&out](const Table& t, std::string_view, std::uint32_t, std::uint32_t item) {
+    const std::uint32_t set = load16(t.par_items + 4 * item + 2);
     for (std::uint32_t i = load32(t.set_start + 4 * set); i < load32(t.set_start + 4 * (set + 1)); ++i) {
       out.add(unpacked(load16(t.readings + 2 * load16(t.set_items + 2 * i))));
     }
+  });
+  return out;
+}
+
+bool WordLemmas::contains(std::string_view lemma) const {
+  for (std::size_t i = 0; i < size_; ++i) {
+    if ((*this)[i] == lemma) return true;
   }
+  return false;
+}
+
+void WordLemmas::add(std::string_view lemma) {
+  if (contains(lemma) || size_ == CAPACITY || lemma.size() > text_.size() - starts_[size_]) return;
+  std::copy(lemma.begin(), lemma.end(), text_.begin() + starts_[size_]);
+  starts_[size_ + 1] = static_cast<std::uint16_t>(starts_[size_] + lemma.size());
+  ++size_;
+}
+
+WordLemmas dictionary_lemmas(std::string_view word) {
+  WordLemmas out;
+  for_each_split(word, [&out](const Table& t, std::string_view root, std::uint32_t paradigm, std::uint32_t item) {
+    const std::uint32_t set = tail_set_of(t, paradigm, item);
+    // The root is the word's own first letters; each lemma is the root and a tail.
+    std::array<char, 2 * (LONGEST_WORD + LONGEST_TAIL)> lemma;
+    char* const root_end = decoded(root, lemma.data());
+    for (std::uint32_t i = load32(t.tset_start + 4 * set); i < load32(t.tset_start + 4 * (set + 1)); ++i) {
+      const char* const lemma_end = decoded(t.tail(load16(t.tset_items + 2 * i)), root_end);
+      out.add({lemma.data(), static_cast<std::size_t>(lemma_end - lemma.data())});
+    }
+  });
   return out;
 }
 

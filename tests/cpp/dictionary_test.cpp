@@ -1,5 +1,6 @@
 // The dictionary of word forms: what a word can be (part of speech, gender,
-// number, cases, verb form), read from the embedded table.
+// number, cases, verb form) and which words it is a form of, read from the
+// embedded table.
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,21 @@ TEST_P(Dictionary, Case) {
   EXPECT_EQ(kestrin::is_verb_form(c.fields[0]), verb) << "case file line " << c.line;
 }
 INSTANTIATE_TEST_SUITE_P(Cases, Dictionary, testing::ValuesIn(cases::load("dictionary")),
+                         cases::case_name<testing::TestParamInfo<cases::Case>>);
+
+// word, its lemmas ("-" when unknown); each is found by contains.
+class DictionaryLemmas : public testing::TestWithParam<cases::Case> {};
+TEST_P(DictionaryLemmas, Case) {
+  const cases::Case& c = GetParam();
+  ASSERT_EQ(c.fields.size(), 2u) << "case file line " << c.line;
+  const kestrin::WordLemmas lemmas = kestrin::dictionary_lemmas(c.fields[0]);
+  std::vector<std::string> got(lemmas.begin(), lemmas.end());
+  std::sort(got.begin(), got.end());
+  const std::vector<std::string> expected = c.fields[1] == "-" ? std::vector<std::string>{} : words_of(c.fields[1]);
+  EXPECT_EQ(got, expected) << "case file line " << c.line;
+  for (const std::string& lemma : expected) EXPECT_TRUE(lemmas.contains(lemma)) << lemma << ", case file line " << c.line;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, DictionaryLemmas, testing::ValuesIn(cases::load("dictionary_lemmas")),
                          cases::case_name<testing::TestParamInfo<cases::Case>>);
 
 }  // namespace
