@@ -138,14 +138,6 @@ bool names_an_article(std::string_view word) {
 
 // ---------------------------------------------------------------- helpers
 
-char gender_letter(Gender gender) {
-  switch (gender) {
-    case Gender::feminine: return 'f';
-    case Gender::neuter: return 'n';
-    default: return 'm';
-  }
-}
-
 const CountedNoun* counted_noun(std::string_view written) {
   return readers::COUNTED_NOUNS().find(lower_text(written));
 }

@@ -380,10 +380,6 @@ void connect(const Plan& p, std::string_view a, std::string_view b, std::string&
   }
 }
 
-char gender_letter(Gender gender) {
-  return gender == Gender::feminine ? 'f' : gender == Gender::neuter ? 'n' : 'm';
-}
-
 // One bound spoken in a case: a whole number agrees in gender, a decimal
 // reads in the nominative, the accusative (одну цілу) or the genitive only.
 std::optional<std::string> bound_words(std::string_view bound, Case c, Gender gender) {

@@ -1,0 +1,697 @@
+#include "kestrin/agreement/number_context.hpp"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "kestrin/dictionary.hpp"
+#include "kestrin/embedded_lexicon.hpp"
+#include "kestrin/internal_error.hpp"
+#include "kestrin/morphology.hpp"
+#include "kestrin/numbers.hpp"
+#include "kestrin/text.hpp"
+
+namespace kestrin {
+using namespace agreement;
+namespace {
+
+// A listed verb whose count comes first as its object (коштує, становить),
+// among the last words of a clause that ends `before`: no further back than
+// a comma or a sentence mark, and at most eight words.
+std::optional<Governor> object_verb_before(std::string_view before) {
+  const GoverningTable& table = governing();
+  std::size_t end = before.size();
+  for (int count = 0; count < 8 && end > 0;) {
+    const std::size_t at = last_char_start(before.substr(0, end));
+    std::size_t i = at;
+    const char32_t c = next_cp(before, i);
+    if (c == U',' || c == U'.' || c == U';' || c == U':' || c == U'!' || c == U'?') break;
+    if (!is_word_char(c)) {
+      end = at;
+      continue;
+    }
+    const std::size_t start = skip_back_while(before, end, is_word_char);
+    const std::string word = lower_text(before.substr(start, end - start));
+    end = start;
+    ++count;
+    // Only the listed verbs: an ending (місто, вино) may be a noun's.
+    const auto it = table.words.find(word);
+    if (it != table.words.end() && it->second.governor.cue == Cue::verb &&
+        it->second.governor.size > 0 && it->second.governor.cases[0] == Case::acc) {
+      return it->second.governor;
+    }
+  }
+  return std::nullopt;
+}
+
+// A token that ends a clause for the look back of coordination: a comma
+// after it (not the decimal comma of 1,5), a sentence mark, a bracket or a
+// lone dash.
+bool ends_clause(std::string_view token) {
+  if (token == "-" || token == "\u2013" || token == "\u2014") return true;
+  if (token.find_first_of("();:!?") != std::string_view::npos || token.ends_with(',')) return true;
+  // a full stop ends a sentence, not an abbreviation (тис., р., грн.)
+  return token.ends_with('.') && letter_count(token) > 5;
+}
+
+// "до 2200 для чоловіків і": where the amount starts that the conjunction
+// ending `before` at `conjunction` joins the next one to. Years are passed
+// over ("з 5% у 2020 році та"), and so is a short phrase between (для
+// чоловіків). Nothing when no amount stands in the same clause within a few
+// words.
+std::optional<std::size_t> coordinated_amount(std::string_view before, std::size_t conjunction) {
+  std::size_t end = conjunction;
+  bool year = false;  // a year word was passed: the amount before it is the year
+  for (int words = 0; words < 6;) {
+    end = skip_back_while(before, end, white_space);
+    if (end == 0) return std::nullopt;
+    const std::size_t start = skip_back_while(before, end, [](char32_t c) { return !is_white_space(c); });
+    const std::string_view token = before.substr(start, end - start);
+    const std::string lower = lower_text(token);
+    if (is_year_word(lower) || is_month_genitive(lower)) {
+      year = true;  // the number before is a year or a day of a date
+    } else if (ends_clause(token)) {
+      return std::nullopt;
+    } else if (is_amount_token(token)) {
+      // The whole run of the amount's tokens: 3 тис. 486, двох тисяч двохсот.
+      std::size_t run = start;
+      for (;;) {
+        const std::size_t space = skip_back_while(before, run, white_space);
+        const std::size_t previous = skip_back_while(before, space, [](char32_t c) { return !is_white_space(c); });
+        if (space == run || previous == space || !is_amount_token(before.substr(previous, space - previous))) break;
+        run = previous;
+      }
+      if (!year) return run;
+      year = false;
+      end = run;
+      ++words;
+      continue;
+    } else if (!(year && is_ordinal_word(lower))) {
+      ++words;
+    }
+    end = start;
+  }
+  return std::nullopt;
+}
+
+// "візьміть 1 літр молока, 100 г дріжджів, ": where the amount of the item
+// before the comma that ends `before` starts: the item's first number
+// written in digits (not a year). The next amount is one more item of the
+// same list. Nothing when no comma ends `before` or the item holds no amount.
+std::optional<std::size_t> listed_amount(std::string_view before) {
+  std::size_t end = skip_back_while(before, before.size(), white_space);
+  if (end == 0 || before[end - 1] != ',') return std::nullopt;
+  --end;
+  std::optional<std::size_t> amount;  // the start of the item's first number
+  for (int tokens = 0; tokens < 10; ++tokens) {
+    end = skip_back_while(before, end, white_space);
+    if (end == 0) break;
+    const std::size_t start = skip_back_while(before, end, [](char32_t c) { return !is_white_space(c); });
+    const std::string_view token = before.substr(start, end - start);
+    if (ends_clause(token)) break;
+    if (is_ascii_digit(token.front())) amount = start;
+    end = start;
+  }
+  if (!amount) return std::nullopt;
+  // "до 2020 року, ": a year is no amount of a list
+  const std::string_view item = before.substr(*amount);
+  std::size_t digits = 0;
+  while (digits < item.size() && is_ascii_digit(item[digits])) ++digits;
+  if (digits == 4 && is_year_word(lower_text(word_at(item, skip_spaces(item, digits))))) return std::nullopt;
+  return *amount;
+}
+
+// Whether the governor of an amount is the "до" or "по" that closes a span
+// after a number (від 0 до 200%): the span's end is no count that a later
+// one may be joined to (від 0 до 200% і 30 моделей).
+bool closes_span(std::string_view before, const Governor& governor) {
+  const std::string_view word = before.substr(governor.start);
+  if (!starts_span(" " + std::string(word))) return false;
+  const std::size_t end = skip_back_while(before, governor.start, white_space);
+  const std::size_t start = skip_back_while(before, end, [](char32_t c) { return !is_white_space(c); });
+  return start < end && is_amount_token(before.substr(start, end - start));
+}
+
+// Whether the word at `at` of `text` begins with a capital letter.
+bool capitalised(std::string_view text, std::size_t at) {
+  const char32_t initial = next_cp(text, at);
+  return initial != lower_cp(initial);
+}
+
+// Whether the word at `at` of `text` is capitalised with no sentence's end
+// before it: a name, not a sentence's first word.
+bool name_inside(std::string_view text, std::size_t at) {
+  if (!capitalised(text, at)) return false;
+  const std::size_t end = skip_back_while(text, at, white_space);
+  return end > 0 && text[end - 1] != '.' && text[end - 1] != '!' && text[end - 1] != '?';
+}
+
+// Whether the word at `at` of `text` follows a unit (у 1 кг яблук): it is
+// the thing measured, no head of the amount after it (a noun a count counts
+// may be one: учасників однієї восьмої фіналу).
+bool measured_before(std::string_view text, std::size_t at) {
+  const std::size_t end = skip_back_while(text, at, white_space);
+  const std::size_t start = skip_back_while(text, end, [](char32_t c) { return !is_white_space(c); });
+  std::string_view token = text.substr(start, end - start);
+  if (token.ends_with('.')) token.remove_suffix(1);
+  return !token.empty() && readers::MEASUREMENTS().find(token) != nullptr;
+}
+
+// How many earlier amounts (items of a list, amounts joined by a
+// conjunction or left without their words) one look reads the words of: a
+// list or a chain of counts of any length costs each of its numbers the same.
+constexpr int EARLIER_AMOUNTS = 12;
+
+// The looks at earlier amounts that one look before a number may still
+// make, shared by every look it leads to: each look at an earlier amount
+// takes one, so that the looks nest at most EARLIER_AMOUNTS deep.
+struct EarlierLooks {
+  int left = EARLIER_AMOUNTS;
+  bool take() {
+    if (left == 0) return false;
+    --left;
+    return true;
+  }
+};
+
+LookBefore look_back(std::string_view before, bool amount, EarlierLooks& looks, bool follow_list = true);
+
+// Whether `before` ends with a dash set apart by spaces (a left-out verb).
+bool ends_with_dash(std::string_view before) {
+  const std::size_t end = skip_back_while(before, before.size(), white_space);
+  if (end == before.size()) return false;
+  const std::string_view head = before.substr(0, end);
+  for (std::string_view dash : {"\u2014", "\u2013", "-"}) {
+    if (head.ends_with(dash)) {
+      const std::size_t at = head.size() - dash.size();
+      return at > 0 && is_white_space(static_cast<unsigned char>(head[at - 1]));
+    }
+  }
+  return false;
+}
+
+// Whether only white space stands between `at` and the start of the text or
+// the comma, semicolon, colon or full stop before it: the word at `at` opens
+// its clause.
+bool opens_clause(std::string_view text, std::size_t at) {
+  const std::size_t end = skip_back_while(text, at, white_space);
+  return end == 0 || std::string_view(",;:.!?").find(text[end - 1]) != std::string_view::npos;
+}
+
+// The governing words of the nearest earlier amount in the same sentence
+// (up to twenty tokens back): an amount whose words were left out shares
+// them. An amount after a noun that opens the clause of `before`, or after a
+// noun of price, counts in the subject a dash then predicates of (Вартість 2
+// квитків — 900 грн, середня ціна 1 га — 30 тис. грн): it has no part in it. Nothing when no such amount has any.
+LookBefore parallel_amount(std::string_view before, EarlierLooks& looks) {
+  std::size_t end = before.size();
+  bool capital_after = false;  // the token after this one opens with a capital
+  for (int tokens = 0; tokens < 20; ++tokens) {
+    end = skip_back_while(before, end, white_space);
+    if (end == 0) break;
+    const std::size_t start = skip_back_while(before, end, [](char32_t c) { return !is_white_space(c); });
+    const std::string_view token = before.substr(start, end - start);
+    // A full stop ends the sentence after a long word, or before a capital
+    // after an abbreviation (12 км. Площа — 350 км²).
+    if (token.find_first_of("!?") != std::string_view::npos ||
+        (token.ends_with('.') && (letter_count(token) > 5 || capital_after))) {
+      break;
+    }
+    std::size_t at = start;
+    const char32_t initial = next_cp(before, at);
+    capital_after = initial != lower_cp(initial);
+    // A year is no amount (у 2021 — 3 тис.).
+    const bool year = token.size() == 4 && (token.starts_with("1") || token.starts_with("20")) &&
+                      std::all_of(token.begin(), token.end(), [](char c) { return is_ascii_digit(c); });
+    if (is_ascii_digit(token.front()) && !year) {
+      if (!looks.take()) return {};
+      LookBefore earlier = look_back(before.substr(0, start), true, looks);
+      if (earlier.governor && earlier.governor->cue == Cue::frame &&
+          (earlier.governor->price || opens_clause(before, earlier.governor->start))) {
+        return {};
+      }
+      return earlier;
+    }
+    end = start;
+  }
+  return {};
+}
+
+// The governing words before a number. Where the case of an amount is asked
+// (`amount`), the words before an amount it is joined to by a conjunction or
+// listed after govern it too (до 2200 для чоловіків і 1800), and a verb
+// before phrases of a preposition and its noun still has it as its object
+// (Влийте до крихти ½ склянки); a label after a noun (статті 7), or a noun
+// after a conjunction (Фонду та ТОВ), is never looked at so. `before` is
+// the neighbourhood of the number; with `follow_list` false the items of a
+// list before it are left to the caller, which walks them.
+LookBefore look_back(std::string_view before, bool amount, EarlierLooks& looks, bool follow_list) {
+  const GoverningTable& table = governing();
+  // The words at the end of `before`, last first, each with its start; only
+  // white space may stand between two of them and after the last.
+  struct Word {
+    std::size_t start;
+    std::string lower;
+    std::optional<WordReadings> readings;  // the dictionary's, once asked (known)
+  };
+  // Up to twelve words, read as far back as the lookup needs them: most
+  // texts are decided by the last word. The room for all is made at once, so
+  // that a reference to a word read stays valid as more are read.
+  constexpr std::size_t MAX_WORDS = 12;
+  std::vector<Word> words;
+  words.reserve(MAX_WORDS);
+  std::size_t end = before.size();
+  // "<8 міс", "> 5 %": the signs say менше and більше, which govern the genitive.
+  std::size_t sign = end;
+  while (sign > 0 && (before[sign - 1] == ' ' || before[sign - 1] == '\t')) --sign;
+  if (sign > 0 && (before[sign - 1] == '<' || before[sign - 1] == '>')) {
+    const auto it = table.words.find(before[sign - 1] == '<' ? "менше" : "більше");
+    if (it != table.words.end()) {
+      Governor governor = it->second.governor;
+      governor.start = sign - 1;
+      return {governor, Preceding::word};
+    }
+  }
+  bool all_read = false;
+  const auto read_words = [&](std::size_t count) {
+    while (!all_read && words.size() < std::min(count, MAX_WORDS)) {
+      const std::size_t space_start = skip_back_while(before, end, white_space);
+      std::size_t start = space_start;
+      if (space_start != end && space_start != 0)
+        start = skip_back_while(before, space_start, [](char32_t c) { return is_word_char(c) || c == U'-'; });
+      if (start == space_start) {
+        all_read = true;
+        break;
+      }
+      words.push_back({start, lower_text(before.substr(start, space_start - start)), std::nullopt});
+      end = start;
+    }
+  };
+  // The dictionary's readings of words[k]: the walk asks several questions
+  // of the same word, and the dictionary is asked once.
+  const auto known = [&](std::size_t k) -> const WordReadings& {
+    if (!words[k].readings) words[k].readings = dictionary_readings(words[k].lower);
+    return *words[k].readings;
+  };
+  // The row of words[k]: its own, else its ending's.
+  const auto row_of = [&](std::size_t k) -> const GoverningRow* {
+    if (auto it = table.words.find(words[k].lower); it != table.words.end()) return &it->second;
+    return ending_row(table, words[k].lower, known(k));
+  };
+  // The governor of the row found at words[at]. A verb whose object stands
+  // before it (Субсидію отримують 1,2 млн домогосподарств) has the count
+  // after it as its subject: the nominative first.
+  const auto verb_at = [&](Governor governor, std::size_t at) {
+    governor.start = words[at].start;
+    read_words(at + 4);
+    // No preposition's noun, a word of its own between or not (за добу
+    // виявили, допомога на одну дитину становить).
+    const auto preposition = [&](std::size_t k) {
+      if (k >= words.size()) return false;
+      const auto it = table.words.find(words[k].lower);
+      return it != table.words.end() && it->second.governor.cue != Cue::verb && !it->second.transparent &&
+             !it->second.inert;
+    };
+    if (governor.cue == Cue::verb && at + 1 < words.size() && object_noun(known(at + 1)) &&
+        !preposition(at + 2) && !preposition(at + 3)) {
+      const auto nominative = std::find(governor.cases.begin(), governor.cases.begin() + governor.size, Case::nom);
+      if (nominative != governor.cases.begin() + governor.size) std::rotate(governor.cases.begin(), nominative, nominative + 1);
+    }
+    return governor;
+  };
+  std::size_t first = 0;  // words[first] is the last word not yet looked through
+  bool adjective = false;  // an adjective in -их was looked through
+  std::string phrase;
+  for (read_words(3); first < words.size(); read_words(first + 3)) {
+    const GoverningRow* found = nullptr;
+    std::size_t length = 0;
+    for (std::size_t n = std::min<std::size_t>(3, words.size() - first); n > 0 && !found; --n) {
+      phrase.clear();
+      for (std::size_t k = first + n; k-- > first;) {
+        if (!phrase.empty()) phrase += ' ';
+        phrase += words[k].lower;
+      }
+      if (auto it = table.words.find(phrase); it != table.words.end()) {
+        found = &it->second;
+        length = n;
+      }
+    }
+    if (found == nullptr && (found = ending_row(table, words[first].lower, known(first))) != nullptr) {
+      length = 1;
+      // A capitalised word inside a sentence is a name (на Прикарпатті), no
+      // verbal noun.
+      if (found->governor.cue == Cue::frame && name_inside(before, words[first].start)) found = nullptr;
+    }
+    const std::string& word = words[first].lower;
+    // An adjective or pronoun in -их agrees with the count after it (протягом
+    // перших 9 кіл, замість колишніх 2 Мбіт/с, дані всіх 6,5 мільйона): the
+    // word before it decides.
+    if (found == nullptr && (word.ends_with("их") || word.ends_with("іх")) && letter_count(word) >= 4 &&
+        word != "яких" && word != "таких") {
+      ++first;
+      adjective = true;
+      continue;
+    }
+    if (found == nullptr || found->inert) {
+      const bool conjunction = word == "і" || word == "й" || word == "та" || word == "а" ||
+                               word == "або" || word == "чи";
+      // "до 2200 для чоловіків і 1800": counts joined by a conjunction share
+      // the case the word before the first one governs.
+      if (conjunction && word != "а" && amount) {
+        const std::optional<std::size_t> other = coordinated_amount(before, words[first].start);
+        if (other && looks.take()) {
+          const std::string_view head = before.substr(0, *other);
+          LookBefore joined = look_back(head, true, looks);
+          // "більше 80% шкіл і 30% закладів": a compared amount and another;
+          // "близько 8 унцій або 240 мілілітрів": one amount told two ways.
+          const bool another = joined.governor && joined.governor->cue == Cue::comparison && word != "або" &&
+                               word != "чи";
+          if (joined.governor && !another && !closes_span(head, *joined.governor)) return joined;
+        }
+      }
+      // "займати 2/3 обсягу, а сироп 1/3": a clause of "а" and its noun
+      // left out the verb; the amount takes the case of the earlier one.
+      if (!conjunction && amount) {
+        read_words(first + 2);
+        if (words.size() > first + 1 && words[first + 1].lower == "а" &&
+            skip_back_while(before, words[first + 1].start, white_space) > 0 &&
+            before[skip_back_while(before, words[first + 1].start, white_space) - 1] == ',') {
+          if (LookBefore parallel = parallel_amount(before.substr(0, words[first + 1].start), looks); parallel.governor) {
+            return parallel;
+          }
+        }
+      }
+      bool in_phrase = false;
+      if (!conjunction && amount) {
+        // "Влийте до крихти ½ склянки", "втратила на війні … ще 1440": a
+        // verb before phrases of a preposition and its noun still has the
+        // count as its object.
+        for (std::size_t k = first; k < MAX_WORDS;) {
+          read_words(k + 3);
+          if (k >= words.size()) break;
+          const std::string& here = words[k].lower;
+          const GoverningRow* row = row_of(k);
+          if (row != nullptr && !row->inert && !row->transparent && row->governor.cue == Cue::verb) {
+            return {verb_at(row->governor, k), Preceding::word};
+          }
+          // The noun (and an adjective before it) of a preposition's phrase;
+          // the preposition may be two words (згідно з).
+          const auto preposition_at = [&](std::size_t at) -> std::size_t {
+            if (at + 1 < words.size()) {
+              const auto it = table.words.find(words[at + 1].lower + " " + words[at].lower);
+              if (it != table.words.end() && !it->second.transparent && !it->second.inert &&
+                  it->second.governor.cue != Cue::verb)
+                return 2;
+            }
+            const GoverningRow* next = row_of(at);
+            return next != nullptr && !next->inert && !next->transparent && next->governor.cue != Cue::verb &&
+                           next->governor.cue != Cue::frame
+                       ? 1
+                       : 0;
+          };
+          // "Запікайте м'ясо 1,5 години": after an imperative and its object
+          // the amount (a length of time, a measure) is the imperative's too.
+          if (k == first && k + 1 < words.size() && accusative_noun(known(k)) && imperative(known(k + 1))) {
+            const GoverningRow* verb = row_of(k + 1);
+            if (verb != nullptr && verb->governor.cue == Cue::verb) return {verb_at(verb->governor, k + 1), Preceding::word};
+          }
+          // A dative noun no preposition heads (програвши переможцю) is an
+          // indirect object: the verb before it still has the count.
+          // So is an acronym right after a verb (повернула МВФ 1,2 млрд).
+          const auto acronym_after_verb = [&](std::size_t at) {
+            const std::size_t start = words[at].start;
+            const std::string_view written = before.substr(start, words[at].lower.size());
+            if (letter_count(written) < 2 || lower_text(written) == written) return false;
+            for (std::size_t i = 0; i < written.size();) {
+              const char32_t c = next_cp(written, i);
+              if (c != upper_letter(lower_cp(c))) return false;
+            }
+            read_words(at + 2);
+            return at + 1 < words.size() && is_verb_form(known(at + 1));
+          };
+          const bool adverbial = here == "і" || here == "й" || here == "та" || (row != nullptr && row->transparent) ||
+                                 ((here.ends_with("ими") || here.ends_with("ами")) && letter_count(here) > 5) ||
+                                 (indirect_object(known(k)) && (k + 1 >= words.size() || preposition_at(k + 1) == 0)) ||
+                                 acronym_after_verb(k);
+          if (adverbial) {
+            ++k;
+            continue;
+          }
+          std::size_t preposition = k + 1, preposition_words = 0;
+          for (; preposition < k + 3 && preposition < words.size(); ++preposition) {
+            read_words(preposition + 2);
+            if ((preposition_words = preposition_at(preposition)) > 0) break;
+          }
+          if (preposition_words == 0) break;
+          in_phrase = in_phrase || k == first;
+          k = preposition + preposition_words;
+        }
+      }
+      // A noun after another (служби зайнятості, мешканців країни) is that
+      // noun's attribute, not the head of one.
+      read_words(first + 2);
+      const bool attribute = words.size() > first + 1 && only_noun(known(first + 1));
+      // A capitalised word inside a sentence names (Жовті Води): no head of
+      // an attribute; a sentence's first word may be one (Матч однієї
+      // восьмої фіналу).
+      const bool capital = name_inside(before, words[first].start);
+      return {std::nullopt,
+              conjunction ? Preceding::conjunction : Preceding::word,
+              in_phrase,
+              found != nullptr && found->apposition,
+              head_noun(word, known(first)) && !attribute && !capital && !measured_before(before, words[first].start),
+              adjective,
+              oblique_plural_noun(known(first)) || singular_person_noun(word, known(first))};
+    }
+    if (!found->transparent) return {verb_at(found->governor, first + length - 1), Preceding::word};
+    first += length;
+  }
+  // "візьміть 1 літр молока, 100 г дріжджів, 1,2 кг цукру": an amount that
+  // follows a comma in a list of amounts is one more object of the verb
+  // before the list's first. The items are walked back one at a time, the
+  // words before each read by a look that leaves the list to this walk.
+  if (words.empty() && amount) {
+    std::string_view rest = before;
+    for (std::optional<std::size_t> item = follow_list ? listed_amount(rest) : std::nullopt; item && looks.take();
+         item = listed_amount(rest)) {
+      rest = rest.substr(0, *item);
+      LookBefore listed = look_back(rest, true, looks, false);
+      if (listed.governor && listed.governor->cue == Cue::verb) return listed;
+    }
+    // "у межах 34—96 ГДК, цинку та марганцю — 10—91 ГДК", "склало 1,9 %, у
+    // 2015 — 1,7 %": a dash stands for the words an earlier amount had; this
+    // one takes its case. Only a noun that frames an amount (у межах) or a
+    // verb is left out so; a preposition's amount after a dash is a
+    // predicate of its own (Ширина — до 12 км. Площа — 350 км²).
+    if (ends_with_dash(before)) {
+      if (LookBefore parallel = parallel_amount(before, looks);
+          parallel.governor && (parallel.governor->cue == Cue::frame || parallel.governor->cue == Cue::verb)) {
+        return parallel;
+      }
+    }
+  }
+  // "коштує у 10 разів більше, майже 1000 євро": a quantity word after a
+  // comma opens an apposition to the amount before it, the object of the
+  // clause's verb of cost or amount.
+  if (!words.empty()) {
+    std::size_t at = words.back().start;
+    while (at > 0 && (before[at - 1] == ' ' || before[at - 1] == '\t')) --at;
+    if (at > 0 && before[at - 1] == ',') {
+      if (std::optional<Governor> verb = object_verb_before(before.substr(0, at - 1))) {
+        return {verb, Preceding::word};
+      }
+    }
+  }
+  LookBefore none;
+  none.adjective = adjective;
+  return none;
+}
+
+// The words of `before` from its end back, last first, up to `limit` of
+// them, none across a mark that ends a sentence or a clause (. ! ? ; :).
+std::vector<std::string> words_back(std::string_view before, std::size_t limit) {
+  std::vector<std::string> out;
+  std::size_t end = before.size();
+  while (end > 0 && out.size() < limit) {
+    const std::size_t at = last_char_start(before.substr(0, end));
+    std::size_t i = at;
+    const char32_t c = next_cp(before, i);
+    if (c == U'.' || c == U'!' || c == U'?' || c == U';' || c == U':') break;
+    if (!is_word_char(c)) {
+      end = at;
+      continue;
+    }
+    const std::size_t start = skip_back_while(before, end, is_word_char);
+    out.push_back(lower_text(before.substr(start, end - start)));
+    end = start;
+  }
+  return out;
+}
+
+}  // namespace
+
+namespace agreement {
+
+// look_back over the neighbourhood of a number: the governing words and
+// the amounts before it in reach of a look, with the governor's start in
+// `before`.
+LookBefore look_before(std::string_view before, bool amount) {
+  const std::string_view near = last_part(before);
+  EarlierLooks looks;
+  LookBefore out = look_back(near, amount, looks);
+  if (out.governor) out.governor->start += before.size() - near.size();
+  return out;
+}
+
+// The gender of the noun a count with none of its own leaves out: that of
+// the last count before it in its clause, at most twelve words back, that
+// has a noun in the nominative ("1 особа перебуває на апараті, 1 на кисневій
+// підтримці": одна). Nothing when the clause has no such count.
+std::optional<Gender> elided_noun_gender(std::string_view before) {
+  const std::string_view near = last_part(before);
+  // The clause starts after the last mark of a sentence's or clause's end.
+  std::size_t from = near.size();
+  for (; from > 0; --from) {
+    const char c = near[from - 1];
+    if (c == '.' || c == '!' || c == '?' || c == ';' || c == ':') break;
+  }
+  const std::string_view clause = near.substr(from);
+  static constexpr std::size_t MOST_WORDS = 12;
+  const auto words_in = [](std::string_view text) {
+    std::size_t count = 0;
+    bool in_word = false;
+    for (std::size_t i = 0; i < text.size();) {
+      const bool letter = is_word_char(next_cp(text, i));
+      count += letter && !in_word;
+      in_word = letter;
+    }
+    return count;
+  };
+  // The words after the count looked at, added up as the walk goes back: a
+  // digit ends a word, so the words of each stretch between counts add.
+  std::size_t words = 0;
+  std::size_t end = clause.size(), counted = clause.size();
+  for (std::size_t counts = 0; end > 0 && counts < MOST_WORDS; ++counts) {
+    while (end > 0 && !is_ascii_digit(clause[end - 1])) --end;
+    std::size_t start = end;
+    while (start > 0 && is_ascii_digit(clause[start - 1])) --start;
+    if (start == end) break;
+    words += words_in(clause.substr(end, counted - end));
+    counted = start;
+    if (words > MOST_WORDS) break;
+    // Part of a decimal or a longer token (21,8; 1.5; А1): no count.
+    const bool whole = start == 0 || (clause[start - 1] != ',' && clause[start - 1] != '.' &&
+                                      !is_ascii_letter(clause[start - 1]));
+    if (whole && end - start <= 6) {
+      const NounPhrase phrase = noun_after(clause.substr(end));
+      if (!phrase.guess.empty() && !phrase.guess.unit && !phrase.abbreviation && !phrase.foreign && !phrase.name) {
+        const std::optional<NounReading> reading =
+            agreeing_reading(phrase.guess, parse_u64(clause.substr(start, end - start)), Case::nom);
+        return reading ? std::optional<Gender>(reading->gender) : std::nullopt;
+      }
+    }
+    end = start;
+  }
+  return std::nullopt;
+}
+
+// Whether the governing word ends `before`, no word of its own between it
+// and the amount.
+bool right_before(std::string_view before, const Governor& governor) {
+  return skip_spaces(before, governor.start + word_at(before, governor.start).size()) == before.size();
+}
+
+// "гранично допустимих концентрацій (ГДК), … 10—91 ГДК": the gender of an
+// acronym that the text spelled out before it, the phrase's last word
+// before the acronym in brackets (концентрацій: feminine), in the number's
+// neighbourhood. Nothing for any other text after the number.
+std::optional<Gender> defined_acronym_gender(std::string_view whole_before, std::string_view after) {
+  const std::string_view before = last_part(whole_before);
+  const std::size_t at = skip_spaces(after, 0);
+  const std::size_t end = skip_while(after, at, [](char32_t c) { return upper_letter(lower_cp(c)) == c && is_ukrainian_letter(c); });
+  if (end == at || letter_count(after.substr(at, end - at)) < 2) return std::nullopt;
+  const std::string bracketed = "(" + std::string(after.substr(at, end - at)) + ")";
+  const std::size_t open = before.rfind(bracketed);
+  if (open == std::string_view::npos) return std::nullopt;
+  const std::size_t word_end = skip_back_while(before, open, white_space);
+  const std::size_t word_start = skip_back_while(before, word_end, is_word_char);
+  std::optional<Gender> gender;
+  for (const WordReading& reading : dictionary_readings(before.substr(word_start, word_end - word_start))) {
+    if (reading.pos != PartOfSpeech::noun) continue;
+    if (gender && *gender != reading.gender) return std::nullopt;
+    gender = reading.gender;
+  }
+  return gender;
+}
+
+// "Ремонт 2 шкіл та": the words before the count that the conjunction
+// ending `before` joins the next count to; nothing where no count stands
+// before it in its clause.
+LookBefore coordinated_look(std::string_view before) {
+  const std::size_t end = skip_back_while(before, before.size(), white_space);
+  const std::size_t conjunction = skip_back_while(before, end, is_word_char);
+  const std::optional<std::size_t> other = coordinated_amount(before, conjunction);
+  if (!other) return {};
+  return look_before(before.substr(0, *other), false);
+}
+
+}  // namespace agreement
+
+std::optional<Governor> governor_before(std::string_view before) {
+  return look_before(before, false).governor;
+}
+
+std::optional<Governor> amount_governor(std::string_view before) { return look_before(before, true).governor; }
+
+bool ends_with_copula_of_predicate(std::string_view before) {
+  static constexpr std::string_view COPULAS[] = {"буде", "був", "була", "було", "стане", "стало", "став", "стала"};
+  const std::vector<std::string> words = words_back(last_part(before), 30);
+  if (words.empty()) return false;
+  if (words[0] == "є") return true;
+  if (std::ranges::find(COPULAS, words[0]) == std::end(COPULAS)) return false;
+  for (std::size_t k = 1; k < words.size(); ++k) {
+    if (!instrumental_ending(words[k])) continue;
+    // "з командою", "за кордоном", "з новим терміном": governed, no predicate
+    std::size_t next = k + 1;
+    while (next < words.size() && (instrumental_ending(words[next]) || words[next].ends_with("им") ||
+                                   words[next].ends_with("ім"))) {
+      ++next;  // its adjectives
+    }
+    if (next < words.size() && governs_instrumental(words[next])) continue;
+    return true;
+  }
+  return false;
+}
+
+std::optional<Gender> listed_noun_gender(std::string_view whole_before, std::string_view after) {
+  const std::string_view word = word_at(after, skip_spaces(after, 0));
+  if (word.empty()) return std::nullopt;
+  // The last colon with no mark of a sentence's or a clause's end after it,
+  // in the number's neighbourhood, found before the word is looked up: the
+  // colon is rare, the dictionary's answer dear.
+  const std::string_view before = last_part(whole_before);
+  std::size_t colon = before.size();
+  for (; colon > 0; --colon) {
+    const char c = before[colon - 1];
+    if (c == ':' || c == '.' || c == '!' || c == '?' || c == ';') break;
+  }
+  if (colon == 0 || before[--colon] != ':') return std::nullopt;
+  const WordReadings next = dictionary_readings(word);
+  const bool adjective = std::any_of(next.begin(), next.end(), [](const WordReading& r) {
+    return r.pos == PartOfSpeech::adjective && r.plural;
+  });
+  if (!adjective) return std::nullopt;
+  const std::size_t end = skip_back_while(before, colon, white_space);
+  const std::size_t start = skip_back_while(before, end, is_word_char);
+  const WordReadings readings = dictionary_readings(before.substr(start, end - start));
+  std::optional<Gender> gender;
+  for (const WordReading& r : readings) {
+    if (r.pos != PartOfSpeech::noun) continue;
+    if (gender && *gender != r.gender) return std::nullopt;
+    gender = r.gender;
+  }
+  return gender;
+}
+
+}  // namespace kestrin
