@@ -18,8 +18,8 @@ namespace {
 
 // Whether a verb of reaching (досягати) governs a count of years or months:
 // an age.
-bool reaches_age(std::string_view before, const Governor& verb, std::string_view after, const NounPhrase& phrase) {
-  return lower_text(word_at(before, verb.start)).starts_with("досяг") && is_age_noun(after, phrase);
+bool reaches_age(std::string_view before, const Governor& verb, const RightOfNumber& right) {
+  return lower_text(word_at(before, verb.start)).starts_with("досяг") && right.age_noun();
 }
 
 // Whether a reading that agrees with n in the accusative is one of
@@ -31,10 +31,12 @@ bool animate_accusative(const NounReading& reading, std::uint64_t n, Case c) {
          !(reading.cases & case_bit(Case::nom));
 }
 
-// governed_case with the noun phrase of `after` read already.
-std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std::string_view after,
-                                  const NounPhrase& phrase) {
-  if (governor.cue == Cue::span && starts_span(after)) return Case::gen;
+}  // namespace
+
+std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, const NumberContext& context) {
+  const RightOfNumber& right = context.right();
+  if (governor.cue == Cue::span && right.span()) return Case::gen;
+  const NounPhrase& phrase = right.noun();
   if (phrase.abbreviation || phrase.foreign) return std::nullopt;
   if (governor.cue == Cue::distributive) {
     return plural_class(n) == PluralClass::one && !is_plain_round_scale(n) ? Case::loc : Case::acc;
@@ -53,9 +55,9 @@ std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std
   }
   // "в 100 г сала міститься": a measure of a thing after у/в is a place,
   // the locative.
-  if (governor.cue == Cue::possession && phrase.guess.unit && measured_thing_after(after)) return Case::loc;
+  if (governor.cue == Cue::possession && phrase.guess.unit && right.measured_thing()) return Case::loc;
   if (phrase.guess.empty() || phrase.guess.unit) return governor.alone;
-  if (governor.cue == Cue::possession && is_times_noun(after, phrase)) return Case::acc;
+  if (governor.cue == Cue::possession && right.times_noun()) return Case::acc;
   // "у 104 (70,1 %) верифіковані метастази": a count with its share in
   // brackets after у counts persons, whatever follows.
   if (governor.cue == Cue::possession && phrase.remark) {
@@ -78,37 +80,43 @@ std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std
   return std::nullopt;
 }
 
-}  // namespace
-
 bool governs_range(const Governor& governor) {
   return governor.size > 0 && governor.cue != Cue::verb && governor.cue != Cue::frame;
 }
 
 std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std::string_view after) {
-  return governed_case(governor, n, after, noun_after(after));
+  return governed_case(governor, n, NumberContext({}, after));
 }
 
 std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n,
                                          std::string_view after) {
-  return count_agreement(before, n, after, noun_after(after));
+  return count_agreement(NumberContext(before, after), n);
 }
 
 std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n, std::string_view after,
                                          const NounPhrase& phrase) {
+  return count_agreement(NumberContext(before, after, phrase), n);
+}
+
+std::optional<Agreement> count_agreement(const NumberContext& context, std::uint64_t n) {
+  const NounPhrase& phrase = context.right().noun();
   if (phrase.abbreviation || phrase.foreign) return std::nullopt;
-  const LookBefore look = look_before(before, true);
+  const RightOfNumber& right = context.right();
+  const std::string_view before = context.before();
+  const std::string_view after = context.after();
+  const LeftOfNumber& look = context.left();
   // "1 Розігрійте духовку": a number that opens a line before a capital
   // numbers a list.
   if (phrase.name && !look.governor && look.preceding == Preceding::nothing) return std::nullopt;
   Agreement agreement;
   // "тренування 3 рази на тиждень": a count of times after a noun that frames
   // an amount tells how often, in no case of that noun's.
-  const bool frequency = look.governor && look.governor->cue == Cue::frame && is_times_noun(after, phrase);
+  const bool frequency = look.governor && look.governor->cue == Cue::frame && right.times_noun();
   // "У 2 із 5 випадків", "для 1 з 3 країн": a share after a governing word
   // takes its case (у/в: the locative of things, the genitive of persons),
   // its gender that of the noun after the whole.
   if (look.governor && look.governor->cue != Cue::verb && phrase.guess.empty() && look.governor->size > 0) {
-    if (const std::optional<Share> share = share_after(after)) {
+    if (const std::optional<Share>& share = right.share()) {
       const Governor& governor = *look.governor;
       const NounReading whole = *agreeing_reading(share->phrase.guess, share->whole, Case::gen);
       // Persons and animals: their genitive plural is their accusative too.
@@ -125,12 +133,12 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
   // "ціна 120 грн", "Ціна $5–10": money or a bare number right after a noun
   // of price is the price, in the nominative (ціна одного кілограма counts
   // what is priced).
-  if (look.governor && look.governor->price && (phrase.guess.empty() || money_after(after)) &&
+  if (look.governor && look.governor->price && (phrase.guess.empty() || right.money()) &&
       right_before(before, *look.governor)) {
     return std::nullopt;
   }
   if (look.governor && look.governor->cue != Cue::verb && !frequency) {
-    std::optional<Case> c = governed_case(*look.governor, n, after, phrase);
+    std::optional<Case> c = case_of_cue(context, Ask::count, {.n = n});
     // "щеплення 1771 особі": a noun's genitive is no case of the count where
     // the noun after it shows the dative or the instrumental of its own.
     if (!c && look.governor->cue == Cue::frame && !phrase.guess.unit) {
@@ -148,14 +156,14 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
       agreement.gender = reading->gender;
       agreement.animate = animate_accusative(*reading, n, *c);
     } else if (phrase.guess.empty()) {
-      agreement.gender = defined_acronym_gender(before, after).value_or(Gender::masculine);
+      agreement.gender = context.acronym_gender().value_or(Gender::masculine);
     }
     return agreement;
   }
   // "особам 12–17 років", "для дітей 3-5 років", "пацієнта 67 років": a
   // count of years after a plural noun of persons in an oblique case, or
   // after a person, is their age, a genitive.
-  if (!look.governor && look.persons && is_age_noun(after, phrase)) {
+  if (!look.governor && look.persons && right.age_noun()) {
     agreement.grammatical_case = Case::gen;
     agreement.governed = true;
     return agreement;
@@ -163,7 +171,7 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
   // "цінність 1 г білка": a measure after a noun, of a thing named in the
   // genitive after it, is that noun's attribute.
   if (!look.governor && look.preceding == Preceding::word && !look.in_phrase && !look.apposition && look.head &&
-      phrase.guess.unit && measured_thing_after(after)) {
+      phrase.guess.unit && right.measured_thing()) {
     agreement.grammatical_case = Case::gen;
     agreement.gender = phrase.guess.readings[0].gender;
     agreement.governed = true;
@@ -172,7 +180,7 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
   // "особам, які не досягли 18 років": a count of years after досягати is
   // an age, in the genitive (a quantity after it is an accusative: сягнув
   // одну цілу і п'ять десятих мільярда).
-  if (look.governor && look.governor->cue == Cue::verb && reaches_age(before, *look.governor, after, phrase)) {
+  if (look.governor && look.governor->cue == Cue::verb && reaches_age(before, *look.governor, right)) {
     agreement.grammatical_case = Case::gen;
     agreement.verb = true;
     return agreement;
@@ -207,7 +215,7 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
   // "він 1 хвилину": a singular right after a count of one that the
   // dictionary reads in the accusative only gives the count its accusative.
   if (plural_class(n) == PluralClass::one && !is_plain_round_scale(n) && !phrase.guess.unit && !phrase.abbreviation &&
-      !phrase.name && !phrase.foreign && !money_after(after) && phrase.noun_start == skip_spaces(after, 0)) {
+      !phrase.name && !phrase.foreign && !right.money() && phrase.noun_start == skip_spaces(after, 0)) {
     const WordReadings& readings = phrase.noun_readings;
     const bool accusative = readings.all([](const WordReading& r) {
       return r.pos == PartOfSpeech::noun && !r.plural && r.cases == case_bit(Case::acc);
@@ -231,9 +239,9 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
   // genitive plural is the nominative's noun too; after one a noun may be
   // numbered: підпункту першого пункту.)
   if (plural_class(n) == PluralClass::few && !phrase.guess.unit && !phrase.abbreviation && !phrase.name &&
-      !phrase.foreign && !money_after(after) && phrase.noun_start == skip_spaces(after, 0)) {
+      !phrase.foreign && !right.money() && phrase.noun_start == skip_spaces(after, 0)) {
     const bool coordinated = look.preceding == Preceding::conjunction;
-    const LookBefore joined = coordinated ? coordinated_look(before) : look;
+    const LeftOfNumber& joined = coordinated ? context.coordinated() : look;
     const std::string_view noun = after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start);
     const std::string lower = lower_text(noun);
     const Governor* object_of = joined.governor && joined.governor->cue == Cue::verb ? &*joined.governor : nullptr;
@@ -265,7 +273,7 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
                                 after[next] != '?' && after[next] != '\n';
   const bool open_before = !look.governor ? look.preceding != Preceding::word : look.governor->cue == Cue::verb;
   if (phrase.guess.empty() && open_before && sentence_goes_on) {
-    if (const std::optional<Gender> gender = elided_noun_gender(before)) {
+    if (const std::optional<Gender> gender = context.elided_gender()) {
       agreement.gender = *gender;
       return agreement;
     }
@@ -275,7 +283,15 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
 
 std::optional<Case> amount_case(std::string_view before, std::string_view after, bool fraction,
                                 std::uint64_t lead) {
-  const LookBefore look = look_before(before, true);
+  return case_of_cue(NumberContext(before, after), Ask::amount, {.lead = lead, .fraction = fraction});
+}
+
+namespace {
+
+// Ask::amount.
+std::optional<Case> amount_case(const NumberContext& context, bool fraction, std::uint64_t lead) {
+  const RightOfNumber& right = context.right();
+  const LeftOfNumber& look = context.left();
   if (!look.governor) {
     // "дані всіх 6,5 мільйона": an adjective in -их before the amount shows
     // its genitive.
@@ -283,7 +299,7 @@ std::optional<Case> amount_case(std::string_view before, std::string_view after,
     // Money is a measure itself, never a thing measured (5 травня 1500
     // гривень).
     if (look.preceding == Preceding::word && !look.in_phrase && !look.apposition && look.head &&
-        !money_after(after) && measured_thing_after(after)) {
+        !right.money() && right.measured_thing()) {
       return Case::gen;
     }
     return std::nullopt;
@@ -294,42 +310,24 @@ std::optional<Case> amount_case(std::string_view before, std::string_view after,
     if (governor.cases[0] == Case::nom) return std::nullopt;
     return governor.cases[0];
   }
-  if (governor.cue == Cue::span && starts_span(after)) return Case::gen;
+  if (governor.cue == Cue::span && right.span()) return Case::gen;
   if (governor.cue == Cue::distributive) {
     return plural_class(lead) == PluralClass::one && !is_plain_round_scale(lead) ? Case::loc : Case::acc;
   }
   // "Вартість 1,5 тис. грн": money after a noun of price is the price, in
   // the nominative (вартість ста кубів газу counts what is priced).
-  // "Вартість 1,5 тис. грн": money after a noun of price is the price, in
-  // the nominative (вартість ста кубів газу counts what is priced).
-  if (governor.cue == Cue::frame && money_after(after) && right_before(before, governor)) return std::nullopt;
+  if (governor.cue == Cue::frame && right.money() && right_before(context.before(), governor)) return std::nullopt;
   if (governor.cue == Cue::possession) {
-    if (is_times_noun(after, noun_after(after))) return Case::acc;
+    if (right.times_noun()) return Case::acc;
     return fraction ? Case::loc : Case::acc;
   }
   if (governor.alone) return governor.alone;
   return governor.cases[0];
 }
 
-std::optional<RangeAgreement> range_agreement(std::string_view before, std::uint64_t first,
-                                              std::uint64_t second, std::string_view after) {
-  const std::optional<Agreement> last = count_agreement(before, second, after);
-  if (!last) return std::nullopt;
-  RangeAgreement out;
-  out.first = out.second = last->grammatical_case;
-  out.gender = last->gender;
-  out.governed = last->governed;
-  if (last->governed) {
-    const std::optional<Governor> governor = governor_before(before);
-    if (governor && governor->cue == Cue::distributive) {
-      out.first = governed_case(*governor, first, after).value_or(out.first);
-    }
-  }
-  return out;
-}
-
-std::optional<Case> noun_case_after(std::string_view before) {
-  const std::optional<Governor> governor = governor_before(before);
+// Ask::abbreviated_noun.
+std::optional<Case> abbreviated_noun_case(const NumberContext& context) {
+  const std::optional<Governor> governor = context.direct();
   if (!governor || governor->size == 0) return std::nullopt;
   const auto governs = [&](Case c) {
     for (std::size_t i = 0; i < governor->size; ++i)
@@ -345,7 +343,51 @@ std::optional<Case> noun_case_after(std::string_view before) {
   return governor->cases[0];
 }
 
+}  // namespace
+
+std::optional<Case> case_of_cue(const NumberContext& context, Ask ask, const Asked& asked) {
+  switch (ask) {
+    case Ask::count: {
+      const std::optional<Governor>& governor = context.left().governor;
+      return governor ? governed_case(*governor, asked.n, context) : std::nullopt;
+    }
+    case Ask::amount: return amount_case(context, asked.fraction, asked.lead);
+    case Ask::abbreviated_noun: return abbreviated_noun_case(context);
+  }
+  return std::nullopt;
+}
+
+std::optional<RangeAgreement> range_agreement(std::string_view before, std::uint64_t first,
+                                              std::uint64_t second, std::string_view after) {
+  return range_agreement(NumberContext(before, after), first, second);
+}
+
+std::optional<RangeAgreement> range_agreement(const NumberContext& context, std::uint64_t first,
+                                              std::uint64_t second) {
+  const std::optional<Agreement> last = count_agreement(context, second);
+  if (!last) return std::nullopt;
+  RangeAgreement out;
+  out.first = out.second = last->grammatical_case;
+  out.gender = last->gender;
+  out.governed = last->governed;
+  if (last->governed) {
+    const std::optional<Governor> governor = context.direct();
+    if (governor && governor->cue == Cue::distributive) {
+      out.first = governed_case(*governor, first, context).value_or(out.first);
+    }
+  }
+  return out;
+}
+
+std::optional<Case> noun_case_after(std::string_view before) {
+  return case_of_cue(NumberContext(before, {}), Ask::abbreviated_noun);
+}
+
 std::optional<SectionWord> section_word(std::string_view written, std::string_view before) {
+  return section_word(written, NumberContext(before, {}));
+}
+
+std::optional<SectionWord> section_word(std::string_view written, const NumberContext& context) {
   const std::string lower = lower_text(written);
   std::optional<Case> governed;
   bool asked = false;
@@ -358,7 +400,7 @@ std::optional<SectionWord> section_word(std::string_view written, std::string_vi
       for (Case c : {Case::gen, Case::nom, Case::acc, Case::ins, Case::loc, Case::dat}) {
         if (row[static_cast<std::size_t>(c)] != lower) continue;
         if (!asked) {
-          governed = noun_case_after(before);
+          governed = case_of_cue(context, Ask::abbreviated_noun);
           asked = true;
         }
         if (!found || (governed == c && found->grammatical_case != c)) found = SectionWord{noun, forms->gender, plural, c};

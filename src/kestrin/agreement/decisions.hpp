@@ -11,6 +11,26 @@
 
 namespace kestrin {
 
+// The questions of case the context of a number answers, each with the
+// order of its rules in one place (case_of_cue).
+enum class Ask : std::uint8_t {
+  count,             // a count and its noun, by the governor any path gives (governed_case)
+  amount,            // a decimal, a fraction, a scaled amount, whose noun shows no case (amount_case)
+  abbreviated_noun,  // a noun written as an abbreviation right after the words before (noun_case_after)
+};
+
+// What a question knows of the number besides its context: the count, the
+// whole count of an amount (`lead`), whether the amount is a fraction.
+struct Asked {
+  std::uint64_t n = 0;
+  std::uint64_t lead = 0;
+  bool fraction = false;
+};
+
+// The case the context asks of the number for the question `ask`; nothing
+// where it asks none (the nominative, or no reading fits).
+std::optional<Case> case_of_cue(const NumberContext& context, Ask ask, const Asked& asked = {});
+
 // Whether a governing word takes a range after it as its own (до, при, між,
 // близько, по): a reading may put no "від … до" of its own after it. A verb
 // and a noun that frames an amount (у межах, на відстані) leave room for one.
@@ -30,6 +50,8 @@ struct Agreement {
 // of its cases that the noun agrees with, the span and distributive cues, the
 // `alone` case when no noun follows. Nothing when no reading fits.
 std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std::string_view after);
+// The same with the noun phrase of the context.
+std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, const NumberContext& context);
 
 // The form of the count n between `before` and `after`: governed, the
 // governor's case and the gender of the noun; ungoverned, the nominative or
@@ -40,6 +62,8 @@ std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t 
 // The same with noun_after(after) read already.
 std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n, std::string_view after,
                                          const NounPhrase& phrase);
+// The same for a context.
+std::optional<Agreement> count_agreement(const NumberContext& context, std::uint64_t n);
 
 // The case the words around an amount ask of it when its noun cannot show
 // one: a decimal or a common fraction (its noun is a genitive singular in
@@ -72,6 +96,8 @@ struct RangeAgreement {
 };
 std::optional<RangeAgreement> range_agreement(std::string_view before, std::uint64_t first,
                                               std::uint64_t second, std::string_view after);
+std::optional<RangeAgreement> range_agreement(const NumberContext& context, std::uint64_t first,
+                                              std::uint64_t second);
 
 // A written form (any letter case) of one of ORDINAL_SECTION_NOUNS, singular
 // or plural ("статтями"): the noun, whether the form is plural, and its case:
@@ -85,6 +111,7 @@ struct SectionWord {
   Case grammatical_case = Case::nom;
 };
 std::optional<SectionWord> section_word(std::string_view written, std::string_view before);
+std::optional<SectionWord> section_word(std::string_view written, const NumberContext& context);
 
 // --- an abbreviated noun -------------------------------------------------------
 

@@ -259,4 +259,44 @@ std::optional<std::size_t> past_joined_count(std::string_view after) {
   return at + word.size();
 }
 
+const NounPhrase& RightOfNumber::noun() const {
+  if (!noun_) noun_ = noun_after(after_);
+  return *noun_;
+}
+
+bool RightOfNumber::span() const {
+  if (!span_) span_ = starts_span(after_);
+  return *span_;
+}
+
+bool RightOfNumber::money() const {
+  if (!money_) money_ = money_after(after_);
+  return *money_;
+}
+
+bool RightOfNumber::measured_thing() const {
+  if (!measured_) measured_ = measured_thing_after(after_);
+  return *measured_;
+}
+
+bool RightOfNumber::times_noun() const {
+  if (!times_) times_ = is_times_noun(after_, noun());
+  return *times_;
+}
+
+bool RightOfNumber::age_noun() const {
+  if (!age_) age_ = is_age_noun(after_, noun());
+  return *age_;
+}
+
+const std::optional<Share>& RightOfNumber::share() const {
+  if (!share_) share_ = share_after(after_);
+  return *share_;
+}
+
+std::optional<std::size_t> RightOfNumber::joined() const {
+  if (!joined_) joined_ = past_joined_count(after_);
+  return *joined_;
+}
+
 }  // namespace kestrin

@@ -1,5 +1,7 @@
 #include "kestrin/agreement/number_context.hpp"
 
+#include "kestrin/agreement/counted_forms.hpp"
+
 #include <algorithm>
 #include <string>
 #include <unordered_map>
@@ -19,7 +21,9 @@ namespace {
 // A listed verb whose count comes first as its object (коштує, становить),
 // among the last words of a clause that ends `before`: no further back than
 // a comma or a sentence mark, and at most eight words.
-std::optional<Governor> object_verb_before(std::string_view before) {
+// `verb` is set to where the verb starts; the governor's own start stays
+// at 0.
+std::optional<Governor> object_verb_before(std::string_view before, std::size_t& verb) {
   const GoverningTable& table = governing();
   std::size_t end = before.size();
   for (int count = 0; count < 8 && end > 0;) {
@@ -39,6 +43,7 @@ std::optional<Governor> object_verb_before(std::string_view before) {
     const auto it = table.words.find(word);
     if (it != table.words.end() && it->second.governor.cue == Cue::verb &&
         it->second.governor.size > 0 && it->second.governor.cases[0] == Case::acc) {
+      verb = end;
       return it->second.governor;
     }
   }
@@ -175,7 +180,7 @@ struct EarlierLooks {
   }
 };
 
-LookBefore look_back(std::string_view before, bool amount, EarlierLooks& looks, bool follow_list = true);
+LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks, bool follow_list = true);
 
 // Whether `before` ends with a dash set apart by spaces (a left-out verb).
 bool ends_with_dash(std::string_view before) {
@@ -204,7 +209,7 @@ bool opens_clause(std::string_view text, std::size_t at) {
 // them. An amount after a noun that opens the clause of `before`, or after a
 // noun of price, counts in the subject a dash then predicates of (Вартість 2
 // квитків — 900 грн, середня ціна 1 га — 30 тис. грн): it has no part in it. Nothing when no such amount has any.
-LookBefore parallel_amount(std::string_view before, EarlierLooks& looks) {
+LeftOfNumber parallel_amount(std::string_view before, EarlierLooks& looks) {
   std::size_t end = before.size();
   bool capital_after = false;  // the token after this one opens with a capital
   for (int tokens = 0; tokens < 20; ++tokens) {
@@ -226,11 +231,13 @@ LookBefore parallel_amount(std::string_view before, EarlierLooks& looks) {
                       std::all_of(token.begin(), token.end(), [](char c) { return is_ascii_digit(c); });
     if (is_ascii_digit(token.front()) && !year) {
       if (!looks.take()) return {};
-      LookBefore earlier = look_back(before.substr(0, start), true, looks);
+      LeftOfNumber earlier = look_back(before.substr(0, start), true, looks);
       if (earlier.governor && earlier.governor->cue == Cue::frame &&
           (earlier.governor->price || opens_clause(before, earlier.governor->start))) {
         return {};
       }
+      earlier.path = Path::parallel;
+      earlier.earlier = start;
       return earlier;
     }
     end = start;
@@ -246,8 +253,16 @@ LookBefore parallel_amount(std::string_view before, EarlierLooks& looks) {
 // after a conjunction (Фонду та ТОВ), is never looked at so. `before` is
 // the neighbourhood of the number; with `follow_list` false the items of a
 // list before it are left to the caller, which walks them.
-LookBefore look_back(std::string_view before, bool amount, EarlierLooks& looks, bool follow_list) {
+LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks, bool follow_list) {
   const GoverningTable& table = governing();
+  // A governor found by a way of its own, a word right before the number.
+  const auto reached = [](const Governor& governor, Path path) {
+    LeftOfNumber out;
+    out.governor = governor;
+    out.preceding = Preceding::word;
+    out.path = path;
+    return out;
+  };
   // The words at the end of `before`, last first, each with its start; only
   // white space may stand between two of them and after the last.
   struct Word {
@@ -362,12 +377,16 @@ LookBefore look_back(std::string_view before, bool amount, EarlierLooks& looks, 
         const std::optional<std::size_t> other = coordinated_amount(before, words[first].start);
         if (other && looks.take()) {
           const std::string_view head = before.substr(0, *other);
-          LookBefore joined = look_back(head, true, looks);
+          LeftOfNumber joined = look_back(head, true, looks);
           // "більше 80% шкіл і 30% закладів": a compared amount and another;
           // "близько 8 унцій або 240 мілілітрів": one amount told two ways.
           const bool another = joined.governor && joined.governor->cue == Cue::comparison && word != "або" &&
                                word != "чи";
-          if (joined.governor && !another && !closes_span(head, *joined.governor)) return joined;
+          if (joined.governor && !another && !closes_span(head, *joined.governor)) {
+            joined.path = Path::coordinated;
+            joined.earlier = *other;
+            return joined;
+          }
         }
       }
       // "займати 2/3 обсягу, а сироп 1/3": a clause of "а" and its noun
@@ -377,7 +396,7 @@ LookBefore look_back(std::string_view before, bool amount, EarlierLooks& looks, 
         if (words.size() > first + 1 && words[first + 1].lower == "а" &&
             skip_back_while(before, words[first + 1].start, white_space) > 0 &&
             before[skip_back_while(before, words[first + 1].start, white_space) - 1] == ',') {
-          if (LookBefore parallel = parallel_amount(before.substr(0, words[first + 1].start), looks); parallel.governor) {
+          if (LeftOfNumber parallel = parallel_amount(before.substr(0, words[first + 1].start), looks); parallel.governor) {
             return parallel;
           }
         }
@@ -393,7 +412,7 @@ LookBefore look_back(std::string_view before, bool amount, EarlierLooks& looks, 
           const std::string& here = words[k].lower;
           const GoverningRow* row = row_of(k);
           if (row != nullptr && !row->inert && !row->transparent && row->governor.cue == Cue::verb) {
-            return {verb_at(row->governor, k), Preceding::word};
+            return reached(verb_at(row->governor, k), Path::through_phrase);
           }
           // The noun (and an adjective before it) of a preposition's phrase;
           // the preposition may be two words (згідно з).
@@ -414,7 +433,9 @@ LookBefore look_back(std::string_view before, bool amount, EarlierLooks& looks, 
           // the amount (a length of time, a measure) is the imperative's too.
           if (k == first && k + 1 < words.size() && accusative_noun(known(k)) && imperative(known(k + 1))) {
             const GoverningRow* verb = row_of(k + 1);
-            if (verb != nullptr && verb->governor.cue == Cue::verb) return {verb_at(verb->governor, k + 1), Preceding::word};
+            if (verb != nullptr && verb->governor.cue == Cue::verb) {
+              return reached(verb_at(verb->governor, k + 1), Path::through_phrase);
+            }
           }
           // A dative noun no preposition heads (програвши переможцю) is an
           // indirect object: the verb before it still has the count.
@@ -464,7 +485,11 @@ LookBefore look_back(std::string_view before, bool amount, EarlierLooks& looks, 
               adjective,
               oblique_plural_noun(known(first)) || singular_person_noun(word, known(first))};
     }
-    if (!found->transparent) return {verb_at(found->governor, first + length - 1), Preceding::word};
+    if (!found->transparent) {
+      const Governor governor = verb_at(found->governor, first + length - 1);
+      return reached(governor, governor.size > 0 && governor.cases[0] != found->governor.cases[0] ? Path::object_first
+                                                                                                  : Path::direct);
+    }
     first += length;
   }
   // "візьміть 1 літр молока, 100 г дріжджів, 1,2 кг цукру": an amount that
@@ -476,8 +501,12 @@ LookBefore look_back(std::string_view before, bool amount, EarlierLooks& looks, 
     for (std::optional<std::size_t> item = follow_list ? listed_amount(rest) : std::nullopt; item && looks.take();
          item = listed_amount(rest)) {
       rest = rest.substr(0, *item);
-      LookBefore listed = look_back(rest, true, looks, false);
-      if (listed.governor && listed.governor->cue == Cue::verb) return listed;
+      LeftOfNumber listed = look_back(rest, true, looks, false);
+      if (listed.governor && listed.governor->cue == Cue::verb) {
+        listed.path = Path::listed;
+        listed.earlier = *item;
+        return listed;
+      }
     }
     // "у межах 34—96 ГДК, цинку та марганцю — 10—91 ГДК", "склало 1,9 %, у
     // 2015 — 1,7 %": a dash stands for the words an earlier amount had; this
@@ -485,7 +514,7 @@ LookBefore look_back(std::string_view before, bool amount, EarlierLooks& looks, 
     // verb is left out so; a preposition's amount after a dash is a
     // predicate of its own (Ширина — до 12 км. Площа — 350 км²).
     if (ends_with_dash(before)) {
-      if (LookBefore parallel = parallel_amount(before, looks);
+      if (LeftOfNumber parallel = parallel_amount(before, looks);
           parallel.governor && (parallel.governor->cue == Cue::frame || parallel.governor->cue == Cue::verb)) {
         return parallel;
       }
@@ -498,12 +527,15 @@ LookBefore look_back(std::string_view before, bool amount, EarlierLooks& looks, 
     std::size_t at = words.back().start;
     while (at > 0 && (before[at - 1] == ' ' || before[at - 1] == '\t')) --at;
     if (at > 0 && before[at - 1] == ',') {
-      if (std::optional<Governor> verb = object_verb_before(before.substr(0, at - 1))) {
-        return {verb, Preceding::word};
+      std::size_t verb_start = 0;
+      if (std::optional<Governor> verb = object_verb_before(before.substr(0, at - 1), verb_start)) {
+        LeftOfNumber out = reached(*verb, Path::after_comma);
+        out.word = verb_start;
+        return out;
       }
     }
   }
-  LookBefore none;
+  LeftOfNumber none;
   none.adjective = adjective;
   return none;
 }
@@ -536,11 +568,13 @@ namespace agreement {
 // look_back over the neighbourhood of a number: the governing words and
 // the amounts before it in reach of a look, with the governor's start in
 // `before`.
-LookBefore look_before(std::string_view before, bool amount) {
+LeftOfNumber look_before(std::string_view before, bool amount) {
   const std::string_view near = last_part(before);
   EarlierLooks looks;
-  LookBefore out = look_back(near, amount, looks);
+  LeftOfNumber out = look_back(near, amount, looks);
   if (out.governor) out.governor->start += before.size() - near.size();
+  if (out.earlier != std::string_view::npos) out.earlier += before.size() - near.size();
+  if (out.word != std::string_view::npos) out.word += before.size() - near.size();
   return out;
 }
 
@@ -628,7 +662,7 @@ std::optional<Gender> defined_acronym_gender(std::string_view whole_before, std:
 // "Ремонт 2 шкіл та": the words before the count that the conjunction
 // ending `before` joins the next count to; nothing where no count stands
 // before it in its clause.
-LookBefore coordinated_look(std::string_view before) {
+LeftOfNumber coordinated_look(std::string_view before) {
   const std::size_t end = skip_back_while(before, before.size(), white_space);
   const std::size_t conjunction = skip_back_while(before, end, is_word_char);
   const std::optional<std::size_t> other = coordinated_amount(before, conjunction);
@@ -639,10 +673,14 @@ LookBefore coordinated_look(std::string_view before) {
 }  // namespace agreement
 
 std::optional<Governor> governor_before(std::string_view before) {
-  return look_before(before, false).governor;
+  const NumberContext context(before, {});
+#ifdef ORVELA_CONTEXT_SHADOW
+  context.left();  // so that the direct governor is read off the walk by every path, and checked
+#endif
+  return context.direct();
 }
 
-std::optional<Governor> amount_governor(std::string_view before) { return look_before(before, true).governor; }
+std::optional<Governor> amount_governor(std::string_view before) { return NumberContext(before, {}).left().governor; }
 
 bool ends_with_copula_of_predicate(std::string_view before) {
   static constexpr std::string_view COPULAS[] = {"буде", "був", "була", "було", "стане", "стало", "став", "стала"};
@@ -692,6 +730,196 @@ std::optional<Gender> listed_noun_gender(std::string_view whole_before, std::str
     gender = r.gender;
   }
   return gender;
+}
+
+Reach reach_of(const Governor& governor, std::string_view before) {
+  if (governor.start < before.size() && (before[governor.start] == '<' || before[governor.start] == '>')) {
+    return Reach::comparison_sign;
+  }
+  if (governor.cue == Cue::verb) return Reach::verb;
+  if (governor.price) return Reach::price_noun;
+  if (governor.cue == Cue::frame) return Reach::noun;
+  if (governor.cue == Cue::comparison) return Reach::comparison;
+  return Reach::preposition;
+}
+
+// --- the record ---------------------------------------------------------------
+
+namespace {
+
+#ifdef ORVELA_CONTEXT_SHADOW
+bool same_governor(const Governor* a, const std::optional<Governor>& b) {
+  if ((a == nullptr) != !b) return false;
+  if (a == nullptr) return true;
+  return a->cases == b->cases && a->size == b->size && a->alone == b->alone && a->cue == b->cue &&
+         a->price == b->price && a->start == b->start;
+}
+#endif
+
+}  // namespace
+
+const LeftOfNumber& NumberContext::left() const {
+  if (!left_) left_ = look_before(before_, true);
+  return *left_;
+}
+
+std::optional<Governor> NumberContext::direct() const {
+  // The walk by every path gives the direct governor too, where it has been
+  // made already: its path tells whether the words right before gave it.
+  if (left_) {
+    const Governor* governor = left_->direct();
+#ifdef ORVELA_CONTEXT_SHADOW
+    if (!same_governor(governor, look_before(before_, false).governor)) {
+      throw InternalError("number context: the direct governor differs after " + std::string(last_part(before_)));
+    }
+#endif
+    return governor != nullptr ? std::optional<Governor>(*governor) : std::nullopt;
+  }
+  if (!direct_) direct_ = look_before(before_, false);
+  return direct_->governor;
+}
+
+const LeftOfNumber& NumberContext::coordinated() const {
+  if (!coordinated_) coordinated_ = coordinated_look(before_);
+  return *coordinated_;
+}
+
+bool NumberContext::predicative() const {
+  if (!predicative_) predicative_ = ends_with_copula_of_predicate(before_);
+  return *predicative_;
+}
+
+std::optional<Gender> NumberContext::elided_gender() const {
+  if (!elided_) elided_ = elided_noun_gender(before_);
+  return *elided_;
+}
+
+std::optional<Gender> NumberContext::listed_gender() const {
+  if (!listed_) listed_ = listed_noun_gender(before_, after());
+  return *listed_;
+}
+
+std::optional<Gender> NumberContext::acronym_gender() const {
+  if (!acronym_) acronym_ = defined_acronym_gender(before_, after());
+  return *acronym_;
+}
+
+namespace {
+
+constexpr std::string_view PATH_NAMES[] = {"direct",   "object_first", "through_phrase", "coordinated",
+                                           "listed",   "parallel",     "after_comma"};
+constexpr std::string_view REACH_NAMES[] = {"preposition", "verb", "noun", "price_noun", "comparison",
+                                            "comparison_sign"};
+constexpr std::string_view CUE_NAMES[] = {"none", "span", "distributive", "possession", "verb", "frame", "comparison"};
+
+template <class Enum, std::size_t N>
+std::string_view name_of(const std::string_view (&names)[N], Enum value) {
+  return names[static_cast<std::size_t>(value)];
+}
+
+// The word (or the sign) that starts at text[at].
+std::string_view written_at(std::string_view text, std::size_t at) {
+  const std::string_view word = word_at(text, at);
+  return word.empty() ? text.substr(at, at < text.size() ? 1 : 0) : word;
+}
+
+void append_cases(std::string& out, const std::array<Case, 4>& cases, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    if (i > 0) out += ',';
+    out += case_name(cases[i]);
+  }
+}
+
+void append_readings(std::string& out, const NounGuess& guess) {
+  for (const NounReading& reading : guess) {
+    if (&reading != guess.begin()) out += ' ';
+    out += reading.plural ? "pl" : "sg";
+    out += ':';
+    bool first = true;
+    for (Case c : {Case::nom, Case::gen, Case::dat, Case::acc, Case::ins, Case::loc}) {
+      if (!(reading.cases & case_bit(c))) continue;
+      if (!first) out += ',';
+      out += case_name(c);
+      first = false;
+    }
+    if (!reading.plural) out.append(";").push_back(gender_letter(reading.gender));
+  }
+}
+
+void append_flag(std::string& out, bool on, std::string_view name) {
+  if (on) out.append(" ").append(name);
+}
+
+}  // namespace
+
+std::string describe(const NumberContext& context) {
+  std::string out;
+  const LeftOfNumber& left = context.left();
+  const std::string_view before = context.before();
+  if (left.governor) {
+    const Governor& governor = *left.governor;
+    // The words from the governor to the number where they stand right
+    // before it (у розмірі, коштує майже), else the governing word.
+    std::string_view words = written_at(before, left.word != std::string_view::npos ? left.word : governor.start);
+    if (left.path == Path::direct || left.path == Path::object_first) {
+      words = before.substr(governor.start);
+      words = words.substr(0, skip_back_while(words, words.size(), white_space));
+    }
+    out.append(" governor=").append(words).append(":");
+    out.append(name_of(REACH_NAMES, reach_of(governor, before))).append(":");
+    append_cases(out, governor.cases, governor.size);
+    if (governor.cue != Cue::none && governor.cue != Cue::verb && governor.cue != Cue::frame) {
+      out.append(" cue=").append(name_of(CUE_NAMES, governor.cue));
+    }
+    if (governor.alone) out.append(" alone=").append(case_name(*governor.alone));
+    if (left.path != Path::direct) out.append(" path=").append(name_of(PATH_NAMES, left.path));
+    if (left.earlier != std::string_view::npos) {
+      const std::size_t end = skip_while(before, left.earlier, [](char32_t c) { return !is_white_space(c); });
+      out.append(" earlier=").append(before.substr(left.earlier, end - left.earlier));
+    }
+    if (left.direct() == nullptr) {
+      const std::optional<Governor> direct = context.direct();
+      if (direct) out.append(" direct=").append(written_at(before, direct->start));
+    }
+  }
+  if (left.preceding == Preceding::word) out += " preceding=word";
+  if (left.preceding == Preceding::conjunction) out += " preceding=conjunction";
+  append_flag(out, left.in_phrase, "in_phrase");
+  append_flag(out, left.apposition, "apposition");
+  append_flag(out, left.head, "head");
+  append_flag(out, left.adjective, "adjective");
+  append_flag(out, left.persons, "persons");
+  append_flag(out, context.predicative(), "predicative");
+  if (const std::optional<Gender> gender = context.elided_gender()) out.append(" elided=").push_back(gender_letter(*gender));
+  if (const std::optional<Gender> gender = context.listed_gender()) out.append(" listed=").push_back(gender_letter(*gender));
+  if (const std::optional<Gender> gender = context.acronym_gender()) out.append(" acronym=").push_back(gender_letter(*gender));
+  const RightOfNumber& right = context.right();
+  const NounPhrase& noun = right.noun();
+  if (!noun.guess.empty()) {
+    out.append(" noun=").append(right.after().substr(noun.noun_start, noun.noun_end - noun.noun_start));
+    if (!noun.guess.unit) {
+      out += '(';
+      append_readings(out, noun.guess);
+      out += ')';
+    }
+  }
+  append_flag(out, noun.guess.unit, "unit");
+  append_flag(out, noun.guess.listed && !noun.guess.unit, "listed_noun");
+  append_flag(out, noun.abbreviation, "abbreviation");
+  append_flag(out, noun.name, "name");
+  append_flag(out, noun.foreign, "foreign");
+  append_flag(out, noun.animate, "animate");
+  append_flag(out, noun.remark, "remark");
+  append_flag(out, right.span(), "span");
+  append_flag(out, right.money(), "money");
+  append_flag(out, right.measured_thing(), "measured");
+  append_flag(out, right.times_noun(), "times");
+  append_flag(out, right.age_noun(), "age");
+  if (const std::optional<Share>& share = right.share()) out.append(" share=").append(std::to_string(share->whole));
+  if (const std::optional<std::size_t> joined = right.joined()) {
+    out.append(" joined=").append(right.after().substr(0, *joined).substr(skip_spaces(right.after(), 0)));
+  }
+  return out.empty() ? "-" : out.substr(1);
 }
 
 }  // namespace kestrin

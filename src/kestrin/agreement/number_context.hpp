@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "kestrin/agreement/word_facts.hpp"
@@ -73,26 +74,52 @@ std::optional<Gender> listed_noun_gender(std::string_view before, std::string_vi
 // the noun there is the count's too. Nothing where they do not.
 std::optional<std::size_t> past_joined_count(std::string_view after);
 
-namespace agreement {
-
 // What stands right before a number, transparent words looked through.
 enum class Preceding : std::uint8_t { nothing, conjunction, word };
 
-struct LookBefore {
-  std::optional<Governor> governor;
+// By which way the walk left reached the governing word of a number.
+enum class Path : std::uint8_t {
+  direct,          // the words right before it, past words with no case of their own and adjectives in -их
+  object_first,    // a verb whose object stands before it: its count is its subject, the nominative first
+  through_phrase,  // a verb past phrases of a preposition, an imperative's object, an indirect object
+  coordinated,     // the governor of an earlier amount joined to this one by і, та, або ...
+  listed,          // the verb before the first item of a comma list of amounts
+  parallel,        // the governor of an earlier amount whose words a clause of "а" or a dash leaves out
+  after_comma,     // a verb of cost or amount before a comma that opens an apposition
+};
+
+// What the governing word of a number is.
+enum class Reach : std::uint8_t { preposition, verb, noun, price_noun, comparison, comparison_sign };
+
+// One walk left from a number over the words of its clause: the governing
+// word or words and how they were reached, and what stands right before.
+struct LeftOfNumber {
+  std::optional<Governor> governor;  // by any path: the governor of an amount
   Preceding preceding = Preceding::nothing;
   bool in_phrase = false;  // the word before is the noun of a preposition's phrase (для тіста)
   bool apposition = false;  // the word before names a measure (маса 1,5 кг)
   bool head = false;        // the word before can be a noun that heads an attribute (цінність, учасників)
   bool adjective = false;   // an adjective in -их stood before with nothing governing beyond it (дані всіх)
   bool persons = false;     // the word before is a plural noun in an oblique case (особам, дітей) or a person (пацієнта)
+  Path path = Path::direct;
+  // Where the earlier amount starts whose governor this one shares
+  // (coordinated, listed, parallel); npos for none.
+  std::size_t earlier = std::string_view::npos;
+  // Where the governing word stands where the governor's start does not say
+  // (a verb before a comma apposition, whose governor starts at 0).
+  std::size_t word = std::string_view::npos;
+
+  // The governor the words right before the number give (governor_before):
+  // none where it was reached past them.
+  const Governor* direct() const {
+    return governor && (path == Path::direct || path == Path::object_first || path == Path::after_comma)
+               ? &*governor
+               : nullptr;
+  }
 };
 
-LookBefore look_before(std::string_view before, bool amount);
-std::optional<Gender> elided_noun_gender(std::string_view before);
-bool right_before(std::string_view before, const Governor& governor);
-std::optional<Gender> defined_acronym_gender(std::string_view whole_before, std::string_view after);
-LookBefore coordinated_look(std::string_view before);
+// What a governing word ending `before` at governor.start is.
+Reach reach_of(const Governor& governor, std::string_view before);
 
 // "2 із 5 випадків", "1 з 3 країн": a share of a whole; the noun after the
 // whole counts both, in the genitive. The whole's count and that noun's
@@ -101,6 +128,88 @@ struct Share {
   std::uint64_t whole = 0;
   NounPhrase phrase;
 };
+
+// One walk right from a number over its noun phrase, each fact read on its
+// first question and kept.
+class RightOfNumber {
+ public:
+  explicit RightOfNumber(std::string_view after) : after_(after) {}
+  RightOfNumber(std::string_view after, const NounPhrase& noun) : after_(after), noun_(noun) {}
+
+  std::string_view after() const { return after_; }
+  const NounPhrase& noun() const;
+  bool span() const;            // "до", "по" or a dash right after: a span starts (з 4 до 9)
+  bool money() const;           // money follows, past a scale word (money_follows)
+  bool measured_thing() const;  // a measure and then the thing measured in the genitive (1 г білка)
+  bool times_noun() const;      // раз, рази, разів
+  bool age_noun() const;        // років, року, місяців, місяця
+  const std::optional<Share>& share() const;
+  std::optional<std::size_t> joined() const;  // past_joined_count
+
+ private:
+  std::string_view after_;
+  mutable std::optional<NounPhrase> noun_;
+  mutable std::optional<bool> span_, money_, measured_, times_, age_;
+  mutable std::optional<std::optional<Share>> share_;
+  mutable std::optional<std::optional<std::size_t>> joined_;
+};
+
+// The context of one number: `before` and `after` are the text up to it and
+// the text after it as its reader has them (the reader's view is never
+// widened or narrowed). Each part is read on its first question and kept,
+// so the readers that ask several questions of one number read its words
+// once.
+class NumberContext {
+ public:
+  NumberContext(std::string_view before, std::string_view after) : before_(before), right_(after) {}
+  // With the noun phrase after the number read already (from `after` or
+  // from past a joined count).
+  NumberContext(std::string_view before, std::string_view after, const NounPhrase& noun)
+      : before_(before), right_(after, noun) {}
+
+  std::string_view before() const { return before_; }
+  std::string_view after() const { return right_.after(); }
+
+  // The walk left by every path an amount's governor takes.
+  const LeftOfNumber& left() const;
+  // The governing words right before the number (governor_before).
+  std::optional<Governor> direct() const;
+  // The walk left from the earlier count a conjunction right before this
+  // one joins it to ("Ремонт 2 шкіл та 3 …"), by the direct path.
+  const LeftOfNumber& coordinated() const;
+  // A copula whose predicate the number names ends `before`.
+  bool predicative() const;
+  // The gender of the noun the last count of the clause has, for a count
+  // with none of its own.
+  std::optional<Gender> elided_gender() const;
+  // The gender of the noun named before a colon, for a count with a plural
+  // adjective after it.
+  std::optional<Gender> listed_gender() const;
+  // The gender of an acronym after the number that the text spelled out.
+  std::optional<Gender> acronym_gender() const;
+
+  const RightOfNumber& right() const { return right_; }
+
+ private:
+  std::string_view before_;
+  RightOfNumber right_;
+  mutable std::optional<LeftOfNumber> left_, direct_, coordinated_;
+  mutable std::optional<bool> predicative_;
+  mutable std::optional<std::optional<Gender>> elided_, listed_, acronym_;
+};
+
+// One line of the record, fields in a fixed order, those at their default
+// left out: governor=у:preposition:loc,acc path=coordinated earlier=60
+// preceding=word head noun=осіб(pl:gen,acc) animate money ...
+std::string describe(const NumberContext& context);
+
+namespace agreement {
+
+LeftOfNumber look_before(std::string_view before, bool amount);
+std::optional<Gender> elided_noun_gender(std::string_view before);
+bool right_before(std::string_view before, const Governor& governor);
+std::optional<Gender> defined_acronym_gender(std::string_view whole_before, std::string_view after);
+LeftOfNumber coordinated_look(std::string_view before);
 
 bool is_age_noun(std::string_view after, const NounPhrase& phrase);
 bool is_times_noun(std::string_view after, const NounPhrase& phrase);
