@@ -18,6 +18,105 @@ namespace kestrin {
 using namespace agreement;
 namespace {
 
+// --- the words before a number ------------------------------------------------
+
+// Where each walk over the words before a number stops, and how far back it
+// goes at most. Each question of the walk left reads its own stretch of the
+// clause; the rules are listed here together so that they are one table to
+// read (and, one day, one rule).
+enum class Boundary : std::uint8_t {
+  words,           // the governing words: only white space between two words and after the last
+  clause_mark,     // a verb of cost before a comma apposition: back to , . ; : ! ?
+  clause_token,    // the amount a conjunction joins: back to a token that ends a clause (ends_clause)
+  list_item,       // the first amount of a list item: back to a token that ends a clause, in tokens
+  sentence_token,  // an amount whose words were left out: back to ! ? or a sentence's full stop, in tokens
+  sentence_mark,   // a copula's predicate noun: back to . ! ? ; :
+  clause_counts,   // the last count with a noun of its own: back to . ! ? ; :, in counts and words
+};
+
+struct BoundaryRule {
+  Boundary boundary;
+  std::size_t limit;  // words, tokens or counts
+};
+
+constexpr BoundaryRule BOUNDARIES[] = {
+    {Boundary::words, 12},          {Boundary::clause_mark, 8},    {Boundary::clause_token, 6},
+    {Boundary::list_item, 10},      {Boundary::sentence_token, 20}, {Boundary::sentence_mark, 30},
+    {Boundary::clause_counts, 12},
+};
+
+constexpr std::size_t limit(Boundary boundary) {
+  for (const BoundaryRule& rule : BOUNDARIES) {
+    if (rule.boundary == boundary) return rule.limit;
+  }
+  return 0;
+}
+
+constexpr auto not_white_space = [](char32_t c) { return !is_white_space(c); };
+
+// The token (a run of characters other than white space) that ends `text`
+// at `end`, white space before `end` passed over: its start and its end
+// (equal where none stands there).
+struct Token {
+  std::size_t start;
+  std::size_t end;
+};
+Token token_before(std::string_view text, std::size_t end) {
+  end = skip_back_while(text, end, white_space);
+  return {skip_back_while(text, end, not_white_space), end};
+}
+
+// The words at the end of a text before a number, last first, each with its
+// start, read as far back as a walk asks for them (Boundary::words: only
+// white space may stand between two of them and after the last): most texts
+// are decided by the last word. Each word's lower case is made once and its
+// dictionary readings looked up once, on the first question. The room for
+// all is made at once, so that a reference to a word read stays valid as
+// more are read.
+class WordsBefore {
+ public:
+  static constexpr std::size_t MOST = limit(Boundary::words);
+  struct Word {
+    std::size_t start;
+    std::string lower;
+    std::optional<WordReadings> readings;  // the dictionary's, once asked (known)
+  };
+
+  explicit WordsBefore(std::string_view text) : text_(text), end_(text.size()) { words_.reserve(MOST); }
+
+  // Reads words until `count` are read (at most MOST), or no more stand there.
+  void read(std::size_t count) {
+    while (!all_read_ && words_.size() < std::min(count, MOST)) {
+      const std::size_t space_start = skip_back_while(text_, end_, white_space);
+      std::size_t start = space_start;
+      if (space_start != end_ && space_start != 0)
+        start = skip_back_while(text_, space_start, [](char32_t c) { return is_word_char(c) || c == U'-'; });
+      if (start == space_start) {
+        all_read_ = true;
+        break;
+      }
+      words_.push_back({start, lower_text(text_.substr(start, space_start - start)), std::nullopt});
+      end_ = start;
+    }
+  }
+  std::size_t size() const { return words_.size(); }
+  bool empty() const { return words_.empty(); }
+  const Word& operator[](std::size_t k) const { return words_[k]; }
+  const Word& back() const { return words_.back(); }
+  // The dictionary's readings of the k-th word: a walk asks several
+  // questions of the same word, and the dictionary is asked once.
+  const WordReadings& known(std::size_t k) {
+    if (!words_[k].readings) words_[k].readings = dictionary_readings(words_[k].lower);
+    return *words_[k].readings;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t end_;
+  bool all_read_ = false;
+  std::vector<Word> words_;
+};
+
 // A listed verb whose count comes first as its object (коштує, становить),
 // among the last words of a clause that ends `before`: no further back than
 // a comma or a sentence mark, and at most eight words.
@@ -26,7 +125,7 @@ namespace {
 std::optional<Governor> object_verb_before(std::string_view before, std::size_t& verb) {
   const GoverningTable& table = governing();
   std::size_t end = before.size();
-  for (int count = 0; count < 8 && end > 0;) {
+  for (std::size_t count = 0; count < limit(Boundary::clause_mark) && end > 0;) {
     const std::size_t at = last_char_start(before.substr(0, end));
     std::size_t i = at;
     const char32_t c = next_cp(before, i);
@@ -68,10 +167,11 @@ bool ends_clause(std::string_view token) {
 std::optional<std::size_t> coordinated_amount(std::string_view before, std::size_t conjunction) {
   std::size_t end = conjunction;
   bool year = false;  // a year word was passed: the amount before it is the year
-  for (int words = 0; words < 6;) {
-    end = skip_back_while(before, end, white_space);
+  for (std::size_t words = 0; words < limit(Boundary::clause_token);) {
+    const Token here = token_before(before, end);
+    end = here.end;
     if (end == 0) return std::nullopt;
-    const std::size_t start = skip_back_while(before, end, [](char32_t c) { return !is_white_space(c); });
+    const std::size_t start = here.start;
     const std::string_view token = before.substr(start, end - start);
     const std::string lower = lower_text(token);
     if (is_year_word(lower) || is_month_genitive(lower)) {
@@ -82,8 +182,7 @@ std::optional<std::size_t> coordinated_amount(std::string_view before, std::size
       // The whole run of the amount's tokens: 3 тис. 486, двох тисяч двохсот.
       std::size_t run = start;
       for (;;) {
-        const std::size_t space = skip_back_while(before, run, white_space);
-        const std::size_t previous = skip_back_while(before, space, [](char32_t c) { return !is_white_space(c); });
+        const auto [previous, space] = token_before(before, run);
         if (space == run || previous == space || !is_amount_token(before.substr(previous, space - previous))) break;
         run = previous;
       }
@@ -109,10 +208,11 @@ std::optional<std::size_t> listed_amount(std::string_view before) {
   if (end == 0 || before[end - 1] != ',') return std::nullopt;
   --end;
   std::optional<std::size_t> amount;  // the start of the item's first number
-  for (int tokens = 0; tokens < 10; ++tokens) {
-    end = skip_back_while(before, end, white_space);
+  for (std::size_t tokens = 0; tokens < limit(Boundary::list_item); ++tokens) {
+    const Token here = token_before(before, end);
+    end = here.end;
     if (end == 0) break;
-    const std::size_t start = skip_back_while(before, end, [](char32_t c) { return !is_white_space(c); });
+    const std::size_t start = here.start;
     const std::string_view token = before.substr(start, end - start);
     if (ends_clause(token)) break;
     if (is_ascii_digit(token.front())) amount = start;
@@ -133,8 +233,7 @@ std::optional<std::size_t> listed_amount(std::string_view before) {
 bool closes_span(std::string_view before, const Governor& governor) {
   const std::string_view word = before.substr(governor.start);
   if (!starts_span(" " + std::string(word))) return false;
-  const std::size_t end = skip_back_while(before, governor.start, white_space);
-  const std::size_t start = skip_back_while(before, end, [](char32_t c) { return !is_white_space(c); });
+  const auto [start, end] = token_before(before, governor.start);
   return start < end && is_amount_token(before.substr(start, end - start));
 }
 
@@ -156,8 +255,7 @@ bool name_inside(std::string_view text, std::size_t at) {
 // the thing measured, no head of the amount after it (a noun a count counts
 // may be one: учасників однієї восьмої фіналу).
 bool measured_before(std::string_view text, std::size_t at) {
-  const std::size_t end = skip_back_while(text, at, white_space);
-  const std::size_t start = skip_back_while(text, end, [](char32_t c) { return !is_white_space(c); });
+  const auto [start, end] = token_before(text, at);
   std::string_view token = text.substr(start, end - start);
   if (token.ends_with('.')) token.remove_suffix(1);
   return !token.empty() && readers::MEASUREMENTS().find(token) != nullptr;
@@ -212,10 +310,11 @@ bool opens_clause(std::string_view text, std::size_t at) {
 LeftOfNumber parallel_amount(std::string_view before, EarlierLooks& looks) {
   std::size_t end = before.size();
   bool capital_after = false;  // the token after this one opens with a capital
-  for (int tokens = 0; tokens < 20; ++tokens) {
-    end = skip_back_while(before, end, white_space);
+  for (std::size_t tokens = 0; tokens < limit(Boundary::sentence_token); ++tokens) {
+    const Token here = token_before(before, end);
+    end = here.end;
     if (end == 0) break;
-    const std::size_t start = skip_back_while(before, end, [](char32_t c) { return !is_white_space(c); });
+    const std::size_t start = here.start;
     const std::string_view token = before.substr(start, end - start);
     // A full stop ends the sentence after a long word, or before a capital
     // after an abbreviation (12 км. Площа — 350 км²).
@@ -263,22 +362,9 @@ LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks
     out.path = path;
     return out;
   };
-  // The words at the end of `before`, last first, each with its start; only
-  // white space may stand between two of them and after the last.
-  struct Word {
-    std::size_t start;
-    std::string lower;
-    std::optional<WordReadings> readings;  // the dictionary's, once asked (known)
-  };
-  // Up to twelve words, read as far back as the lookup needs them: most
-  // texts are decided by the last word. The room for all is made at once, so
-  // that a reference to a word read stays valid as more are read.
-  constexpr std::size_t MAX_WORDS = 12;
-  std::vector<Word> words;
-  words.reserve(MAX_WORDS);
-  std::size_t end = before.size();
+  WordsBefore words(before);
   // "<8 міс", "> 5 %": the signs say менше and більше, which govern the genitive.
-  std::size_t sign = end;
+  std::size_t sign = before.size();
   while (sign > 0 && (before[sign - 1] == ' ' || before[sign - 1] == '\t')) --sign;
   if (sign > 0 && (before[sign - 1] == '<' || before[sign - 1] == '>')) {
     const auto it = table.words.find(before[sign - 1] == '<' ? "менше" : "більше");
@@ -288,38 +374,17 @@ LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks
       return {governor, Preceding::word};
     }
   }
-  bool all_read = false;
-  const auto read_words = [&](std::size_t count) {
-    while (!all_read && words.size() < std::min(count, MAX_WORDS)) {
-      const std::size_t space_start = skip_back_while(before, end, white_space);
-      std::size_t start = space_start;
-      if (space_start != end && space_start != 0)
-        start = skip_back_while(before, space_start, [](char32_t c) { return is_word_char(c) || c == U'-'; });
-      if (start == space_start) {
-        all_read = true;
-        break;
-      }
-      words.push_back({start, lower_text(before.substr(start, space_start - start)), std::nullopt});
-      end = start;
-    }
-  };
-  // The dictionary's readings of words[k]: the walk asks several questions
-  // of the same word, and the dictionary is asked once.
-  const auto known = [&](std::size_t k) -> const WordReadings& {
-    if (!words[k].readings) words[k].readings = dictionary_readings(words[k].lower);
-    return *words[k].readings;
-  };
   // The row of words[k]: its own, else its ending's.
   const auto row_of = [&](std::size_t k) -> const GoverningRow* {
     if (auto it = table.words.find(words[k].lower); it != table.words.end()) return &it->second;
-    return ending_row(table, words[k].lower, known(k));
+    return ending_row(table, words[k].lower, words.known(k));
   };
   // The governor of the row found at words[at]. A verb whose object stands
   // before it (Субсидію отримують 1,2 млн домогосподарств) has the count
   // after it as its subject: the nominative first.
   const auto verb_at = [&](Governor governor, std::size_t at) {
     governor.start = words[at].start;
-    read_words(at + 4);
+    words.read(at + 4);
     // No preposition's noun, a word of its own between or not (за добу
     // виявили, допомога на одну дитину становить).
     const auto preposition = [&](std::size_t k) {
@@ -328,7 +393,7 @@ LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks
       return it != table.words.end() && it->second.governor.cue != Cue::verb && !it->second.transparent &&
              !it->second.inert;
     };
-    if (governor.cue == Cue::verb && at + 1 < words.size() && object_noun(known(at + 1)) &&
+    if (governor.cue == Cue::verb && at + 1 < words.size() && object_noun(words.known(at + 1)) &&
         !preposition(at + 2) && !preposition(at + 3)) {
       const auto nominative = std::find(governor.cases.begin(), governor.cases.begin() + governor.size, Case::nom);
       if (nominative != governor.cases.begin() + governor.size) std::rotate(governor.cases.begin(), nominative, nominative + 1);
@@ -338,7 +403,7 @@ LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks
   std::size_t first = 0;  // words[first] is the last word not yet looked through
   bool adjective = false;  // an adjective in -их was looked through
   std::string phrase;
-  for (read_words(3); first < words.size(); read_words(first + 3)) {
+  for (words.read(3); first < words.size(); words.read(first + 3)) {
     const GoverningRow* found = nullptr;
     std::size_t length = 0;
     for (std::size_t n = std::min<std::size_t>(3, words.size() - first); n > 0 && !found; --n) {
@@ -352,7 +417,7 @@ LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks
         length = n;
       }
     }
-    if (found == nullptr && (found = ending_row(table, words[first].lower, known(first))) != nullptr) {
+    if (found == nullptr && (found = ending_row(table, words[first].lower, words.known(first))) != nullptr) {
       length = 1;
       // A capitalised word inside a sentence is a name (на Прикарпатті), no
       // verbal noun.
@@ -392,7 +457,7 @@ LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks
       // "займати 2/3 обсягу, а сироп 1/3": a clause of "а" and its noun
       // left out the verb; the amount takes the case of the earlier one.
       if (!conjunction && amount) {
-        read_words(first + 2);
+        words.read(first + 2);
         if (words.size() > first + 1 && words[first + 1].lower == "а" &&
             skip_back_while(before, words[first + 1].start, white_space) > 0 &&
             before[skip_back_while(before, words[first + 1].start, white_space) - 1] == ',') {
@@ -406,8 +471,8 @@ LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks
         // "Влийте до крихти ½ склянки", "втратила на війні … ще 1440": a
         // verb before phrases of a preposition and its noun still has the
         // count as its object.
-        for (std::size_t k = first; k < MAX_WORDS;) {
-          read_words(k + 3);
+        for (std::size_t k = first; k < WordsBefore::MOST;) {
+          words.read(k + 3);
           if (k >= words.size()) break;
           const std::string& here = words[k].lower;
           const GoverningRow* row = row_of(k);
@@ -431,7 +496,7 @@ LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks
           };
           // "Запікайте м'ясо 1,5 години": after an imperative and its object
           // the amount (a length of time, a measure) is the imperative's too.
-          if (k == first && k + 1 < words.size() && accusative_noun(known(k)) && imperative(known(k + 1))) {
+          if (k == first && k + 1 < words.size() && accusative_noun(words.known(k)) && imperative(words.known(k + 1))) {
             const GoverningRow* verb = row_of(k + 1);
             if (verb != nullptr && verb->governor.cue == Cue::verb) {
               return reached(verb_at(verb->governor, k + 1), Path::through_phrase);
@@ -448,12 +513,12 @@ LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks
               const char32_t c = next_cp(written, i);
               if (c != upper_letter(lower_cp(c))) return false;
             }
-            read_words(at + 2);
-            return at + 1 < words.size() && is_verb_form(known(at + 1));
+            words.read(at + 2);
+            return at + 1 < words.size() && is_verb_form(words.known(at + 1));
           };
           const bool adverbial = here == "і" || here == "й" || here == "та" || (row != nullptr && row->transparent) ||
                                  ((here.ends_with("ими") || here.ends_with("ами")) && letter_count(here) > 5) ||
-                                 (indirect_object(known(k)) && (k + 1 >= words.size() || preposition_at(k + 1) == 0)) ||
+                                 (indirect_object(words.known(k)) && (k + 1 >= words.size() || preposition_at(k + 1) == 0)) ||
                                  acronym_after_verb(k);
           if (adverbial) {
             ++k;
@@ -461,7 +526,7 @@ LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks
           }
           std::size_t preposition = k + 1, preposition_words = 0;
           for (; preposition < k + 3 && preposition < words.size(); ++preposition) {
-            read_words(preposition + 2);
+            words.read(preposition + 2);
             if ((preposition_words = preposition_at(preposition)) > 0) break;
           }
           if (preposition_words == 0) break;
@@ -471,8 +536,8 @@ LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks
       }
       // A noun after another (служби зайнятості, мешканців країни) is that
       // noun's attribute, not the head of one.
-      read_words(first + 2);
-      const bool attribute = words.size() > first + 1 && only_noun(known(first + 1));
+      words.read(first + 2);
+      const bool attribute = words.size() > first + 1 && only_noun(words.known(first + 1));
       // A capitalised word inside a sentence names (Жовті Води): no head of
       // an attribute; a sentence's first word may be one (Матч однієї
       // восьмої фіналу).
@@ -481,9 +546,9 @@ LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks
               conjunction ? Preceding::conjunction : Preceding::word,
               in_phrase,
               found != nullptr && found->apposition,
-              head_noun(word, known(first)) && !attribute && !capital && !measured_before(before, words[first].start),
+              head_noun(word, words.known(first)) && !attribute && !capital && !measured_before(before, words[first].start),
               adjective,
-              oblique_plural_noun(known(first)) || singular_person_noun(word, known(first))};
+              oblique_plural_noun(words.known(first)) || singular_person_noun(word, words.known(first))};
     }
     if (!found->transparent) {
       const Governor governor = verb_at(found->governor, first + length - 1);
@@ -591,7 +656,7 @@ std::optional<Gender> elided_noun_gender(std::string_view before) {
     if (c == '.' || c == '!' || c == '?' || c == ';' || c == ':') break;
   }
   const std::string_view clause = near.substr(from);
-  static constexpr std::size_t MOST_WORDS = 12;
+  static constexpr std::size_t MOST_WORDS = limit(Boundary::clause_counts);
   const auto words_in = [](std::string_view text) {
     std::size_t count = 0;
     bool in_word = false;
@@ -684,7 +749,7 @@ std::optional<Governor> amount_governor(std::string_view before) { return Number
 
 bool ends_with_copula_of_predicate(std::string_view before) {
   static constexpr std::string_view COPULAS[] = {"буде", "був", "була", "було", "стане", "стало", "став", "стала"};
-  const std::vector<std::string> words = words_back(last_part(before), 30);
+  const std::vector<std::string> words = words_back(last_part(before), limit(Boundary::sentence_mark));
   if (words.empty()) return false;
   if (words[0] == "є") return true;
   if (std::ranges::find(COPULAS, words[0]) == std::end(COPULAS)) return false;
