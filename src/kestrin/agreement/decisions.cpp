@@ -353,6 +353,20 @@ std::optional<Case> case_of_cue(const NumberContext& context, Ask ask, const Ask
     }
     case Ask::amount: return amount_case(context, asked.fraction, asked.lead);
     case Ask::abbreviated_noun: return abbreviated_noun_case(context);
+    case Ask::range_bounds:
+    case Ask::range_lead: {
+      const std::optional<Governor> governor = context.direct();
+      if (!governor || !governs_range(*governor)) return std::nullopt;
+      // After з, від and the like the genitive; in a range's lead the
+      // governing word's own first case (між першим–п'ятим роками), where
+      // the bounds stand alone the genitive (до п'яти–семи), the accusative
+      // a count shows (на одну цілу і дві десятих–одну цілу і вісім десятих
+      // метра), else the nominative.
+      if (governor->cue == Cue::span) return Case::gen;
+      if (ask == Ask::range_lead) return governor->cases[0];
+      if (governor->cases[0] == Case::gen) return Case::gen;
+      return governor->cases[0] == Case::acc ? Case::acc : Case::nom;
+    }
   }
   return std::nullopt;
 }

@@ -17,6 +17,8 @@ enum class Ask : std::uint8_t {
   count,             // a count and its noun, by the governor any path gives (governed_case)
   amount,            // a decimal, a fraction, a scaled amount, whose noun shows no case (amount_case)
   abbreviated_noun,  // a noun written as an abbreviation right after the words before (noun_case_after)
+  range_bounds,      // the bounds of a range the governing word right before owns, no noun showing a case
+  range_lead,        // the bounds of a range (or of years) that follow the governing word which owns them
 };
 
 // What a question knows of the number besides its context: the count, the
