@@ -353,6 +353,19 @@ std::optional<Case> case_of_cue(const NumberContext& context, Ask ask, const Ask
     }
     case Ask::amount: return amount_case(context, asked.fraction, asked.lead);
     case Ask::abbreviated_noun: return abbreviated_noun_case(context);
+    case Ask::ordinal: {
+      const std::optional<Governor> governor = context.direct();
+      if (!governor || governor->size == 0) return std::nullopt;
+      return governor->cases[0];
+    }
+    case Ask::oblique_count: {
+      const std::optional<Governor> governor = context.direct();
+      for (std::size_t i = 0; governor && i < governor->size; ++i) {
+        const Case c = governor->cases[i];
+        if (c == Case::gen || c == Case::dat || c == Case::loc) return c;
+      }
+      return std::nullopt;
+    }
     case Ask::range_bounds:
     case Ask::range_lead: {
       const std::optional<Governor> governor = context.direct();

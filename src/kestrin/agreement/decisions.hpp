@@ -19,6 +19,8 @@ enum class Ask : std::uint8_t {
   abbreviated_noun,  // a noun written as an abbreviation right after the words before (noun_case_after)
   range_bounds,      // the bounds of a range the governing word right before owns, no noun showing a case
   range_lead,        // the bounds of a range (or of years) that follow the governing word which owns them
+  ordinal,           // an ordinal (a century, a quarter, a section) after the words before: their first case
+  oblique_count,     // a count a suffix writes in an oblique case (3-х км): the first of gen, dat, loc governed
 };
 
 // What a question knows of the number besides its context: the count, the

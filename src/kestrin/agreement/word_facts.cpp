@@ -11,6 +11,9 @@
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/text.hpp"
+#ifdef ORVELA_CONTEXT_SHADOW
+#include "kestrin/agreement/number_context.hpp"
+#endif
 
 namespace kestrin {
 using namespace agreement;
@@ -788,6 +791,63 @@ bool agrees_with_count(const NounReading& reading, std::uint64_t n, Case c) {
       return reading.plural && (reading.cases & case_bit(direct ? Case::gen : c));
   }
 }
+
+namespace {
+
+std::optional<Governor> governing_word_of(std::string_view word) {
+  // The last run of letters (the walk left reads no further back than a
+  // mark), past white space after it.
+  const std::size_t end = skip_back_while(word, word.size(), white_space);
+  const GoverningTable& table = governing();
+  // "<", ">": менше, більше.
+  if (end > 0 && (word[end - 1] == '<' || word[end - 1] == '>')) {
+    const auto it = table.words.find(word[end - 1] == '<' ? "менше" : "більше");
+    if (it == table.words.end()) return std::nullopt;
+    Governor governor = it->second.governor;
+    governor.start = end - 1;
+    return governor;
+  }
+  const std::size_t start = skip_back_while(word, end, [](char32_t c) { return is_word_char(c) || c == U'-'; });
+  if (start == end) return std::nullopt;
+  const std::string lower = lower_text(word.substr(start, end - start));
+  const GoverningRow* row = nullptr;
+  if (const auto it = table.words.find(lower); it != table.words.end()) {
+    row = &it->second;
+  } else if ((row = ending_row(table, lower, dictionary_readings(lower))) != nullptr && row->governor.cue == Cue::frame) {
+    // A capitalised word after a mark inside a sentence is a name (на
+    // Прикарпатті), no verbal noun.
+    std::size_t i = start;
+    const char32_t initial = next_cp(word, i);
+    const std::size_t before = skip_back_while(word, start, white_space);
+    if (initial != lower_cp(initial) && before > 0 && word[before - 1] != '.' && word[before - 1] != '!' &&
+        word[before - 1] != '?') {
+      row = nullptr;
+    }
+  }
+  if (row == nullptr || row->inert || row->transparent) return std::nullopt;
+  Governor governor = row->governor;
+  governor.start = start;
+  return governor;
+}
+
+}  // namespace
+
+std::optional<Governor> governing_word(std::string_view word) {
+  std::optional<Governor> governor = governing_word_of(word);
+#ifdef ORVELA_CONTEXT_SHADOW
+  // The same as the walk over the word standing right before a number.
+  const std::optional<Governor> walk = governor_before(std::string(word) + " ");
+  if (governor.has_value() != walk.has_value() ||
+      (governor && (governor->cases != walk->cases || governor->size != walk->size || governor->cue != walk->cue ||
+                    governor->alone != walk->alone || governor->price != walk->price ||
+                    governor->start != walk->start))) {
+    throw InternalError("governing_word differs from the walk for " + std::string(word));
+  }
+#endif
+  return governor;
+}
+
+
 
 const Unit* unit_named(std::string_view lower) {
   static const std::unordered_map<std::string_view, const Unit*> names = [] {

@@ -71,6 +71,13 @@ struct Governor {
   std::size_t start = 0;        // where the governing words start in `before`
 };
 
+// The governing word a word is, by itself (a preposition, a verb, a noun
+// that frames an amount): the governor the word would be right before a
+// number, its start 0. The word's last run of letters, apostrophes and
+// hyphens is read; nothing for a word with no row, a row that governs
+// nothing or one with no case of its own (майже).
+std::optional<Governor> governing_word(std::string_view word);
+
 // The unit a one-word unit name in any of its forms stands for ("метри",
 // "кілограма"); nothing for any other word.
 const Unit* unit_named(std::string_view lower);

@@ -280,8 +280,8 @@ char century_case(std::string_view before) {
                               before.substr(end - word.size(), word.size()) == word;
     return abbreviation ? 'G' : 'N';
   }
-  if (const std::optional<Governor> governor = governor_before(before)) {
-    if (governor->size > 0) return "NGDAIL"[static_cast<int>(governor->cases[0])];
+  if (const std::optional<Case> c = case_of_cue(NumberContext(before, {}), Ask::ordinal)) {
+    return "NGDAIL"[static_cast<int>(*c)];
   }
   if (word == "це") return 'N';
   return 'G';
@@ -412,8 +412,7 @@ void bare_century_before_start(const Match& m, std::string& out) {
 void append_years_noun(std::string_view words, std::string_view noun, std::string_view before, std::string& out) {
   if (noun.empty()) return;
   if (words.ends_with("их") || words.ends_with("іх")) {
-    const std::optional<Governor> governor = governor_before(before);
-    const bool locative = governor && governor->size > 0 && governor->cases[0] == Case::loc;
+    const bool locative = case_of_cue(NumberContext(before, {}), Ask::ordinal) == Case::loc;
     out += locative ? " роках" : " років";
   } else {
     out += noun;
@@ -441,7 +440,7 @@ struct OrdinalSlot {
   Gender gender;
 };
 std::optional<OrdinalSlot> ordinal_slot(std::string_view form, std::string_view before) {
-  const std::optional<Governor> governor = governor_before(before);
+  const std::optional<Governor> governor = NumberContext(before, {}).direct();
   const auto governs = [&](Case c) {
     return governor && std::find(governor->cases.begin(), governor->cases.begin() + governor->size, c) !=
                            governor->cases.begin() + governor->size;
@@ -481,14 +480,7 @@ void ordinal_before_unit(const Match& m, std::string_view before, std::string& o
     // "на 3-х км" -> "на трьох кілометрах": a count in the case of the word
     // before it (the genitive, dative or locative the suffix stands for); "у
     // 11-ти т." counts volumes, not tonnes
-    const std::optional<Governor> governor = governor_before(before);
-    Case c = Case::gen;
-    for (std::size_t i = 0; governor && i < governor->size; ++i) {
-      if (governor->cases[i] == Case::gen || governor->cases[i] == Case::dat || governor->cases[i] == Case::loc) {
-        c = governor->cases[i];
-        break;
-      }
-    }
+    const Case c = case_of_cue(NumberContext(before, {}), Ask::oblique_count).value_or(Case::gen);
     const std::optional<std::string> count =
         count_with_noun(*n, c, unit->gender, unit->one, unit->few, unit->many, unit->decimal);
     if (count && unit->one.find(' ') == std::string_view::npos) {
@@ -661,7 +653,7 @@ std::optional<NameForm> unlisted_regnal_name(const Match& m, std::string_view be
   for (const SectionNoun& noun : SECTION_NOUNS) {
     if (lower.starts_with(noun.stem)) return std::nullopt;
   }
-  if (governor_before(lower + " ")) return std::nullopt;
+  if (governing_word(lower)) return std::nullopt;
   // inside a sentence
   std::string context = joined({last_part(before), m[1]});
   while (!context.empty() && (context.back() == ' ' || context.back() == '\t')) context.pop_back();
@@ -722,14 +714,15 @@ void roman_after_word(const Match& m, std::string_view before, std::string& out)
     } else {
       for (const SectionNoun& noun : SECTION_NOUNS) {
         if (!lower.starts_with(noun.stem)) continue;
-        const std::optional<Governor> governor = governor_before(std::string(last_part(before)) + std::string(m[1]));
+        const std::string text = std::string(last_part(before)) + std::string(m[1]);
+        const std::optional<Case> first = case_of_cue(NumberContext(text, {}), Ask::ordinal);
         std::optional<Case> chosen;
         for (const NounReading& reading : guess_noun(lower)) {
           if (reading.plural || reading.gender != noun.gender) continue;
           for (Case c : {Case::nom, Case::gen, Case::dat, Case::acc, Case::ins, Case::loc}) {
             if ((reading.cases & case_bit(c)) == 0) continue;
             if (!chosen) chosen = c;
-            if (governor && governor->size > 0 && governor->cases[0] == c) chosen = c;
+            if (first == c) chosen = c;
           }
         }
         if (chosen) ordinal = ordinal_words(*value, ordinal_form(*chosen, noun.gender, false));
@@ -828,7 +821,7 @@ void roman_before_noun(const Match& m, std::string_view before, std::string_view
     return;
   }
   const std::string lower = lower_text(word);
-  if (const std::optional<Governor> verb = governor_before(lower + " "); verb && verb->cue == Cue::verb) {
+  if (const std::optional<Governor> verb = governing_word(lower); verb && verb->cue == Cue::verb) {
     out += m.str();
     return;
   }
@@ -846,7 +839,7 @@ void roman_before_noun(const Match& m, std::string_view before, std::string_view
     return;
   }
   std::vector<Case> wanted;
-  const std::optional<Governor> governor = governor_before(context);
+  const std::optional<Governor> governor = NumberContext(context, {}).direct();
   const bool governed = governor && governor->size > 0 && governor->cue != Cue::verb;
   if (governed) {
     wanted.assign(governor->cases.begin(), governor->cases.begin() + governor->size);
@@ -937,8 +930,7 @@ std::optional<std::string> say(std::uint64_t quarter, std::optional<std::string_
 }
 
 void append_quarter(const Match& m, std::optional<std::uint64_t> quarter, std::string& out) {
-  const std::optional<Governor> governor = governor_before(m.text().substr(0, m.start(2)));
-  const Case c = governor && governor->size > 0 ? governor->cases[0] : Case::nom;
+  const Case c = case_of_cue(NumberContext(m.text().substr(0, m.start(2)), {}), Ask::ordinal).value_or(Case::nom);
   const std::optional<std::string> phrase = quarter ? say(*quarter, m.group(3), c) : std::nullopt;
   if (!phrase) {
     out += m.str();
@@ -1093,7 +1085,7 @@ void single_page(const Match& m, std::string& out) {
   }
   // "на с. 2" -> "на сторінці два": the page in the case the word before asks for.
   const std::string_view before = m.text().substr(0, m.start() + m[1].size());
-  const Case c = noun_case_after(before).value_or(Case::nom);
+  const Case c = case_of_cue(NumberContext(before, {}), Ask::abbreviated_noun).value_or(Case::nom);
   const WordForms* page = readers::ABBREVIATION_FORMS().find("сторінка");
   const std::string_view word = page ? page->singular[static_cast<std::size_t>(c)] : "сторінка";
   out += m[1];
@@ -1402,7 +1394,7 @@ std::string normalize_page_ranges(std::string_view text, RangeStyle range_style)
     while (end < after.size() && after[end] != ' ' && after[end] != '\t' && after[end] != ',' &&
            after[end] != '.')
       ++end;
-    if (governor_before(std::string(after.substr(0, end)) + " ")) {
+    if (governing_word(after.substr(0, end))) {
       o += m.str();
       return;
     }
