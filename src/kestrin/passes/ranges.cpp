@@ -274,6 +274,10 @@ struct Ranges {
     // One record of the words around the range, which the questions below
     // all ask.
     const NumberContext number(context, after);
+    // A verb's object where no noun after shows a case (the step reads the
+    // noun itself): коштує сорок одну сорок п'ять гривень. The walk by every
+    // path is read first, so that the governor right before is read off it.
+    const std::optional<Governor>& amount = number.left().governor;
     const std::optional<Governor> governor = number.direct();
     const bool owned = governor && governs_range(*governor);
     const std::optional<std::uint64_t> a = agreeing_count(first), b = agreeing_count(second);
@@ -285,9 +289,6 @@ struct Ranges {
         (!decimal_case(agreement->first) || !decimal_case(agreement->second))) {
       agreement.reset();
     }
-    // A verb's object where no noun after shows a case (the step reads the
-    // noun itself): коштує сорок одну сорок п'ять гривень.
-    const std::optional<Governor>& amount = number.left().governor;
     const bool verb = amount && amount->cue == Cue::verb && amount->cases[0] != Case::nom;
     if (!agreement && verb && agree && a && b && after.empty()) {
       agreement = RangeAgreement{amount->cases[0], amount->cases[0], gender, false};
