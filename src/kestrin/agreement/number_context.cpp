@@ -36,20 +36,52 @@ enum class Boundary : std::uint8_t {
 
 struct BoundaryRule {
   Boundary boundary;
-  std::size_t limit;  // words, tokens or counts
+  std::size_t limit;       // words, tokens or counts
+  std::string_view marks;  // the marks that end the stretch, for the walks that stop at a mark
 };
 
 constexpr BoundaryRule BOUNDARIES[] = {
-    {Boundary::words, 12},          {Boundary::clause_mark, 8},    {Boundary::clause_token, 6},
-    {Boundary::list_item, 10},      {Boundary::sentence_token, 20}, {Boundary::sentence_mark, 30},
-    {Boundary::clause_counts, 12},
+    {Boundary::words, 12, ""},
+    {Boundary::clause_mark, 8, ",.;:!?"},
+    {Boundary::clause_token, 6, ""},
+    {Boundary::list_item, 10, ""},
+    {Boundary::sentence_token, 20, ""},
+    {Boundary::sentence_mark, 30, ".!?;:"},
+    {Boundary::clause_counts, 12, ".!?;:"},
 };
 
-constexpr std::size_t limit(Boundary boundary) {
+constexpr const BoundaryRule& rule_of(Boundary boundary) {
   for (const BoundaryRule& rule : BOUNDARIES) {
-    if (rule.boundary == boundary) return rule.limit;
+    if (rule.boundary == boundary) return rule;
   }
-  return 0;
+  return BOUNDARIES[0];
+}
+
+constexpr std::size_t limit(Boundary boundary) { return rule_of(boundary).limit; }
+
+// The words of a clause read back from the end of `text`, last first: runs
+// of letters and apostrophes, the other characters between passed over, no
+// further back than a mark of the boundary's and no more than its limit.
+// `visit(start, lower)` is called with each word's start and lower case and
+// returns true to stop.
+template <class Visit>
+void clause_words(std::string_view text, Boundary boundary, Visit visit) {
+  const BoundaryRule& rule = rule_of(boundary);
+  std::size_t end = text.size();
+  for (std::size_t count = 0; count < rule.limit && end > 0;) {
+    const std::size_t at = last_char_start(text.substr(0, end));
+    std::size_t i = at;
+    const char32_t c = next_cp(text, i);
+    if (c < 0x80 && rule.marks.find(static_cast<char>(c)) != std::string_view::npos) break;
+    if (!is_word_char(c)) {
+      end = at;
+      continue;
+    }
+    const std::size_t start = skip_back_while(text, end, is_word_char);
+    ++count;
+    if (visit(start, lower_text(text.substr(start, end - start)))) break;
+    end = start;
+  }
 }
 
 constexpr auto not_white_space = [](char32_t c) { return !is_white_space(c); };
@@ -124,29 +156,18 @@ class WordsBefore {
 // at 0.
 std::optional<Governor> object_verb_before(std::string_view before, std::size_t& verb) {
   const GoverningTable& table = governing();
-  std::size_t end = before.size();
-  for (std::size_t count = 0; count < limit(Boundary::clause_mark) && end > 0;) {
-    const std::size_t at = last_char_start(before.substr(0, end));
-    std::size_t i = at;
-    const char32_t c = next_cp(before, i);
-    if (c == U',' || c == U'.' || c == U';' || c == U':' || c == U'!' || c == U'?') break;
-    if (!is_word_char(c)) {
-      end = at;
-      continue;
-    }
-    const std::size_t start = skip_back_while(before, end, is_word_char);
-    const std::string word = lower_text(before.substr(start, end - start));
-    end = start;
-    ++count;
+  std::optional<Governor> found;
+  clause_words(before, Boundary::clause_mark, [&](std::size_t start, const std::string& word) {
     // Only the listed verbs: an ending (місто, вино) may be a noun's.
     const auto it = table.words.find(word);
-    if (it != table.words.end() && it->second.governor.cue == Cue::verb &&
-        it->second.governor.size > 0 && it->second.governor.cases[0] == Case::acc) {
-      verb = end;
-      return it->second.governor;
+    if (it != table.words.end() && it->second.governor.cue == Cue::verb && it->second.governor.size > 0 &&
+        it->second.governor.cases[0] == Case::acc) {
+      verb = start;
+      found = it->second.governor;
     }
-  }
-  return std::nullopt;
+    return found.has_value();
+  });
+  return found;
 }
 
 // A token that ends a clause for the look back of coordination: a comma
@@ -605,24 +626,14 @@ LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks
   return none;
 }
 
-// The words of `before` from its end back, last first, up to `limit` of
-// them, none across a mark that ends a sentence or a clause (. ! ? ; :).
-std::vector<std::string> words_back(std::string_view before, std::size_t limit) {
+// The words of `before` from its end back, last first, none across a mark
+// that ends a sentence or a clause (Boundary::sentence_mark).
+std::vector<std::string> words_back(std::string_view before) {
   std::vector<std::string> out;
-  std::size_t end = before.size();
-  while (end > 0 && out.size() < limit) {
-    const std::size_t at = last_char_start(before.substr(0, end));
-    std::size_t i = at;
-    const char32_t c = next_cp(before, i);
-    if (c == U'.' || c == U'!' || c == U'?' || c == U';' || c == U':') break;
-    if (!is_word_char(c)) {
-      end = at;
-      continue;
-    }
-    const std::size_t start = skip_back_while(before, end, is_word_char);
-    out.push_back(lower_text(before.substr(start, end - start)));
-    end = start;
-  }
+  clause_words(before, Boundary::sentence_mark, [&](std::size_t, std::string word) {
+    out.push_back(std::move(word));
+    return false;
+  });
   return out;
 }
 
@@ -652,8 +663,7 @@ std::optional<Gender> elided_noun_gender(std::string_view before) {
   // The clause starts after the last mark of a sentence's or clause's end.
   std::size_t from = near.size();
   for (; from > 0; --from) {
-    const char c = near[from - 1];
-    if (c == '.' || c == '!' || c == '?' || c == ';' || c == ':') break;
+    if (rule_of(Boundary::clause_counts).marks.find(near[from - 1]) != std::string_view::npos) break;
   }
   const std::string_view clause = near.substr(from);
   static constexpr std::size_t MOST_WORDS = limit(Boundary::clause_counts);
@@ -749,7 +759,7 @@ std::optional<Governor> amount_governor(std::string_view before) { return Number
 
 bool ends_with_copula_of_predicate(std::string_view before) {
   static constexpr std::string_view COPULAS[] = {"буде", "був", "була", "було", "стане", "стало", "став", "стала"};
-  const std::vector<std::string> words = words_back(last_part(before), limit(Boundary::sentence_mark));
+  const std::vector<std::string> words = words_back(last_part(before));
   if (words.empty()) return false;
   if (words[0] == "є") return true;
   if (std::ranges::find(COPULAS, words[0]) == std::end(COPULAS)) return false;
