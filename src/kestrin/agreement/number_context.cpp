@@ -859,6 +859,11 @@ const LeftOfNumber& NumberContext::coordinated() const {
   return *coordinated_;
 }
 
+const std::string& NumberContext::word_before() const {
+  if (!word_before_) word_before_ = preceding_word(before_);
+  return *word_before_;
+}
+
 bool NumberContext::predicative() const {
   if (!predicative_) predicative_ = ends_with_copula_of_predicate(before_);
   return *predicative_;

@@ -177,6 +177,9 @@ class NumberContext {
   // The walk left from the earlier count a conjunction right before this
   // one joins it to ("Ремонт 2 шкіл та 3 …"), by the direct path.
   const LeftOfNumber& coordinated() const;
+  // The last word of `before`, lower-cased (preceding_word): what a look
+  // at one word before the number asks about.
+  const std::string& word_before() const;
   // A copula whose predicate the number names ends `before`.
   bool predicative() const;
   // The gender of the noun the last count of the clause has, for a count
@@ -195,6 +198,7 @@ class NumberContext {
   RightOfNumber right_;
   mutable std::optional<LeftOfNumber> left_, direct_, coordinated_;
   mutable std::optional<bool> predicative_;
+  mutable std::optional<std::string> word_before_;
   mutable std::optional<std::optional<Gender>> elided_, listed_, acronym_;
 };
 

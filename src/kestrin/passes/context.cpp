@@ -374,8 +374,8 @@ std::optional<std::string> series_ordinal(const NumberContext& context, std::uin
   const bool governed = governor && governor->size > 0 && governor->cue != Cue::verb;
   std::size_t end = before.size();
   while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
-  const bool after_noun = !governor && end > 0 && static_cast<unsigned char>(before[end - 1]) >= 0x80 &&
-                          !preceding_word(before.substr(0, end)).empty();
+  const bool after_noun =
+      !governor && end > 0 && static_cast<unsigned char>(before[end - 1]) >= 0x80 && !context.word_before().empty();
   if (counts && !(numbered && (governed || after_noun))) return std::nullopt;
   if (!numbered) {
     // Any other noun only in the locative singular after a word that
@@ -428,13 +428,10 @@ std::string_view sign_words(std::string_view sign) {
 // preposition, else the genitive after "ділянці".
 std::optional<std::string> kilometre_post(const NumberContext& context, std::uint64_t n, std::string_view unit,
                                           std::string_view after_unit) {
-  const std::string_view before = context.before();
   static constexpr std::string_view ROADS[] = {"траси", "дороги", "автодороги", "автошляху", "шосе", "магістралі",
                                                "автомагістралі", "колії"};
   if (unit != "км" || n == 0 || n >= 10000) return std::nullopt;
-  std::size_t end = before.size();
-  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
-  const std::string previous = preceding_word(before.substr(0, end));
+  const std::string& previous = context.word_before();
   const std::size_t next = after_unit.find_first_not_of(" \t");
   const std::string following =
       next == std::string_view::npos ? std::string() : lower_text(after_unit.substr(next, after_unit.find_first_of(" \t,.;:!?)", next) - next));
