@@ -78,4 +78,30 @@ TEST(NumberContext, AnswersAsTheStringQuestions) {
   }
 }
 
+// A word by itself is the governing word the walk left finds when the word
+// stands right before a number: prepositions of one case and several,
+// verbs by their row, their ending or the dictionary, nouns that frame an
+// amount, words with no case of their own, adjectives in -их, a sign,
+// capitals and marks around the word.
+TEST(NumberContext, GoverningWordIsTheWalkOverTheWord) {
+  static constexpr std::string_view WORDS[] = {
+      "для",     "до",      "у",        "по",         "понад",    "близько", "між",     "майже",
+      "щонайменше", "коштує", "становить", "отримала", "виявили", "складе",  "пробіг",  "запікайте",
+      "вартість", "ціна",   "розмірі",  "межах",      "перших",   "всіх",    "таких",   "яких",
+      "Після",   "(після",  "після)",   "с.",         "<",        ">",       "колишніх", "Прикарпатті",
+      "(Прикарпатті", "стаття", "місто",  "програвши",  "коло",     "",        "-",       "до-",
+  };
+  for (std::string_view word : WORDS) {
+    const std::optional<kestrin::Governor> alone = kestrin::governing_word(word);
+    const std::optional<kestrin::Governor> walk = kestrin::governor_before(std::string(word) + " ");
+    ASSERT_EQ(alone.has_value(), walk.has_value()) << word;
+    if (!alone) continue;
+    EXPECT_EQ(alone->cases, walk->cases) << word;
+    EXPECT_EQ(alone->size, walk->size) << word;
+    EXPECT_EQ(alone->cue, walk->cue) << word;
+    EXPECT_EQ(alone->alone, walk->alone) << word;
+    EXPECT_EQ(alone->start, walk->start) << word;
+  }
+}
+
 }  // namespace

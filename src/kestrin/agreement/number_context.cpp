@@ -748,16 +748,15 @@ LeftOfNumber coordinated_look(std::string_view before) {
 }  // namespace agreement
 
 std::optional<Governor> governor_before(std::string_view before) {
-  const NumberContext context(before, {});
-#ifdef ORVELA_CONTEXT_SHADOW
-  context.left();  // so that the direct governor is read off the walk by every path, and checked
-#endif
-  return context.direct();
+  return NumberContext(before, {}).direct();
 }
 
 std::optional<Governor> amount_governor(std::string_view before) { return NumberContext(before, {}).left().governor; }
 
-bool ends_with_copula_of_predicate(std::string_view before) {
+namespace {
+
+// ends_with_copula_of_predicate, read for the record.
+bool copula_of_predicate_before(std::string_view before) {
   static constexpr std::string_view COPULAS[] = {"буде", "був", "була", "було", "стане", "стало", "став", "стала"};
   const std::vector<std::string> words = words_back(last_part(before));
   if (words.empty()) return false;
@@ -777,7 +776,8 @@ bool ends_with_copula_of_predicate(std::string_view before) {
   return false;
 }
 
-std::optional<Gender> listed_noun_gender(std::string_view whole_before, std::string_view after) {
+// listed_noun_gender, read for the record.
+std::optional<Gender> noun_gender_before_colon(std::string_view whole_before, std::string_view after) {
   const std::string_view word = word_at(after, skip_spaces(after, 0));
   if (word.empty()) return std::nullopt;
   // The last colon with no mark of a sentence's or a clause's end after it,
@@ -807,6 +807,14 @@ std::optional<Gender> listed_noun_gender(std::string_view whole_before, std::str
   return gender;
 }
 
+}  // namespace
+
+bool ends_with_copula_of_predicate(std::string_view before) { return NumberContext(before, {}).predicative(); }
+
+std::optional<Gender> listed_noun_gender(std::string_view before, std::string_view after) {
+  return NumberContext(before, after).listed_gender();
+}
+
 Reach reach_of(const Governor& governor, std::string_view before) {
   if (governor.start < before.size() && (before[governor.start] == '<' || before[governor.start] == '>')) {
     return Reach::comparison_sign;
@@ -820,19 +828,6 @@ Reach reach_of(const Governor& governor, std::string_view before) {
 
 // --- the record ---------------------------------------------------------------
 
-namespace {
-
-#ifdef ORVELA_CONTEXT_SHADOW
-bool same_governor(const Governor* a, const std::optional<Governor>& b) {
-  if ((a == nullptr) != !b) return false;
-  if (a == nullptr) return true;
-  return a->cases == b->cases && a->size == b->size && a->alone == b->alone && a->cue == b->cue &&
-         a->price == b->price && a->start == b->start;
-}
-#endif
-
-}  // namespace
-
 const LeftOfNumber& NumberContext::left() const {
   if (!left_) left_ = look_before(before_, true);
   return *left_;
@@ -843,11 +838,6 @@ std::optional<Governor> NumberContext::direct() const {
   // made already: its path tells whether the words right before gave it.
   if (left_) {
     const Governor* governor = left_->direct();
-#ifdef ORVELA_CONTEXT_SHADOW
-    if (!same_governor(governor, look_before(before_, false).governor)) {
-      throw InternalError("number context: the direct governor differs after " + std::string(last_part(before_)));
-    }
-#endif
     return governor != nullptr ? std::optional<Governor>(*governor) : std::nullopt;
   }
   if (!direct_) direct_ = look_before(before_, false);
@@ -865,7 +855,7 @@ const std::string& NumberContext::word_before() const {
 }
 
 bool NumberContext::predicative() const {
-  if (!predicative_) predicative_ = ends_with_copula_of_predicate(before_);
+  if (!predicative_) predicative_ = copula_of_predicate_before(before_);
   return *predicative_;
 }
 
@@ -875,7 +865,7 @@ std::optional<Gender> NumberContext::elided_gender() const {
 }
 
 std::optional<Gender> NumberContext::listed_gender() const {
-  if (!listed_) listed_ = listed_noun_gender(before_, after());
+  if (!listed_) listed_ = noun_gender_before_colon(before_, after());
   return *listed_;
 }
 

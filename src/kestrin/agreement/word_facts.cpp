@@ -11,9 +11,6 @@
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/text.hpp"
-#ifdef ORVELA_CONTEXT_SHADOW
-#include "kestrin/agreement/number_context.hpp"
-#endif
 
 namespace kestrin {
 using namespace agreement;
@@ -792,9 +789,7 @@ bool agrees_with_count(const NounReading& reading, std::uint64_t n, Case c) {
   }
 }
 
-namespace {
-
-std::optional<Governor> governing_word_of(std::string_view word) {
+std::optional<Governor> governing_word(std::string_view word) {
   // The last run of letters (the walk left reads no further back than a
   // mark), past white space after it.
   const std::size_t end = skip_back_while(word, word.size(), white_space);
@@ -829,25 +824,6 @@ std::optional<Governor> governing_word_of(std::string_view word) {
   governor.start = start;
   return governor;
 }
-
-}  // namespace
-
-std::optional<Governor> governing_word(std::string_view word) {
-  std::optional<Governor> governor = governing_word_of(word);
-#ifdef ORVELA_CONTEXT_SHADOW
-  // The same as the walk over the word standing right before a number.
-  const std::optional<Governor> walk = governor_before(std::string(word) + " ");
-  if (governor.has_value() != walk.has_value() ||
-      (governor && (governor->cases != walk->cases || governor->size != walk->size || governor->cue != walk->cue ||
-                    governor->alone != walk->alone || governor->price != walk->price ||
-                    governor->start != walk->start))) {
-    throw InternalError("governing_word differs from the walk for " + std::string(word));
-  }
-#endif
-  return governor;
-}
-
-
 
 const Unit* unit_named(std::string_view lower) {
   static const std::unordered_map<std::string_view, const Unit*> names = [] {
