@@ -98,6 +98,19 @@ Token token_before(std::string_view text, std::size_t end) {
   return {skip_back_while(text, end, not_white_space), end};
 }
 
+// The tokens of `text` read back from `end`, last first, no more than the
+// boundary's limit. `visit(start, token)` is called with each and returns
+// true to stop.
+template <class Visit>
+void tokens_back(std::string_view text, std::size_t end, Boundary boundary, Visit visit) {
+  for (std::size_t tokens = 0; tokens < limit(boundary); ++tokens) {
+    const Token here = token_before(text, end);
+    if (here.end == 0) break;
+    if (visit(here.start, text.substr(here.start, here.end - here.start))) break;
+    end = here.start;
+  }
+}
+
 // The words at the end of a text before a number, last first, each with its
 // start, read as far back as a walk asks for them (Boundary::words: only
 // white space may stand between two of them and after the last): most texts
@@ -229,16 +242,11 @@ std::optional<std::size_t> listed_amount(std::string_view before) {
   if (end == 0 || before[end - 1] != ',') return std::nullopt;
   --end;
   std::optional<std::size_t> amount;  // the start of the item's first number
-  for (std::size_t tokens = 0; tokens < limit(Boundary::list_item); ++tokens) {
-    const Token here = token_before(before, end);
-    end = here.end;
-    if (end == 0) break;
-    const std::size_t start = here.start;
-    const std::string_view token = before.substr(start, end - start);
-    if (ends_clause(token)) break;
+  tokens_back(before, end, Boundary::list_item, [&](std::size_t start, std::string_view token) {
+    if (ends_clause(token)) return true;
     if (is_ascii_digit(token.front())) amount = start;
-    end = start;
-  }
+    return false;
+  });
   if (!amount) return std::nullopt;
   // "до 2020 року, ": a year is no amount of a list
   const std::string_view item = before.substr(*amount);
@@ -329,19 +337,14 @@ bool opens_clause(std::string_view text, std::size_t at) {
 // noun of price, counts in the subject a dash then predicates of (Вартість 2
 // квитків — 900 грн, середня ціна 1 га — 30 тис. грн): it has no part in it. Nothing when no such amount has any.
 LeftOfNumber parallel_amount(std::string_view before, EarlierLooks& looks) {
-  std::size_t end = before.size();
   bool capital_after = false;  // the token after this one opens with a capital
-  for (std::size_t tokens = 0; tokens < limit(Boundary::sentence_token); ++tokens) {
-    const Token here = token_before(before, end);
-    end = here.end;
-    if (end == 0) break;
-    const std::size_t start = here.start;
-    const std::string_view token = before.substr(start, end - start);
+  LeftOfNumber out;
+  tokens_back(before, before.size(), Boundary::sentence_token, [&](std::size_t start, std::string_view token) {
     // A full stop ends the sentence after a long word, or before a capital
     // after an abbreviation (12 км. Площа — 350 км²).
     if (token.find_first_of("!?") != std::string_view::npos ||
         (token.ends_with('.') && (letter_count(token) > 5 || capital_after))) {
-      break;
+      return true;
     }
     std::size_t at = start;
     const char32_t initial = next_cp(before, at);
@@ -349,20 +352,19 @@ LeftOfNumber parallel_amount(std::string_view before, EarlierLooks& looks) {
     // A year is no amount (у 2021 — 3 тис.).
     const bool year = token.size() == 4 && (token.starts_with("1") || token.starts_with("20")) &&
                       std::all_of(token.begin(), token.end(), [](char c) { return is_ascii_digit(c); });
-    if (is_ascii_digit(token.front()) && !year) {
-      if (!looks.take()) return {};
-      LeftOfNumber earlier = look_back(before.substr(0, start), true, looks);
-      if (earlier.governor && earlier.governor->cue == Cue::frame &&
-          (earlier.governor->price || opens_clause(before, earlier.governor->start))) {
-        return {};
-      }
-      earlier.path = Path::parallel;
-      earlier.earlier = start;
-      return earlier;
+    if (!is_ascii_digit(token.front()) || year) return false;
+    if (!looks.take()) return true;
+    LeftOfNumber earlier = look_back(before.substr(0, start), true, looks);
+    if (earlier.governor && earlier.governor->cue == Cue::frame &&
+        (earlier.governor->price || opens_clause(before, earlier.governor->start))) {
+      return true;
     }
-    end = start;
-  }
-  return {};
+    out = earlier;
+    out.path = Path::parallel;
+    out.earlier = start;
+    return true;
+  });
+  return out;
 }
 
 // The governing words before a number. Where the case of an amount is asked
