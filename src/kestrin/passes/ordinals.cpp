@@ -259,60 +259,57 @@ std::optional<std::uint64_t> lookalike_roman_value(std::string_view numeral) {
 // Each step appends its reading to `out`, or the match as written.
 
 // The case a century phrase takes from the text before its numeral: the
-// first case a governing word governs (у XX ст.: L, на XX ст.: A, до XX ст.:
-// G), the
-// genitive after any other word (початку, кінець, пам'ятки XX ст.) or an
+// first case a governing word governs (у XX ст.: the locative, на XX ст.:
+// the accusative, до XX ст.: the genitive), the genitive after any other word (початку, кінець, пам'ятки XX ст.) or an
 // abbreviation (поч. XX ст.), the nominative at the start of a sentence or a
 // heading.
-char century_case(std::string_view before) {
+Case century_case(std::string_view before) {
   std::size_t end = before.size();
   while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
-  if (end == 0) return 'N';
+  if (end == 0) return Case::nom;
   const std::string word = preceding_word(before.substr(0, end));
   const char last = before[end - 1];
   if (word.empty() || (last != '.' && static_cast<unsigned char>(last) < 0x80 && !std::isalpha(static_cast<unsigned char>(last)))) {
-    return 'N';
+    return Case::nom;
   }
   if (last == '.') {
     // "поч." and "рр." shorten a word before the century; a capital word
     // before a full stop ends a sentence.
     const bool abbreviation = word.size() <= 9 && lower_text(word) == word &&
                               before.substr(end - word.size(), word.size()) == word;
-    return abbreviation ? 'G' : 'N';
+    return abbreviation ? Case::gen : Case::nom;
   }
-  if (const std::optional<Case> c = case_of_cue(NumberContext(before, {}), Ask::ordinal)) {
-    return "NGDAIL"[static_cast<int>(*c)];
-  }
-  if (word == "це") return 'N';
-  return 'G';
+  if (const std::optional<Case> c = case_of_cue(NumberContext(before, {}), Ask::ordinal)) return *c;
+  if (word == "це") return Case::nom;
+  return Case::gen;
 }
 
-// The case of a century word written in an oblique form; 0 for "ст.",
-// "століття" and "сторіччя", which leave it to the context.
-char written_century_case(std::string_view word) {
-  if (word.ends_with("і") || word.ends_with("ях")) return 'L';
-  if (word.ends_with("ть") || word == "сторіч") return 'G';
-  if (word.ends_with("ю")) return 'D';
-  if (word.ends_with("м") || word.ends_with("ми")) return 'I';
-  return 0;
+// The case of a century word written in an oblique form; nothing for
+// "ст.", "століття" and "сторіччя", which leave it to the context.
+std::optional<Case> written_century_case(std::string_view word) {
+  if (word.ends_with("і") || word.ends_with("ях")) return Case::loc;
+  if (word.ends_with("ть") || word == "сторіч") return Case::gen;
+  if (word.ends_with("ю")) return Case::dat;
+  if (word.ends_with("м") || word.ends_with("ми")) return Case::ins;
+  return std::nullopt;
 }
 
 bool written_plural(std::string_view word) {
   return word.ends_with("ях") || word.ends_with("ми") || word.ends_with("ть") || word == "сторіч";
 }
 
-std::string_view century_ordinal_form(char kase) {
-  switch (kase) {
-    case 'G': return "gen";
-    case 'D': return "dat";
-    case 'I': return "ins";
-    case 'L': return "prep";
+std::string_view century_ordinal_form(Case c) {
+  switch (c) {
+    case Case::gen: return "gen";
+    case Case::dat: return "dat";
+    case Case::ins: return "ins";
+    case Case::loc: return "prep";
     default: return "nom_n";
   }
 }
 
 // The century noun in a case and number, of the family written.
-std::string_view century_noun(std::string_view written, char kase, bool plural) {
+std::string_view century_noun(std::string_view written, Case c, bool plural) {
   const bool storichchia = written.starts_with("сторіч");
   struct Forms {
     std::string_view n, g, d, i, l;
@@ -322,11 +319,11 @@ std::string_view century_noun(std::string_view written, char kase, bool plural) 
   static constexpr Forms STORICHCHIA[2] = {{"сторіччя", "сторіччя", "сторіччю", "сторіччям", "сторіччі"},
                                           {"сторіччя", "сторіч", "сторіччям", "сторіччями", "сторіччях"}};
   const Forms& f = (storichchia ? STORICHCHIA : STOLITTIA)[plural ? 1 : 0];
-  switch (kase) {
-    case 'G': return f.g;
-    case 'D': return f.d;
-    case 'I': return f.i;
-    case 'L': return f.l;
+  switch (c) {
+    case Case::gen: return f.g;
+    case Case::dat: return f.d;
+    case Case::ins: return f.i;
+    case Case::loc: return f.l;
     default: return f.n;
   }
 }
@@ -339,8 +336,8 @@ void century(const Match& m, std::string_view before, std::string_view after, st
     out += m.str();
     return;
   }
-  const char written = written_century_case(m[3]);
-  const char kase = written != 0 ? written : century_case(std::string(last_part(before)) + std::string(m[1]));
+  const std::optional<Case> written = written_century_case(m[3]);
+  const Case kase = written ? *written : century_case(std::string(last_part(before)) + std::string(m[1]));
   out += m[1];
   out += ordinal_words(*value, century_ordinal_form(kase));
   out += ' ';
@@ -362,9 +359,9 @@ void century_pair(const Match& m, std::string_view before, std::string_view afte
   const std::string_view joint = m[3];
   const std::string trimmed = trim_spaces(joint);
   const bool shared = m[4].empty() && trimmed != "до" && trimmed != "по";
-  const char written = written_century_case(m[6]);
+  const std::optional<Case> written = written_century_case(m[6]);
   const std::string context = std::string(last_part(before)) + std::string(m[1]);
-  const char first_case = written != 0 && shared ? written : century_case(context);
+  const Case first_case = written && shared ? *written : century_case(context);
   out += m[1];
   out += ordinal_words(*a, century_ordinal_form(first_case));
   if (shared) {
@@ -382,8 +379,8 @@ void century_pair(const Match& m, std::string_view before, std::string_view afte
   }
   out += joint;
   out += m[4];
-  const char second_case =
-      written != 0 ? written : century_case(context + std::string(m[2]) + std::string(joint) + std::string(m[4]));
+  const Case second_case =
+      written ? *written : century_case(context + std::string(m[2]) + std::string(joint) + std::string(m[4]));
   out += ordinal_words(*b, century_ordinal_form(second_case));
   out += ' ';
   out += century_noun(m[6], second_case, written_plural(m[6]));
