@@ -174,7 +174,7 @@ Features case_features(Case c, char slot) { return slot_bits(static_cast<int>(c)
 
 // The cases the words before the number govern, in every slot.
 Features governed_features(std::string_view before) {
-  const std::optional<Governor> governor = governor_before(before);
+  const std::optional<Governor> governor = NumberContext(before, {}).direct();
   if (!governor) return 0;
   Features out = 0;
   for (std::size_t i = 0; i < governor->size; ++i) out |= case_features(governor->cases[i], '*');

@@ -137,14 +137,6 @@ bool names_an_article(std::string_view word) {
 
 // ---------------------------------------------------------------- helpers
 
-char gender_letter(Gender gender) {
-  switch (gender) {
-    case Gender::feminine: return 'f';
-    case Gender::neuter: return 'n';
-    default: return 'm';
-  }
-}
-
 const CountedNoun* counted_noun(std::string_view written) {
   return readers::COUNTED_NOUNS().find(lower_text(written));
 }
@@ -160,7 +152,7 @@ const CountedNoun* counted_noun(std::string_view written) {
 // others later).
 void counted_after_governor(std::string_view text, const Match& m, std::string& out) {
   const CountedNoun* noun = counted_noun(m[3]);
-  const std::optional<Governor> governor = governor_before(text.substr(0, m.start(2)));
+  const std::optional<Governor> governor = NumberContext(text.substr(0, m.start(2)), {}).direct();
   if (noun == nullptr || !governor || governor->size != 1) {
     out += m.str();
     return;
@@ -200,7 +192,7 @@ void counted_noun_phrase(const Match& m, std::string_view before, std::string& o
   // it ("Зареєстровано 4 заявок") the count agrees in the nominative.
   const auto governed_genitive = [&] {
     const std::optional<Agreement> agreement =
-        count_agreement(m.text().substr(0, m.start(2)), n, m.text().substr(m.end(2)));
+        count_agreement(NumberContext(m.text().substr(0, m.start(2)), m.text().substr(m.end(2))), n);
     return agreement && agreement->grammatical_case != Case::nom;
   };
   if (plural_class(n) == PluralClass::few && lower_text(m[3]) == noun->many && governed_genitive()) {
@@ -261,21 +253,6 @@ std::optional<std::string> governed_unit(std::uint64_t n, Case c, std::string_vi
   return count_words(n, c, unit->gender) + " " + *form;
 }
 
-// The governing words before a number, looked for once however many of the
-// number's readings ask for them.
-class GovernorBefore {
- public:
-  explicit GovernorBefore(std::string_view before) : before_(before) {}
-  const std::optional<Governor>& get() {
-    if (!found_) found_ = governor_before(before_);
-    return *found_;
-  }
-
- private:
-  std::string_view before_;
-  std::optional<std::optional<Governor>> found_;
-};
-
 // Nouns that are numbered rather than counted: after a count of the one
 // class (1, 21, 31 ...) their locative singular names the place in a
 // sequence ("в 31 школі" -> "в тридцять першій школі"), not a count of
@@ -299,13 +276,14 @@ bool is_numbered_locative(std::string_view lower) {
 // class, a numbered noun) makes the number an ordinal in the noun's gender.
 // The masculine and neuter share the form; a noun whose ending leaves the
 // feminine open reads as masculine unless its lemma is known.
-std::optional<std::string> locative_ordinal(GovernorBefore& governor_of, std::uint64_t n,
-                                            std::string_view after, const NounPhrase& phrase) {
+std::optional<std::string> locative_ordinal(const NumberContext& context, std::uint64_t n) {
+  const NounPhrase& phrase = context.right().noun();
+  const std::string_view after = context.after();
   if (phrase.guess.empty() || phrase.guess.unit || phrase.abbreviation || phrase.foreign || phrase.name ||
       phrase.remark || n == 0 || n >= 1000) {
     return std::nullopt;  // a number of four digits after у is a year whose рік is left out
   }
-  const std::optional<Governor>& governor = governor_of.get();
+  const std::optional<Governor> governor = context.direct();
   if (!governor || governor->cue == Cue::distributive || governor->cue == Cue::verb) return std::nullopt;
   bool locative = false;
   for (std::size_t i = 0; i < governor->size; ++i) locative |= governor->cases[i] == Case::loc;
@@ -318,7 +296,7 @@ std::optional<std::string> locative_ordinal(GovernorBefore& governor_of, std::ui
   }
   if (!gender) return std::nullopt;
   const std::string noun = lower_text(after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start));
-  if (const std::optional<Case> counted = governed_case(*governor, n, after)) {
+  if (const std::optional<Case> counted = governed_case(*governor, n, context)) {
     const bool numbered = *counted == Case::loc && plural_class(n) == PluralClass::one &&
                           !(n >= 1000 && n % 1000 == 0) && is_numbered_locative(noun);
     if (!numbered) return std::nullopt;
@@ -366,8 +344,10 @@ std::optional<Gender> numbered_noun(std::string_view lower) {
 // "вісімдесят четвертій"). The ordinal takes the noun's gender and case: the
 // governing word's, else the genitive after a noun, else the first the form
 // can stand in.
-std::optional<std::string> series_ordinal(std::string_view before, GovernorBefore& governor_of, std::uint64_t n,
-                                          std::string_view after, const NounPhrase& phrase) {
+std::optional<std::string> series_ordinal(const NumberContext& context, std::uint64_t n) {
+  const NounPhrase& phrase = context.right().noun();
+  const std::string_view before = context.before();
+  const std::string_view after = context.after();
   if (phrase.guess.empty() || phrase.guess.unit || phrase.abbreviation || phrase.foreign || phrase.name ||
       phrase.remark || n == 0 || n >= 1000) {
     return std::nullopt;
@@ -387,12 +367,12 @@ std::optional<std::string> series_ordinal(std::string_view before, GovernorBefor
   for (const NounReading& reading : readings) {
     for (Case c : {Case::nom, Case::gen, Case::dat, Case::acc, Case::ins, Case::loc}) counts |= agrees_with_count(reading, n, c);
   }
-  const std::optional<Governor>& governor = governor_of.get();
+  const std::optional<Governor> governor = context.direct();
   const bool governed = governor && governor->size > 0 && governor->cue != Cue::verb;
   std::size_t end = before.size();
   while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
-  const bool after_noun = !governor && end > 0 && static_cast<unsigned char>(before[end - 1]) >= 0x80 &&
-                          !preceding_word(before.substr(0, end)).empty();
+  const bool after_noun =
+      !governor && end > 0 && static_cast<unsigned char>(before[end - 1]) >= 0x80 && !context.word_before().empty();
   if (counts && !(numbered && (governed || after_noun))) return std::nullopt;
   if (!numbered) {
     // Any other noun only in the locative singular after a word that
@@ -443,23 +423,21 @@ std::string_view sign_words(std::string_view sign) {
 // "ділянці", or after a preposition of place and before the road they are
 // on, mark a post on it: an ordinal and the noun in the case of the
 // preposition, else the genitive after "ділянці".
-std::optional<std::string> kilometre_post(std::string_view before, std::uint64_t n, std::string_view unit,
+std::optional<std::string> kilometre_post(const NumberContext& context, std::uint64_t n, std::string_view unit,
                                           std::string_view after_unit) {
   static constexpr std::string_view ROADS[] = {"траси", "дороги", "автодороги", "автошляху", "шосе", "магістралі",
                                                "автомагістралі", "колії"};
   if (unit != "км" || n == 0 || n >= 10000) return std::nullopt;
-  std::size_t end = before.size();
-  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
-  const std::string previous = preceding_word(before.substr(0, end));
+  const std::string& previous = context.word_before();
   const std::size_t next = after_unit.find_first_not_of(" \t");
   const std::string following =
       next == std::string_view::npos ? std::string() : lower_text(after_unit.substr(next, after_unit.find_first_of(" \t,.;:!?)", next) - next));
   const bool section = previous == "ділянці";  // a place on the road, not a length
   const bool road = std::ranges::find(ROADS, following) != std::end(ROADS);
   if (!section && !road) return std::nullopt;
-  const std::optional<Governor> governor = governor_before(before);
+  const std::optional<Governor> governor = context.direct();
   const std::optional<Case> governed =
-      governor && governor->cue != Cue::verb ? noun_case_after(before) : std::nullopt;
+      governor && governor->cue != Cue::verb ? case_of_cue(context, Ask::abbreviated_noun) : std::nullopt;
   if (!section && governed != Case::loc) return std::nullopt;
   const Case c = governed.value_or(Case::gen);
   const WordForms* forms = readers::ABBREVIATION_FORMS().find("кілометр");
@@ -476,10 +454,8 @@ void added_ordinal(const Match& m, std::string& out) {
   const std::optional<std::uint64_t> second = parse_digits(m[3]);
   const std::string_view after = m.text().substr(m.end());
   const std::string_view before = m.text().substr(0, m.start(2));
-  const NounPhrase phrase = second ? noun_after(after) : NounPhrase{};
   std::optional<std::string> ordinal;
-  GovernorBefore governor(before);
-  if (first && second) ordinal = series_ordinal(before, governor, *second, after, phrase);
+  if (first && second) ordinal = series_ordinal(NumberContext(before, after), *second);
   if (!ordinal) {
     out += m.str();
     return;
@@ -529,32 +505,33 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
     out += m.str();
     return;
   }
+  // One record of the number's context, which every reading below asks.
+  const NumberContext number(before, after, phrase);
   if (phrase.guess.unit && sign.empty()) {
-    if (const std::optional<std::string> post = kilometre_post(before, *n, m[3], text.substr(m.end()))) {
+    if (const std::optional<std::string> post = kilometre_post(number, *n, m[3], text.substr(m.end()))) {
       out += m[1];
       out += *post;
       return;
     }
   }
   if (!phrase.guess.unit && sign.empty()) {
-    GovernorBefore governor(before);  // both readings ask for it
-    std::optional<std::string> ordinal = locative_ordinal(governor, *n, after, phrase);
-    if (!ordinal) ordinal = series_ordinal(before, governor, *n, after, phrase);
+    std::optional<std::string> ordinal = locative_ordinal(number, *n);
+    if (!ordinal) ordinal = series_ordinal(number, *n);
     if (ordinal) {
       out += m[1];
       out += *ordinal;
       return;
     }
   }
-  std::optional<Agreement> agreement = count_agreement(before, *n, after, phrase);
+  std::optional<Agreement> agreement = count_agreement(number, *n);
   // "1 або 2 таблетки": a noun that agrees with the joined count only gives
   // this one its case and gender (одну або дві таблетки).
-  if (!agreement && joined_noun) agreement = count_agreement(before, joined_count, after, phrase);
+  if (!agreement && joined_noun) agreement = count_agreement(number, joined_count);
   // "5 медалей: 2 золоті": a plural adjective alone shows no gender (nor,
   // in the nominative and accusative, a case); the noun the list counts
   // gives the gender.
   if (plural_class(*n) != PluralClass::one) {
-    if (const std::optional<Gender> listed = listed_noun_gender(before, after)) {
+    if (const std::optional<Gender> listed = number.listed_gender()) {
       if (!agreement) agreement = Agreement{};
       agreement->gender = *listed;
     }
@@ -634,8 +611,8 @@ void decimal_in_context(std::string_view text, const Match& m, std::string& out)
     out += m.str();
     return;
   }
-  const std::optional<Case> c =
-      amount_case(text.substr(0, m.start(2) - sign.size()), after, false, parse_digits(m[2]).value_or(0));
+  const std::optional<Case> c = case_of_cue(NumberContext(text.substr(0, m.start(2) - sign.size()), after),
+                                            Ask::amount, {.lead = parse_digits(m[2]).value_or(0)});
   const bool wrong_noun = named != nullptr && m[7] != named->decimal;
   const std::string number = joined({sign, m[2], ",", m[4]});
   const std::optional<std::string> words =

@@ -556,10 +556,13 @@ Case money_case(const Match& match, std::size_t group) {
   const std::string_view amount = match[group];
   const std::size_t end = match.end(group);
   const std::uint64_t lead = parse_digits(amount.substr(0, amount.find_first_of(",."))).value_or(0);
+  const NumberContext number(text.substr(0, match.start()), text.substr(end));
+  // The walk by every path first: the governor right before is read off it.
+  const std::optional<Case> c = case_of_cue(number, Ask::amount, {.lead = lead});
   // "Ціна $5": money right after a noun of price is the price itself.
-  const std::optional<Governor> governor = governor_before(text.substr(0, match.start()));
+  const std::optional<Governor> governor = number.direct();
   if (governor && governor->price) return Case::nom;
-  return amount_case(text.substr(0, match.start()), text.substr(end), false, lead).value_or(Case::nom);
+  return c.value_or(Case::nom);
 }
 
 // The whole match read as its amount (group `group`) in `currency`, in the case the words
@@ -635,7 +638,7 @@ std::optional<std::string> genitive_amount_words(std::string_view amount, const 
                                                  std::string_view genitive_singular,
                                                  std::string_view before) {
   const std::optional<std::uint64_t> n = parse_digits(amount);
-  const std::optional<Governor> governor = n ? governor_before(before) : std::nullopt;
+  const std::optional<Governor> governor = n ? NumberContext(before, {}).direct() : std::nullopt;
   if (!governor || governor->price || governor->size != 1 || governor->cases[0] != Case::gen) return std::nullopt;
   const bool one = plural_class(*n) == PluralClass::one;
   if (one && genitive_singular.empty()) return std::nullopt;

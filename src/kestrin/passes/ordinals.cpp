@@ -259,60 +259,57 @@ std::optional<std::uint64_t> lookalike_roman_value(std::string_view numeral) {
 // Each step appends its reading to `out`, or the match as written.
 
 // The case a century phrase takes from the text before its numeral: the
-// first case a governing word governs (у XX ст.: L, на XX ст.: A, до XX ст.:
-// G), the
-// genitive after any other word (початку, кінець, пам'ятки XX ст.) or an
+// first case a governing word governs (у XX ст.: the locative, на XX ст.:
+// the accusative, до XX ст.: the genitive), the genitive after any other word (початку, кінець, пам'ятки XX ст.) or an
 // abbreviation (поч. XX ст.), the nominative at the start of a sentence or a
 // heading.
-char century_case(std::string_view before) {
+Case century_case(std::string_view before) {
   std::size_t end = before.size();
   while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
-  if (end == 0) return 'N';
+  if (end == 0) return Case::nom;
   const std::string word = preceding_word(before.substr(0, end));
   const char last = before[end - 1];
   if (word.empty() || (last != '.' && static_cast<unsigned char>(last) < 0x80 && !std::isalpha(static_cast<unsigned char>(last)))) {
-    return 'N';
+    return Case::nom;
   }
   if (last == '.') {
     // "поч." and "рр." shorten a word before the century; a capital word
     // before a full stop ends a sentence.
     const bool abbreviation = word.size() <= 9 && lower_text(word) == word &&
                               before.substr(end - word.size(), word.size()) == word;
-    return abbreviation ? 'G' : 'N';
+    return abbreviation ? Case::gen : Case::nom;
   }
-  if (const std::optional<Governor> governor = governor_before(before)) {
-    if (governor->size > 0) return "NGDAIL"[static_cast<int>(governor->cases[0])];
-  }
-  if (word == "це") return 'N';
-  return 'G';
+  if (const std::optional<Case> c = case_of_cue(NumberContext(before, {}), Ask::ordinal)) return *c;
+  if (word == "це") return Case::nom;
+  return Case::gen;
 }
 
-// The case of a century word written in an oblique form; 0 for "ст.",
-// "століття" and "сторіччя", which leave it to the context.
-char written_century_case(std::string_view word) {
-  if (word.ends_with("і") || word.ends_with("ях")) return 'L';
-  if (word.ends_with("ть") || word == "сторіч") return 'G';
-  if (word.ends_with("ю")) return 'D';
-  if (word.ends_with("м") || word.ends_with("ми")) return 'I';
-  return 0;
+// The case of a century word written in an oblique form; nothing for
+// "ст.", "століття" and "сторіччя", which leave it to the context.
+std::optional<Case> written_century_case(std::string_view word) {
+  if (word.ends_with("і") || word.ends_with("ях")) return Case::loc;
+  if (word.ends_with("ть") || word == "сторіч") return Case::gen;
+  if (word.ends_with("ю")) return Case::dat;
+  if (word.ends_with("м") || word.ends_with("ми")) return Case::ins;
+  return std::nullopt;
 }
 
 bool written_plural(std::string_view word) {
   return word.ends_with("ях") || word.ends_with("ми") || word.ends_with("ть") || word == "сторіч";
 }
 
-std::string_view century_ordinal_form(char kase) {
-  switch (kase) {
-    case 'G': return "gen";
-    case 'D': return "dat";
-    case 'I': return "ins";
-    case 'L': return "prep";
+std::string_view century_ordinal_form(Case c) {
+  switch (c) {
+    case Case::gen: return "gen";
+    case Case::dat: return "dat";
+    case Case::ins: return "ins";
+    case Case::loc: return "prep";
     default: return "nom_n";
   }
 }
 
 // The century noun in a case and number, of the family written.
-std::string_view century_noun(std::string_view written, char kase, bool plural) {
+std::string_view century_noun(std::string_view written, Case c, bool plural) {
   const bool storichchia = written.starts_with("сторіч");
   struct Forms {
     std::string_view n, g, d, i, l;
@@ -322,11 +319,11 @@ std::string_view century_noun(std::string_view written, char kase, bool plural) 
   static constexpr Forms STORICHCHIA[2] = {{"сторіччя", "сторіччя", "сторіччю", "сторіччям", "сторіччі"},
                                           {"сторіччя", "сторіч", "сторіччям", "сторіччями", "сторіччях"}};
   const Forms& f = (storichchia ? STORICHCHIA : STOLITTIA)[plural ? 1 : 0];
-  switch (kase) {
-    case 'G': return f.g;
-    case 'D': return f.d;
-    case 'I': return f.i;
-    case 'L': return f.l;
+  switch (c) {
+    case Case::gen: return f.g;
+    case Case::dat: return f.d;
+    case Case::ins: return f.i;
+    case Case::loc: return f.l;
     default: return f.n;
   }
 }
@@ -339,8 +336,8 @@ void century(const Match& m, std::string_view before, std::string_view after, st
     out += m.str();
     return;
   }
-  const char written = written_century_case(m[3]);
-  const char kase = written != 0 ? written : century_case(std::string(last_part(before)) + std::string(m[1]));
+  const std::optional<Case> written = written_century_case(m[3]);
+  const Case kase = written ? *written : century_case(std::string(last_part(before)) + std::string(m[1]));
   out += m[1];
   out += ordinal_words(*value, century_ordinal_form(kase));
   out += ' ';
@@ -362,9 +359,9 @@ void century_pair(const Match& m, std::string_view before, std::string_view afte
   const std::string_view joint = m[3];
   const std::string trimmed = trim_spaces(joint);
   const bool shared = m[4].empty() && trimmed != "до" && trimmed != "по";
-  const char written = written_century_case(m[6]);
+  const std::optional<Case> written = written_century_case(m[6]);
   const std::string context = std::string(last_part(before)) + std::string(m[1]);
-  const char first_case = written != 0 && shared ? written : century_case(context);
+  const Case first_case = written && shared ? *written : century_case(context);
   out += m[1];
   out += ordinal_words(*a, century_ordinal_form(first_case));
   if (shared) {
@@ -382,8 +379,8 @@ void century_pair(const Match& m, std::string_view before, std::string_view afte
   }
   out += joint;
   out += m[4];
-  const char second_case =
-      written != 0 ? written : century_case(context + std::string(m[2]) + std::string(joint) + std::string(m[4]));
+  const Case second_case =
+      written ? *written : century_case(context + std::string(m[2]) + std::string(joint) + std::string(m[4]));
   out += ordinal_words(*b, century_ordinal_form(second_case));
   out += ' ';
   out += century_noun(m[6], second_case, written_plural(m[6]));
@@ -412,8 +409,7 @@ void bare_century_before_start(const Match& m, std::string& out) {
 void append_years_noun(std::string_view words, std::string_view noun, std::string_view before, std::string& out) {
   if (noun.empty()) return;
   if (words.ends_with("их") || words.ends_with("іх")) {
-    const std::optional<Governor> governor = governor_before(before);
-    const bool locative = governor && governor->size > 0 && governor->cases[0] == Case::loc;
+    const bool locative = case_of_cue(NumberContext(before, {}), Ask::ordinal) == Case::loc;
     out += locative ? " роках" : " років";
   } else {
     out += noun;
@@ -441,7 +437,7 @@ struct OrdinalSlot {
   Gender gender;
 };
 std::optional<OrdinalSlot> ordinal_slot(std::string_view form, std::string_view before) {
-  const std::optional<Governor> governor = governor_before(before);
+  const std::optional<Governor> governor = NumberContext(before, {}).direct();
   const auto governs = [&](Case c) {
     return governor && std::find(governor->cases.begin(), governor->cases.begin() + governor->size, c) !=
                            governor->cases.begin() + governor->size;
@@ -481,14 +477,7 @@ void ordinal_before_unit(const Match& m, std::string_view before, std::string& o
     // "на 3-х км" -> "на трьох кілометрах": a count in the case of the word
     // before it (the genitive, dative or locative the suffix stands for); "у
     // 11-ти т." counts volumes, not tonnes
-    const std::optional<Governor> governor = governor_before(before);
-    Case c = Case::gen;
-    for (std::size_t i = 0; governor && i < governor->size; ++i) {
-      if (governor->cases[i] == Case::gen || governor->cases[i] == Case::dat || governor->cases[i] == Case::loc) {
-        c = governor->cases[i];
-        break;
-      }
-    }
+    const Case c = case_of_cue(NumberContext(before, {}), Ask::oblique_count).value_or(Case::gen);
     const std::optional<std::string> count =
         count_with_noun(*n, c, unit->gender, unit->one, unit->few, unit->many, unit->decimal);
     if (count && unit->one.find(' ') == std::string_view::npos) {
@@ -661,7 +650,7 @@ std::optional<NameForm> unlisted_regnal_name(const Match& m, std::string_view be
   for (const SectionNoun& noun : SECTION_NOUNS) {
     if (lower.starts_with(noun.stem)) return std::nullopt;
   }
-  if (governor_before(lower + " ")) return std::nullopt;
+  if (governing_word(lower)) return std::nullopt;
   // inside a sentence
   std::string context = joined({last_part(before), m[1]});
   while (!context.empty() && (context.back() == ' ' || context.back() == '\t')) context.pop_back();
@@ -722,14 +711,15 @@ void roman_after_word(const Match& m, std::string_view before, std::string& out)
     } else {
       for (const SectionNoun& noun : SECTION_NOUNS) {
         if (!lower.starts_with(noun.stem)) continue;
-        const std::optional<Governor> governor = governor_before(std::string(last_part(before)) + std::string(m[1]));
+        const std::string text = std::string(last_part(before)) + std::string(m[1]);
+        const std::optional<Case> first = case_of_cue(NumberContext(text, {}), Ask::ordinal);
         std::optional<Case> chosen;
         for (const NounReading& reading : guess_noun(lower)) {
           if (reading.plural || reading.gender != noun.gender) continue;
           for (Case c : {Case::nom, Case::gen, Case::dat, Case::acc, Case::ins, Case::loc}) {
             if ((reading.cases & case_bit(c)) == 0) continue;
             if (!chosen) chosen = c;
-            if (governor && governor->size > 0 && governor->cases[0] == c) chosen = c;
+            if (first == c) chosen = c;
           }
         }
         if (chosen) ordinal = ordinal_words(*value, ordinal_form(*chosen, noun.gender, false));
@@ -828,7 +818,7 @@ void roman_before_noun(const Match& m, std::string_view before, std::string_view
     return;
   }
   const std::string lower = lower_text(word);
-  if (const std::optional<Governor> verb = governor_before(lower + " "); verb && verb->cue == Cue::verb) {
+  if (const std::optional<Governor> verb = governing_word(lower); verb && verb->cue == Cue::verb) {
     out += m.str();
     return;
   }
@@ -846,7 +836,7 @@ void roman_before_noun(const Match& m, std::string_view before, std::string_view
     return;
   }
   std::vector<Case> wanted;
-  const std::optional<Governor> governor = governor_before(context);
+  const std::optional<Governor> governor = NumberContext(context, {}).direct();
   const bool governed = governor && governor->size > 0 && governor->cue != Cue::verb;
   if (governed) {
     wanted.assign(governor->cases.begin(), governor->cases.begin() + governor->size);
@@ -937,8 +927,7 @@ std::optional<std::string> say(std::uint64_t quarter, std::optional<std::string_
 }
 
 void append_quarter(const Match& m, std::optional<std::uint64_t> quarter, std::string& out) {
-  const std::optional<Governor> governor = governor_before(m.text().substr(0, m.start(2)));
-  const Case c = governor && governor->size > 0 ? governor->cases[0] : Case::nom;
+  const Case c = case_of_cue(NumberContext(m.text().substr(0, m.start(2)), {}), Ask::ordinal).value_or(Case::nom);
   const std::optional<std::string> phrase = quarter ? say(*quarter, m.group(3), c) : std::nullopt;
   if (!phrase) {
     out += m.str();
@@ -1093,7 +1082,7 @@ void single_page(const Match& m, std::string& out) {
   }
   // "на с. 2" -> "на сторінці два": the page in the case the word before asks for.
   const std::string_view before = m.text().substr(0, m.start() + m[1].size());
-  const Case c = noun_case_after(before).value_or(Case::nom);
+  const Case c = case_of_cue(NumberContext(before, {}), Ask::abbreviated_noun).value_or(Case::nom);
   const WordForms* page = readers::ABBREVIATION_FORMS().find("сторінка");
   const std::string_view word = page ? page->singular[static_cast<std::size_t>(c)] : "сторінка";
   out += m[1];
@@ -1417,7 +1406,7 @@ std::string normalize_page_ranges(std::string_view text, RangeStyle range_style)
     while (end < after.size() && after[end] != ' ' && after[end] != '\t' && after[end] != ',' &&
            after[end] != '.')
       ++end;
-    if (governor_before(std::string(after.substr(0, end)) + " ")) {
+    if (governing_word(after.substr(0, end))) {
       o += m.str();
       return;
     }

@@ -254,15 +254,6 @@ bool span_end_ahead(std::string_view rest) {
   return false;
 }
 
-// The case of the bounds of a range a governing word owns where no noun
-// after them shows one: the genitive (до п'яти–семи), the accusative a
-// count shows (на одну цілу і дві десятих–одну цілу і вісім десятих
-// метра), else the nominative.
-Case owned_case(const Governor& governor) {
-  if (governor.cue == Cue::span || governor.cases[0] == Case::gen) return Case::gen;
-  return governor.cases[0] == Case::acc ? Case::acc : Case::nom;
-}
-
 struct Ranges {
   bool from_to = false;
 
@@ -282,20 +273,24 @@ struct Ranges {
       return p;
     }
     p.sign_shared = from_to;
-    const std::optional<Governor> governor = governor_before(context);
+    // One record of the words around the range, which the questions below
+    // all ask.
+    const NumberContext number(context, after);
+    // A verb's object where no noun after shows a case (the step reads the
+    // noun itself): коштує сорок одну сорок п'ять гривень. The walk by every
+    // path is read first, so that the governor right before is read off it.
+    const std::optional<Governor>& amount = number.left().governor;
+    const std::optional<Governor> governor = number.direct();
     const bool owned = governor && governs_range(*governor);
     const std::optional<std::uint64_t> a = agreeing_count(first), b = agreeing_count(second);
     std::optional<RangeAgreement> agreement;
     if (agree && a && b && !(after.size() > 0 && (is_decimal(first) || is_decimal(second)))) {
-      agreement = range_agreement(context, *a, *b, after);
+      agreement = range_agreement(number, *a, *b);
     }
     if (agreement && (is_decimal(first) || is_decimal(second)) &&
         (!decimal_case(agreement->first) || !decimal_case(agreement->second))) {
       agreement.reset();
     }
-    // A verb's object where no noun after shows a case (the step reads the
-    // noun itself): коштує сорок одну сорок п'ять гривень.
-    const std::optional<Governor> amount = amount_governor(context);
     const bool verb = amount && amount->cue == Cue::verb && amount->cases[0] != Case::nom;
     if (!agreement && verb && agree && a && b && after.empty()) {
       agreement = RangeAgreement{amount->cases[0], amount->cases[0], gender, false};
@@ -345,7 +340,7 @@ struct Ranges {
       return p;
     }
     if (!from_to) {
-      if (owned && !agreement) p.first = p.second = owned_case(*governor);
+      if (owned && !agreement) p.first = p.second = *case_of_cue(number, Ask::range_bounds);
       return p;
     }
     if (!owned && fixed_noun) {
@@ -362,7 +357,7 @@ struct Ranges {
       p.joint = Joint::from_to;
       return p;
     }
-    p.first = p.second = owned_case(*governor);
+    p.first = p.second = *case_of_cue(number, Ask::range_bounds);
     p.joint = governor->cue == Cue::span ? Joint::to : Joint::dash;
     return p;
   }
@@ -380,10 +375,6 @@ void connect(const Plan& p, std::string_view a, std::string_view b, std::string&
     case Joint::to: out.append(a).append(" до ").append(b); break;
     case Joint::from_to: out.append("від ").append(a).append(" до ").append(b); break;
   }
-}
-
-char gender_letter(Gender gender) {
-  return gender == Gender::feminine ? 'f' : gender == Gender::neuter ? 'n' : 'm';
 }
 
 // One bound spoken in a case: a whole number agrees in gender, a decimal
@@ -600,13 +591,15 @@ void decade_range(const Match& m, std::string& out) {
 // п'ятим роками"), or a "період" for an accusative or locative to govern
 // ("на період від … до … року"); elsewhere "від … до … року".
 void year_span(std::string_view before, std::uint64_t first, std::uint64_t second, std::string& out) {
-  const std::optional<Governor> governor = governor_before(before);
+  const NumberContext number(before, {});
   const std::string a = ordinal_words(first, "gen"), b = ordinal_words(second, "gen");
-  if (!governor || !governs_range(*governor)) {
+  const std::optional<Case> lead = case_of_cue(number, Ask::range_lead);
+  if (!lead) {
     out.append("від ").append(a).append(" до ").append(b).append(" року");
     return;
   }
-  const Case c = governor->cue == Cue::span ? Case::gen : governor->cases[0];
+  const std::optional<Governor> governor = number.direct();
+  const Case c = *lead;
   switch (c) {
     case Case::gen:
       // "з … до … року" names one year at each end; "протягом …–… років"
@@ -662,10 +655,11 @@ struct Lead {
 };
 
 std::optional<Lead> lead_of(std::string_view before, std::string_view left) {
-  const std::optional<Governor> governor = governor_before(context_of(before, left));
-  if (!governor || !governs_range(*governor)) return std::nullopt;
-  if (governor->cue == Cue::span) return Lead{Case::gen, true};
-  return Lead{governor->cases[0], false};
+  const std::string text = context_of(before, left);
+  const NumberContext number(text, {});
+  const std::optional<Case> c = case_of_cue(number, Ask::range_lead);
+  if (!c) return std::nullopt;
+  return Lead{*c, number.direct()->cue == Cue::span};
 }
 
 // The joint of the bounds after a lead: side by side in the compact style.

@@ -97,7 +97,7 @@ bool minus_stands(const Match& m) {
   std::size_t end = before.size();
   while (end > 0 && is_pattern_space(before[end - 1])) --end;
   if (end > 0 && before[end - 1] == ':') return true;
-  const std::optional<Governor> governor = governor_before(before);
+  const std::optional<Governor> governor = NumberContext(before, {}).direct();
   return governor && governor->cue != Cue::verb;
 }
 

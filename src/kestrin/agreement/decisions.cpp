@@ -1,0 +1,441 @@
+#include "kestrin/agreement/decisions.hpp"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "kestrin/dictionary.hpp"
+#include "kestrin/embedded_lexicon.hpp"
+#include "kestrin/internal_error.hpp"
+#include "kestrin/morphology.hpp"
+#include "kestrin/numbers.hpp"
+#include "kestrin/text.hpp"
+
+namespace kestrin {
+using namespace agreement;
+namespace {
+
+// Whether a verb of reaching (досягати) governs a count of years or months:
+// an age.
+bool reaches_age(std::string_view before, const Governor& verb, const RightOfNumber& right) {
+  return lower_text(word_at(before, verb.start)).starts_with("досяг") && right.age_noun();
+}
+
+// Whether a reading that agrees with n in the accusative is one of
+// persons, whose accusative is the genitive (про 4 загиблих).
+bool animate_accusative(const NounReading& reading, std::uint64_t n, Case c) {
+  if (plural_class(n) == PluralClass::one && !is_plain_round_scale(n)) return persons_accusative_one(reading, c);
+  return c == Case::acc && reading.plural && plural_class(n) == PluralClass::few &&
+         (reading.cases & case_bit(Case::gen)) && (reading.cases & case_bit(Case::acc)) &&
+         !(reading.cases & case_bit(Case::nom));
+}
+
+}  // namespace
+
+std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, const NumberContext& context) {
+  const RightOfNumber& right = context.right();
+  if (governor.cue == Cue::span && right.span()) return Case::gen;
+  const NounPhrase& phrase = right.noun();
+  if (phrase.abbreviation || phrase.foreign) return std::nullopt;
+  if (governor.cue == Cue::distributive) {
+    return plural_class(n) == PluralClass::one && !is_plain_round_scale(n) ? Case::loc : Case::acc;
+  }
+  // No noun, or a unit that reads in every case: the case the word asks for
+  // alone. After a round thousand a unit is a genitive plural like any noun
+  // (на 1 тис. км: на одну тисячу кілометрів).
+  if (phrase.guess.unit && is_plain_round_scale(n) && !governor.alone) {
+    for (std::size_t i = 0; i < governor.size; ++i) {
+      const Case c = governor.cases[i];
+      if (governor.size > 1 && (c == Case::loc || c == Case::ins || c == Case::dat)) continue;
+      if (governor.cue == Cue::possession && c == Case::gen) continue;
+      return c;
+    }
+    return std::nullopt;
+  }
+  // "в 100 г сала міститься": a measure of a thing after у/в is a place,
+  // the locative.
+  if (governor.cue == Cue::possession && phrase.guess.unit && right.measured_thing()) return Case::loc;
+  if (phrase.guess.empty() || phrase.guess.unit) return governor.alone;
+  if (governor.cue == Cue::possession && right.times_noun()) return Case::acc;
+  // "у 104 (70,1 %) верифіковані метастази": a count with its share in
+  // brackets after у counts persons, whatever follows.
+  if (governor.cue == Cue::possession && phrase.remark) {
+    return agreeing_reading(phrase.guess, n, Case::loc) ? Case::loc : Case::gen;
+  }
+  for (std::size_t i = 0; i < governor.size; ++i) {
+    const Case c = governor.cases[i];
+    if (governor.cue == Cue::possession && c == Case::gen && !phrase.animate &&
+        (plural_class(n) == PluralClass::many || is_plain_round_scale(n))) {
+      continue;  // у 5 разів, в 50 гривень: the accusative
+    }
+    // After a round thousand the noun is a genitive plural in every case: it
+    // cannot show a locative, instrumental or dative of its own.
+    if (is_plain_round_scale(n) && governor.size > 1 &&
+        (c == Case::loc || c == Case::ins || c == Case::dat)) {
+      continue;
+    }
+    if (agreeing_reading(phrase.guess, n, c)) return c;
+  }
+  return std::nullopt;
+}
+
+bool governs_range(const Governor& governor) {
+  return governor.size > 0 && governor.cue != Cue::verb && governor.cue != Cue::frame;
+}
+
+std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std::string_view after) {
+  return governed_case(governor, n, NumberContext({}, after));
+}
+
+std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n,
+                                         std::string_view after) {
+  return count_agreement(NumberContext(before, after), n);
+}
+
+std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n, std::string_view after,
+                                         const NounPhrase& phrase) {
+  return count_agreement(NumberContext(before, after, phrase), n);
+}
+
+std::optional<Agreement> count_agreement(const NumberContext& context, std::uint64_t n) {
+  const NounPhrase& phrase = context.right().noun();
+  if (phrase.abbreviation || phrase.foreign) return std::nullopt;
+  const RightOfNumber& right = context.right();
+  const std::string_view before = context.before();
+  const std::string_view after = context.after();
+  const LeftOfNumber& look = context.left();
+  // "1 Розігрійте духовку": a number that opens a line before a capital
+  // numbers a list.
+  if (phrase.name && !look.governor && look.preceding == Preceding::nothing) return std::nullopt;
+  Agreement agreement;
+  // "тренування 3 рази на тиждень": a count of times after a noun that frames
+  // an amount tells how often, in no case of that noun's.
+  const bool frequency = look.governor && look.governor->cue == Cue::frame && right.times_noun();
+  // "У 2 із 5 випадків", "для 1 з 3 країн": a share after a governing word
+  // takes its case (у/в: the locative of things, the genitive of persons),
+  // its gender that of the noun after the whole.
+  if (look.governor && look.governor->cue != Cue::verb && phrase.guess.empty() && look.governor->size > 0) {
+    if (const std::optional<Share>& share = right.share()) {
+      const Governor& governor = *look.governor;
+      const NounReading whole = *agreeing_reading(share->phrase.guess, share->whole, Case::gen);
+      // Persons and animals: their genitive plural is their accusative too.
+      const bool animate = share->phrase.animate ||
+                           (whole.plural && (whole.cases & case_bit(Case::acc)) && (whole.cases & case_bit(Case::gen)));
+      agreement.grammatical_case =
+          governor.cue == Cue::possession ? (animate ? Case::gen : Case::loc) : governor.cases[0];
+      agreement.gender = whole.gender;
+      agreement.animate = animate;
+      agreement.governed = true;
+      return agreement;
+    }
+  }
+  // "ціна 120 грн", "Ціна $5–10": money or a bare number right after a noun
+  // of price is the price, in the nominative (ціна одного кілограма counts
+  // what is priced).
+  if (look.governor && look.governor->price && (phrase.guess.empty() || right.money()) &&
+      right_before(before, *look.governor)) {
+    return std::nullopt;
+  }
+  if (look.governor && look.governor->cue != Cue::verb && !frequency) {
+    std::optional<Case> c = case_of_cue(context, Ask::count, {.n = n});
+    // "щеплення 1771 особі": a noun's genitive is no case of the count where
+    // the noun after it shows the dative or the instrumental of its own.
+    if (!c && look.governor->cue == Cue::frame && !phrase.guess.unit) {
+      for (const Case own : {Case::dat, Case::ins}) {
+        if (agreeing_reading(phrase.guess, n, own)) {
+          c = own;
+          break;
+        }
+      }
+    }
+    if (!c) return std::nullopt;
+    agreement.grammatical_case = *c;
+    agreement.governed = true;
+    if (auto reading = agreeing_reading(phrase.guess, n, *c)) {
+      agreement.gender = reading->gender;
+      agreement.animate = animate_accusative(*reading, n, *c);
+    } else if (phrase.guess.empty()) {
+      agreement.gender = context.acronym_gender().value_or(Gender::masculine);
+    }
+    return agreement;
+  }
+  // "особам 12–17 років", "для дітей 3-5 років", "пацієнта 67 років": a
+  // count of years after a plural noun of persons in an oblique case, or
+  // after a person, is their age, a genitive.
+  if (!look.governor && look.persons && right.age_noun()) {
+    agreement.grammatical_case = Case::gen;
+    agreement.governed = true;
+    return agreement;
+  }
+  // "цінність 1 г білка": a measure after a noun, of a thing named in the
+  // genitive after it, is that noun's attribute.
+  if (!look.governor && look.preceding == Preceding::word && !look.in_phrase && !look.apposition && look.head &&
+      phrase.guess.unit && right.measured_thing()) {
+    agreement.grammatical_case = Case::gen;
+    agreement.gender = phrase.guess.readings[0].gender;
+    agreement.governed = true;
+    return agreement;
+  }
+  // "особам, які не досягли 18 років": a count of years after досягати is
+  // an age, in the genitive (a quantity after it is an accusative: сягнув
+  // одну цілу і п'ять десятих мільярда).
+  if (look.governor && look.governor->cue == Cue::verb && reaches_age(before, *look.governor, right)) {
+    agreement.grammatical_case = Case::gen;
+    agreement.verb = true;
+    return agreement;
+  }
+  // A verb (or nothing) before the count: the nominative or accusative, or
+  // the instrumental or dative a noun shows (доповнено 383 об'єктами). After
+  // any other word (a noun: статті 131, пункту 1) the count may name rather
+  // than count: only a listed noun or a plain plural ending decides there.
+  const bool verb = look.governor && !frequency;
+  const bool open = look.governor || look.preceding != Preceding::word;
+  static constexpr std::array<Case, 4> OBJECT_OR_SUBJECT = {Case::nom, Case::acc, Case::ins, Case::dat};
+  const std::array<Case, 4>& cases = verb ? look.governor->cases : OBJECT_OR_SUBJECT;
+  const std::size_t count = verb ? look.governor->size : cases.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Case c = cases[i];
+    if (!open && !phrase.guess.listed && (c == Case::nom || c == Case::acc)) continue;
+    // After a round thousand the noun is a genitive plural in every case.
+    if (is_plain_round_scale(n) && (c == Case::ins || c == Case::dat)) continue;
+    if (auto reading = agreeing_reading(phrase.guess, n, c)) {
+      if (!open && !phrase.guess.listed && !reading->plural) continue;
+      agreement.grammatical_case = c;
+      agreement.gender = reading->gender;
+      agreement.verb = verb;
+      // A verb's object of persons, as the dictionary reads the noun (бачили
+      // двох вовків) or a table lists it (затримали трьох громадян); another
+      // listed noun or an abbreviation counts no persons (грн).
+      agreement.animate = verb && look.governor->cases[0] == Case::acc && !phrase.abbreviation &&
+                          (!phrase.guess.listed || phrase.animate) && animate_accusative(*reading, n, c);
+      return agreement;
+    }
+  }
+  // "він 1 хвилину": a singular right after a count of one that the
+  // dictionary reads in the accusative only gives the count its accusative.
+  if (plural_class(n) == PluralClass::one && !is_plain_round_scale(n) && !phrase.guess.unit && !phrase.abbreviation &&
+      !phrase.name && !phrase.foreign && !right.money() && phrase.noun_start == skip_spaces(after, 0)) {
+    const WordReadings& readings = phrase.noun_readings;
+    const bool accusative = readings.all([](const WordReading& r) {
+      return r.pos == PartOfSpeech::noun && !r.plural && r.cases == case_bit(Case::acc);
+    });
+    if (accusative) {
+      agreement.grammatical_case = Case::acc;
+      agreement.gender = readings.begin()->gender;
+      agreement.governed = true;
+      return agreement;
+    }
+  }
+  // "ремонт 2 шкіл", "затримали 3 порушників": a noun right after a count
+  // ending in two, three or four that shows the genitive plural gives the
+  // count its genitive where a word governs that case: a noun the count
+  // follows (or the count it is joined to by a conjunction follows), a verb
+  // whose object is a genitive, or persons (their accusative reads so); the
+  // noun stays as written. With nothing that governs it ("Зареєстровано 4
+  // заявок") the count keeps the nominative, and the counted-noun pass puts
+  // the noun in the form the count asks; a noun no table gives that form of
+  // stays as written, and the count agrees with it. (After five and more the
+  // genitive plural is the nominative's noun too; after one a noun may be
+  // numbered: підпункту першого пункту.)
+  if (plural_class(n) == PluralClass::few && !phrase.guess.unit && !phrase.abbreviation && !phrase.name &&
+      !phrase.foreign && !right.money() && phrase.noun_start == skip_spaces(after, 0)) {
+    const bool coordinated = look.preceding == Preceding::conjunction;
+    const LeftOfNumber& joined = coordinated ? context.coordinated() : look;
+    const std::string_view noun = after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start);
+    const std::string lower = lower_text(noun);
+    const Governor* object_of = joined.governor && joined.governor->cue == Cue::verb ? &*joined.governor : nullptr;
+    const bool verb_genitive =
+        object_of != nullptr && std::find(object_of->cases.begin(), object_of->cases.begin() + object_of->size,
+                                          Case::gen) != object_of->cases.begin() + object_of->size;
+    const bool governed =
+        (object_of != nullptr && (verb_genitive || phrase.animate)) || (coordinated && joined.governor) ||
+        (!joined.governor && joined.preceding == Preceding::word && !joined.in_phrase && (joined.head || joined.persons));
+    // "392 тисяч 470": a scale word goes on with the amount; it counts
+    // nothing. A counted noun nothing governs is the counted-noun pass's.
+    const WordReadings readings = is_scale_word(lower) || (!governed && readers::COUNTED_NOUNS().find(lower) != nullptr)
+                                      ? WordReadings{}
+                                      : phrase.noun_readings;
+    const auto genitive = std::find_if(readings.begin(), readings.end(), [](const WordReading& r) {
+      return r.pos == PartOfSpeech::noun && r.plural && (r.cases & case_bit(Case::gen)) && !(r.cases & case_bit(Case::nom));
+    });
+    if (genitive != readings.end()) {
+      agreement.grammatical_case = Case::gen;
+      agreement.gender = genitive->gender;
+      agreement.governed = true;
+      return agreement;
+    }
+  }
+  // A count with no noun after it, in the middle of its sentence, that goes
+  // on a list of counts counts the same noun, in the nominative.
+  const std::size_t next = after.find_first_not_of(" \t");
+  const bool sentence_goes_on = next != std::string_view::npos && after[next] != '.' && after[next] != '!' &&
+                                after[next] != '?' && after[next] != '\n';
+  const bool open_before = !look.governor ? look.preceding != Preceding::word : look.governor->cue == Cue::verb;
+  if (phrase.guess.empty() && open_before && sentence_goes_on) {
+    if (const std::optional<Gender> gender = context.elided_gender()) {
+      agreement.gender = *gender;
+      return agreement;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Case> amount_case(std::string_view before, std::string_view after, bool fraction,
+                                std::uint64_t lead) {
+  return case_of_cue(NumberContext(before, after), Ask::amount, {.lead = lead, .fraction = fraction});
+}
+
+namespace {
+
+// Ask::amount.
+std::optional<Case> amount_case(const NumberContext& context, bool fraction, std::uint64_t lead) {
+  const RightOfNumber& right = context.right();
+  const LeftOfNumber& look = context.left();
+  if (!look.governor) {
+    // "дані всіх 6,5 мільйона": an adjective in -их before the amount shows
+    // its genitive.
+    if (look.adjective) return Case::gen;
+    // Money is a measure itself, never a thing measured (5 травня 1500
+    // гривень).
+    if (look.preceding == Preceding::word && !look.in_phrase && !look.apposition && look.head &&
+        !right.money() && right.measured_thing()) {
+      return Case::gen;
+    }
+    return std::nullopt;
+  }
+  const Governor& governor = *look.governor;
+  if (governor.size == 0) return std::nullopt;
+  if (governor.cue == Cue::verb) {
+    if (governor.cases[0] == Case::nom) return std::nullopt;
+    return governor.cases[0];
+  }
+  if (governor.cue == Cue::span && right.span()) return Case::gen;
+  if (governor.cue == Cue::distributive) {
+    return plural_class(lead) == PluralClass::one && !is_plain_round_scale(lead) ? Case::loc : Case::acc;
+  }
+  // "Вартість 1,5 тис. грн": money after a noun of price is the price, in
+  // the nominative (вартість ста кубів газу counts what is priced).
+  if (governor.cue == Cue::frame && right.money() && right_before(context.before(), governor)) return std::nullopt;
+  if (governor.cue == Cue::possession) {
+    if (right.times_noun()) return Case::acc;
+    return fraction ? Case::loc : Case::acc;
+  }
+  if (governor.alone) return governor.alone;
+  return governor.cases[0];
+}
+
+// Ask::abbreviated_noun.
+std::optional<Case> abbreviated_noun_case(const NumberContext& context) {
+  const std::optional<Governor> governor = context.direct();
+  if (!governor || governor->size == 0) return std::nullopt;
+  const auto governs = [&](Case c) {
+    for (std::size_t i = 0; i < governor->size; ++i)
+      if (governor->cases[i] == c) return true;
+    return false;
+  };
+  // After a verb an abbreviated noun is as often its subject as its object
+  // (повідомив т.в.о. начальника): the nominative, which an inanimate object
+  // shares (кваліфікують п. 6).
+  if (governor->cue == Cue::verb) return Case::nom;
+  if (governs(Case::loc)) return Case::loc;
+  if (governor->cases[0] == Case::acc && governs(Case::ins)) return Case::ins;
+  return governor->cases[0];
+}
+
+}  // namespace
+
+std::optional<Case> case_of_cue(const NumberContext& context, Ask ask, const Asked& asked) {
+  switch (ask) {
+    case Ask::count: {
+      const std::optional<Governor>& governor = context.left().governor;
+      return governor ? governed_case(*governor, asked.n, context) : std::nullopt;
+    }
+    case Ask::amount: return amount_case(context, asked.fraction, asked.lead);
+    case Ask::abbreviated_noun: return abbreviated_noun_case(context);
+    case Ask::ordinal: {
+      const std::optional<Governor> governor = context.direct();
+      if (!governor || governor->size == 0) return std::nullopt;
+      return governor->cases[0];
+    }
+    case Ask::oblique_count: {
+      const std::optional<Governor> governor = context.direct();
+      for (std::size_t i = 0; governor && i < governor->size; ++i) {
+        const Case c = governor->cases[i];
+        if (c == Case::gen || c == Case::dat || c == Case::loc) return c;
+      }
+      return std::nullopt;
+    }
+    case Ask::range_bounds:
+    case Ask::range_lead: {
+      const std::optional<Governor> governor = context.direct();
+      if (!governor || !governs_range(*governor)) return std::nullopt;
+      // After з, від and the like the genitive; in a range's lead the
+      // governing word's own first case (між першим–п'ятим роками), where
+      // the bounds stand alone the genitive (до п'яти–семи), the accusative
+      // a count shows (на одну цілу і дві десятих–одну цілу і вісім десятих
+      // метра), else the nominative.
+      if (governor->cue == Cue::span) return Case::gen;
+      if (ask == Ask::range_lead) return governor->cases[0];
+      if (governor->cases[0] == Case::gen) return Case::gen;
+      return governor->cases[0] == Case::acc ? Case::acc : Case::nom;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<RangeAgreement> range_agreement(std::string_view before, std::uint64_t first,
+                                              std::uint64_t second, std::string_view after) {
+  return range_agreement(NumberContext(before, after), first, second);
+}
+
+std::optional<RangeAgreement> range_agreement(const NumberContext& context, std::uint64_t first,
+                                              std::uint64_t second) {
+  const std::optional<Agreement> last = count_agreement(context, second);
+  if (!last) return std::nullopt;
+  RangeAgreement out;
+  out.first = out.second = last->grammatical_case;
+  out.gender = last->gender;
+  out.governed = last->governed;
+  if (last->governed) {
+    const std::optional<Governor> governor = context.direct();
+    if (governor && governor->cue == Cue::distributive) {
+      out.first = governed_case(*governor, first, context).value_or(out.first);
+    }
+  }
+  return out;
+}
+
+std::optional<Case> noun_case_after(std::string_view before) {
+  return case_of_cue(NumberContext(before, {}), Ask::abbreviated_noun);
+}
+
+std::optional<SectionWord> section_word(std::string_view written, std::string_view before) {
+  return section_word(written, NumberContext(before, {}));
+}
+
+std::optional<SectionWord> section_word(std::string_view written, const NumberContext& context) {
+  const std::string lower = lower_text(written);
+  std::optional<Case> governed;
+  bool asked = false;
+  for (std::string_view noun : ORDINAL_SECTION_NOUNS) {
+    const WordForms* forms = readers::ABBREVIATION_FORMS().find(noun);
+    if (forms == nullptr) throw InternalError("abbreviation forms: no row for " + std::string(noun));
+    std::optional<SectionWord> found;
+    for (const bool plural : {false, true}) {
+      const auto& row = plural ? forms->plural : forms->singular;
+      for (Case c : {Case::gen, Case::nom, Case::acc, Case::ins, Case::loc, Case::dat}) {
+        if (row[static_cast<std::size_t>(c)] != lower) continue;
+        if (!asked) {
+          governed = case_of_cue(context, Ask::abbreviated_noun);
+          asked = true;
+        }
+        if (!found || (governed == c && found->grammatical_case != c)) found = SectionWord{noun, forms->gender, plural, c};
+      }
+    }
+    if (found) return found;
+  }
+  return std::nullopt;
+}
+
+}  // namespace kestrin

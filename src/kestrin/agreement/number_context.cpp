@@ -1,0 +1,997 @@
+#include "kestrin/agreement/number_context.hpp"
+
+#include "kestrin/agreement/counted_forms.hpp"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "kestrin/dictionary.hpp"
+#include "kestrin/embedded_lexicon.hpp"
+#include "kestrin/internal_error.hpp"
+#include "kestrin/morphology.hpp"
+#include "kestrin/numbers.hpp"
+#include "kestrin/text.hpp"
+
+namespace kestrin {
+using namespace agreement;
+namespace {
+
+// --- the words before a number ------------------------------------------------
+
+// Where each walk over the words before a number stops, and how far back it
+// goes at most. Each question of the walk left reads its own stretch of the
+// clause; the rules are listed here together so that they are one table to
+// read (and, one day, one rule).
+enum class Boundary : std::uint8_t {
+  words,           // the governing words: only white space between two words and after the last
+  clause_mark,     // a verb of cost before a comma apposition: back to , . ; : ! ?
+  clause_token,    // the amount a conjunction joins: back to a token that ends a clause (ends_clause)
+  list_item,       // the first amount of a list item: back to a token that ends a clause, in tokens
+  sentence_token,  // an amount whose words were left out: back to ! ? or a sentence's full stop, in tokens
+  sentence_mark,   // a copula's predicate noun: back to . ! ? ; :
+  clause_counts,   // the last count with a noun of its own: back to . ! ? ; :, in counts and words
+};
+
+struct BoundaryRule {
+  Boundary boundary;
+  std::size_t limit;       // words, tokens or counts
+  std::string_view marks;  // the marks that end the stretch, for the walks that stop at a mark
+};
+
+constexpr BoundaryRule BOUNDARIES[] = {
+    {Boundary::words, 12, ""},
+    {Boundary::clause_mark, 8, ",.;:!?"},
+    {Boundary::clause_token, 6, ""},
+    {Boundary::list_item, 10, ""},
+    {Boundary::sentence_token, 20, ""},
+    {Boundary::sentence_mark, 30, ".!?;:"},
+    {Boundary::clause_counts, 12, ".!?;:"},
+};
+
+constexpr const BoundaryRule& rule_of(Boundary boundary) {
+  for (const BoundaryRule& rule : BOUNDARIES) {
+    if (rule.boundary == boundary) return rule;
+  }
+  return BOUNDARIES[0];
+}
+
+constexpr std::size_t limit(Boundary boundary) { return rule_of(boundary).limit; }
+
+// The words of a clause read back from the end of `text`, last first: runs
+// of letters and apostrophes, the other characters between passed over, no
+// further back than a mark of the boundary's and no more than its limit.
+// `visit(start, lower)` is called with each word's start and lower case and
+// returns true to stop.
+template <class Visit>
+void clause_words(std::string_view text, Boundary boundary, Visit visit) {
+  const BoundaryRule& rule = rule_of(boundary);
+  std::size_t end = text.size();
+  for (std::size_t count = 0; count < rule.limit && end > 0;) {
+    const std::size_t at = last_char_start(text.substr(0, end));
+    std::size_t i = at;
+    const char32_t c = next_cp(text, i);
+    if (c < 0x80 && rule.marks.find(static_cast<char>(c)) != std::string_view::npos) break;
+    if (!is_word_char(c)) {
+      end = at;
+      continue;
+    }
+    const std::size_t start = skip_back_while(text, end, is_word_char);
+    ++count;
+    if (visit(start, lower_text(text.substr(start, end - start)))) break;
+    end = start;
+  }
+}
+
+constexpr auto not_white_space = [](char32_t c) { return !is_white_space(c); };
+
+// The token (a run of characters other than white space) that ends `text`
+// at `end`, white space before `end` passed over: its start and its end
+// (equal where none stands there).
+struct Token {
+  std::size_t start;
+  std::size_t end;
+};
+Token token_before(std::string_view text, std::size_t end) {
+  end = skip_back_while(text, end, white_space);
+  return {skip_back_while(text, end, not_white_space), end};
+}
+
+// The tokens of `text` read back from `end`, last first, no more than the
+// boundary's limit. `visit(start, token)` is called with each and returns
+// true to stop.
+template <class Visit>
+void tokens_back(std::string_view text, std::size_t end, Boundary boundary, Visit visit) {
+  for (std::size_t tokens = 0; tokens < limit(boundary); ++tokens) {
+    const Token here = token_before(text, end);
+    if (here.end == 0) break;
+    if (visit(here.start, text.substr(here.start, here.end - here.start))) break;
+    end = here.start;
+  }
+}
+
+// The words at the end of a text before a number, last first, each with its
+// start, read as far back as a walk asks for them (Boundary::words: only
+// white space may stand between two of them and after the last): most texts
+// are decided by the last word. Each word's lower case is made once and its
+// dictionary readings looked up once, on the first question. The room for
+// all is made at once, so that a reference to a word read stays valid as
+// more are read.
+class WordsBefore {
+ public:
+  static constexpr std::size_t MOST = limit(Boundary::words);
+  struct Word {
+    std::size_t start;
+    std::string lower;
+    std::optional<WordReadings> readings;  // the dictionary's, once asked (known)
+  };
+
+  explicit WordsBefore(std::string_view text) : text_(text), end_(text.size()) { words_.reserve(MOST); }
+
+  // Reads words until `count` are read (at most MOST), or no more stand there.
+  void read(std::size_t count) {
+    while (!all_read_ && words_.size() < std::min(count, MOST)) {
+      const std::size_t space_start = skip_back_while(text_, end_, white_space);
+      std::size_t start = space_start;
+      if (space_start != end_ && space_start != 0)
+        start = skip_back_while(text_, space_start, [](char32_t c) { return is_word_char(c) || c == U'-'; });
+      if (start == space_start) {
+        all_read_ = true;
+        break;
+      }
+      words_.push_back({start, lower_text(text_.substr(start, space_start - start)), std::nullopt});
+      end_ = start;
+    }
+  }
+  std::size_t size() const { return words_.size(); }
+  bool empty() const { return words_.empty(); }
+  const Word& operator[](std::size_t k) const { return words_[k]; }
+  const Word& back() const { return words_.back(); }
+  // The dictionary's readings of the k-th word: a walk asks several
+  // questions of the same word, and the dictionary is asked once.
+  const WordReadings& known(std::size_t k) {
+    if (!words_[k].readings) words_[k].readings = dictionary_readings(words_[k].lower);
+    return *words_[k].readings;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t end_;
+  bool all_read_ = false;
+  std::vector<Word> words_;
+};
+
+// A listed verb whose count comes first as its object (коштує, становить),
+// among the last words of a clause that ends `before`: no further back than
+// a comma or a sentence mark, and at most eight words.
+// `verb` is set to where the verb starts; the governor's own start stays
+// at 0.
+std::optional<Governor> object_verb_before(std::string_view before, std::size_t& verb) {
+  const GoverningTable& table = governing();
+  std::optional<Governor> found;
+  clause_words(before, Boundary::clause_mark, [&](std::size_t start, const std::string& word) {
+    // Only the listed verbs: an ending (місто, вино) may be a noun's.
+    const auto it = table.words.find(word);
+    if (it != table.words.end() && it->second.governor.cue == Cue::verb && it->second.governor.size > 0 &&
+        it->second.governor.cases[0] == Case::acc) {
+      verb = start;
+      found = it->second.governor;
+    }
+    return found.has_value();
+  });
+  return found;
+}
+
+// A token that ends a clause for the look back of coordination: a comma
+// after it (not the decimal comma of 1,5), a sentence mark, a bracket or a
+// lone dash.
+bool ends_clause(std::string_view token) {
+  if (token == "-" || token == "\u2013" || token == "\u2014") return true;
+  if (token.find_first_of("();:!?") != std::string_view::npos || token.ends_with(',')) return true;
+  // a full stop ends a sentence, not an abbreviation (тис., р., грн.)
+  return token.ends_with('.') && letter_count(token) > 5;
+}
+
+// "до 2200 для чоловіків і": where the amount starts that the conjunction
+// ending `before` at `conjunction` joins the next one to. Years are passed
+// over ("з 5% у 2020 році та"), and so is a short phrase between (для
+// чоловіків). Nothing when no amount stands in the same clause within a few
+// words.
+std::optional<std::size_t> coordinated_amount(std::string_view before, std::size_t conjunction) {
+  std::size_t end = conjunction;
+  bool year = false;  // a year word was passed: the amount before it is the year
+  for (std::size_t words = 0; words < limit(Boundary::clause_token);) {
+    const Token here = token_before(before, end);
+    end = here.end;
+    if (end == 0) return std::nullopt;
+    const std::size_t start = here.start;
+    const std::string_view token = before.substr(start, end - start);
+    const std::string lower = lower_text(token);
+    if (is_year_word(lower) || is_month_genitive(lower)) {
+      year = true;  // the number before is a year or a day of a date
+    } else if (ends_clause(token)) {
+      return std::nullopt;
+    } else if (is_amount_token(token)) {
+      // The whole run of the amount's tokens: 3 тис. 486, двох тисяч двохсот.
+      std::size_t run = start;
+      for (;;) {
+        const auto [previous, space] = token_before(before, run);
+        if (space == run || previous == space || !is_amount_token(before.substr(previous, space - previous))) break;
+        run = previous;
+      }
+      if (!year) return run;
+      year = false;
+      end = run;
+      ++words;
+      continue;
+    } else if (!(year && is_ordinal_word(lower))) {
+      ++words;
+    }
+    end = start;
+  }
+  return std::nullopt;
+}
+
+// "візьміть 1 літр молока, 100 г дріжджів, ": where the amount of the item
+// before the comma that ends `before` starts: the item's first number
+// written in digits (not a year). The next amount is one more item of the
+// same list. Nothing when no comma ends `before` or the item holds no amount.
+std::optional<std::size_t> listed_amount(std::string_view before) {
+  std::size_t end = skip_back_while(before, before.size(), white_space);
+  if (end == 0 || before[end - 1] != ',') return std::nullopt;
+  --end;
+  std::optional<std::size_t> amount;  // the start of the item's first number
+  tokens_back(before, end, Boundary::list_item, [&](std::size_t start, std::string_view token) {
+    if (ends_clause(token)) return true;
+    if (is_ascii_digit(token.front())) amount = start;
+    return false;
+  });
+  if (!amount) return std::nullopt;
+  // "до 2020 року, ": a year is no amount of a list
+  const std::string_view item = before.substr(*amount);
+  std::size_t digits = 0;
+  while (digits < item.size() && is_ascii_digit(item[digits])) ++digits;
+  if (digits == 4 && is_year_word(lower_text(word_at(item, skip_spaces(item, digits))))) return std::nullopt;
+  return *amount;
+}
+
+// Whether the governor of an amount is the "до" or "по" that closes a span
+// after a number (від 0 до 200%): the span's end is no count that a later
+// one may be joined to (від 0 до 200% і 30 моделей).
+bool closes_span(std::string_view before, const Governor& governor) {
+  const std::string_view word = before.substr(governor.start);
+  if (!starts_span(" " + std::string(word))) return false;
+  const auto [start, end] = token_before(before, governor.start);
+  return start < end && is_amount_token(before.substr(start, end - start));
+}
+
+// Whether the word at `at` of `text` begins with a capital letter.
+bool capitalised(std::string_view text, std::size_t at) {
+  const char32_t initial = next_cp(text, at);
+  return initial != lower_cp(initial);
+}
+
+// Whether the word at `at` of `text` is capitalised with no sentence's end
+// before it: a name, not a sentence's first word.
+bool name_inside(std::string_view text, std::size_t at) {
+  if (!capitalised(text, at)) return false;
+  const std::size_t end = skip_back_while(text, at, white_space);
+  return end > 0 && text[end - 1] != '.' && text[end - 1] != '!' && text[end - 1] != '?';
+}
+
+// Whether the word at `at` of `text` follows a unit (у 1 кг яблук): it is
+// the thing measured, no head of the amount after it (a noun a count counts
+// may be one: учасників однієї восьмої фіналу).
+bool measured_before(std::string_view text, std::size_t at) {
+  const auto [start, end] = token_before(text, at);
+  std::string_view token = text.substr(start, end - start);
+  if (token.ends_with('.')) token.remove_suffix(1);
+  return !token.empty() && readers::MEASUREMENTS().find(token) != nullptr;
+}
+
+// How many earlier amounts (items of a list, amounts joined by a
+// conjunction or left without their words) one look reads the words of: a
+// list or a chain of counts of any length costs each of its numbers the same.
+constexpr int EARLIER_AMOUNTS = 12;
+
+// The looks at earlier amounts that one look before a number may still
+// make, shared by every look it leads to: each look at an earlier amount
+// takes one, so that the looks nest at most EARLIER_AMOUNTS deep.
+struct EarlierLooks {
+  int left = EARLIER_AMOUNTS;
+  bool take() {
+    if (left == 0) return false;
+    --left;
+    return true;
+  }
+};
+
+LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks, bool follow_list = true);
+
+// Whether `before` ends with a dash set apart by spaces (a left-out verb).
+bool ends_with_dash(std::string_view before) {
+  const std::size_t end = skip_back_while(before, before.size(), white_space);
+  if (end == before.size()) return false;
+  const std::string_view head = before.substr(0, end);
+  for (std::string_view dash : {"\u2014", "\u2013", "-"}) {
+    if (head.ends_with(dash)) {
+      const std::size_t at = head.size() - dash.size();
+      return at > 0 && is_white_space(static_cast<unsigned char>(head[at - 1]));
+    }
+  }
+  return false;
+}
+
+// Whether only white space stands between `at` and the start of the text or
+// the comma, semicolon, colon or full stop before it: the word at `at` opens
+// its clause.
+bool opens_clause(std::string_view text, std::size_t at) {
+  const std::size_t end = skip_back_while(text, at, white_space);
+  return end == 0 || std::string_view(",;:.!?").find(text[end - 1]) != std::string_view::npos;
+}
+
+// The governing words of the nearest earlier amount in the same sentence
+// (up to twenty tokens back): an amount whose words were left out shares
+// them. An amount after a noun that opens the clause of `before`, or after a
+// noun of price, counts in the subject a dash then predicates of (Вартість 2
+// квитків — 900 грн, середня ціна 1 га — 30 тис. грн): it has no part in it. Nothing when no such amount has any.
+LeftOfNumber parallel_amount(std::string_view before, EarlierLooks& looks) {
+  bool capital_after = false;  // the token after this one opens with a capital
+  LeftOfNumber out;
+  tokens_back(before, before.size(), Boundary::sentence_token, [&](std::size_t start, std::string_view token) {
+    // A full stop ends the sentence after a long word, or before a capital
+    // after an abbreviation (12 км. Площа — 350 км²).
+    if (token.find_first_of("!?") != std::string_view::npos ||
+        (token.ends_with('.') && (letter_count(token) > 5 || capital_after))) {
+      return true;
+    }
+    std::size_t at = start;
+    const char32_t initial = next_cp(before, at);
+    capital_after = initial != lower_cp(initial);
+    // A year is no amount (у 2021 — 3 тис.).
+    const bool year = token.size() == 4 && (token.starts_with("1") || token.starts_with("20")) &&
+                      std::all_of(token.begin(), token.end(), [](char c) { return is_ascii_digit(c); });
+    if (!is_ascii_digit(token.front()) || year) return false;
+    if (!looks.take()) return true;
+    LeftOfNumber earlier = look_back(before.substr(0, start), true, looks);
+    if (earlier.governor && earlier.governor->cue == Cue::frame &&
+        (earlier.governor->price || opens_clause(before, earlier.governor->start))) {
+      return true;
+    }
+    out = earlier;
+    out.path = Path::parallel;
+    out.earlier = start;
+    return true;
+  });
+  return out;
+}
+
+// The governing words before a number. Where the case of an amount is asked
+// (`amount`), the words before an amount it is joined to by a conjunction or
+// listed after govern it too (до 2200 для чоловіків і 1800), and a verb
+// before phrases of a preposition and its noun still has it as its object
+// (Влийте до крихти ½ склянки); a label after a noun (статті 7), or a noun
+// after a conjunction (Фонду та ТОВ), is never looked at so. `before` is
+// the neighbourhood of the number; with `follow_list` false the items of a
+// list before it are left to the caller, which walks them.
+LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks, bool follow_list) {
+  const GoverningTable& table = governing();
+  // A governor found by a way of its own, a word right before the number.
+  const auto reached = [](const Governor& governor, Path path) {
+    LeftOfNumber out;
+    out.governor = governor;
+    out.preceding = Preceding::word;
+    out.path = path;
+    return out;
+  };
+  WordsBefore words(before);
+  // "<8 міс", "> 5 %": the signs say менше and більше, which govern the genitive.
+  std::size_t sign = before.size();
+  while (sign > 0 && (before[sign - 1] == ' ' || before[sign - 1] == '\t')) --sign;
+  if (sign > 0 && (before[sign - 1] == '<' || before[sign - 1] == '>')) {
+    const auto it = table.words.find(before[sign - 1] == '<' ? "менше" : "більше");
+    if (it != table.words.end()) {
+      Governor governor = it->second.governor;
+      governor.start = sign - 1;
+      return {governor, Preceding::word};
+    }
+  }
+  // The row of words[k]: its own, else its ending's.
+  const auto row_of = [&](std::size_t k) -> const GoverningRow* {
+    if (auto it = table.words.find(words[k].lower); it != table.words.end()) return &it->second;
+    return ending_row(table, words[k].lower, words.known(k));
+  };
+  // The governor of the row found at words[at]. A verb whose object stands
+  // before it (Субсидію отримують 1,2 млн домогосподарств) has the count
+  // after it as its subject: the nominative first.
+  const auto verb_at = [&](Governor governor, std::size_t at) {
+    governor.start = words[at].start;
+    words.read(at + 4);
+    // No preposition's noun, a word of its own between or not (за добу
+    // виявили, допомога на одну дитину становить).
+    const auto preposition = [&](std::size_t k) {
+      if (k >= words.size()) return false;
+      const auto it = table.words.find(words[k].lower);
+      return it != table.words.end() && it->second.governor.cue != Cue::verb && !it->second.transparent &&
+             !it->second.inert;
+    };
+    if (governor.cue == Cue::verb && at + 1 < words.size() && object_noun(words.known(at + 1)) &&
+        !preposition(at + 2) && !preposition(at + 3)) {
+      const auto nominative = std::find(governor.cases.begin(), governor.cases.begin() + governor.size, Case::nom);
+      if (nominative != governor.cases.begin() + governor.size) std::rotate(governor.cases.begin(), nominative, nominative + 1);
+    }
+    return governor;
+  };
+  std::size_t first = 0;  // words[first] is the last word not yet looked through
+  bool adjective = false;  // an adjective in -их was looked through
+  std::string phrase;
+  for (words.read(3); first < words.size(); words.read(first + 3)) {
+    const GoverningRow* found = nullptr;
+    std::size_t length = 0;
+    for (std::size_t n = std::min<std::size_t>(3, words.size() - first); n > 0 && !found; --n) {
+      phrase.clear();
+      for (std::size_t k = first + n; k-- > first;) {
+        if (!phrase.empty()) phrase += ' ';
+        phrase += words[k].lower;
+      }
+      if (auto it = table.words.find(phrase); it != table.words.end()) {
+        found = &it->second;
+        length = n;
+      }
+    }
+    if (found == nullptr && (found = ending_row(table, words[first].lower, words.known(first))) != nullptr) {
+      length = 1;
+      // A capitalised word inside a sentence is a name (на Прикарпатті), no
+      // verbal noun.
+      if (found->governor.cue == Cue::frame && name_inside(before, words[first].start)) found = nullptr;
+    }
+    const std::string& word = words[first].lower;
+    // An adjective or pronoun in -их agrees with the count after it (протягом
+    // перших 9 кіл, замість колишніх 2 Мбіт/с, дані всіх 6,5 мільйона): the
+    // word before it decides.
+    if (found == nullptr && (word.ends_with("их") || word.ends_with("іх")) && letter_count(word) >= 4 &&
+        word != "яких" && word != "таких") {
+      ++first;
+      adjective = true;
+      continue;
+    }
+    if (found == nullptr || found->inert) {
+      const bool conjunction = word == "і" || word == "й" || word == "та" || word == "а" ||
+                               word == "або" || word == "чи";
+      // "до 2200 для чоловіків і 1800": counts joined by a conjunction share
+      // the case the word before the first one governs.
+      if (conjunction && word != "а" && amount) {
+        const std::optional<std::size_t> other = coordinated_amount(before, words[first].start);
+        if (other && looks.take()) {
+          const std::string_view head = before.substr(0, *other);
+          LeftOfNumber joined = look_back(head, true, looks);
+          // "більше 80% шкіл і 30% закладів": a compared amount and another;
+          // "близько 8 унцій або 240 мілілітрів": one amount told two ways.
+          const bool another = joined.governor && joined.governor->cue == Cue::comparison && word != "або" &&
+                               word != "чи";
+          if (joined.governor && !another && !closes_span(head, *joined.governor)) {
+            joined.path = Path::coordinated;
+            joined.earlier = *other;
+            return joined;
+          }
+        }
+      }
+      // "займати 2/3 обсягу, а сироп 1/3": a clause of "а" and its noun
+      // left out the verb; the amount takes the case of the earlier one.
+      if (!conjunction && amount) {
+        words.read(first + 2);
+        if (words.size() > first + 1 && words[first + 1].lower == "а" &&
+            skip_back_while(before, words[first + 1].start, white_space) > 0 &&
+            before[skip_back_while(before, words[first + 1].start, white_space) - 1] == ',') {
+          if (LeftOfNumber parallel = parallel_amount(before.substr(0, words[first + 1].start), looks); parallel.governor) {
+            return parallel;
+          }
+        }
+      }
+      bool in_phrase = false;
+      if (!conjunction && amount) {
+        // "Влийте до крихти ½ склянки", "втратила на війні … ще 1440": a
+        // verb before phrases of a preposition and its noun still has the
+        // count as its object.
+        for (std::size_t k = first; k < WordsBefore::MOST;) {
+          words.read(k + 3);
+          if (k >= words.size()) break;
+          const std::string& here = words[k].lower;
+          const GoverningRow* row = row_of(k);
+          if (row != nullptr && !row->inert && !row->transparent && row->governor.cue == Cue::verb) {
+            return reached(verb_at(row->governor, k), Path::through_phrase);
+          }
+          // The noun (and an adjective before it) of a preposition's phrase;
+          // the preposition may be two words (згідно з).
+          const auto preposition_at = [&](std::size_t at) -> std::size_t {
+            if (at + 1 < words.size()) {
+              const auto it = table.words.find(words[at + 1].lower + " " + words[at].lower);
+              if (it != table.words.end() && !it->second.transparent && !it->second.inert &&
+                  it->second.governor.cue != Cue::verb)
+                return 2;
+            }
+            const GoverningRow* next = row_of(at);
+            return next != nullptr && !next->inert && !next->transparent && next->governor.cue != Cue::verb &&
+                           next->governor.cue != Cue::frame
+                       ? 1
+                       : 0;
+          };
+          // "Запікайте м'ясо 1,5 години": after an imperative and its object
+          // the amount (a length of time, a measure) is the imperative's too.
+          if (k == first && k + 1 < words.size() && accusative_noun(words.known(k)) && imperative(words.known(k + 1))) {
+            const GoverningRow* verb = row_of(k + 1);
+            if (verb != nullptr && verb->governor.cue == Cue::verb) {
+              return reached(verb_at(verb->governor, k + 1), Path::through_phrase);
+            }
+          }
+          // A dative noun no preposition heads (програвши переможцю) is an
+          // indirect object: the verb before it still has the count.
+          // So is an acronym right after a verb (повернула МВФ 1,2 млрд).
+          const auto acronym_after_verb = [&](std::size_t at) {
+            const std::size_t start = words[at].start;
+            const std::string_view written = before.substr(start, words[at].lower.size());
+            if (letter_count(written) < 2 || lower_text(written) == written) return false;
+            for (std::size_t i = 0; i < written.size();) {
+              const char32_t c = next_cp(written, i);
+              if (c != upper_letter(lower_cp(c))) return false;
+            }
+            words.read(at + 2);
+            return at + 1 < words.size() && is_verb_form(words.known(at + 1));
+          };
+          const bool adverbial = here == "і" || here == "й" || here == "та" || (row != nullptr && row->transparent) ||
+                                 ((here.ends_with("ими") || here.ends_with("ами")) && letter_count(here) > 5) ||
+                                 (indirect_object(words.known(k)) && (k + 1 >= words.size() || preposition_at(k + 1) == 0)) ||
+                                 acronym_after_verb(k);
+          if (adverbial) {
+            ++k;
+            continue;
+          }
+          std::size_t preposition = k + 1, preposition_words = 0;
+          for (; preposition < k + 3 && preposition < words.size(); ++preposition) {
+            words.read(preposition + 2);
+            if ((preposition_words = preposition_at(preposition)) > 0) break;
+          }
+          if (preposition_words == 0) break;
+          in_phrase = in_phrase || k == first;
+          k = preposition + preposition_words;
+        }
+      }
+      // A noun after another (служби зайнятості, мешканців країни) is that
+      // noun's attribute, not the head of one.
+      words.read(first + 2);
+      const bool attribute = words.size() > first + 1 && only_noun(words.known(first + 1));
+      // A capitalised word inside a sentence names (Жовті Води): no head of
+      // an attribute; a sentence's first word may be one (Матч однієї
+      // восьмої фіналу).
+      const bool capital = name_inside(before, words[first].start);
+      return {std::nullopt,
+              conjunction ? Preceding::conjunction : Preceding::word,
+              in_phrase,
+              found != nullptr && found->apposition,
+              head_noun(word, words.known(first)) && !attribute && !capital && !measured_before(before, words[first].start),
+              adjective,
+              oblique_plural_noun(words.known(first)) || singular_person_noun(word, words.known(first))};
+    }
+    if (!found->transparent) {
+      const Governor governor = verb_at(found->governor, first + length - 1);
+      return reached(governor, governor.size > 0 && governor.cases[0] != found->governor.cases[0] ? Path::object_first
+                                                                                                  : Path::direct);
+    }
+    first += length;
+  }
+  // "візьміть 1 літр молока, 100 г дріжджів, 1,2 кг цукру": an amount that
+  // follows a comma in a list of amounts is one more object of the verb
+  // before the list's first. The items are walked back one at a time, the
+  // words before each read by a look that leaves the list to this walk.
+  if (words.empty() && amount) {
+    std::string_view rest = before;
+    for (std::optional<std::size_t> item = follow_list ? listed_amount(rest) : std::nullopt; item && looks.take();
+         item = listed_amount(rest)) {
+      rest = rest.substr(0, *item);
+      LeftOfNumber listed = look_back(rest, true, looks, false);
+      if (listed.governor && listed.governor->cue == Cue::verb) {
+        listed.path = Path::listed;
+        listed.earlier = *item;
+        return listed;
+      }
+    }
+    // "у межах 34—96 ГДК, цинку та марганцю — 10—91 ГДК", "склало 1,9 %, у
+    // 2015 — 1,7 %": a dash stands for the words an earlier amount had; this
+    // one takes its case. Only a noun that frames an amount (у межах) or a
+    // verb is left out so; a preposition's amount after a dash is a
+    // predicate of its own (Ширина — до 12 км. Площа — 350 км²).
+    if (ends_with_dash(before)) {
+      if (LeftOfNumber parallel = parallel_amount(before, looks);
+          parallel.governor && (parallel.governor->cue == Cue::frame || parallel.governor->cue == Cue::verb)) {
+        return parallel;
+      }
+    }
+  }
+  // "коштує у 10 разів більше, майже 1000 євро": a quantity word after a
+  // comma opens an apposition to the amount before it, the object of the
+  // clause's verb of cost or amount.
+  if (!words.empty()) {
+    std::size_t at = words.back().start;
+    while (at > 0 && (before[at - 1] == ' ' || before[at - 1] == '\t')) --at;
+    if (at > 0 && before[at - 1] == ',') {
+      std::size_t verb_start = 0;
+      if (std::optional<Governor> verb = object_verb_before(before.substr(0, at - 1), verb_start)) {
+        LeftOfNumber out = reached(*verb, Path::after_comma);
+        out.word = verb_start;
+        return out;
+      }
+    }
+  }
+  LeftOfNumber none;
+  none.adjective = adjective;
+  return none;
+}
+
+// The words of `before` from its end back, last first, none across a mark
+// that ends a sentence or a clause (Boundary::sentence_mark).
+std::vector<std::string> words_back(std::string_view before) {
+  std::vector<std::string> out;
+  clause_words(before, Boundary::sentence_mark, [&](std::size_t, std::string word) {
+    out.push_back(std::move(word));
+    return false;
+  });
+  return out;
+}
+
+}  // namespace
+
+namespace agreement {
+
+// look_back over the neighbourhood of a number: the governing words and
+// the amounts before it in reach of a look, with the governor's start in
+// `before`.
+LeftOfNumber look_before(std::string_view before, bool amount) {
+  const std::string_view near = last_part(before);
+  EarlierLooks looks;
+  LeftOfNumber out = look_back(near, amount, looks);
+  if (out.governor) out.governor->start += before.size() - near.size();
+  if (out.earlier != std::string_view::npos) out.earlier += before.size() - near.size();
+  if (out.word != std::string_view::npos) out.word += before.size() - near.size();
+  return out;
+}
+
+// The gender of the noun a count with none of its own leaves out: that of
+// the last count before it in its clause, at most twelve words back, that
+// has a noun in the nominative ("1 особа перебуває на апараті, 1 на кисневій
+// підтримці": одна). Nothing when the clause has no such count.
+std::optional<Gender> elided_noun_gender(std::string_view before) {
+  const std::string_view near = last_part(before);
+  // The clause starts after the last mark of a sentence's or clause's end.
+  std::size_t from = near.size();
+  for (; from > 0; --from) {
+    if (rule_of(Boundary::clause_counts).marks.find(near[from - 1]) != std::string_view::npos) break;
+  }
+  const std::string_view clause = near.substr(from);
+  static constexpr std::size_t MOST_WORDS = limit(Boundary::clause_counts);
+  const auto words_in = [](std::string_view text) {
+    std::size_t count = 0;
+    bool in_word = false;
+    for (std::size_t i = 0; i < text.size();) {
+      const bool letter = is_word_char(next_cp(text, i));
+      count += letter && !in_word;
+      in_word = letter;
+    }
+    return count;
+  };
+  // The words after the count looked at, added up as the walk goes back: a
+  // digit ends a word, so the words of each stretch between counts add.
+  std::size_t words = 0;
+  std::size_t end = clause.size(), counted = clause.size();
+  for (std::size_t counts = 0; end > 0 && counts < MOST_WORDS; ++counts) {
+    while (end > 0 && !is_ascii_digit(clause[end - 1])) --end;
+    std::size_t start = end;
+    while (start > 0 && is_ascii_digit(clause[start - 1])) --start;
+    if (start == end) break;
+    words += words_in(clause.substr(end, counted - end));
+    counted = start;
+    if (words > MOST_WORDS) break;
+    // Part of a decimal or a longer token (21,8; 1.5; А1): no count.
+    const bool whole = start == 0 || (clause[start - 1] != ',' && clause[start - 1] != '.' &&
+                                      !is_ascii_letter(clause[start - 1]));
+    if (whole && end - start <= 6) {
+      const NounPhrase phrase = noun_after(clause.substr(end));
+      if (!phrase.guess.empty() && !phrase.guess.unit && !phrase.abbreviation && !phrase.foreign && !phrase.name) {
+        const std::optional<NounReading> reading =
+            agreeing_reading(phrase.guess, parse_u64(clause.substr(start, end - start)), Case::nom);
+        return reading ? std::optional<Gender>(reading->gender) : std::nullopt;
+      }
+    }
+    end = start;
+  }
+  return std::nullopt;
+}
+
+// Whether the governing word ends `before`, no word of its own between it
+// and the amount.
+bool right_before(std::string_view before, const Governor& governor) {
+  return skip_spaces(before, governor.start + word_at(before, governor.start).size()) == before.size();
+}
+
+// "гранично допустимих концентрацій (ГДК), … 10—91 ГДК": the gender of an
+// acronym that the text spelled out before it, the phrase's last word
+// before the acronym in brackets (концентрацій: feminine), in the number's
+// neighbourhood. Nothing for any other text after the number.
+std::optional<Gender> defined_acronym_gender(std::string_view whole_before, std::string_view after) {
+  const std::string_view before = last_part(whole_before);
+  const std::size_t at = skip_spaces(after, 0);
+  const std::size_t end = skip_while(after, at, [](char32_t c) { return upper_letter(lower_cp(c)) == c && is_ukrainian_letter(c); });
+  if (end == at || letter_count(after.substr(at, end - at)) < 2) return std::nullopt;
+  const std::string bracketed = "(" + std::string(after.substr(at, end - at)) + ")";
+  const std::size_t open = before.rfind(bracketed);
+  if (open == std::string_view::npos) return std::nullopt;
+  const std::size_t word_end = skip_back_while(before, open, white_space);
+  const std::size_t word_start = skip_back_while(before, word_end, is_word_char);
+  std::optional<Gender> gender;
+  for (const WordReading& reading : dictionary_readings(before.substr(word_start, word_end - word_start))) {
+    if (reading.pos != PartOfSpeech::noun) continue;
+    if (gender && *gender != reading.gender) return std::nullopt;
+    gender = reading.gender;
+  }
+  return gender;
+}
+
+// "Ремонт 2 шкіл та": the words before the count that the conjunction
+// ending `before` joins the next count to; nothing where no count stands
+// before it in its clause.
+LeftOfNumber coordinated_look(std::string_view before) {
+  const std::size_t end = skip_back_while(before, before.size(), white_space);
+  const std::size_t conjunction = skip_back_while(before, end, is_word_char);
+  const std::optional<std::size_t> other = coordinated_amount(before, conjunction);
+  if (!other) return {};
+  return look_before(before.substr(0, *other), false);
+}
+
+}  // namespace agreement
+
+std::optional<Governor> governor_before(std::string_view before) {
+  return NumberContext(before, {}).direct();
+}
+
+std::optional<Governor> amount_governor(std::string_view before) { return NumberContext(before, {}).left().governor; }
+
+namespace {
+
+// ends_with_copula_of_predicate, read for the record.
+bool copula_of_predicate_before(std::string_view before) {
+  static constexpr std::string_view COPULAS[] = {"буде", "був", "була", "було", "стане", "стало", "став", "стала"};
+  const std::vector<std::string> words = words_back(last_part(before));
+  if (words.empty()) return false;
+  if (words[0] == "є") return true;
+  if (std::ranges::find(COPULAS, words[0]) == std::end(COPULAS)) return false;
+  for (std::size_t k = 1; k < words.size(); ++k) {
+    if (!instrumental_ending(words[k])) continue;
+    // "з командою", "за кордоном", "з новим терміном": governed, no predicate
+    std::size_t next = k + 1;
+    while (next < words.size() && (instrumental_ending(words[next]) || words[next].ends_with("им") ||
+                                   words[next].ends_with("ім"))) {
+      ++next;  // its adjectives
+    }
+    if (next < words.size() && governs_instrumental(words[next])) continue;
+    return true;
+  }
+  return false;
+}
+
+// listed_noun_gender, read for the record.
+std::optional<Gender> noun_gender_before_colon(std::string_view whole_before, std::string_view after) {
+  const std::string_view word = word_at(after, skip_spaces(after, 0));
+  if (word.empty()) return std::nullopt;
+  // The last colon with no mark of a sentence's or a clause's end after it,
+  // in the number's neighbourhood, found before the word is looked up: the
+  // colon is rare, the dictionary's answer dear.
+  const std::string_view before = last_part(whole_before);
+  std::size_t colon = before.size();
+  for (; colon > 0; --colon) {
+    const char c = before[colon - 1];
+    if (c == ':' || c == '.' || c == '!' || c == '?' || c == ';') break;
+  }
+  if (colon == 0 || before[--colon] != ':') return std::nullopt;
+  const WordReadings next = dictionary_readings(word);
+  const bool adjective = std::any_of(next.begin(), next.end(), [](const WordReading& r) {
+    return r.pos == PartOfSpeech::adjective && r.plural;
+  });
+  if (!adjective) return std::nullopt;
+  const std::size_t end = skip_back_while(before, colon, white_space);
+  const std::size_t start = skip_back_while(before, end, is_word_char);
+  const WordReadings readings = dictionary_readings(before.substr(start, end - start));
+  std::optional<Gender> gender;
+  for (const WordReading& r : readings) {
+    if (r.pos != PartOfSpeech::noun) continue;
+    if (gender && *gender != r.gender) return std::nullopt;
+    gender = r.gender;
+  }
+  return gender;
+}
+
+}  // namespace
+
+bool ends_with_copula_of_predicate(std::string_view before) { return NumberContext(before, {}).predicative(); }
+
+std::optional<Gender> listed_noun_gender(std::string_view before, std::string_view after) {
+  return NumberContext(before, after).listed_gender();
+}
+
+Reach reach_of(const Governor& governor, std::string_view before) {
+  if (governor.start < before.size() && (before[governor.start] == '<' || before[governor.start] == '>')) {
+    return Reach::comparison_sign;
+  }
+  if (governor.cue == Cue::verb) return Reach::verb;
+  if (governor.price) return Reach::price_noun;
+  if (governor.cue == Cue::frame) return Reach::noun;
+  if (governor.cue == Cue::comparison) return Reach::comparison;
+  return Reach::preposition;
+}
+
+// --- the record ---------------------------------------------------------------
+
+const LeftOfNumber& NumberContext::left() const {
+  if (!left_) left_ = look_before(before_, true);
+  return *left_;
+}
+
+std::optional<Governor> NumberContext::direct() const {
+  // The walk by every path gives the direct governor too, where it has been
+  // made already: its path tells whether the words right before gave it.
+  if (left_) {
+    const Governor* governor = left_->direct();
+    return governor != nullptr ? std::optional<Governor>(*governor) : std::nullopt;
+  }
+  if (!direct_) direct_ = look_before(before_, false);
+  return direct_->governor;
+}
+
+const LeftOfNumber& NumberContext::coordinated() const {
+  if (!coordinated_) coordinated_ = coordinated_look(before_);
+  return *coordinated_;
+}
+
+const std::string& NumberContext::word_before() const {
+  if (!word_before_) word_before_ = preceding_word(before_);
+  return *word_before_;
+}
+
+bool NumberContext::predicative() const {
+  if (!predicative_) predicative_ = copula_of_predicate_before(before_);
+  return *predicative_;
+}
+
+std::optional<Gender> NumberContext::elided_gender() const {
+  if (!elided_) elided_ = elided_noun_gender(before_);
+  return *elided_;
+}
+
+std::optional<Gender> NumberContext::listed_gender() const {
+  if (!listed_) listed_ = noun_gender_before_colon(before_, after());
+  return *listed_;
+}
+
+std::optional<Gender> NumberContext::acronym_gender() const {
+  if (!acronym_) acronym_ = defined_acronym_gender(before_, after());
+  return *acronym_;
+}
+
+namespace {
+
+constexpr std::string_view PATH_NAMES[] = {"direct",   "object_first", "through_phrase", "coordinated",
+                                           "listed",   "parallel",     "after_comma"};
+constexpr std::string_view REACH_NAMES[] = {"preposition", "verb", "noun", "price_noun", "comparison",
+                                            "comparison_sign"};
+constexpr std::string_view CUE_NAMES[] = {"none", "span", "distributive", "possession", "verb", "frame", "comparison"};
+
+template <class Enum, std::size_t N>
+std::string_view name_of(const std::string_view (&names)[N], Enum value) {
+  return names[static_cast<std::size_t>(value)];
+}
+
+// The word (or the sign) that starts at text[at].
+std::string_view written_at(std::string_view text, std::size_t at) {
+  const std::string_view word = word_at(text, at);
+  return word.empty() ? text.substr(at, at < text.size() ? 1 : 0) : word;
+}
+
+void append_cases(std::string& out, const std::array<Case, 4>& cases, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    if (i > 0) out += ',';
+    out += case_name(cases[i]);
+  }
+}
+
+void append_readings(std::string& out, const NounGuess& guess) {
+  for (const NounReading& reading : guess) {
+    if (&reading != guess.begin()) out += ' ';
+    out += reading.plural ? "pl" : "sg";
+    out += ':';
+    bool first = true;
+    for (Case c : {Case::nom, Case::gen, Case::dat, Case::acc, Case::ins, Case::loc}) {
+      if (!(reading.cases & case_bit(c))) continue;
+      if (!first) out += ',';
+      out += case_name(c);
+      first = false;
+    }
+    if (!reading.plural) out.append(";").push_back(gender_letter(reading.gender));
+  }
+}
+
+void append_flag(std::string& out, bool on, std::string_view name) {
+  if (on) out.append(" ").append(name);
+}
+
+}  // namespace
+
+std::string describe(const NumberContext& context) {
+  std::string out;
+  const LeftOfNumber& left = context.left();
+  const std::string_view before = context.before();
+  if (left.governor) {
+    const Governor& governor = *left.governor;
+    // The words from the governor to the number where they stand right
+    // before it (у розмірі, коштує майже), else the governing word.
+    std::string_view words = written_at(before, left.word != std::string_view::npos ? left.word : governor.start);
+    if (left.path == Path::direct || left.path == Path::object_first) {
+      words = before.substr(governor.start);
+      words = words.substr(0, skip_back_while(words, words.size(), white_space));
+    }
+    out.append(" governor=").append(words).append(":");
+    out.append(name_of(REACH_NAMES, reach_of(governor, before))).append(":");
+    append_cases(out, governor.cases, governor.size);
+    if (governor.cue != Cue::none && governor.cue != Cue::verb && governor.cue != Cue::frame) {
+      out.append(" cue=").append(name_of(CUE_NAMES, governor.cue));
+    }
+    if (governor.alone) out.append(" alone=").append(case_name(*governor.alone));
+    if (left.path != Path::direct) out.append(" path=").append(name_of(PATH_NAMES, left.path));
+    if (left.earlier != std::string_view::npos) {
+      const std::size_t end = skip_while(before, left.earlier, [](char32_t c) { return !is_white_space(c); });
+      out.append(" earlier=").append(before.substr(left.earlier, end - left.earlier));
+    }
+    if (left.direct() == nullptr) {
+      const std::optional<Governor> direct = context.direct();
+      if (direct) out.append(" direct=").append(written_at(before, direct->start));
+    }
+  }
+  if (left.preceding == Preceding::word) out += " preceding=word";
+  if (left.preceding == Preceding::conjunction) out += " preceding=conjunction";
+  append_flag(out, left.in_phrase, "in_phrase");
+  append_flag(out, left.apposition, "apposition");
+  append_flag(out, left.head, "head");
+  append_flag(out, left.adjective, "adjective");
+  append_flag(out, left.persons, "persons");
+  append_flag(out, context.predicative(), "predicative");
+  if (const std::optional<Gender> gender = context.elided_gender()) out.append(" elided=").push_back(gender_letter(*gender));
+  if (const std::optional<Gender> gender = context.listed_gender()) out.append(" listed=").push_back(gender_letter(*gender));
+  if (const std::optional<Gender> gender = context.acronym_gender()) out.append(" acronym=").push_back(gender_letter(*gender));
+  const RightOfNumber& right = context.right();
+  const NounPhrase& noun = right.noun();
+  if (!noun.guess.empty()) {
+    out.append(" noun=").append(right.after().substr(noun.noun_start, noun.noun_end - noun.noun_start));
+    if (!noun.guess.unit) {
+      out += '(';
+      append_readings(out, noun.guess);
+      out += ')';
+    }
+  }
+  append_flag(out, noun.guess.unit, "unit");
+  append_flag(out, noun.guess.listed && !noun.guess.unit, "listed_noun");
+  append_flag(out, noun.abbreviation, "abbreviation");
+  append_flag(out, noun.name, "name");
+  append_flag(out, noun.foreign, "foreign");
+  append_flag(out, noun.animate, "animate");
+  append_flag(out, noun.remark, "remark");
+  append_flag(out, right.span(), "span");
+  append_flag(out, right.money(), "money");
+  append_flag(out, right.measured_thing(), "measured");
+  append_flag(out, right.times_noun(), "times");
+  append_flag(out, right.age_noun(), "age");
+  if (const std::optional<Share>& share = right.share()) out.append(" share=").append(std::to_string(share->whole));
+  if (const std::optional<std::size_t> joined = right.joined()) {
+    out.append(" joined=").append(right.after().substr(0, *joined).substr(skip_spaces(right.after(), 0)));
+  }
+  return out.empty() ? "-" : out.substr(1);
+}
+
+}  // namespace kestrin
