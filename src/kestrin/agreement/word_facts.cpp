@@ -410,11 +410,12 @@ bool continues_after_stop(std::string_view text, std::size_t at) {
   return (c >= U'0' && c <= U'9') || (is_ukrainian_letter(c) && c == lower_cp(c));
 }
 
-// тис, млн, млрд, трлн (MULTIPLIER_WORDS, a full stop allowed): a
-// multiplier, read with the number by its own pass.
+// тис, млн, млрд, трлн (the abbreviations of scale_words.tsv, a full stop
+// allowed): a multiplier, read with the number by its own pass.
 bool is_multiplier(std::string_view lower) {
   if (lower.ends_with('.')) lower.remove_suffix(1);
-  return lower == "тис" || lower == "млн" || lower == "млрд" || lower == "трлн";
+  return std::ranges::any_of(lexicon::SCALE_WORDS(),
+                             [&](const lexicon::ScaleWord& scale) { return scale.abbreviation == lower; });
 }
 
 // Conjunctions, particles and governing words: no noun follows the number.
@@ -578,17 +579,18 @@ bool is_amount_token(std::string_view token) {
   return is_multiplier(lower) || is_cardinal_word(lower);
 }
 
-// A year word after a year (у 2020 році, 2019 року, 2020 р.).
+// A year word after a year (у 2020 році, 2019 року, 2020 р., 1990-1995
+// рр.): a singular form of year_words.tsv or an abbreviation; a plural
+// written out (2020 років) counts years.
 bool is_year_word(std::string_view lower) {
-  return lower == "році" || lower == "року" || lower == "рік" || lower == "роком" || lower == "р." ||
-         lower == "рр.";
+  return std::ranges::any_of(lexicon::YEAR_WORDS(), [&](const lexicon::YearWord& word) {
+    return word.written == lower && (!word.plural || word.written.ends_with('.'));
+  });
 }
 
 // A month's name in the genitive (24 квітня): the number before it is a day.
 bool is_month_genitive(std::string_view lower) {
-  static constexpr std::string_view MONTHS[] = {"січня", "лютого",   "березня", "квітня",  "травня",  "червня",
-                                                "липня", "серпня",   "вересня", "жовтня",  "листопада", "грудня"};
-  return std::find(std::begin(MONTHS), std::end(MONTHS), lower) != std::end(MONTHS);
+  return std::ranges::any_of(lexicon::MONTHS(), [&](const lexicon::Month& month) { return month.genitive == lower; });
 }
 
 // A word of an ordinal spelled in an oblique or nominative form (двадцятому,
@@ -770,6 +772,17 @@ bool is_scale_word(std::string_view lower) {
 }  // namespace agreement
 
 NounGuess guess_noun(std::string_view word) { return guess_noun(word, lower_text(word)); }
+
+const std::vector<std::string_view>& ORDINAL_SECTION_NOUNS() {
+  static const std::vector<std::string_view> nouns = [] {
+    std::vector<std::string_view> out;
+    for (const lexicon::SectionNoun& noun : lexicon::SECTION_NOUNS()) {
+      if (noun.ordinal) out.push_back(noun.word);
+    }
+    return out;
+  }();
+  return nouns;
+}
 
 bool agrees_with_count(const NounReading& reading, std::uint64_t n, Case c) {
   const bool direct = c == Case::nom || c == Case::acc;

@@ -92,10 +92,10 @@ bool agrees_with_count(const NounReading& reading, std::uint64_t n, Case c);
 // --- a section noun written out -------------------------------------------------
 
 // Sections a number after names by an agreeing ordinal ("статтею п'ятою",
-// "пункт шостий", "підрозділ десятий"); each has a row in
-// abbreviation_forms.tsv.
-inline constexpr std::array<std::string_view, 8> ORDINAL_SECTION_NOUNS = {
-    "стаття", "частина", "пункт", "підпункт", "абзац", "розділ", "підрозділ", "глава"};
+// "пункт шостий", "підрозділ десятий"): the nominatives of the ordinal rows
+// of section_nouns.tsv, in table order (the order a form is looked up in);
+// each has a row in abbreviation_forms.tsv.
+const std::vector<std::string_view>& ORDINAL_SECTION_NOUNS();
 
 // The case an adjective's ending shows for a noun of `gender` after it
 // ("Київської" -> genitive, "Київській" -> locative, "Броварському" ->
