@@ -245,7 +245,43 @@ const GoverningRow& dictionary_verb_row(const std::string& word) {
   return word.ends_with("ся") || word.ends_with("сь") ? subject : object;
 }
 
+// --- function_words.tsv ------------------------------------------------------
+
+struct FunctionWordEntry {
+  std::string_view kind;  // empty for a month's genitive
+  std::uint8_t uses = 0;  // lexicon::FunctionUse bits
+};
+
+// The function words by their written form, and the genitives of the months,
+// which answer the name question (as the table's header says).
+const FunctionWordEntry* function_word_entry(std::string_view lower) {
+  static const std::unordered_map<std::string_view, FunctionWordEntry> words = [] {
+    std::unordered_map<std::string_view, FunctionWordEntry> out;
+    for (const lexicon::FunctionWord& word : lexicon::FUNCTION_WORDS()) {
+      if (!out.emplace(word.word, FunctionWordEntry{word.kind, word.uses}).second) {
+        throw InternalError("duplicate word in function_words: " + std::string(word.word));
+      }
+    }
+    for (const lexicon::Month& month : lexicon::MONTHS()) {
+      out[month.genitive].uses |= static_cast<std::uint8_t>(lexicon::FunctionUse::name);
+    }
+    return out;
+  }();
+  const auto it = words.find(lower);
+  return it == words.end() ? nullptr : &it->second;
+}
+
 }  // namespace
+
+bool function_word(std::string_view lower, lexicon::FunctionUse use) {
+  const FunctionWordEntry* entry = function_word_entry(lower);
+  return entry != nullptr && (entry->uses & static_cast<std::uint8_t>(use)) != 0;
+}
+
+bool is_coordinating(std::string_view lower) {
+  const FunctionWordEntry* entry = function_word_entry(lower);
+  return entry != nullptr && entry->kind == "coordinating";
+}
 
 namespace agreement {
 
@@ -418,16 +454,19 @@ bool is_multiplier(std::string_view lower) {
                              [&](const lexicon::ScaleWord& scale) { return scale.abbreviation == lower; });
 }
 
-// Conjunctions, particles and governing words: no noun follows the number.
+// Conjunctions, particles (the count use of function_words.tsv) and
+// governing words: no noun follows the number.
 bool is_function_word(std::string_view lower) {
-  static constexpr std::string_view WORDS[] = {"і", "й", "та", "а", "або", "чи", "але", "ніж",
-                                               "як", "що", "це", "не", "ні", "вже", "ще", "ж",
-                                               "же", "би", "б", "бо", "то"};
-  for (std::string_view word : WORDS) {
-    if (word == lower) return true;
-  }
+  if (function_word(lower, lexicon::FunctionUse::count)) return true;
   const auto it = governing().words.find(lower);
   return it != governing().words.end() && !it->second.inert;
+}
+
+// A past or future form of бути or стати (був, буде, стала: the copula rows
+// of function_words.tsv) that an instrumental predicate may stand with.
+bool is_copula(std::string_view lower) {
+  const FunctionWordEntry* entry = function_word_entry(lower);
+  return entry != nullptr && entry->kind == "copula";
 }
 
 // Whether an adjective reading and a noun reading share a number, a gender

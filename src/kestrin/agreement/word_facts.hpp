@@ -104,6 +104,20 @@ const std::vector<std::string_view>& ORDINAL_SECTION_NOUNS();
 // Nothing for a word that is no adjective of that gender.
 std::optional<Case> adjective_case(std::string_view word, Gender gender, bool plural, bool locative = true);
 
+// --- function words ---------------------------------------------------------------
+
+// Whether a lower-case word is a short word of function_words.tsv that answers
+// yes to `use`: count (no noun a number counts follows it: "5 і 6"), name (it
+// is never the noun an acronym after it depends on: "також НБУ"; the
+// genitives of months.tsv answer yes too: "12 січня НБУ"), link (a full name
+// may hold it where its acronym has no letter for it), subject (a year after
+// it may open the subject of its clause).
+bool function_word(std::string_view lower, lexicon::FunctionUse use);
+
+// Whether a lower-case word is a coordinating conjunction (і, й, та, або,
+// чи: the coordinating rows of function_words.tsv).
+bool is_coordinating(std::string_view lower);
+
 // The facts the rooms of agreement (the number's context, the decisions,
 // the counted forms) share; no pass asks them.
 namespace agreement {
@@ -182,6 +196,7 @@ std::string upper_text(std::string_view word);
 bool continues_after_stop(std::string_view text, std::size_t at);
 bool is_multiplier(std::string_view lower);
 bool is_function_word(std::string_view lower);
+bool is_copula(std::string_view lower);
 bool agree(const NounGuess& adjective, const NounGuess& noun);
 std::optional<NounGuess> adjective_guess(std::string_view lower, const WordReadings& known,
                                          std::string_view following, ReadingsMemo& memo);
