@@ -63,6 +63,7 @@ TEST_P(WordFact, Case) {
   else if (question == "year") got = agreement::is_year_word(word);
   else if (question == "month") got = agreement::is_month_genitive(word);
   else if (question == "multiplier") got = agreement::is_multiplier(word);
+  else if (question == "ordinal") got = kestrin::is_ordinal_word(word);
   else FAIL() << "unknown question " << question << " on case file line " << c.line;
   EXPECT_EQ(got ? "yes" : "no", c.fields[2]) << "case file line " << c.line;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "kestrin/dictionary.hpp"
@@ -276,6 +277,36 @@ const FunctionWordEntry* function_word_entry(std::string_view lower) {
 bool function_word(std::string_view lower, lexicon::FunctionUse use) {
   const FunctionWordEntry* entry = function_word_entry(lower);
   return entry != nullptr && (entry->uses & static_cast<std::uint8_t>(use)) != 0;
+}
+
+bool is_ordinal_word(std::string_view lower) {
+  // The last word of every ordinal: a form of one to nineteen, of a ten, of
+  // a hundred or of a scale; a scale's ordinal also ends the ordinals fused
+  // with its count (двохтисячному).
+  struct Ordinals {
+    std::unordered_set<std::string, readers::TextHash, std::equal_to<>> words;
+    std::vector<std::string> scales;
+  };
+  static const Ordinals ordinals = [] {
+    Ordinals out;
+    const auto add = [&](std::uint64_t n, bool scale) {
+      for (std::string_view form : ORDINAL_FORMS) {
+        const std::string words = ordinal_words(n, form);
+        std::string last = words.substr(words.rfind(' ') + 1);
+        if (scale) out.scales.push_back(last);
+        out.words.insert(std::move(last));
+      }
+    };
+    for (std::uint64_t n = 1; n < 20; ++n) add(n, false);
+    for (std::uint64_t n = 20; n < 100; n += 10) add(n, false);
+    for (std::uint64_t n = 100; n < 1000; n += 100) add(n, false);
+    for (const NumberScale& scale : NUMBER_SCALES) add(scale.divisor, true);
+    return out;
+  }();
+  if (ordinals.words.contains(lower)) return true;
+  return std::ranges::any_of(ordinals.scales, [&](const std::string& scale) {
+    return lower.size() > scale.size() && lower.ends_with(scale);
+  });
 }
 
 bool is_coordinating(std::string_view lower) {
@@ -630,15 +661,6 @@ bool is_year_word(std::string_view lower) {
 // A month's name in the genitive (24 квітня): the number before it is a day.
 bool is_month_genitive(std::string_view lower) {
   return std::ranges::any_of(lexicon::MONTHS(), [&](const lexicon::Month& month) { return month.genitive == lower; });
-}
-
-// A word of an ordinal spelled in an oblique or nominative form (двадцятому,
-// першого): the last word of a year read already.
-bool is_ordinal_word(std::string_view lower) {
-  for (std::string_view ending : {"ому", "ого", "ий", "ій", "им", "ім", "ої", "ій"}) {
-    if (lower.ends_with(ending)) return true;
-  }
-  return false;
 }
 
 // The longest ending row of governing.tsv a word ends in, or nothing. The

@@ -118,6 +118,15 @@ bool function_word(std::string_view lower, lexicon::FunctionUse use);
 // чи: the coordinating rows of function_words.tsv).
 bool is_coordinating(std::string_view lower);
 
+// --- ordinal words -----------------------------------------------------------------
+
+// Whether a lower-case word is an ordinal in any of its forms as
+// ordinal_words spells it (першого, третьому, сороковій, дев'яностих,
+// двохсотому, тисячному), a scale's ordinal fused with its count included
+// (двохтисячному, п'ятимільйонного): the last word of a number an earlier
+// pass has read as an ordinal ("у 2013-му" -> "у дві тисячі тринадцятому").
+bool is_ordinal_word(std::string_view lower);
+
 // The facts the rooms of agreement (the number's context, the decisions,
 // the counted forms) share; no pass asks them.
 namespace agreement {
@@ -208,7 +217,6 @@ bool is_cardinal_word(std::string_view lower);
 bool is_amount_token(std::string_view token);
 bool is_year_word(std::string_view lower);
 bool is_month_genitive(std::string_view lower);
-bool is_ordinal_word(std::string_view lower);
 const GoverningRow* ending_row(const GoverningTable& table, const std::string& word, const WordReadings& readings);
 bool head_noun(const std::string& word, const WordReadings& readings);
 bool oblique_plural_noun(const WordReadings& readings);

@@ -97,21 +97,6 @@ bool follows_its_full_form(std::string_view text, std::size_t start, std::string
   return true;
 }
 
-// An ordinal numeral ("тринадцятому", "першого"): it names a year or an
-// item left out ("у 2013-му НБУ"), never agrees with a name as an adjective.
-bool is_ordinal_word(std::string_view lower) {
-  static constexpr std::string_view ENDINGS[] = {"ого", "ому", "ий", "ій", "ої", "ою", "ої", "им", "их", "ими", "у", "а", "е", "і"};
-  static constexpr std::string_view STEMS[] = {"перш", "друг", "трет", "четверт", "п'ят", "шост", "сьом", "восьм",
-                                               "дев'ят", "десят", "дцят", "сорок", "сот", "тисячн", "мільйонн"};
-  for (std::string_view ending : ENDINGS) {
-    if (!lower.ends_with(ending)) continue;
-    const std::string_view stem = lower.substr(0, lower.size() - ending.size());
-    for (std::string_view s : STEMS)
-      if (stem.ends_with(s)) return true;
-  }
-  return false;
-}
-
 bool ends_with_any(std::string_view word, std::initializer_list<std::string_view> endings) {
   for (std::string_view e : endings)
     if (word.ends_with(e)) return true;
@@ -449,6 +434,8 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
     };
     if (agrees(false) && !agrees(true)) plural = false;
   }
+  // An ordinal names a year or an item left out ("у 2013-му НБУ"): it never
+  // agrees with a name as an adjective.
   if (!is_ordinal_word(lower)) {
     for (const bool as_plural : {plural, !plural}) {
       if (as_plural != plural && !persons) continue;  // only an acronym of persons has both numbers
