@@ -173,6 +173,17 @@ const std::vector<std::string_view>& SCALE_ABBREVIATIONS() {
   return words;
 }
 
+const std::string& ORDINAL_TRIGGER_ALT() {
+  static const std::string alt = [] {
+    std::vector<std::string_view> forms = column(lexicon::ORDINAL_TRIGGERS(), &lexicon::OrdinalTrigger::form);
+    std::ranges::stable_sort(forms, [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
+    std::string out;
+    for (std::string_view form : forms) out.append(out.empty() ? "" : "|").append(escape_alternation(form));
+    return out;
+  }();
+  return alt;
+}
+
 // --- shared compiled patterns ------------------------------------------------------
 
 namespace {

@@ -137,6 +137,9 @@ const std::string& ATOMIC_UNIT_ALT();
 const std::string& SCALE_ABBREVIATION_ALT();
 // The same abbreviations as a list, for the scans that gate those patterns.
 const std::vector<std::string_view>& SCALE_ABBREVIATIONS();
+// Every form of ordinal_triggers.tsv, the longest first by bytes (stable):
+// a form that opens a longer one (клас, класом) is tried after it.
+const std::string& ORDINAL_TRIGGER_ALT();
 
 // --- shared compiled patterns ------------------------------------------------------
 

@@ -44,4 +44,30 @@ TEST_P(OrdinalForm, Case) {
 INSTANTIATE_TEST_SUITE_P(Cases, OrdinalForm, testing::ValuesIn(cases::load("agreement_ordinal_forms")),
                          cases::case_name<testing::TestParamInfo<cases::Case>>);
 
+// question, a lower-case word, yes or no: the closed word classes of word
+// facts, read from their tables.
+class WordFact : public testing::TestWithParam<cases::Case> {};
+TEST_P(WordFact, Case) {
+  namespace agreement = kestrin::agreement;
+  using kestrin::lexicon::FunctionUse;
+  const cases::Case& c = GetParam();
+  ASSERT_EQ(c.fields.size(), 3u) << "case file line " << c.line;
+  const std::string& question = c.fields[0];
+  const std::string& word = c.fields[1];
+  bool got = false;
+  if (question == "count") got = kestrin::function_word(word, FunctionUse::count);
+  else if (question == "name") got = kestrin::function_word(word, FunctionUse::name);
+  else if (question == "link") got = kestrin::function_word(word, FunctionUse::link);
+  else if (question == "coordinating") got = kestrin::is_coordinating(word);
+  else if (question == "copula") got = agreement::is_copula(word);
+  else if (question == "year") got = agreement::is_year_word(word);
+  else if (question == "month") got = agreement::is_month_genitive(word);
+  else if (question == "multiplier") got = agreement::is_multiplier(word);
+  else if (question == "ordinal") got = kestrin::is_ordinal_word(word);
+  else FAIL() << "unknown question " << question << " on case file line " << c.line;
+  EXPECT_EQ(got ? "yes" : "no", c.fields[2]) << "case file line " << c.line;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, WordFact, testing::ValuesIn(cases::load("word_facts")),
+                         cases::case_name<testing::TestParamInfo<cases::Case>>);
+
 }  // namespace

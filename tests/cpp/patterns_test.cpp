@@ -45,6 +45,7 @@ const std::map<std::string, std::function<const std::string&()>, std::less<>>& a
       {"COUNTED_OBLIQUE_ALT", kestrin::COUNTED_OBLIQUE_ALT},
       {"ATOMIC_UNIT_ALT", kestrin::ATOMIC_UNIT_ALT},
       {"SCALE_ABBREVIATION_ALT", kestrin::SCALE_ABBREVIATION_ALT},
+      {"ORDINAL_TRIGGER_ALT", kestrin::ORDINAL_TRIGGER_ALT},
   };
   return table;
 }

@@ -194,17 +194,18 @@ std::optional<std::string> count_with_noun(std::uint64_t n, Case c, Gender gende
 }
 
 std::string clock_time_words(std::uint64_t hours, std::uint64_t minutes, std::uint64_t seconds, Case c) {
-  static constexpr std::array<std::string_view, 6> HOUR = {"година", "години", "годині",
-                                                           "годину", "годиною", "годині"};
-  std::string out = ordinal_words(hours, ordinal_form(c, Gender::feminine, false));
-  out.append(" ").append(HOUR[static_cast<std::size_t>(c)]);
+  const lexicon::TimeUnitWords& hour = lexicon::time_unit(lexicon::TimeUnit::hour);
+  std::string out = ordinal_words(hours, ordinal_form(c, hour.unit->gender, false));
+  out.append(" ").append(hour.forms->singular[static_cast<std::size_t>(c)]);
   const Case part = c == Case::gen ? Case::gen : Case::nom;
-  if (minutes != 0) {
-    out.append(" ").append(*count_with_noun(minutes, part, Gender::feminine, "хвилина", "хвилини", "хвилин", "хвилини"));
-  }
-  if (seconds != 0) {
-    out.append(" ").append(*count_with_noun(seconds, part, Gender::feminine, "секунда", "секунди", "секунд", "секунди"));
-  }
+  // The minutes and the seconds as counts of their nouns (units.tsv: the
+  // forms after a number, the genitive singular last).
+  const auto count = [&](std::uint64_t n, lexicon::TimeUnit unit) {
+    const Unit& noun = *lexicon::time_unit(unit).unit;
+    return *count_with_noun(n, part, noun.gender, noun.one, noun.few, noun.many, noun.decimal);
+  };
+  if (minutes != 0) out.append(" ").append(count(minutes, lexicon::TimeUnit::minute));
+  if (seconds != 0) out.append(" ").append(count(seconds, lexicon::TimeUnit::second));
   return out;
 }
 

@@ -418,7 +418,7 @@ std::optional<SectionWord> section_word(std::string_view written, const NumberCo
   const std::string lower = lower_text(written);
   std::optional<Case> governed;
   bool asked = false;
-  for (std::string_view noun : ORDINAL_SECTION_NOUNS) {
+  for (std::string_view noun : ORDINAL_SECTION_NOUNS()) {
     const WordForms* forms = readers::ABBREVIATION_FORMS().find(noun);
     if (forms == nullptr) throw InternalError("abbreviation forms: no row for " + std::string(noun));
     std::optional<SectionWord> found;

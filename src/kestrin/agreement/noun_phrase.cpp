@@ -248,9 +248,7 @@ bool money_follows(std::string_view after) { return money_after(after); }
 std::optional<std::size_t> past_joined_count(std::string_view after) {
   std::size_t at = skip_spaces(after, 0);
   const std::string conjunction = lower_text(word_at(after, at));
-  if (conjunction != "і" && conjunction != "й" && conjunction != "та" && conjunction != "або" && conjunction != "чи") {
-    return std::nullopt;
-  }
+  if (!is_coordinating(conjunction)) return std::nullopt;
   at = skip_spaces(after, at + conjunction.size());
   const std::size_t digits = skip_while(after, at, [](char32_t c) { return c >= U'0' && c <= U'9'; });
   if (digits > at) return digits;

@@ -457,8 +457,7 @@ LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks
       continue;
     }
     if (found == nullptr || found->inert) {
-      const bool conjunction = word == "і" || word == "й" || word == "та" || word == "а" ||
-                               word == "або" || word == "чи";
+      const bool conjunction = is_coordinating(word) || word == "а";
       // "до 2200 для чоловіків і 1800": counts joined by a conjunction share
       // the case the word before the first one governs.
       if (conjunction && word != "а" && amount) {
@@ -759,11 +758,10 @@ namespace {
 
 // ends_with_copula_of_predicate, read for the record.
 bool copula_of_predicate_before(std::string_view before) {
-  static constexpr std::string_view COPULAS[] = {"буде", "був", "була", "було", "стане", "стало", "став", "стала"};
   const std::vector<std::string> words = words_back(last_part(before));
   if (words.empty()) return false;
   if (words[0] == "є") return true;
-  if (std::ranges::find(COPULAS, words[0]) == std::end(COPULAS)) return false;
+  if (!is_copula(words[0])) return false;
   for (std::size_t k = 1; k < words.size(); ++k) {
     if (!instrumental_ending(words[k])) continue;
     // "з командою", "за кордоном", "з новим терміном": governed, no predicate

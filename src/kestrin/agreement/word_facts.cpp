@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "kestrin/dictionary.hpp"
@@ -245,7 +246,73 @@ const GoverningRow& dictionary_verb_row(const std::string& word) {
   return word.ends_with("ся") || word.ends_with("сь") ? subject : object;
 }
 
+// --- function_words.tsv ------------------------------------------------------
+
+struct FunctionWordEntry {
+  std::string_view kind;  // empty for a month's genitive
+  std::uint8_t uses = 0;  // lexicon::FunctionUse bits
+};
+
+// The function words by their written form, and the genitives of the months,
+// which answer the name question (as the table's header says).
+const FunctionWordEntry* function_word_entry(std::string_view lower) {
+  static const std::unordered_map<std::string_view, FunctionWordEntry> words = [] {
+    std::unordered_map<std::string_view, FunctionWordEntry> out;
+    for (const lexicon::FunctionWord& word : lexicon::FUNCTION_WORDS()) {
+      if (!out.emplace(word.word, FunctionWordEntry{word.kind, word.uses}).second) {
+        throw InternalError("duplicate word in function_words: " + std::string(word.word));
+      }
+    }
+    for (const lexicon::Month& month : lexicon::MONTHS()) {
+      out[month.genitive].uses |= static_cast<std::uint8_t>(lexicon::FunctionUse::name);
+    }
+    return out;
+  }();
+  const auto it = words.find(lower);
+  return it == words.end() ? nullptr : &it->second;
+}
+
 }  // namespace
+
+bool function_word(std::string_view lower, lexicon::FunctionUse use) {
+  const FunctionWordEntry* entry = function_word_entry(lower);
+  return entry != nullptr && (entry->uses & static_cast<std::uint8_t>(use)) != 0;
+}
+
+bool is_ordinal_word(std::string_view lower) {
+  // The last word of every ordinal: a form of one to nineteen, of a ten, of
+  // a hundred or of a scale; a scale's ordinal also ends the ordinals fused
+  // with its count (двохтисячному).
+  struct Ordinals {
+    std::unordered_set<std::string, readers::TextHash, std::equal_to<>> words;
+    std::vector<std::string> scales;
+  };
+  static const Ordinals ordinals = [] {
+    Ordinals out;
+    const auto add = [&](std::uint64_t n, bool scale) {
+      for (std::string_view form : ORDINAL_FORMS) {
+        const std::string words = ordinal_words(n, form);
+        std::string last = words.substr(words.rfind(' ') + 1);
+        if (scale) out.scales.push_back(last);
+        out.words.insert(std::move(last));
+      }
+    };
+    for (std::uint64_t n = 1; n < 20; ++n) add(n, false);
+    for (std::uint64_t n = 20; n < 100; n += 10) add(n, false);
+    for (std::uint64_t n = 100; n < 1000; n += 100) add(n, false);
+    for (const NumberScale& scale : NUMBER_SCALES) add(scale.divisor, true);
+    return out;
+  }();
+  if (ordinals.words.contains(lower)) return true;
+  return std::ranges::any_of(ordinals.scales, [&](const std::string& scale) {
+    return lower.size() > scale.size() && lower.ends_with(scale);
+  });
+}
+
+bool is_coordinating(std::string_view lower) {
+  const FunctionWordEntry* entry = function_word_entry(lower);
+  return entry != nullptr && entry->kind == "coordinating";
+}
 
 namespace agreement {
 
@@ -410,23 +477,27 @@ bool continues_after_stop(std::string_view text, std::size_t at) {
   return (c >= U'0' && c <= U'9') || (is_ukrainian_letter(c) && c == lower_cp(c));
 }
 
-// тис, млн, млрд, трлн (MULTIPLIER_WORDS, a full stop allowed): a
-// multiplier, read with the number by its own pass.
+// тис, млн, млрд, трлн (the abbreviations of scale_words.tsv, a full stop
+// allowed): a multiplier, read with the number by its own pass.
 bool is_multiplier(std::string_view lower) {
   if (lower.ends_with('.')) lower.remove_suffix(1);
-  return lower == "тис" || lower == "млн" || lower == "млрд" || lower == "трлн";
+  return std::ranges::any_of(lexicon::SCALE_WORDS(),
+                             [&](const lexicon::ScaleWord& scale) { return scale.abbreviation == lower; });
 }
 
-// Conjunctions, particles and governing words: no noun follows the number.
+// Conjunctions, particles (the count use of function_words.tsv) and
+// governing words: no noun follows the number.
 bool is_function_word(std::string_view lower) {
-  static constexpr std::string_view WORDS[] = {"і", "й", "та", "а", "або", "чи", "але", "ніж",
-                                               "як", "що", "це", "не", "ні", "вже", "ще", "ж",
-                                               "же", "би", "б", "бо", "то"};
-  for (std::string_view word : WORDS) {
-    if (word == lower) return true;
-  }
+  if (function_word(lower, lexicon::FunctionUse::count)) return true;
   const auto it = governing().words.find(lower);
   return it != governing().words.end() && !it->second.inert;
+}
+
+// A past or future form of бути or стати (був, буде, стала: the copula rows
+// of function_words.tsv) that an instrumental predicate may stand with.
+bool is_copula(std::string_view lower) {
+  const FunctionWordEntry* entry = function_word_entry(lower);
+  return entry != nullptr && entry->kind == "copula";
 }
 
 // Whether an adjective reading and a noun reading share a number, a gender
@@ -578,26 +649,18 @@ bool is_amount_token(std::string_view token) {
   return is_multiplier(lower) || is_cardinal_word(lower);
 }
 
-// A year word after a year (у 2020 році, 2019 року, 2020 р.).
+// A year word after a year (у 2020 році, 2019 року, 2020 р., 1990-1995
+// рр.): a singular form of year_words.tsv or an abbreviation; a plural
+// written out (2020 років) counts years.
 bool is_year_word(std::string_view lower) {
-  return lower == "році" || lower == "року" || lower == "рік" || lower == "роком" || lower == "р." ||
-         lower == "рр.";
+  return std::ranges::any_of(lexicon::YEAR_WORDS(), [&](const lexicon::YearWord& word) {
+    return word.written == lower && (!word.plural || word.written.ends_with('.'));
+  });
 }
 
 // A month's name in the genitive (24 квітня): the number before it is a day.
 bool is_month_genitive(std::string_view lower) {
-  static constexpr std::string_view MONTHS[] = {"січня", "лютого",   "березня", "квітня",  "травня",  "червня",
-                                                "липня", "серпня",   "вересня", "жовтня",  "листопада", "грудня"};
-  return std::find(std::begin(MONTHS), std::end(MONTHS), lower) != std::end(MONTHS);
-}
-
-// A word of an ordinal spelled in an oblique or nominative form (двадцятому,
-// першого): the last word of a year read already.
-bool is_ordinal_word(std::string_view lower) {
-  for (std::string_view ending : {"ому", "ого", "ий", "ій", "им", "ім", "ої", "ій"}) {
-    if (lower.ends_with(ending)) return true;
-  }
-  return false;
+  return std::ranges::any_of(lexicon::MONTHS(), [&](const lexicon::Month& month) { return month.genitive == lower; });
 }
 
 // The longest ending row of governing.tsv a word ends in, or nothing. The
@@ -770,6 +833,17 @@ bool is_scale_word(std::string_view lower) {
 }  // namespace agreement
 
 NounGuess guess_noun(std::string_view word) { return guess_noun(word, lower_text(word)); }
+
+const std::vector<std::string_view>& ORDINAL_SECTION_NOUNS() {
+  static const std::vector<std::string_view> nouns = [] {
+    std::vector<std::string_view> out;
+    for (const lexicon::SectionNoun& noun : lexicon::SECTION_NOUNS()) {
+      if (noun.ordinal) out.push_back(noun.word);
+    }
+    return out;
+  }();
+  return nouns;
+}
 
 bool agrees_with_count(const NounReading& reading, std::uint64_t n, Case c) {
   const bool direct = c == Case::nom || c == Case::acc;

@@ -92,10 +92,10 @@ bool agrees_with_count(const NounReading& reading, std::uint64_t n, Case c);
 // --- a section noun written out -------------------------------------------------
 
 // Sections a number after names by an agreeing ordinal ("статтею п'ятою",
-// "пункт шостий", "підрозділ десятий"); each has a row in
-// abbreviation_forms.tsv.
-inline constexpr std::array<std::string_view, 8> ORDINAL_SECTION_NOUNS = {
-    "стаття", "частина", "пункт", "підпункт", "абзац", "розділ", "підрозділ", "глава"};
+// "пункт шостий", "підрозділ десятий"): the nominatives of the ordinal rows
+// of section_nouns.tsv, in table order (the order a form is looked up in);
+// each has a row in abbreviation_forms.tsv.
+const std::vector<std::string_view>& ORDINAL_SECTION_NOUNS();
 
 // The case an adjective's ending shows for a noun of `gender` after it
 // ("Київської" -> genitive, "Київській" -> locative, "Броварському" ->
@@ -103,6 +103,29 @@ inline constexpr std::array<std::string_view, 8> ORDINAL_SECTION_NOUNS = {
 // dative and the locative share their endings; `locative` picks between them.
 // Nothing for a word that is no adjective of that gender.
 std::optional<Case> adjective_case(std::string_view word, Gender gender, bool plural, bool locative = true);
+
+// --- function words ---------------------------------------------------------------
+
+// Whether a lower-case word is a short word of function_words.tsv that answers
+// yes to `use`: count (no noun a number counts follows it: "5 і 6"), name (it
+// is never the noun an acronym after it depends on: "також НБУ"; the
+// genitives of months.tsv answer yes too: "12 січня НБУ"), link (a full name
+// may hold it where its acronym has no letter for it), subject (a year after
+// it may open the subject of its clause).
+bool function_word(std::string_view lower, lexicon::FunctionUse use);
+
+// Whether a lower-case word is a coordinating conjunction (і, й, та, або,
+// чи: the coordinating rows of function_words.tsv).
+bool is_coordinating(std::string_view lower);
+
+// --- ordinal words -----------------------------------------------------------------
+
+// Whether a lower-case word is an ordinal in any of its forms as
+// ordinal_words spells it (першого, третьому, сороковій, дев'яностих,
+// двохсотому, тисячному), a scale's ordinal fused with its count included
+// (двохтисячному, п'ятимільйонного): the last word of a number an earlier
+// pass has read as an ordinal ("у 2013-му" -> "у дві тисячі тринадцятому").
+bool is_ordinal_word(std::string_view lower);
 
 // The facts the rooms of agreement (the number's context, the decisions,
 // the counted forms) share; no pass asks them.
@@ -182,6 +205,7 @@ std::string upper_text(std::string_view word);
 bool continues_after_stop(std::string_view text, std::size_t at);
 bool is_multiplier(std::string_view lower);
 bool is_function_word(std::string_view lower);
+bool is_copula(std::string_view lower);
 bool agree(const NounGuess& adjective, const NounGuess& noun);
 std::optional<NounGuess> adjective_guess(std::string_view lower, const WordReadings& known,
                                          std::string_view following, ReadingsMemo& memo);
@@ -193,7 +217,6 @@ bool is_cardinal_word(std::string_view lower);
 bool is_amount_token(std::string_view token);
 bool is_year_word(std::string_view lower);
 bool is_month_genitive(std::string_view lower);
-bool is_ordinal_word(std::string_view lower);
 const GoverningRow* ending_row(const GoverningTable& table, const std::string& word, const WordReadings& readings);
 bool head_noun(const std::string& word, const WordReadings& readings);
 bool oblique_plural_noun(const WordReadings& readings);

@@ -72,10 +72,8 @@ KESTRIN_REGEX(SIGNED_DECIMAL, compile(joined({SIGN_BEFORE, R"((\d+)([,.])(\d{1,6
 KESTRIN_REGEX(GENITIVE_CLASS,
               compile_i(R"((^|[^\dА-Яа-яЄєІіЇїҐґ])(?<!\d[.,])(\d{1,2})\s+(класу)(?![А-Яа-яЄєІіЇїҐґ]))"))
 
-const std::string& TRIGGER_ALT();
-
 KESTRIN_REGEX(ORDINAL_TRIGGER,
-              compile_i(std::string(R"((^|[^\d])(?<!\d[.,])(\d{1,4})\s+()") + TRIGGER_ALT() +
+              compile_i(std::string(R"((^|[^\d])(?<!\d[.,])(\d{1,4})\s+()") + ORDINAL_TRIGGER_ALT() +
                         R"()(?![А-Яа-яЄєІіЇїҐґ]))"))
 
 // A suffix of the numeral-suffix table that ends the word is left for the
@@ -86,53 +84,28 @@ KESTRIN_REGEX(NUMERIC_COMPOUND,
 
 // ------------------------------------------------------------------ tables
 
-struct WordForm {
-  std::string_view key;
-  std::string_view value;
-};
-
-// Nouns that name a place in a sequence, in the forms that cannot be a
-// count, and the ordinal form of the number before them: "5 клас" ->
-// "п'ятий клас", "у 5 класі" -> "у п'ятому класі", "на 3 поверсі" -> "на
-// третьому поверсі".
-constexpr WordForm TRIGGERS[] = {
-    {"місце", "nom_n"},    {"село", "nom_n"},    {"місто", "nom_n"},     {"століття", "nom_n"},
-    {"ст", "nom_n"},       {"клас", "nom_m"},    {"курс", "nom_m"},      {"раунд", "nom_m"},
-    {"сезон", "nom_m"},    {"етап", "nom_m"},    {"тур", "nom_m"},       {"том", "nom_m"},
-    {"під'їзд", "nom_m"},  {"поверх", "nom_m"},  {"група", "nom_f"},     {"квартира", "nom_f"},
-    {"сторінка", "nom_f"}, {"квартал", "nom_m"},
-    {"місці", "prep"},     {"класі", "prep"},    {"класом", "ins"},      {"курсі", "prep"},
-    {"курсу", "gen"},      {"раунді", "prep"},   {"раунду", "gen"},      {"сезоні", "prep"},
-    {"сезону", "gen"},     {"етапі", "prep"},    {"етапу", "gen"},       {"турі", "prep"},
-    {"туру", "gen"},       {"томі", "prep"},     {"під'їзді", "prep"},   {"під'їзду", "gen"},
-    {"поверсі", "prep"},   {"поверху", "gen"},   {"кварталі", "prep"},   {"кварталу", "gen"},
-    {"групі", "loc_f"},    {"квартирі", "loc_f"}, {"сторінці", "loc_f"}, {"сторінку", "acc_f"},
-};
-
-const std::string& TRIGGER_ALT() {
-  static const std::string alt = [] {
-    std::vector<std::string_view> keys;
-    for (const WordForm& row : TRIGGERS) keys.push_back(row.key);
-    std::ranges::stable_sort(keys, [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
-    std::string out;
-    for (std::string_view k : keys) out.append(out.empty() ? "" : "|").append(k);
+// The form key of the ordinal a number before a noun of
+// ordinal_triggers.tsv is read as, by the noun's form: "5 клас" -> "п'ятий
+// клас", "у 5 класі" -> "у п'ятому класі", "на 3 поверсі" -> "на третьому
+// поверсі".
+std::optional<std::string_view> trigger_ordinal(std::string_view lower) {
+  static const std::unordered_map<std::string_view, std::string_view> forms = [] {
+    std::unordered_map<std::string_view, std::string_view> out;
+    for (const lexicon::OrdinalTrigger& trigger : lexicon::ORDINAL_TRIGGERS()) {
+      out.emplace(trigger.form, ordinal_form(trigger.grammatical_case, trigger.gender, false));
+    }
     return out;
   }();
-  return alt;
+  const auto it = forms.find(lower);
+  if (it == forms.end()) return std::nullopt;
+  return it->second;
 }
 
-template <std::size_t N>
-std::optional<std::string_view> lookup(const WordForm (&rows)[N], std::string_view key) {
-  for (const WordForm& row : rows) {
-    if (row.key == key) return row.value;
-  }
-  return std::nullopt;
-}
-
-// Nouns after which a number names an article rather than counting articles.
+// Nouns after which a number names an article rather than counting articles
+// (the article rows of section_nouns.tsv).
 bool names_an_article(std::string_view word) {
-  return word == "пункт" || word == "глава" || word == "розділ" || word == "частина" ||
-         word == "параграф";
+  return std::ranges::any_of(lexicon::SECTION_NOUNS(),
+                             [&](const lexicon::SectionNoun& noun) { return noun.article && noun.word == word; });
 }
 
 // ---------------------------------------------------------------- helpers
@@ -240,8 +213,6 @@ bool is_currency_word(std::string_view word) {
   return false;
 }
 
-bool is_trigger(std::string_view word) { return lookup(TRIGGERS, lower_text(word)).has_value(); }
-
 // "до 5 км" -> "до п'яти кілометрів", "при 2 барах": the unit in the count's
 // case; nothing where its form cannot be told.
 std::optional<std::string> governed_unit(std::uint64_t n, Case c, std::string_view token) {
@@ -256,18 +227,11 @@ std::optional<std::string> governed_unit(std::uint64_t n, Case c, std::string_vi
 // Nouns that are numbered rather than counted: after a count of the one
 // class (1, 21, 31 ...) their locative singular names the place in a
 // sequence ("в 31 школі" -> "в тридцять першій школі"), not a count of
-// them ("у 21 місті").
-constexpr std::string_view NUMBERED_LOCATIVES[] = {
-    "школі",    "гімназії", "ліцеї",    "лікарні",  "поліклініці", "палаті",  "аудиторії",
-    "кабінеті", "окрузі",   "дільниці", "бригаді",  "роті",        "батальйоні", "полку",
-    "корпусі",  "цеху",     "секторі",  "ряду",     "рядку",       "розділі", "пункті",
-    "параграфі", "статті",  "частині",  "главі",    "абзаці",      "хвилині", "годині",
-    "секунді",  "тижні",    "місяці",   "столітті", "тисячолітті", "меридіані", "паралелі",
-    "черзі",    "стадії",   "фазі",     "лінії",    "колоні",      "зоні",    "таблиці",
-};
-
+// them ("у 21 місті"): the locative column of numbered_nouns.tsv.
 bool is_numbered_locative(std::string_view lower) {
-  return std::ranges::find(NUMBERED_LOCATIVES, lower) != std::end(NUMBERED_LOCATIVES);
+  return !lower.empty() && std::ranges::any_of(lexicon::NUMBERED_NOUNS(), [&](const lexicon::NumberedNoun& noun) {
+           return noun.locative == lower;
+         });
 }
 
 // "на 5 хвилині" -> "на п'ятій хвилині", "у 122 окрузі" -> "у сто двадцять
@@ -572,8 +536,8 @@ void count_in_context(std::string_view text, const Match& m, std::string& out) {
   // вагітна жінка) it is read here.
   const bool adjacent = !joined_noun && after.find_first_not_of(" \t\n\r\f\v") == phrase.noun_start;
   const std::string lower_noun = lower_text(noun);
-  const std::optional<std::string_view> trigger_form = lookup(TRIGGERS, lower_noun);
-  if ((!governed && ((adjacent && counted_noun(noun) != nullptr) || is_trigger(noun))) || trigger_form == "prep" ||
+  const std::optional<std::string_view> trigger_form = trigger_ordinal(lower_noun);
+  if ((!governed && ((adjacent && counted_noun(noun) != nullptr) || trigger_form)) || trigger_form == "loc" ||
       (adjacent && (trigger_form == "gen" || lower_noun == "класу"))) {
     out += m.str();
     return;
@@ -660,7 +624,7 @@ void genitive_class(const Match& m, std::string& out) {
 // п'ятому класі". An oblique form of a feminine noun after a count of the one
 // class ("на 1 сторінці") may count pages and stays for the count readings.
 void ordinal_trigger(const Match& m, std::string& out) {
-  const std::optional<std::string_view> form = lookup(TRIGGERS, lower_text(m[3]));
+  const std::optional<std::string_view> form = trigger_ordinal(lower_text(m[3]));
   const bool oblique_feminine = form && (*form == "loc_f" || *form == "acc_f");
   // "2 ст. л.": a unit of more than one word that opens with the trigger
   // counts spoonfuls; the units pass reads it.
@@ -866,7 +830,7 @@ bool has_counted_noun(std::string_view text) {
 bool has_ordinal_trigger(std::string_view text) {
   static const WordsByLead triggers = [] {
     std::vector<std::string_view> keys;
-    for (const WordForm& row : TRIGGERS) keys.push_back(row.key);
+    for (const lexicon::OrdinalTrigger& trigger : lexicon::ORDINAL_TRIGGERS()) keys.push_back(trigger.form);
     return WordsByLead(keys);
   }();
   return has_count_before(text, 4, false, triggers);

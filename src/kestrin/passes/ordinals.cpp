@@ -542,22 +542,23 @@ void roman_pair(const Match& m, std::string_view form, std::string_view word, st
 void roman_section_range(const Match& m, std::string& out) { roman_pair(m, "nom_m", "розділ", out); }
 
 // Nouns of sections and sittings a Roman numeral after them numbers, by
-// the start of every form, with their gender.
+// the start of every form, with their gender: the Roman rows of
+// numbered_nouns.tsv.
 struct SectionNoun {
   std::string_view stem;
   Gender gender;
 };
 
-constexpr SectionNoun SECTION_NOUNS[] = {
-    {"розділ", Gender::masculine}, {"глав", Gender::feminine},     {"частин", Gender::feminine},
-    {"книг", Gender::feminine},    {"книз", Gender::feminine},     {"том", Gender::masculine},
-    {"додат", Gender::masculine},  {"етап", Gender::masculine},    {"з'їзд", Gender::masculine},
-    {"конгрес", Gender::masculine}, {"сесі", Gender::feminine},    {"скликанн", Gender::neuter},
-    {"категорі", Gender::feminine}, {"ступ", Gender::masculine},   {"рів", Gender::masculine},
-    {"клас", Gender::masculine},   {"груп", Gender::feminine},     {"тип", Gender::masculine},
-    {"триместр", Gender::masculine}, {"квартал", Gender::masculine}, {"півріч", Gender::neuter},
-    {"відмін", Gender::feminine},  {"тисячоліт", Gender::neuter},  {"дієвідмін", Gender::feminine},
-};
+const std::vector<SectionNoun>& SECTION_NOUNS() {
+  static const std::vector<SectionNoun> nouns = [] {
+    std::vector<SectionNoun> out;
+    for (const lexicon::NumberedNoun& noun : lexicon::NUMBERED_NOUNS()) {
+      if (noun.roman) out.push_back({noun.stem, noun.gender});
+    }
+    return out;
+  }();
+  return nouns;
+}
 
 // Names that take a regnal number, in the nominative.
 constexpr std::string_view MALE_NAMES[] = {
@@ -647,7 +648,7 @@ std::optional<NameForm> unlisted_regnal_name(const Match& m, std::string_view be
   std::size_t letters = 0;
   for (std::size_t at = 0; at < word.size(); next_cp(word, at)) ++letters;
   if (letters < 3 || lower.ends_with("ия")) return std::nullopt;
-  for (const SectionNoun& noun : SECTION_NOUNS) {
+  for (const SectionNoun& noun : SECTION_NOUNS()) {
     if (lower.starts_with(noun.stem)) return std::nullopt;
   }
   if (governing_word(lower)) return std::nullopt;
@@ -669,7 +670,7 @@ std::optional<NameForm> unlisted_regnal_name(const Match& m, std::string_view be
   std::size_t next = 0;
   while (next < after.size() && after[next] == ' ') ++next;
   const std::string next_word = lower_text(after.substr(next, std::min<std::size_t>(after.size() - next, 24)));
-  for (const SectionNoun& noun : SECTION_NOUNS) {
+  for (const SectionNoun& noun : SECTION_NOUNS()) {
     if (next_word.starts_with(noun.stem)) return std::nullopt;
   }
   struct Ending {
@@ -709,7 +710,7 @@ void roman_after_word(const Match& m, std::string_view before, std::string& out)
       ordinal = capitalize_first_letter(ordinal_words(
           *value, animate_object ? "gen" : ordinal_form(name->grammatical_case, name->gender, false)));
     } else {
-      for (const SectionNoun& noun : SECTION_NOUNS) {
+      for (const SectionNoun& noun : SECTION_NOUNS()) {
         if (!lower.starts_with(noun.stem)) continue;
         const std::string text = std::string(last_part(before)) + std::string(m[1]);
         const std::optional<Case> first = case_of_cue(NumberContext(text, {}), Ask::ordinal);
@@ -825,7 +826,7 @@ void roman_before_noun(const Match& m, std::string_view before, std::string_view
   // A noun of a section or a grade tells the gender; a lone letter (X, D,
   // І) numbers nothing else: "координата X завжди", "вітаміну D".
   std::optional<Gender> section_gender;
-  for (const SectionNoun& section : SECTION_NOUNS) {
+  for (const SectionNoun& section : SECTION_NOUNS()) {
     if (lower.starts_with(section.stem)) {
       section_gender = section.gender;
       break;

@@ -78,15 +78,6 @@ std::vector<std::string_view> words_before(std::string_view text, std::size_t en
   return words;
 }
 
-// Short words a full name may hold that its acronym leaves out.
-bool is_linking_word(std::string_view word) {
-  static constexpr std::string_view WORDS[] = {"з", "із", "зі", "і", "й", "та", "у", "в", "на", "до", "по", "для"};
-  const std::string lower = lower_text(word);
-  for (std::string_view w : WORDS)
-    if (w == lower) return true;
-  return false;
-}
-
 // "… багатоквартирних будинків (ОСББ)": the acronym in parentheses right
 // after the words whose initials it is (linking words left out) only names
 // them again; it is read letter by letter.
@@ -95,7 +86,7 @@ bool follows_its_full_form(std::string_view text, std::size_t start, std::string
   if (start == 0 || text[start - 1] != '(' || letters < 2) return false;
   if (text.size() <= start + acronym.size() || text[start + acronym.size()] != ')') return false;
   std::vector<std::string_view> words = words_before(text, start - 1, 2 * letters);
-  std::erase_if(words, is_linking_word);
+  std::erase_if(words, [](std::string_view word) { return function_word(lower_text(word), lexicon::FunctionUse::link); });
   if (words.size() < letters) return false;
   std::size_t at = 0;
   for (std::size_t k = letters; k-- > 0;) {
@@ -106,49 +97,9 @@ bool follows_its_full_form(std::string_view text, std::size_t start, std::string
   return true;
 }
 
-// An ordinal numeral ("тринадцятому", "першого"): it names a year or an
-// item left out ("у 2013-му НБУ"), never agrees with a name as an adjective.
-bool is_ordinal_word(std::string_view lower) {
-  static constexpr std::string_view ENDINGS[] = {"ого", "ому", "ий", "ій", "ої", "ою", "ої", "им", "их", "ими", "у", "а", "е", "і"};
-  static constexpr std::string_view STEMS[] = {"перш", "друг", "трет", "четверт", "п'ят", "шост", "сьом", "восьм",
-                                               "дев'ят", "десят", "дцят", "сорок", "сот", "тисячн", "мільйонн"};
-  for (std::string_view ending : ENDINGS) {
-    if (!lower.ends_with(ending)) continue;
-    const std::string_view stem = lower.substr(0, lower.size() - ending.size());
-    for (std::string_view s : STEMS)
-      if (stem.ends_with(s)) return true;
-  }
-  return false;
-}
-
 bool ends_with_any(std::string_view word, std::initializer_list<std::string_view> endings) {
   for (std::string_view e : endings)
     if (word.ends_with(e)) return true;
-  return false;
-}
-
-// Words that are never the noun a name depends on: conjunctions, pronouns,
-// particles, adverbs of time and degree, and the nouns of a time adverbial
-// ("12 січня НБУ", "цього року МВФ").
-bool is_function_word(std::string_view lower) {
-  static constexpr std::string_view WORDS[] = {
-      "і",     "й",      "та",     "а",       "але",    "або",    "чи",     "що",     "як",      "це",
-      "цей",   "ця",     "ці",     "той",     "ті",     "тих",    "його",   "її",     "їх",      "які",
-      "який",  "яка",    "яке",    "якого",   "яких",   "також",  "тому",   "коли",   "де",      "ще",
-      "вже",   "лише",   "навіть", "саме",    "тобто",  "зокрема", "ні",    "не",     "так",     "бо",
-      "адже",  "хоча",   "ніж",    "аніж",    "проте",  "однак",  "тоді",   "потім",  "зараз",   "нині",
-      "сьогодні", "вчора", "ж",   "же",      "б",      "би",     "вона",   "він",    "воно",    "вони",
-      "ми",    "ви",     "я",      "ти",      "хто",    "усі",    "всі",    "весь",   "вся",     "все",
-      "свої",  "свій",   "своя",   "своє",    "кожен",  "кожна",  "багато", "мало",   "більше",  "менше",
-      "тільки", "ось",   "от",     "ніби",    "наче",   "мов",    "немов",  "чому",   "тут",     "там",
-      "разом", "щоб",    "якщо",   "хай",     "нехай",  "оскільки", "поки", "доки",   "відтак",  "отже",
-      "власне", "переважно", "насамперед", "особливо", "зазвичай", "ніколи", "завжди", "тепер", "аби",
-      "щоби",  "ані",    "січня",  "лютого",  "березня", "квітня", "травня", "червня", "липня",  "серпня",
-      "вересня", "жовтня", "листопада", "грудня", "року", "тижня", "місяця", "дня", "ранку", "вечора",
-      "ночі", "кварталу", "півріччя", "разу",
-  };
-  for (std::string_view w : WORDS)
-    if (w == lower) return true;
   return false;
 }
 
@@ -160,7 +111,7 @@ bool is_owner_noun(std::string_view word) {
   const std::string lower = lower_text(word);
   std::size_t letters = 0;
   for (std::size_t i = 0; i < lower.size(); ++letters) next_cp(lower, i);
-  if (letters < 3 || is_function_word(lower)) return false;
+  if (letters < 3 || function_word(lower, lexicon::FunctionUse::name)) return false;
   // another acronym is no noun of its own ("НБУ НБУ")
   bool capitals = true;
   for (std::size_t i = 0; i < word.size() && capitals;) capitals = is_upper_cyrillic(next_cp(word, i));
@@ -215,10 +166,6 @@ bool is_passive_participle(std::string_view lower) {
   return ends_with_any(lower, {"аний", "ана", "ане", "ані", "яний", "яна", "яне", "яні", "ений", "ена", "ене",
                                "ені", "єний", "єна", "єне", "єні"}) &&
          lower.size() > 12;  // seven letters or more: no short noun in -ана, -ені
-}
-
-bool is_coordinating(std::string_view lower) {
-  return lower == "і" || lower == "й" || lower == "та" || lower == "або" || lower == "чи";
 }
 
 // The first word of `after` past white space (letters, apostrophes, hyphens).
@@ -487,6 +434,8 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
     };
     if (agrees(false) && !agrees(true)) plural = false;
   }
+  // An ordinal names a year or an item left out ("у 2013-му НБУ"): it never
+  // agrees with a name as an adjective.
   if (!is_ordinal_word(lower)) {
     for (const bool as_plural : {plural, !plural}) {
       if (as_plural != plural && !persons) continue;  // only an acronym of persons has both numbers
@@ -514,7 +463,7 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
   const std::size_t gap = before.size() - (before.rfind(word) + word.size());
   const bool next_to = gap > 0 && before.substr(before.size() - gap).find_first_not_of(" \t") == std::string_view::npos;
   const std::string_view verb_after = first_word(after);
-  if (next_to && !is_function_word(lower)) {
+  if (next_to && !function_word(lower, lexicon::FunctionUse::name)) {
     const std::uint8_t roles = word_roles(word);
     // A singular form of a verb of giving or telling that agrees with the
     // acronym has it as its subject, not its recipient, where the form is a
@@ -524,7 +473,7 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
       const std::size_t verb_start = static_cast<std::size_t>(word.data() - before.data());
       for (std::string_view earlier : words_before(before, verb_start, 4)) {
         const std::string earlier_lower = lower_text(earlier);
-        if (!is_function_word(earlier_lower) && earlier_lower != "про") return false;
+        if (!function_word(earlier_lower, lexicon::FunctionUse::name) && earlier_lower != "про") return false;
       }
       return true;
     };

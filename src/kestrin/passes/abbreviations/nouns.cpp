@@ -85,9 +85,7 @@ std::optional<std::string_view> before_coordination(std::string_view before) {
   if (lower == "також" && lower_text(last_word(head)) == "а") {
     return trim_end(head.substr(0, head.size() - last_word(head).size()));
   }
-  for (std::string_view conjunction : {"та", "і", "й", "або", "чи"}) {
-    if (lower == conjunction) return head.ends_with(",") ? head.substr(0, head.size() - 1) : head;
-  }
+  if (is_coordinating(lower)) return head.ends_with(",") ? head.substr(0, head.size() - 1) : head;
   return std::nullopt;
 }
 
