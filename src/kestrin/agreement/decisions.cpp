@@ -371,6 +371,23 @@ std::optional<Case> date_day_case(const NumberContext& context, bool range) {
   return Case::gen;
 }
 
+// Ask::year.
+std::optional<Case> year_case(const NumberContext& context) {
+  const std::optional<Governor> governor = context.direct();
+  if (!governor || governor->size == 0) return std::nullopt;
+  return governor->cases[0];
+}
+
+// Ask::years: the case their noun as written shows, when only one (року,
+// роках: written_year_case), else the case the word before governs; with
+// none, the genitive of a time phrase after a word ("періоду 1936–1965
+// рр.") and the nominative where they open a sentence or a clause.
+Case years_case(const NumberContext& context) {
+  if (const std::optional<Case> written = written_year_case(context.after())) return *written;
+  if (const std::optional<Case> c = year_case(context)) return *c;
+  return context.after_mark() ? Case::nom : Case::gen;
+}
+
 }  // namespace
 
 std::optional<Case> case_of_cue(const NumberContext& context, Ask ask, const Asked& asked) {
@@ -411,6 +428,8 @@ std::optional<Case> case_of_cue(const NumberContext& context, Ask ask, const Ask
     // dates and years
     case Ask::date_day: return date_day_case(context, false);
     case Ask::date_range: return date_day_case(context, true);
+    case Ask::year: return year_case(context);
+    case Ask::years: return years_case(context);
   }
   return std::nullopt;
 }

@@ -104,6 +104,22 @@ inline constexpr std::array<std::string_view, 8> ORDINAL_SECTION_NOUNS = {
 // Nothing for a word that is no adjective of that gender.
 std::optional<Case> adjective_case(std::string_view word, Gender gender, bool plural, bool locative = true);
 
+// --- the year noun written out --------------------------------------------------
+
+// The row of year_words.tsv a written year noun is ("року", "рр."); nullptr
+// for any other word.
+const lexicon::YearWord* year_word(std::string_view written);
+
+// Whether a word is a singular form of the year noun written out: рік,
+// року, році, роком.
+bool is_written_singular_year_noun(std::string_view word);
+
+// The case a written year noun shows, when only one (year_words.tsv): року
+// (gen), році and роках (loc), роком and роками (ins), років (gen), рокам
+// (dat); nothing for рік and роки, which leave it to the context, nor for
+// an abbreviation.
+std::optional<Case> written_year_case(std::string_view noun);
+
 // The facts the rooms of agreement (the number's context, the decisions,
 // the counted forms) share; no pass asks them.
 namespace agreement {

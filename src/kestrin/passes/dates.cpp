@@ -32,7 +32,6 @@
 #include "kestrin/sentence_stop.hpp"
 #include "kestrin/text.hpp"
 #include "kestrin/validation.hpp"
-#include "kestrin/year_words.hpp"
 
 namespace kestrin {
 namespace {
@@ -362,7 +361,7 @@ bool is_date_year(const Match& m, std::size_t year) {
       !dictionary_readings(noun).has(PartOfSpeech::noun)) {
     return true;
   }
-  return !count_agreement("", parse_u64(m[year]), after, phrase).has_value();
+  return !count_agreement(NumberContext({}, after, phrase), parse_u64(m[year])).has_value();
 }
 
 // The spoken clock time of an ISO date-time, "о" with the hour as a feminine
@@ -696,7 +695,7 @@ std::string read_month_year_range(const Dates& dates, const Match& m, std::strin
     return m.matched(5) ? out : out + " " + std::string(year_noun(Case::gen, false));
   };
   std::string out = bound(first, first_year) + " " + bound(second, second_year);
-  if (m.matched(5)) out.append(" ").append(year_noun(year_range_case(before, m[5]), true));
+  if (m.matched(5)) out.append(" ").append(year_noun(*case_of_cue(NumberContext(before, m[5]), Ask::years), true));
   return out;
 }
 
@@ -720,7 +719,7 @@ std::string ordinal_list(std::string_view list, std::string_view form, std::vect
 // п'ятому роках": each year a singular ordinal in the case of their one
 // noun, the separators as written.
 std::string read_year_list(const Match& m, std::string_view before) {
-  const Case c = year_range_case(before, m[2]);
+  const Case c = *case_of_cue(NumberContext(before, m[2]), Ask::years);
   return ordinal_list(m[1], year_ordinal_form(c)) + " " + std::string(year_noun(c, true));
 }
 
@@ -806,21 +805,12 @@ std::optional<std::string> read_day_month_span(const Dates& dates, const Match& 
 
 // The day of a numeric date in the form the words before it decide
 // (Dates::numeric_day_form).
-// Whether `before` ends with a word for a section of a law (п., пп., п.п.,
-// пункт, підпункт in any form): the dotted number after it is the section's
-// ("пп. 14.1.54"), no date.
-bool after_section_word(std::string_view before) {
-  std::size_t end = before.size();
-  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
-  if (end > 0 && before[end - 1] == '.') --end;
-  std::string word = preceding_word(before.substr(0, end));
-  std::erase(word, '.');
-  return word == "п" || word == "пп" || word.starts_with("пункт") || word.starts_with("підпункт");
-}
-
 std::optional<std::string> read_day_month_year(const Dates& dates, const Match& m, std::string_view before) {
-  if (after_section_word(before)) return std::nullopt;
-  const std::string_view form = dates.numeric_day_form(NumberContext(before, {}));
+  const NumberContext context(before, {});
+  // "пп. 14.1.54": the dotted number after a section of a law is the
+  // section's, no date.
+  if (context.frame() == Frame::section) return std::nullopt;
+  const std::string_view form = dates.numeric_day_form(context);
   return dates.month_first() ? dates.full_date_words(m[2], m[1], m[3], form)
                              : dates.full_date_words(m[1], m[2], m[3], form);
 }
@@ -966,7 +956,7 @@ std::optional<std::string> read_elided_year_noun(const Match& m) {
   if (first == "в") first = "у";
   if (second == "в") second = "у";
   if (first != second) return std::nullopt;
-  const std::optional<Governor> governor = governor_before(second + " ");
+  const std::optional<Governor> governor = governing_word(second);
   if (!governor || governor->size == 0 || governor->cue == Cue::verb) return std::nullopt;
   // рік after a preposition is its accusative ("на 1900 рік")
   const std::optional<Case> written =
@@ -1024,34 +1014,6 @@ std::optional<std::string> read_clock_hour_span(const Match& m) {
          " " + ordinal_words(second, "gen_f") + " " + std::string(m[6]);
 }
 
-// Whether the match is all that stands between a pair of parentheses:
-// "(2000 р.)".
-bool alone_in_parentheses(const Match& m, std::string_view before) {
-  while (before.ends_with(' ')) before.remove_suffix(1);
-  std::string_view after = m.text().substr(m.end());
-  while (after.starts_with(' ')) after.remove_prefix(1);
-  return before.ends_with('(') && after.starts_with(')');
-}
-
-// Whether a year opens the subject of its clause: nothing but white space
-// and punctuation before it, a conjunction ("Але 2023 р."), or a pronoun or
-// adjective in the masculine nominative ("Наступний 2025 р.", "цей").
-bool opens_subject(std::string_view before) {
-  while (!before.empty() && (before.back() == ' ' || before.back() == '\t')) before.remove_suffix(1);
-  if (before.empty()) return true;
-  const unsigned char last = static_cast<unsigned char>(before.back());
-  // after a parenthesis or a quote the year may follow its sentence's subject
-  if (last < 0x80) return std::string_view(".!?;:,(-").find(static_cast<char>(last)) != std::string_view::npos;
-  const std::string word = lower_text(preceding_word(before));
-  for (std::string_view w : {"і", "й", "та", "а", "але", "проте", "однак", "цей", "той", "весь", "—", "–"}) {
-    if (word == w) return true;
-  }
-  for (std::string_view pronoun : {"який", "котрий", "свій", "мій", "твій", "чий"}) {
-    if (word == pronoun) return false;  // the subject of its own clause
-  }
-  return word.size() > 6 && (word.ends_with("ий") || word.ends_with("ій"));
-}
-
 // Whether the word that opens `after` is a verb a masculine singular
 // subject takes: a past form (був, став, видався, пішов, приніс) or є, буде,
 // стане, стає.
@@ -1093,15 +1055,16 @@ bool masculine_subject_verb(std::string_view after) {
 std::string read_year_abbreviation(const Match& m, std::string_view before) {
   const std::uint64_t year = parse_u64(m[1]);
   if (m.matched(2)) return year_genitive(year) + " народження";
+  const NumberContext context(before, m.text().substr(m.end()));
   // A verb before the year governs none of it: "заснували 1859 р. школу"
   // says when.
-  const std::optional<Governor> governor = governor_before(before);
+  const std::optional<Governor> governor = context.direct();
   const bool after_verb = governor && governor->cue == Cue::verb;
   // "2022 р. був важким": the subject of the verb after it names the year.
-  const bool subject = !governor && opens_subject(before) && masculine_subject_verb(m.text().substr(m.end()));
-  const Case c = alone_in_parentheses(m, before) || subject ? Case::nom
-                 : after_verb                               ? Case::gen
-                                                            : time_phrase_case(before, Case::gen);
+  const bool subject = !governor && context.opens_subject() && masculine_subject_verb(context.after());
+  const Case c = context.alone_in_parentheses() || subject ? Case::nom
+                 : after_verb                              ? Case::gen
+                                                           : case_of_cue(context, Ask::year).value_or(Case::gen);
   return ordinal_words(year, year_ordinal_form(c)) + " " + std::string(year_noun(c, false));
 }
 
@@ -1197,7 +1160,7 @@ std::optional<std::string> read_slashed_year(const Match& m, std::string_view be
   Case c = Case::nom;
   std::string tail;
   if (m.matched(5)) {
-    c = time_phrase_case(before, Case::gen);
+    c = case_of_cue(NumberContext(before, {}), Ask::year).value_or(Case::gen);
     static constexpr std::string_view ADJECTIVE[] = {"навчальний", "навчального", "навчальному", "навчальний",
                                                      "навчальним", "навчальному"};
     tail = " " + std::string(ADJECTIVE[static_cast<int>(c)]) + " " + std::string(year_noun(c, false));
@@ -1231,14 +1194,15 @@ std::optional<std::string> read_season_years(const Match& m, std::string_view be
     }
   });
   if (year_noun_after && !c) return std::nullopt;
-  const std::string word = preceding_word(before);
+  const NumberContext context(before, {});
+  const std::string& word = context.word_before();
   if (!c && is_written_singular_year_noun(word)) {
     c = written_year_case(word).value_or(Case::nom);
   }
   const bool dash = m[2] != "/";
   std::size_t start = 0;
   const bool after_word = !word.empty() && is_ukrainian_letter(next_cp(word, start));
-  if (!c && dash && (!after_word || governor_before(before))) {
+  if (!c && dash && (!after_word || context.direct())) {
     return std::nullopt;
   }
   if (c) return season_words(m[1], m[3], *c);
