@@ -223,4 +223,15 @@ std::string_view ordinal_form(Case c, Gender gender, bool plural) {
   return FORMS[static_cast<std::size_t>(c)][column];
 }
 
+std::string_view year_ordinal_form(Case c) { return ordinal_form(c, Gender::masculine, false); }
+
+std::string_view year_noun(Case c, bool plural) {
+  static const WordForms& forms = []() -> const WordForms& {
+    const WordForms* found = readers::ABBREVIATION_FORMS().find("рік");
+    if (!found) throw InternalError("abbreviation forms: no row for рік");
+    return *found;
+  }();
+  return (plural ? forms.plural : forms.singular)[static_cast<std::size_t>(c)];
+}
+
 }  // namespace kestrin

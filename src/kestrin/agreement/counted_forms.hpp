@@ -62,4 +62,12 @@ std::optional<std::string> singular_form(std::string_view nominative, Case c);
 // loc + feminine -> "loc_f", gen + plural -> "pl", acc + masculine -> "nom_m".
 std::string_view ordinal_form(Case c, Gender gender, bool plural);
 
+// The ordinal form key of a year in a case, before its masculine noun:
+// "nom_m", "gen", "dat", "nom_m" (an inanimate accusative), "ins", "loc".
+std::string_view year_ordinal_form(Case c);
+
+// The year noun in a case: "рік", "року", "році", "роком" ...; plural
+// "роки", "років", "роках" ... (the row "рік" of abbreviation_forms.tsv).
+std::string_view year_noun(Case c, bool plural);
+
 }  // namespace kestrin

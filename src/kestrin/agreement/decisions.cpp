@@ -343,6 +343,51 @@ std::optional<Case> abbreviated_noun_case(const NumberContext& context) {
   return governor->cases[0];
 }
 
+// --- dates and years ---
+
+// Ask::date_day and Ask::date_range: the subject of a copula's predicate is
+// nominative (останнім днем буде дев'яте червня); a governing word asks the
+// accusative (на, станом на, по, за: станом на перше січня), the
+// instrumental (перед, між: перед дев'ятим травня; after a span's з the
+// genitive), the dative (завдяки) or the locative (при); any other word,
+// у and в (a date is no place: "у ніч на 5 березня") and a verb, whose time
+// phrase the date is (Архівовано двадцять восьмого грудня), the genitive of
+// a date. Nothing where no word decides. У and в take a range of days as a
+// period and ask nothing of its days.
+std::optional<Case> date_day_case(const NumberContext& context, bool range) {
+  if (context.predicative()) return Case::nom;
+  const std::optional<Governor> governor = context.direct();
+  if (!governor || governor->size == 0) return std::nullopt;
+  if (range && governor->cue == Cue::possession) return std::nullopt;
+  if (governor->cue != Cue::verb) {
+    switch (governor->cases[0]) {
+      case Case::acc: return Case::acc;
+      case Case::ins: return governor->cue == Cue::span ? Case::gen : Case::ins;
+      case Case::dat: return Case::dat;
+      case Case::loc: return governor->cue == Cue::possession ? Case::gen : Case::loc;
+      default: break;
+    }
+  }
+  return Case::gen;
+}
+
+// Ask::year.
+std::optional<Case> year_case(const NumberContext& context) {
+  const std::optional<Governor> governor = context.direct();
+  if (!governor || governor->size == 0) return std::nullopt;
+  return governor->cases[0];
+}
+
+// Ask::years: the case their noun as written shows, when only one (року,
+// роках: written_year_case), else the case the word before governs; with
+// none, the genitive of a time phrase after a word ("періоду 1936–1965
+// рр.") and the nominative where they open a sentence or a clause.
+Case years_case(const NumberContext& context) {
+  if (const std::optional<Case> written = written_year_case(context.after())) return *written;
+  if (const std::optional<Case> c = year_case(context)) return *c;
+  return context.after_mark() ? Case::nom : Case::gen;
+}
+
 }  // namespace
 
 std::optional<Case> case_of_cue(const NumberContext& context, Ask ask, const Asked& asked) {
@@ -380,6 +425,11 @@ std::optional<Case> case_of_cue(const NumberContext& context, Ask ask, const Ask
       if (governor->cases[0] == Case::gen) return Case::gen;
       return governor->cases[0] == Case::acc ? Case::acc : Case::nom;
     }
+    // dates and years
+    case Ask::date_day: return date_day_case(context, false);
+    case Ask::date_range: return date_day_case(context, true);
+    case Ask::year: return year_case(context);
+    case Ask::years: return years_case(context);
   }
   return std::nullopt;
 }

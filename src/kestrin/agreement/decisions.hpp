@@ -21,6 +21,11 @@ enum class Ask : std::uint8_t {
   range_lead,        // the bounds of a range (or of years) that follow the governing word which owns them
   ordinal,           // an ordinal (a century, a quarter, a section) after the words before: their first case
   oblique_count,     // a count a suffix writes in an oblique case (3-х км): the first of gen, dat, loc governed
+  // dates and years
+  date_day,    // the day of a date after the words before it: a copula's predicate, a governing word's case
+  date_range,  // the days of a range of dates: as date_day, but у/в, which take a range as a period, ask none
+  year,        // a year phrase (у 2020 році, на 1900 рік): the governing word's first case
+  years,       // years before their plural noun, the context's `after` (1990-1995 рр., 2004 і 2005 років)
 };
 
 // What a question knows of the number besides its context: the count, the

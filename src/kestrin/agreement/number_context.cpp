@@ -960,6 +960,10 @@ std::string describe(const NumberContext& context) {
   append_flag(out, left.adjective, "adjective");
   append_flag(out, left.persons, "persons");
   append_flag(out, context.predicative(), "predicative");
+  if (context.frame() == Frame::section) out += " frame=section";
+  append_flag(out, context.opens_subject(), "opens_subject");
+  append_flag(out, context.alone_in_parentheses(), "alone_in_parentheses");
+  append_flag(out, context.after_mark(), "after_mark");
   if (const std::optional<Gender> gender = context.elided_gender()) out.append(" elided=").push_back(gender_letter(*gender));
   if (const std::optional<Gender> gender = context.listed_gender()) out.append(" listed=").push_back(gender_letter(*gender));
   if (const std::optional<Gender> gender = context.acronym_gender()) out.append(" acronym=").push_back(gender_letter(*gender));

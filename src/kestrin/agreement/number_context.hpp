@@ -118,6 +118,10 @@ struct LeftOfNumber {
   }
 };
 
+// What a word right before a number makes of it: the number of a section
+// of a law (п., пп., пункт, підпункт), or nothing of its own.
+enum class Frame : std::uint8_t { none, section };
+
 // What a governing word ending `before` at governor.start is.
 Reach reach_of(const Governor& governor, std::string_view before);
 
@@ -191,6 +195,22 @@ class NumberContext {
   // The gender of an acronym after the number that the text spelled out.
   std::optional<Gender> acronym_gender() const;
 
+  // What stands right next to the number (next_to_number.cpp), each looked
+  // at on its first question:
+  // a section of a law named right before it ("пп. 14.1.54"): Frame::section;
+  Frame frame() const;
+  // whether it may open the subject of its clause: nothing but white space
+  // and punctuation before it, a conjunction ("Але 2023 р."), a dash, "цей",
+  // "той", "весь" or an adjective in the masculine nominative ("Наступний
+  // 2025 р."), but no relative or possessive pronoun (який, свій);
+  bool opens_subject() const;
+  // whether only spaces stand between it and a "(" before it and a ")"
+  // after: "(2000 р.)";
+  bool alone_in_parentheses() const;
+  // whether no letter is the last character before it, past spaces and
+  // tabs: it opens its text or follows a mark, a bracket or a digit.
+  bool after_mark() const;
+
   const RightOfNumber& right() const { return right_; }
 
  private:
@@ -200,6 +220,8 @@ class NumberContext {
   mutable std::optional<bool> predicative_;
   mutable std::optional<std::string> word_before_;
   mutable std::optional<std::optional<Gender>> elided_, listed_, acronym_;
+  mutable std::optional<Frame> frame_;
+  mutable std::optional<bool> opens_subject_, parenthesised_, after_mark_;
 };
 
 // One line of the record, fields in a fixed order, those at their default

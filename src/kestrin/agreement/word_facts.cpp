@@ -945,4 +945,21 @@ std::optional<Case> adjective_case(std::string_view word, Gender gender, bool pl
   return std::nullopt;
 }
 
+const lexicon::YearWord* year_word(std::string_view written) {
+  for (const lexicon::YearWord& word : lexicon::YEAR_WORDS()) {
+    if (word.written == written) return &word;
+  }
+  return nullptr;
+}
+
+bool is_written_singular_year_noun(std::string_view word) {
+  const lexicon::YearWord* found = year_word(word);
+  return found && !found->plural && !found->written.ends_with('.');
+}
+
+std::optional<Case> written_year_case(std::string_view noun) {
+  const lexicon::YearWord* found = year_word(noun);
+  return found ? found->shown : std::nullopt;
+}
+
 }  // namespace kestrin

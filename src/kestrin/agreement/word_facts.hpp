@@ -127,6 +127,22 @@ bool is_coordinating(std::string_view lower);
 // pass has read as an ordinal ("у 2013-му" -> "у дві тисячі тринадцятому").
 bool is_ordinal_word(std::string_view lower);
 
+// --- the year noun written out --------------------------------------------------
+
+// The row of year_words.tsv a written year noun is ("року", "рр."); nullptr
+// for any other word.
+const lexicon::YearWord* year_word(std::string_view written);
+
+// Whether a word is a singular form of the year noun written out: рік,
+// року, році, роком.
+bool is_written_singular_year_noun(std::string_view word);
+
+// The case a written year noun shows, when only one (year_words.tsv): року
+// (gen), році and роках (loc), роком and роками (ins), років (gen), рокам
+// (dat); nothing for рік and роки, which leave it to the context, nor for
+// an abbreviation.
+std::optional<Case> written_year_case(std::string_view noun);
+
 // The facts the rooms of agreement (the number's context, the decisions,
 // the counted forms) share; no pass asks them.
 namespace agreement {

@@ -32,7 +32,6 @@
 #include "kestrin/sentence_stop.hpp"
 #include "kestrin/text.hpp"
 #include "kestrin/validation.hpp"
-#include "kestrin/year_words.hpp"
 
 namespace kestrin {
 namespace {
@@ -362,7 +361,7 @@ bool is_date_year(const Match& m, std::size_t year) {
       !dictionary_readings(noun).has(PartOfSpeech::noun)) {
     return true;
   }
-  return !count_agreement("", parse_u64(m[year]), after, phrase).has_value();
+  return !count_agreement(NumberContext({}, after, phrase), parse_u64(m[year])).has_value();
 }
 
 // The spoken clock time of an ISO date-time, "о" with the hour as a feminine
@@ -379,41 +378,14 @@ std::string time_words(std::uint64_t hours, std::uint64_t minutes, std::optional
   return out;
 }
 
-// The form of the day of a date with a month name after the words before
-// it: the accusative of "на", "станом на", "по", "за" (станом на перше
-// січня), the instrumental of "перед", "між" (перед дев'ятим травня), the
-// locative of "при", the dative of "завдяки", else the genitive of a date
-// (дванадцятого травня). A verb before the date governs nothing of it: the
-// date is its time phrase (Архівовано двадцять восьмого грудня).
-std::string_view day_form(const std::optional<Governor>& governor) {
-  if (governor && governor->size > 0 && governor->cue != Cue::verb) {
-    switch (governor->cases[0]) {
-      case Case::acc: return "nom_n";
-      case Case::ins: return governor->cue == Cue::span ? "gen" : "ins";
-      case Case::dat: return "dat";
-      // у, в: a date is no place ("у ніч на 5 березня"): the genitive.
-      case Case::loc: return governor->cue == Cue::possession ? "gen" : "prep";
-      default: break;
-    }
-  }
-  return "gen";
+// The form of the day of a date, a neuter ordinal, in the case the words
+// before it ask (Ask::date_day: станом на перше січня, перед дев'ятим
+// травня, ухвалено чотирнадцятого лютого); `fallback` where no word decides.
+// A date with a month name says when, in the genitive.
+std::string_view day_form(const NumberContext& context, std::string_view fallback = "gen") {
+  const std::optional<Case> c = case_of_cue(context, Ask::date_day);
+  return c ? ordinal_form(*c, Gender::neuter, false) : fallback;
 }
-
-// The form of the day of a date where the words before it decide one: the
-// subject of a copula's predicate is nominative (останнім днем буде дев'яте
-// червня), a governing word asks its case (day_form), a verb takes the date
-// as its time phrase (ухвалено чотирнадцятого лютого). Nothing when no word
-// decides.
-std::optional<std::string_view> context_day_form(std::string_view before) {
-  if (ends_with_copula_of_predicate(before)) return "nom_n";
-  const std::optional<Governor> governor = governor_before(before);
-  if (!governor || governor->size == 0) return std::nullopt;
-  return day_form(governor);
-}
-
-// A date with a month name says when, in the genitive, unless the words
-// before it decide.
-std::string_view day_form(std::string_view before) { return context_day_form(before).value_or("gen"); }
 
 // --- the per-call record -----------------------------------------------------------
 
@@ -428,8 +400,8 @@ struct Dates {
   std::string_view style_day_form() const { return date_style == DateStyle::Spoken ? "gen" : "nom_n"; }
   // A numeric date takes the form the words before it decide, else the
   // date style's.
-  std::string_view numeric_day_form(std::string_view before) const {
-    return context_day_form(before).value_or(style_day_form());
+  std::string_view numeric_day_form(const NumberContext& context) const {
+    return day_form(context, style_day_form());
   }
 
   // A date from the digit texts as matched; form is an ordinal form key,
@@ -464,14 +436,14 @@ struct Dates {
                          : full_date_words(first, second, year, form);
   }
 
-  // Joins the two spoken bounds of a range; `before` is the text before it.
-  std::string range_connector(std::string_view before, std::string_view a, std::string_view b) const {
+  // Joins the two spoken bounds of a range after the words of `context`.
+  std::string range_connector(const NumberContext& context, std::string_view a, std::string_view b) const {
     std::string out;
     if (!from_to()) {
       out.append(a).append(" ").append(b);
       return out;
     }
-    const std::optional<Governor> governor = governor_before(before);
+    const std::optional<Governor> governor = context.direct();
     if (governor && governor->cue == Cue::possession) {
       out.append("період від ").append(a).append(" до ").append(b);
     } else if (governor && governs_range(*governor)) {
@@ -485,12 +457,10 @@ struct Dates {
   // The form of the days of a range: the form a single date takes after
   // the words before it (a copula's predicate, a governing word or a verb),
   // else `fallback`; у and в, which take a range as a period, keep
-  // `fallback` too.
-  std::string_view range_day_form(std::string_view before, std::string_view fallback) const {
-    if (ends_with_copula_of_predicate(before)) return "nom_n";
-    const std::optional<Governor> governor = governor_before(before);
-    if (!governor || governor->size == 0 || governor->cue == Cue::possession) return fallback;
-    return day_form(governor);
+  // `fallback` too (Ask::date_range).
+  static std::string_view range_day_form(const NumberContext& context, std::string_view fallback) {
+    const std::optional<Case> c = case_of_cue(context, Ask::date_range);
+    return c ? ordinal_form(*c, Gender::neuter, false) : fallback;
   }
 };
 
@@ -625,17 +595,19 @@ std::optional<std::string> read_iso_datetime(const Dates& dates, const Match& m)
 // --- steps 5 to 9: date ranges ---------------------------------------------------------
 
 std::string read_cross_month_range(const Dates& dates, const Match& m, std::string_view before) {
-  const std::string_view form = dates.range_day_form(before, "gen");
-  std::string out = dates.range_connector(before, ordinal_words(parse_u64(m[1]), form) + " " + month_name(m[2]),
+  const NumberContext context(before, {});
+  const std::string_view form = dates.range_day_form(context, "gen");
+  std::string out = dates.range_connector(context, ordinal_words(parse_u64(m[1]), form) + " " + month_name(m[2]),
                                           ordinal_words(parse_u64(m[3]), form) + " " + month_name(m[4]));
   if (m.matched(5)) out += " " + date_year(parse_u64(m[5]), m);
   return out;
 }
 
 std::string read_day_range_with_year(const Dates& dates, const Match& m, std::string_view before) {
-  const std::string_view form = dates.range_day_form(before, "gen");
+  const NumberContext context(before, {});
+  const std::string_view form = dates.range_day_form(context, "gen");
   std::string out =
-      dates.range_connector(before, ordinal_words(parse_u64(m[1]), form), ordinal_words(parse_u64(m[2]), form)) +
+      dates.range_connector(context, ordinal_words(parse_u64(m[1]), form), ordinal_words(parse_u64(m[2]), form)) +
       " " + month_name(m[3]);
   if (!is_date_year(m, 4)) return out + std::string(m.text().substr(m.end(3), m.end() - m.end(3)));
   return out + " " + date_year(parse_u64(m[4]), m);
@@ -646,8 +618,9 @@ std::optional<std::string> read_day_range_without_year(const Dates& dates, const
   const std::uint64_t first = parse_u64(m[1]);
   const std::uint64_t second = parse_u64(m[2]);
   if (first == 0 || first > 31 || second == 0 || second > 31) return std::nullopt;
-  const std::string_view form = dates.range_day_form(before, "gen");
-  return dates.range_connector(before, ordinal_words(first, form), ordinal_words(second, form)) + " " +
+  const NumberContext context(before, {});
+  const std::string_view form = dates.range_day_form(context, "gen");
+  return dates.range_connector(context, ordinal_words(first, form), ordinal_words(second, form)) + " " +
          month_name(m[3]);
 }
 
@@ -655,13 +628,14 @@ std::optional<std::string> read_day_range_without_year(const Dates& dates, const
 // A preposition before the range is kept and governs the days as it does
 // for ranges with month names ("у період від …", "після першого …–п'ятого …").
 std::optional<std::string> read_numeric_range(const Dates& dates, const Match& m, std::string_view before) {
-  const std::string_view form = dates.range_day_form(before, dates.from_to() ? "gen" : "");
+  const NumberContext context(before, {});
+  const std::string_view form = dates.range_day_form(context, dates.from_to() ? "gen" : "");
   const std::size_t day = dates.month_first() ? 2 : 1;
   const std::size_t month = dates.month_first() ? 1 : 2;
   std::optional<std::string> first = dates.full_date_words(m[day], m[month], m[3], form);
   std::optional<std::string> second = dates.full_date_words(m[day + 3], m[month + 3], m[6], form);
   if (!first || !second) return std::nullopt;
-  return dates.range_connector(before, *first, *second);
+  return dates.range_connector(context, *first, *second);
 }
 
 // "14–16.02.2024" -> "чотирнадцятого шістнадцятого лютого дві тисячі
@@ -670,7 +644,8 @@ std::optional<std::string> read_numeric_range(const Dates& dates, const Match& m
 // range.
 std::optional<std::string> read_shared_year_range(const Dates& dates, const Match& m, std::string_view before) {
   if (dates.month_first()) return std::nullopt;
-  const std::string_view form = dates.range_day_form(before, dates.from_to() ? "gen" : dates.style_day_form());
+  const NumberContext context(before, {});
+  const std::string_view form = dates.range_day_form(context, dates.from_to() ? "gen" : dates.style_day_form());
   const std::optional<std::string> second = dates.full_date_words(m[3], m[4], m[5], form);
   const std::uint64_t day = parse_u64(m[1]);
   const int month = m.matched(2) ? parse_i32(m[2]) : parse_i32(m[4]);
@@ -678,11 +653,12 @@ std::optional<std::string> read_shared_year_range(const Dates& dates, const Matc
   if (!m.matched(2) && day >= parse_u64(m[3])) return std::nullopt;
   std::string first = ordinal_words(day, form);
   if (m.matched(2) && month != parse_i32(m[4])) first.append(" ").append(month_numbered(month).genitive);
-  return dates.range_connector(before, first, *second);
+  return dates.range_connector(context, first, *second);
 }
 
 std::optional<std::string> read_iso_range(const Dates& dates, const Match& m, std::string_view before) {
-  const std::string_view form = dates.range_day_form(before, dates.from_to() ? "gen" : dates.style_day_form());
+  const NumberContext context(before, {});
+  const std::string_view form = dates.range_day_form(context, dates.from_to() ? "gen" : dates.style_day_form());
   std::string bounds[2];
   for (std::size_t bound = 0; bound < 2; ++bound) {
     const std::size_t g = bound * 3;
@@ -693,7 +669,7 @@ std::optional<std::string> read_iso_range(const Dates& dates, const Match& m, st
     bounds[bound] = ordinal_words(parse_u64(m[g + 3]), form) + " " + std::string(month_numbered(month).genitive) + " " +
                     year_genitive(parse_u64(m[g + 1]));
   }
-  return dates.range_connector(before, bounds[0], bounds[1]);
+  return dates.range_connector(context, bounds[0], bounds[1]);
 }
 
 // "05.1987-05.2011 рр." -> "травень тисяча дев'ятсот вісімдесят сьомого
@@ -704,13 +680,14 @@ std::string read_month_year_range(const Dates& dates, const Match& m, std::strin
   const std::size_t first = parse_u64(m[1]) - 1, second = parse_u64(m[3]) - 1;
   const std::uint64_t first_year = parse_u64(m[2]), second_year = parse_u64(m[4]);
   if (dates.from_to()) {
+    const NumberContext context(before, {});
     // An accusative governor takes the months as they are named ("за травень … року").
-    const bool named = dates.range_day_form(before, "gen") == "nom_n";
+    const bool named = dates.range_day_form(context, "gen") == "nom_n";
     const auto month = [named](std::size_t i) {
       const lexicon::Month& named_month = lexicon::MONTHS()[i];
       return std::string(named ? named_month.nominative : named_month.genitive);
     };
-    return dates.range_connector(before, month(first) + " " + year_genitive(first_year),
+    return dates.range_connector(context, month(first) + " " + year_genitive(first_year),
                                  month(second) + " " + year_genitive(second_year));
   }
   const auto bound = [&](std::size_t month, std::uint64_t year) {
@@ -718,7 +695,7 @@ std::string read_month_year_range(const Dates& dates, const Match& m, std::strin
     return m.matched(5) ? out : out + " " + std::string(year_noun(Case::gen, false));
   };
   std::string out = bound(first, first_year) + " " + bound(second, second_year);
-  if (m.matched(5)) out.append(" ").append(year_noun(year_range_case(before, m[5]), true));
+  if (m.matched(5)) out.append(" ").append(year_noun(*case_of_cue(NumberContext(before, m[5]), Ask::years), true));
   return out;
 }
 
@@ -742,7 +719,7 @@ std::string ordinal_list(std::string_view list, std::string_view form, std::vect
 // п'ятому роках": each year a singular ordinal in the case of their one
 // noun, the separators as written.
 std::string read_year_list(const Match& m, std::string_view before) {
-  const Case c = year_range_case(before, m[2]);
+  const Case c = *case_of_cue(NumberContext(before, m[2]), Ask::years);
   return ordinal_list(m[1], year_ordinal_form(c)) + " " + std::string(year_noun(c, true));
 }
 
@@ -751,7 +728,8 @@ std::string read_year_list(const Match& m, std::string_view before) {
 // "до 14.02.2024" -> "до чотирнадцятого лютого …", "станом на 19.11.2020"
 // -> "станом на дев'ятнадцяте листопада …": the day in the case of the word.
 std::optional<std::string> read_governed_numeric_date(const Dates& dates, const Match& m) {
-  const std::string_view form = day_form(std::string(m[2]) + " ");
+  const std::string word = std::string(m[2]) + " ";
+  const std::string_view form = day_form(NumberContext(word, {}));
   std::optional<std::string> reading;
   if (m.str().find('/') != std::string_view::npos) {
     reading = dates.slash_date_words(m[3], m[4], m[5], form);
@@ -804,8 +782,9 @@ std::string name_dotted_month(const Match& m) {
 std::optional<std::string> read_governed_day_month(const Dates& dates, const Match& m) {
   if (measure_follows(m.text().substr(m.end()))) return std::nullopt;
   const bool month_first = dates.month_first();
+  const std::string word = std::string(m[2]) + " ";
   std::optional<std::string> reading =
-      day_month_words(month_first ? m[4] : m[3], month_first ? m[3] : m[4], day_form(std::string(m[2]) + " "));
+      day_month_words(month_first ? m[4] : m[3], month_first ? m[3] : m[4], day_form(NumberContext(word, {})));
   if (!reading) return std::nullopt;
   return std::string(m[1]) + std::string(m[2]) + " " + *reading;
 }
@@ -816,40 +795,32 @@ std::optional<std::string> read_day_month_span(const Dates& dates, const Match& 
   if (measure_follows(m.text().substr(m.end()))) return std::nullopt;
   const bool month_first = dates.month_first();
   const std::string_view to = m[5];
+  const std::string word = std::string(to) + " ";
   std::optional<std::string> first = day_month_words(month_first ? m[4] : m[3], month_first ? m[3] : m[4], "gen");
   std::optional<std::string> second = day_month_words(month_first ? m[7] : m[6], month_first ? m[6] : m[7],
-                                                      day_form(std::string(to) + " "));
+                                                      day_form(NumberContext(word, {})));
   if (!first || !second) return std::nullopt;
   return std::string(m[1]) + std::string(m[2]) + " " + *first + " " + std::string(to) + " " + *second;
 }
 
 // The day of a numeric date in the form the words before it decide
 // (Dates::numeric_day_form).
-// Whether `before` ends with a word for a section of a law (п., пп., п.п.,
-// пункт, підпункт in any form): the dotted number after it is the section's
-// ("пп. 14.1.54"), no date.
-bool after_section_word(std::string_view before) {
-  std::size_t end = before.size();
-  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
-  if (end > 0 && before[end - 1] == '.') --end;
-  std::string word = preceding_word(before.substr(0, end));
-  std::erase(word, '.');
-  return word == "п" || word == "пп" || word.starts_with("пункт") || word.starts_with("підпункт");
-}
-
 std::optional<std::string> read_day_month_year(const Dates& dates, const Match& m, std::string_view before) {
-  if (after_section_word(before)) return std::nullopt;
-  const std::string_view form = dates.numeric_day_form(before);
+  const NumberContext context(before, {});
+  // "пп. 14.1.54": the dotted number after a section of a law is the
+  // section's, no date.
+  if (context.frame() == Frame::section) return std::nullopt;
+  const std::string_view form = dates.numeric_day_form(context);
   return dates.month_first() ? dates.full_date_words(m[2], m[1], m[3], form)
                              : dates.full_date_words(m[1], m[2], m[3], form);
 }
 
 std::optional<std::string> read_slash_date(const Dates& dates, const Match& m, std::string_view before) {
-  return dates.slash_date_words(m[1], m[2], m[3], dates.numeric_day_form(before));
+  return dates.slash_date_words(m[1], m[2], m[3], dates.numeric_day_form(NumberContext(before, {})));
 }
 
 std::optional<std::string> read_year_month_day(const Dates& dates, const Match& m, std::string_view before) {
-  return dates.full_date_words(m[3], m[2], m[1], dates.numeric_day_form(before));
+  return dates.full_date_words(m[3], m[2], m[1], dates.numeric_day_form(NumberContext(before, {})));
 }
 
 std::string read_year_month(const Match& m) {
@@ -861,7 +832,7 @@ std::string read_year_month(const Match& m) {
 // The date with its year; a number after the month that is no year is left
 // as written for the count readings.
 std::string read_spelled_date(const Match& m, std::string_view before) {
-  std::string out = ordinal_words(parse_u64(m[1]), day_form(before)) + " " + month_name(m[2]);
+  std::string out = ordinal_words(parse_u64(m[1]), day_form(NumberContext(before, {}))) + " " + month_name(m[2]);
   if (!is_date_year(m, 3)) return out + std::string(m.text().substr(m.end(2), m.end() - m.end(2)));
   return out + " " + date_year(parse_u64(m[3]), m);
 }
@@ -870,7 +841,7 @@ std::string read_spelled_date(const Match& m, std::string_view before) {
 // in the form the words before it decide, the separators as written; a year
 // after the month is read by the year steps.
 std::optional<std::string> read_day_list(const Match& m, std::string_view before) {
-  const std::string_view form = day_form(before);
+  const std::string_view form = day_form(NumberContext(before, {}));
   std::vector<std::uint64_t> days;
   std::string out = ordinal_list(m[1], form, &days);
   for (std::uint64_t day : days) {
@@ -885,7 +856,7 @@ std::optional<std::string> read_named_without_year(const Match& m, std::string_v
   if (day == 0 || day > 31) return std::nullopt;
   const std::string month = month_name(m[2]);
   const bool name = capitalize_first_letter(month) == m[2];
-  return ordinal_words(day, day_form(before)) + " " + (name ? std::string(m[2]) : month);
+  return ordinal_words(day, day_form(NumberContext(before, {}))) + " " + (name ? std::string(m[2]) : month);
 }
 
 // "з 1 по 5 травня" -> "з першого по п'яте травня", "з 1 до 5 травня" -> "з
@@ -916,8 +887,9 @@ std::optional<std::string> read_day_of_month(const Dates& dates, const Match& m,
   for (const auto& [word, key] : FORMS) {
     if (word == noun) form = key;
   }
-  const std::string context = std::string(last_part(before)) + std::string(m[1]);
-  const std::optional<Governor> governor = governor_before(context);
+  const std::string text = std::string(last_part(before)) + std::string(m[1]);
+  const NumberContext context(text, {});
+  const std::optional<Governor> governor = context.direct();
   const bool governed = governor && governor->size > 0 && governor->cue != Cue::verb;
   if (noun == "числа" && !m.matched(3) && plural_class(first) == PluralClass::few && !governed &&
       !m.text().substr(m.end()).starts_with(" місяця")) {
@@ -984,7 +956,7 @@ std::optional<std::string> read_elided_year_noun(const Match& m) {
   if (first == "в") first = "у";
   if (second == "в") second = "у";
   if (first != second) return std::nullopt;
-  const std::optional<Governor> governor = governor_before(second + " ");
+  const std::optional<Governor> governor = governing_word(second);
   if (!governor || governor->size == 0 || governor->cue == Cue::verb) return std::nullopt;
   // рік after a preposition is its accusative ("на 1900 рік")
   const std::optional<Case> written =
@@ -1042,34 +1014,6 @@ std::optional<std::string> read_clock_hour_span(const Match& m) {
          " " + ordinal_words(second, "gen_f") + " " + std::string(m[6]);
 }
 
-// Whether the match is all that stands between a pair of parentheses:
-// "(2000 р.)".
-bool alone_in_parentheses(const Match& m, std::string_view before) {
-  while (before.ends_with(' ')) before.remove_suffix(1);
-  std::string_view after = m.text().substr(m.end());
-  while (after.starts_with(' ')) after.remove_prefix(1);
-  return before.ends_with('(') && after.starts_with(')');
-}
-
-// Whether a year opens the subject of its clause: nothing but white space
-// and punctuation before it, a conjunction ("Але 2023 р."), or a pronoun or
-// adjective in the masculine nominative ("Наступний 2025 р.", "цей").
-bool opens_subject(std::string_view before) {
-  while (!before.empty() && (before.back() == ' ' || before.back() == '\t')) before.remove_suffix(1);
-  if (before.empty()) return true;
-  const unsigned char last = static_cast<unsigned char>(before.back());
-  // after a parenthesis or a quote the year may follow its sentence's subject
-  if (last < 0x80) return std::string_view(".!?;:,(-").find(static_cast<char>(last)) != std::string_view::npos;
-  const std::string word = lower_text(preceding_word(before));
-  for (std::string_view w : {"і", "й", "та", "а", "але", "проте", "однак", "цей", "той", "весь", "—", "–"}) {
-    if (word == w) return true;
-  }
-  for (std::string_view pronoun : {"який", "котрий", "свій", "мій", "твій", "чий"}) {
-    if (word == pronoun) return false;  // the subject of its own clause
-  }
-  return word.size() > 6 && (word.ends_with("ий") || word.ends_with("ій"));
-}
-
 // Whether the word that opens `after` is a verb a masculine singular
 // subject takes: a past form (був, став, видався, пішов, приніс) or є, буде,
 // стане, стає.
@@ -1111,15 +1055,16 @@ bool masculine_subject_verb(std::string_view after) {
 std::string read_year_abbreviation(const Match& m, std::string_view before) {
   const std::uint64_t year = parse_u64(m[1]);
   if (m.matched(2)) return year_genitive(year) + " народження";
+  const NumberContext context(before, m.text().substr(m.end()));
   // A verb before the year governs none of it: "заснували 1859 р. школу"
   // says when.
-  const std::optional<Governor> governor = governor_before(before);
+  const std::optional<Governor> governor = context.direct();
   const bool after_verb = governor && governor->cue == Cue::verb;
   // "2022 р. був важким": the subject of the verb after it names the year.
-  const bool subject = !governor && opens_subject(before) && masculine_subject_verb(m.text().substr(m.end()));
-  const Case c = alone_in_parentheses(m, before) || subject ? Case::nom
-                 : after_verb                               ? Case::gen
-                                                            : time_phrase_case(before, Case::gen);
+  const bool subject = !governor && context.opens_subject() && masculine_subject_verb(context.after());
+  const Case c = context.alone_in_parentheses() || subject ? Case::nom
+                 : after_verb                              ? Case::gen
+                                                           : case_of_cue(context, Ask::year).value_or(Case::gen);
   return ordinal_words(year, year_ordinal_form(c)) + " " + std::string(year_noun(c, false));
 }
 
@@ -1215,7 +1160,7 @@ std::optional<std::string> read_slashed_year(const Match& m, std::string_view be
   Case c = Case::nom;
   std::string tail;
   if (m.matched(5)) {
-    c = time_phrase_case(before, Case::gen);
+    c = case_of_cue(NumberContext(before, {}), Ask::year).value_or(Case::gen);
     static constexpr std::string_view ADJECTIVE[] = {"навчальний", "навчального", "навчальному", "навчальний",
                                                      "навчальним", "навчальному"};
     tail = " " + std::string(ADJECTIVE[static_cast<int>(c)]) + " " + std::string(year_noun(c, false));
@@ -1249,14 +1194,15 @@ std::optional<std::string> read_season_years(const Match& m, std::string_view be
     }
   });
   if (year_noun_after && !c) return std::nullopt;
-  const std::string word = preceding_word(before);
+  const NumberContext context(before, {});
+  const std::string& word = context.word_before();
   if (!c && is_written_singular_year_noun(word)) {
     c = written_year_case(word).value_or(Case::nom);
   }
   const bool dash = m[2] != "/";
   std::size_t start = 0;
   const bool after_word = !word.empty() && is_ukrainian_letter(next_cp(word, start));
-  if (!c && dash && (!after_word || governor_before(before))) {
+  if (!c && dash && (!after_word || context.direct())) {
     return std::nullopt;
   }
   if (c) return season_words(m[1], m[3], *c);

@@ -479,9 +479,10 @@ std::string read_labelled_code(const Match& m) {
 // 5").
 std::string_view number_noun(std::string_view before) {
   constexpr std::string_view NOUN = "номер";
-  const std::optional<Governor> governor = governor_before(before);
+  const NumberContext context(before, {});
+  const std::optional<Governor> governor = context.direct();
   if (!governor || governor->cue == Cue::verb || governor->cue == Cue::frame) return NOUN;
-  const std::optional<Case> c = noun_case_after(before);
+  const std::optional<Case> c = case_of_cue(context, Ask::abbreviated_noun);
   const WordForms* forms = readers::ABBREVIATION_FORMS().find(NOUN);
   if (!c || forms == nullptr) return NOUN;
   return forms->singular[static_cast<std::size_t>(*c)];

@@ -42,7 +42,6 @@
 #include "kestrin/sentence_stop.hpp"
 #include "kestrin/temperature.hpp"
 #include "kestrin/text.hpp"
-#include "kestrin/year_words.hpp"
 
 namespace kestrin {
 
@@ -621,7 +620,7 @@ void year_span(std::string_view before, std::uint64_t first, std::uint64_t secon
 // років": both years ordinals in one case, the noun plural.
 void compact_years(std::string_view before, std::string_view noun, std::uint64_t first, std::uint64_t second,
                    std::string& out) {
-  const Case c = year_range_case(before, noun);
+  const Case c = *case_of_cue(NumberContext(before, noun), Ask::years);
   out.append(ordinal_words(first, year_ordinal_form(c))).append(" ");
   out.append(ordinal_words(second, year_ordinal_form(c))).append(" ").append(year_noun(c, true));
 }
