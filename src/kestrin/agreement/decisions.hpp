@@ -21,6 +21,8 @@ enum class Ask : std::uint8_t {
   range_lead,        // the bounds of a range (or of years) that follow the governing word which owns them
   ordinal,           // an ordinal (a century, a quarter, a section) after the words before: their first case
   oblique_count,     // a count a suffix writes in an oblique case (3-х км): the first of gen, dat, loc governed
+  // abbreviations
+  acronym,           // the name an acronym stands for after a governing word that is no verb (у НБУ, на ЗСУ, з МВФ)
 };
 
 // What a question knows of the number besides its context: the count, the

@@ -809,6 +809,28 @@ std::optional<Gender> noun_gender_before_colon(std::string_view whole_before, st
   return gender;
 }
 
+// The run of letters, apostrophes and hyphens that ends `text` at `end`,
+// spaces and tabs after it passed over: its start and end.
+Token written_word_at(std::string_view text, std::size_t end) {
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  return {skip_back_while(text, end, [](char32_t c) { return is_word_char(c) || c == U'-'; }), end};
+}
+
+// The words that end `text` (as written_word_at reads them), the nearest
+// first, at most four: a word of motion before a verb of another kind.
+bool motion_before(std::string_view text) {
+  std::size_t end = text.size();
+  for (int words = 0; words < 4; ++words) {
+    const Token word = written_word_at(text, end);
+    if (word.start == word.end) return false;
+    const std::string lower = lower_text(text.substr(word.start, word.end - word.start));
+    if (motion_word(lower)) return true;
+    if (is_verb_form(lower)) return false;
+    end = word.start;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ends_with_copula_of_predicate(std::string_view before) { return NumberContext(before, {}).predicative(); }
@@ -874,6 +896,16 @@ std::optional<Gender> NumberContext::listed_gender() const {
 std::optional<Gender> NumberContext::acronym_gender() const {
   if (!acronym_) acronym_ = defined_acronym_gender(before_, after());
   return *acronym_;
+}
+
+std::string_view NumberContext::written_word() const {
+  const Token word = written_word_at(before_, before_.size());
+  return before_.substr(word.start, word.end - word.start);
+}
+
+bool NumberContext::direction() const {
+  if (!direction_) direction_ = motion_before(before_.substr(0, written_word_at(before_, before_.size()).start));
+  return *direction_;
 }
 
 namespace {
@@ -962,6 +994,7 @@ std::string describe(const NumberContext& context) {
   append_flag(out, left.adjective, "adjective");
   append_flag(out, left.persons, "persons");
   append_flag(out, context.predicative(), "predicative");
+  append_flag(out, context.direction(), "direction");
   if (const std::optional<Gender> gender = context.elided_gender()) out.append(" elided=").push_back(gender_letter(*gender));
   if (const std::optional<Gender> gender = context.listed_gender()) out.append(" listed=").push_back(gender_letter(*gender));
   if (const std::optional<Gender> gender = context.acronym_gender()) out.append(" acronym=").push_back(gender_letter(*gender));

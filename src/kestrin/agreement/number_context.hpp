@@ -190,6 +190,14 @@ class NumberContext {
   std::optional<Gender> listed_gender() const;
   // The gender of an acronym after the number that the text spelled out.
   std::optional<Gender> acronym_gender() const;
+  // The word that ends `before` as a noun written as an abbreviation or an
+  // acronym after it reads it: letters, apostrophes and hyphens, spaces and
+  // tabs after them; empty where another character ends `before`.
+  std::string_view written_word() const;
+  // Whether a word of motion or sending leads to that word in its clause
+  // (пішов у, вступу України в): the nearest verb at most four words before
+  // it, or a noun of motion on the way there.
+  bool direction() const;
 
   const RightOfNumber& right() const { return right_; }
 
@@ -197,7 +205,7 @@ class NumberContext {
   std::string_view before_;
   RightOfNumber right_;
   mutable std::optional<LeftOfNumber> left_, direct_, coordinated_;
-  mutable std::optional<bool> predicative_;
+  mutable std::optional<bool> predicative_, direction_;
   mutable std::optional<std::string> word_before_;
   mutable std::optional<std::optional<Gender>> elided_, listed_, acronym_;
 };

@@ -104,6 +104,12 @@ inline constexpr std::array<std::string_view, 8> ORDINAL_SECTION_NOUNS = {
 // Nothing for a word that is no adjective of that gender.
 std::optional<Case> adjective_case(std::string_view word, Gender gender, bool plural, bool locative = true);
 
+// Whether a lower-case word is a verb or a noun of motion or sending
+// ("пішов", "звернутися", "вступу"): it starts as a word of the direction
+// rows of acronym_context.tsv, and the dictionary reads it as a verb form or
+// a noun. "у", "в", "на" after one lead somewhere, "з" out of somewhere.
+bool motion_word(std::string_view lower);
+
 // The facts the rooms of agreement (the number's context, the decisions,
 // the counted forms) share; no pass asks them.
 namespace agreement {

@@ -239,7 +239,7 @@ std::string_view first_word(std::string_view after) {
 
 enum AcronymRole : std::uint8_t {
   DATIVE = 1,      // a verb whose recipient an acronym right after it is
-  DIRECTION = 2,   // a verb of motion or sending: у, в, на take the accusative
+  DIRECTION = 2,   // a verb of motion or sending: у, в, на take the accusative (the word facts' motion_word)
   GIVING = 4,      // a noun of giving: an acronym of persons after it is the recipient
   ONE = 8,         // a noun of one person's paper or status: an acronym of persons is singular
   PERSONS = 16,    // an acronym naming a class of persons
@@ -293,9 +293,8 @@ const readers::LookupMap<std::string_view, const AcronymCue*>& CONTEXT_ACRONYMS(
 }
 
 // The roles of a word: of every row whose start it has, those of a verb
-// (dative, direction) where the dictionary reads it as a verb form, those
-// of a noun (giving, one, and direction: "вступу в НАТО") where it reads it
-// as a noun.
+// (dative) where the dictionary reads it as a verb form, those of a noun
+// (giving, one) where it reads it as a noun.
 std::uint8_t word_roles(std::string_view word) {
   const std::string lower = lower_text(word);
   std::uint8_t found = 0;
@@ -304,9 +303,8 @@ std::uint8_t word_roles(std::string_view word) {
   }
   if (found == 0) return 0;
   std::uint8_t roles = 0;
-  if ((found & (DATIVE | DIRECTION)) && is_verb_form(lower)) roles |= found & (DATIVE | DIRECTION);
-  if ((found & (GIVING | ONE | DIRECTION)) && dictionary_readings(lower).has(PartOfSpeech::noun))
-    roles |= found & (GIVING | ONE | DIRECTION);
+  if ((found & DATIVE) && is_verb_form(lower)) roles |= found & DATIVE;
+  if ((found & (GIVING | ONE)) && dictionary_readings(lower).has(PartOfSpeech::noun)) roles |= found & (GIVING | ONE);
   return roles;
 }
 
@@ -329,17 +327,6 @@ bool has_domain_cue(std::string_view acronym, std::string_view text) {
       if (at == 0 || !is_word_letter(cp_before(lower, at))) return true;
     }
     start = end + 1;
-  }
-  return false;
-}
-
-// Whether a word of motion or sending leads to `end` in its clause: the
-// nearest verb at most four words back, or a noun of motion before it
-// ("вступу України в").
-bool direction_before(std::string_view text, std::size_t end) {
-  for (std::string_view word : words_before(text, end, 4)) {
-    if (word_roles(word) & DIRECTION) return true;
-    if (is_verb_form(lower_text(word))) return false;
   }
   return false;
 }
@@ -459,7 +446,8 @@ std::optional<AcronymForm> coordinated_form(std::string_view ahead, bool plural)
 // of one person's paper or a singular adjective names one.
 AcronymForm acronym_form(std::string_view before, std::string_view after, const AcronymHead& head) {
   const WordForms& forms = head.forms;
-  const std::string_view word = last_word(before);
+  const NumberContext context(before, after);
+  const std::string_view word = context.written_word();
   const std::string lower = lower_text(word);
   const bool persons = (head.roles & PERSONS) != 0;
   bool plural = forms.plural_only || persons;
@@ -477,6 +465,8 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
            lower.ends_with("ьому") || (lower.ends_with("им") && adjective_stem(4));
   };
   const std::string_view ahead = before.substr(0, before.size() - (before.size() - before.rfind(word)));
+  // The words before that word, as the words before a name after it.
+  const NumberContext before_word(ahead, {});
   // "Кожна ВПО": a singular adjective of the acronym's gender names one person.
   if (persons) {
     const WordReadings readings = dictionary_readings(lower);
@@ -491,24 +481,12 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
     for (const bool as_plural : {plural, !plural}) {
       if (as_plural != plural && !persons) continue;  // only an acronym of persons has both numbers
       if (!is_adjective(as_plural)) continue;
-      const bool locative = noun_case_after(ahead).value_or(Case::loc) != Case::dat;
+      const bool locative = case_of_cue(before_word, Ask::abbreviated_noun).value_or(Case::loc) != Case::dat;
       if (const std::optional<Case> c = adjective_case(word, forms.gender, as_plural, locative))
         return {*c, as_plural};
     }
   }
-  const std::optional<Governor> governor = governor_before(before);
-  if (governor && governor->size > 0 && governor->cue != Cue::verb) {
-    const Case c = noun_case_after(before).value_or(Case::nom);
-    const std::size_t preposition = static_cast<std::size_t>(word.data() - before.data());
-    if (c == Case::loc &&
-        (lower == "на" || ((lower == "у" || lower == "в") && direction_before(before, preposition))))
-      return {Case::acc, plural};
-    // "з": out of after a verb of motion ("повернувся з ЗСУ"), else with
-    // ("співпраця з МВФ").
-    if (lower == "з" || lower == "із" || lower == "зі")
-      return {direction_before(before, preposition) ? Case::gen : Case::ins, plural};
-    return {c, plural};
-  }
+  if (const std::optional<Case> c = case_of_cue(context, Ask::acronym)) return {*c, plural};
   if (word.empty()) return {Case::nom, plural};
   // Only white space, at least one character of it, between the word and the acronym.
   const std::size_t gap = before.size() - (before.rfind(word) + word.size());
@@ -571,7 +549,7 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
       // ("У повідомленні МВФ зазначається").
       const CaseSet direct = case_bit(Case::nom) | case_bit(Case::acc);
       const bool oblique = noun && (noun->cases & direct) == 0;
-      const std::optional<Governor> noun_governor = governor_before(ahead);
+      const std::optional<Governor> noun_governor = before_word.direct();
       const bool prepositional = noun_governor && noun_governor->size > 0 && noun_governor->cue != Cue::verb;
       const std::string verb = lower_text(verb_after);
       if (oblique && !is_marked_past(verb)) return {Case::gen, plural};
