@@ -112,11 +112,12 @@ bool is_name_token(std::string_view token) {
 // word before it governs where the form can stand in it, else the first.
 std::optional<Case> written_address_case(std::string_view token, std::string_view before) {
   const std::string lower = lower_text(token);
+  const NumberContext context(before, {});
   for (const AbbreviatedNoun& noun : ADDRESS_NOUNS) {
     const WordForms* forms = forms_of(noun.word);
     if (forms == nullptr) continue;
     std::optional<Case> found;
-    const std::optional<Case> governed = noun_case_after(before);
+    const std::optional<Case> governed = case_of_cue(context, Ask::abbreviated_noun);
     for (Case c : {Case::nom, Case::gen, Case::dat, Case::acc, Case::ins, Case::loc}) {
       if (forms->singular[static_cast<std::size_t>(c)] != lower) continue;
       if (!found || governed == c) found = c;
@@ -148,7 +149,7 @@ std::optional<Case> coordinated_address_case(std::string_view before) {
     // an abbreviation with its full stop, or one written with a hyphen (р-н)
     const bool abbreviated = token.size() > abbreviation.size() || abbreviation.find('-') != std::string_view::npos;
     if (abbreviated && !noun_word(ADDRESS_NOUNS, lower_text(abbreviation)).empty()) {
-      if (const std::optional<Case> c = noun_case_after(rest)) return c;
+      if (const std::optional<Case> c = case_of_cue(NumberContext(rest, {}), Ask::abbreviated_noun)) return c;
       before = rest;
       continue;
     }
@@ -184,29 +185,32 @@ std::optional<Case> coordinated_section_case(std::string_view before, std::strin
       }
     }
     if (!earlier) return std::nullopt;
-    if (const std::optional<Case> c = noun_case_after(*earlier)) return c;
+    if (const std::optional<Case> c = case_of_cue(NumberContext(*earlier, {}), Ask::abbreviated_noun)) return c;
     before = *earlier;
   }
   return std::nullopt;
 }
 
-Case case_before_noun(std::string_view before, Gender gender) {
-  if (const std::optional<Case> c = noun_case_after(before)) return *c;
-  if (const std::optional<Case> c = adjective_case(last_word(before), gender, false)) {
+Case case_before_noun(const NumberContext& context, Gender gender) {
+  if (const std::optional<Case> c = case_of_cue(context, Ask::abbreviated_noun)) return *c;
+  if (const std::optional<Case> c = adjective_case(context.written_word(), gender, false)) {
     if (*c != Case::nom && *c != Case::acc) return *c;
   }
-  if (const std::optional<Case> c = coordinated_address_case(before)) return *c;
+  if (const std::optional<Case> c = coordinated_address_case(context.before())) return *c;
   return Case::nom;
 }
 
+Case case_before_noun(std::string_view before, Gender gender) { return case_before_noun(NumberContext(before, {}), gender); }
+
 Case case_after_name(std::string_view before, Gender gender) {
-  const std::string_view adjective = last_word(before);
+  const NumberContext context(before, {});
+  const std::string_view adjective = context.written_word();
   if (!adjective.empty()) {
     const std::string_view ahead = before.substr(0, before.rfind(adjective));
-    const bool locative = noun_case_after(ahead).value_or(Case::loc) != Case::dat;
+    const bool locative = case_of_cue(NumberContext(ahead, {}), Ask::abbreviated_noun).value_or(Case::loc) != Case::dat;
     if (const std::optional<Case> c = adjective_case(adjective, gender, false, locative)) return *c;
   }
-  return case_before_noun(before, gender);
+  return case_before_noun(context, gender);
 }
 
 std::optional<Case> district_case(std::string_view written) {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kestrin/agreement/number_context.hpp"
 #include "kestrin/cases.hpp"
 #include "kestrin/lexicon.hpp"
 
@@ -73,6 +74,8 @@ bool ends_with_number(std::string_view before);
 // вул." -> instrumental); the case of the place before it in a list ("в
 // с-ще Чутове, с. Пишне" -> locative); else the nominative.
 Case case_before_noun(std::string_view before, Gender gender);
+// The same where the record of the words before is made already.
+Case case_before_noun(const NumberContext& context, Gender gender);
 
 // The case of a noun written after the adjective of its name ("Київській
 // обл.", "Броварського р-ну"): the adjective's; else as before a name.
