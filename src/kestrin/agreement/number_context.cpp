@@ -831,6 +831,23 @@ bool motion_before(std::string_view text) {
   return false;
 }
 
+// The text before the comma or the coordinating conjunction that ends
+// `before` (NumberContext::earlier_item).
+std::optional<std::string_view> item_before_coordination(std::string_view before) {
+  const std::string_view trimmed = before.substr(0, skip_back_while(before, before.size(), white_space));
+  if (trimmed.ends_with(",")) return trimmed.substr(0, trimmed.size() - 1);
+  const Token word = written_word_at(trimmed, trimmed.size());
+  if (word.start == word.end) return std::nullopt;
+  const std::string lower = lower_text(trimmed.substr(word.start));
+  const std::string_view head = trimmed.substr(0, skip_back_while(trimmed, word.start, white_space));
+  if (lower == "також") {
+    const Token a = written_word_at(head, head.size());
+    if (lower_text(head.substr(a.start, a.end - a.start)) == "а") return head.substr(0, skip_back_while(head, a.start, white_space));
+  }
+  if (coordinating_word(lower)) return head.ends_with(",") ? head.substr(0, head.size() - 1) : head;
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool ends_with_copula_of_predicate(std::string_view before) { return NumberContext(before, {}).predicative(); }
@@ -907,6 +924,8 @@ bool NumberContext::direction() const {
   if (!direction_) direction_ = motion_before(before_.substr(0, written_word_at(before_, before_.size()).start));
   return *direction_;
 }
+
+std::optional<std::string_view> NumberContext::earlier_item() const { return item_before_coordination(before_); }
 
 namespace {
 
@@ -995,6 +1014,10 @@ std::string describe(const NumberContext& context) {
   append_flag(out, left.persons, "persons");
   append_flag(out, context.predicative(), "predicative");
   append_flag(out, context.direction(), "direction");
+  if (const std::optional<std::string_view> item = context.earlier_item()) {
+    // the item's last token
+    out.append(" item=").append(item->substr(skip_back_while(*item, item->size(), not_white_space)));
+  }
   if (const std::optional<Gender> gender = context.elided_gender()) out.append(" elided=").push_back(gender_letter(*gender));
   if (const std::optional<Gender> gender = context.listed_gender()) out.append(" listed=").push_back(gender_letter(*gender));
   if (const std::optional<Gender> gender = context.acronym_gender()) out.append(" acronym=").push_back(gender_letter(*gender));

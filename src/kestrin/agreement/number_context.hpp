@@ -198,6 +198,11 @@ class NumberContext {
   // (пішов у, вступу України в): the nearest verb at most four words before
   // it, or a noun of motion on the way there.
   bool direction() const;
+  // The text before the comma or the coordinating conjunction (і, й, та,
+  // або, чи, "а також") that ends `before`, white space at its end left
+  // out: the item the one after it is coordinated with ("по вул. Миру та
+  // вул. Максютова"). Nothing where none ends `before`.
+  std::optional<std::string_view> earlier_item() const;
 
   const RightOfNumber& right() const { return right_; }
 

@@ -887,4 +887,14 @@ bool motion_word(std::string_view lower) {
   return is_verb_form(lower) || dictionary_readings(lower).has(PartOfSpeech::noun);
 }
 
+bool coordinating_word(std::string_view lower) {
+  static const std::vector<std::string_view> words = [] {
+    std::vector<std::string_view> out;
+    for (const lexicon::FunctionWord& row : lexicon::FUNCTION_WORDS())
+      if (row.kind == "coordinating") out.push_back(row.word);
+    return out;
+  }();
+  return std::ranges::find(words, lower) != words.end();
+}
+
 }  // namespace kestrin

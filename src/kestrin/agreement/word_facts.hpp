@@ -110,6 +110,10 @@ std::optional<Case> adjective_case(std::string_view word, Gender gender, bool pl
 // a noun. "у", "в", "на" after one lead somewhere, "з" out of somewhere.
 bool motion_word(std::string_view lower);
 
+// Whether a lower-case word is a coordinating conjunction (і, й, та, або,
+// чи: the coordinating rows of function_words.tsv).
+bool coordinating_word(std::string_view lower);
+
 // The facts the rooms of agreement (the number's context, the decisions,
 // the counted forms) share; no pass asks them.
 namespace agreement {

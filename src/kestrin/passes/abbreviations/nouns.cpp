@@ -73,24 +73,6 @@ std::string_view trim_end(std::string_view text) {
   return text;
 }
 
-// The text before the comma or the conjunction (та, і, й, або, чи, а також)
-// that ends `before`; nothing when none ends it.
-std::optional<std::string_view> before_coordination(std::string_view before) {
-  const std::string_view trimmed = trim_end(before);
-  if (trimmed.ends_with(",")) return trimmed.substr(0, trimmed.size() - 1);
-  const std::string_view word = last_word(trimmed);
-  if (word.empty()) return std::nullopt;
-  const std::string lower = lower_text(word);
-  std::string_view head = trim_end(trimmed.substr(0, trimmed.size() - word.size()));
-  if (lower == "також" && lower_text(last_word(head)) == "а") {
-    return trim_end(head.substr(0, head.size() - last_word(head).size()));
-  }
-  for (std::string_view conjunction : {"та", "і", "й", "або", "чи"}) {
-    if (lower == conjunction) return head.ends_with(",") ? head.substr(0, head.size() - 1) : head;
-  }
-  return std::nullopt;
-}
-
 // The last token of `text` (after white space), and the text before it.
 std::pair<std::string_view, std::string_view> last_token(std::string_view text) {
   text = trim_end(text);
@@ -132,9 +114,9 @@ std::optional<Case> written_address_case(std::string_view token, std::string_vie
 // its own that governs it, takes the case of the address noun that opens the
 // item before it (an abbreviation or a full word, then its name); nothing
 // when no such item stands there or that noun is governed by nothing either.
-std::optional<Case> coordinated_address_case(std::string_view before) {
+std::optional<Case> coordinated_address_case(const NumberContext& context) {
+  std::optional<std::string_view> head = context.earlier_item();
   for (int items = 0; items < 12; ++items) {
-    const std::optional<std::string_view> head = before_coordination(before);
     if (!head) return std::nullopt;
     auto [token, rest] = last_token(*head);
     for (int names = 0; names < 6 && is_name_token(token) && !token.ends_with("."); ++names) {
@@ -149,8 +131,9 @@ std::optional<Case> coordinated_address_case(std::string_view before) {
     // an abbreviation with its full stop, or one written with a hyphen (р-н)
     const bool abbreviated = token.size() > abbreviation.size() || abbreviation.find('-') != std::string_view::npos;
     if (abbreviated && !noun_word(ADDRESS_NOUNS, lower_text(abbreviation)).empty()) {
-      if (const std::optional<Case> c = case_of_cue(NumberContext(rest, {}), Ask::abbreviated_noun)) return c;
-      before = rest;
+      const NumberContext item(rest, {});
+      if (const std::optional<Case> c = case_of_cue(item, Ask::abbreviated_noun)) return c;
+      head = item.earlier_item();
       continue;
     }
     return written_address_case(token, rest);
@@ -160,9 +143,9 @@ std::optional<Case> coordinated_address_case(std::string_view before) {
 
 }  // namespace
 
-std::optional<Case> coordinated_section_case(std::string_view before, std::string_view key) {
+std::optional<Case> coordinated_section_case(const NumberContext& context, std::string_view key) {
+  std::optional<std::string_view> head = context.earlier_item();
   for (int items = 0; items < 12; ++items) {
-    const std::optional<std::string_view> head = before_coordination(before);
     if (!head) return std::nullopt;
     std::string_view rest = trim_end(*head);
     if (rest.ends_with(")")) {
@@ -185,8 +168,9 @@ std::optional<Case> coordinated_section_case(std::string_view before, std::strin
       }
     }
     if (!earlier) return std::nullopt;
-    if (const std::optional<Case> c = case_of_cue(NumberContext(*earlier, {}), Ask::abbreviated_noun)) return c;
-    before = *earlier;
+    const NumberContext item(*earlier, {});
+    if (const std::optional<Case> c = case_of_cue(item, Ask::abbreviated_noun)) return c;
+    head = item.earlier_item();
   }
   return std::nullopt;
 }
@@ -196,7 +180,7 @@ Case case_before_noun(const NumberContext& context, Gender gender) {
   if (const std::optional<Case> c = adjective_case(context.written_word(), gender, false)) {
     if (*c != Case::nom && *c != Case::acc) return *c;
   }
-  if (const std::optional<Case> c = coordinated_address_case(context.before())) return *c;
+  if (const std::optional<Case> c = coordinated_address_case(context)) return *c;
   return Case::nom;
 }
 

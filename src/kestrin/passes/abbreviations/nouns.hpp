@@ -88,6 +88,6 @@ std::optional<Case> district_case(std::string_view written);
 // conjunction, with no word of its own that governs it, takes the case of
 // the same abbreviation that opens the item before it (its number, the
 // sections and numbers after it and a remark in parentheses between).
-std::optional<Case> coordinated_section_case(std::string_view before, std::string_view key);
+std::optional<Case> coordinated_section_case(const NumberContext& context, std::string_view key);
 
 }  // namespace kestrin::abbreviations

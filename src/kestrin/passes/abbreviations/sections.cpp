@@ -150,7 +150,7 @@ std::string expand_section_abbreviation(const Match& m, std::string_view before)
                          before.find_first_not_of(" \t0123456789.") == std::string_view::npos;
     const std::optional<Case> coordinated = chained || case_of_cue(context, Ask::abbreviated_noun)
                                                 ? std::nullopt
-                                                : coordinated_section_case(text_before, key);
+                                                : coordinated_section_case(context, key);
     c = chained ? Case::gen : coordinated ? *coordinated : case_before_noun(context, gender_of(word));
   } else {
     const std::optional<SectionWord> section = section_word(m[3], context);
