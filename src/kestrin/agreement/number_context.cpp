@@ -816,21 +816,6 @@ Token written_word_at(std::string_view text, std::size_t end) {
   return {skip_back_while(text, end, [](char32_t c) { return is_word_char(c) || c == U'-'; }), end};
 }
 
-// The words that end `text` (as written_word_at reads them), the nearest
-// first, at most four: a word of motion before a verb of another kind.
-bool motion_before(std::string_view text) {
-  std::size_t end = text.size();
-  for (int words = 0; words < 4; ++words) {
-    const Token word = written_word_at(text, end);
-    if (word.start == word.end) return false;
-    const std::string lower = lower_text(text.substr(word.start, word.end - word.start));
-    if (motion_word(lower)) return true;
-    if (is_verb_form(lower)) return false;
-    end = word.start;
-  }
-  return false;
-}
-
 // The text before the comma or the coordinating conjunction that ends
 // `before` (NumberContext::earlier_item).
 std::optional<std::string_view> item_before_coordination(std::string_view before) {
@@ -915,13 +900,39 @@ std::optional<Gender> NumberContext::acronym_gender() const {
   return *acronym_;
 }
 
+std::span<const std::string_view> NumberContext::written_words(std::size_t count) const {
+  std::size_t end = written_.empty() ? before_.size() : static_cast<std::size_t>(written_.back().data() - before_.data());
+  while (written_.size() < count && !all_written_) {
+    const Token word = written_word_at(before_, end);
+    if (word.start == word.end) {
+      all_written_ = true;
+      break;
+    }
+    written_.push_back(before_.substr(word.start, word.end - word.start));
+    end = word.start;
+  }
+  return std::span<const std::string_view>(written_).first(std::min(count, written_.size()));
+}
+
 std::string_view NumberContext::written_word() const {
-  const Token word = written_word_at(before_, before_.size());
-  return before_.substr(word.start, word.end - word.start);
+  const std::span<const std::string_view> words = written_words(1);
+  return words.empty() ? std::string_view() : words[0];
 }
 
 bool NumberContext::direction() const {
-  if (!direction_) direction_ = motion_before(before_.substr(0, written_word_at(before_, before_.size()).start));
+  if (direction_) return *direction_;
+  // The four words before that word, the nearest first: a word of motion
+  // before a verb of another kind.
+  direction_ = false;
+  const std::span<const std::string_view> words = written_words(5);
+  for (std::size_t k = 1; k < words.size(); ++k) {
+    const std::string lower = lower_text(words[k]);
+    if (motion_word(lower)) {
+      direction_ = true;
+      break;
+    }
+    if (is_verb_form(lower)) break;
+  }
   return *direction_;
 }
 

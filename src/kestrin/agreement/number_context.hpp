@@ -9,8 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kestrin/agreement/word_facts.hpp"
 
@@ -190,9 +192,13 @@ class NumberContext {
   std::optional<Gender> listed_gender() const;
   // The gender of an acronym after the number that the text spelled out.
   std::optional<Gender> acronym_gender() const;
-  // The word that ends `before` as a noun written as an abbreviation or an
-  // acronym after it reads it: letters, apostrophes and hyphens, spaces and
-  // tabs after them; empty where another character ends `before`.
+  // The words that end `before` as a noun written as an abbreviation or an
+  // acronym after it reads them, the last first, at most `count`: runs of
+  // letters, apostrophes and hyphens with spaces and tabs after each; fewer
+  // where another character stands before one. The views are into
+  // `before`; the span holding them lasts until more words are asked for.
+  std::span<const std::string_view> written_words(std::size_t count) const;
+  // The first of them; empty where another character ends `before`.
   std::string_view written_word() const;
   // Whether a word of motion or sending leads to that word in its clause
   // (пішов у, вступу України в): the nearest verb at most four words before
@@ -211,6 +217,8 @@ class NumberContext {
   RightOfNumber right_;
   mutable std::optional<LeftOfNumber> left_, direct_, coordinated_;
   mutable std::optional<bool> predicative_, direction_;
+  mutable std::vector<std::string_view> written_;
+  mutable bool all_written_ = false;
   mutable std::optional<std::string> word_before_;
   mutable std::optional<std::optional<Gender>> elided_, listed_, acronym_;
 };

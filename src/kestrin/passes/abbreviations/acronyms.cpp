@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,20 +65,6 @@ char32_t last_visible(std::string_view text) {
   return 0;
 }
 
-// The words right before `end`, last first, at most `count`; a word is a
-// run of letters and apostrophes, hyphens joining its parts.
-std::vector<std::string_view> words_before(std::string_view text, std::size_t end, std::size_t count) {
-  std::vector<std::string_view> words;
-  while (words.size() < count && end > 0) {
-    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
-    const std::string_view word = last_word(text.substr(0, end));
-    if (word.empty()) break;
-    words.push_back(word);
-    end -= word.size();
-  }
-  return words;
-}
-
 // Short words a full name may hold that its acronym leaves out.
 bool is_linking_word(std::string_view word) {
   static constexpr std::string_view WORDS[] = {"з", "із", "зі", "і", "й", "та", "у", "в", "на", "до", "по", "для"};
@@ -94,7 +81,9 @@ bool follows_its_full_form(std::string_view text, std::size_t start, std::string
   const std::size_t letters = letter_names(acronym).size();
   if (start == 0 || text[start - 1] != '(' || letters < 2) return false;
   if (text.size() <= start + acronym.size() || text[start + acronym.size()] != ')') return false;
-  std::vector<std::string_view> words = words_before(text, start - 1, 2 * letters);
+  const NumberContext bracket(text.substr(0, start - 1), {});
+  const std::span<const std::string_view> read = bracket.written_words(2 * letters);
+  std::vector<std::string_view> words(read.begin(), read.end());
   std::erase_if(words, is_linking_word);
   if (words.size() < letters) return false;
   std::size_t at = 0;
@@ -215,10 +204,6 @@ bool is_passive_participle(std::string_view lower) {
   return ends_with_any(lower, {"аний", "ана", "ане", "ані", "яний", "яна", "яне", "яні", "ений", "ена", "ене",
                                "ені", "єний", "єна", "єне", "єні"}) &&
          lower.size() > 12;  // seven letters or more: no short noun in -ана, -ені
-}
-
-bool is_coordinating(std::string_view lower) {
-  return lower == "і" || lower == "й" || lower == "та" || lower == "або" || lower == "чи";
 }
 
 // The first word of `after` past white space (letters, apostrophes, hyphens).
@@ -420,7 +405,8 @@ std::optional<AcronymForm> coordinated_form(std::string_view ahead, bool plural)
     }
     return std::nullopt;
   }
-  if (const std::optional<Case> c = single_case(last_word(ahead.substr(0, end)))) return AcronymForm{*c, plural};
+  if (const std::optional<Case> c = single_case(NumberContext(ahead.substr(0, end), {}).written_word()))
+    return AcronymForm{*c, plural};
   return std::nullopt;
 }
 
@@ -499,9 +485,9 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
     // past of its gender ("чи сплатило ТОВ") or opens its clause ("Про це
     // повідомляє ДСНС"); a plural one is impersonal ("Передали ЗСУ").
     const auto opens_clause = [&] {
-      const std::size_t verb_start = static_cast<std::size_t>(word.data() - before.data());
-      for (std::string_view earlier : words_before(before, verb_start, 4)) {
-        const std::string earlier_lower = lower_text(earlier);
+      const std::span<const std::string_view> words = context.written_words(5);
+      for (std::size_t k = 1; k < words.size(); ++k) {
+        const std::string earlier_lower = lower_text(words[k]);
         if (!is_function_word(earlier_lower) && earlier_lower != "про") return false;
       }
       return true;
@@ -509,10 +495,9 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
     // "Уряд заплатив МВФ": a noun in the nominative right before the verb
     // is its subject already; the acronym after it is the recipient.
     const auto named_subject = [&] {
-      const std::size_t verb_start = static_cast<std::size_t>(word.data() - before.data());
-      const std::vector<std::string_view> earlier = words_before(before, verb_start, 1);
-      if (earlier.empty()) return false;
-      const WordReadings readings = dictionary_readings(lower_text(earlier.front()));
+      const std::span<const std::string_view> words = context.written_words(2);
+      if (words.size() < 2) return false;
+      const WordReadings readings = dictionary_readings(lower_text(words[1]));
       return readings.all([](const WordReading& r) {
                return r.pos == PartOfSpeech::noun;
              }) && readings.any([](const WordReading& r) {
@@ -559,7 +544,7 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
     }
   }
   if (is_agreeing_verb(verb_after, forms.gender, plural)) return {Case::nom, plural};
-  if (is_coordinating(lower)) return coordinated_form(ahead, plural).value_or(AcronymForm{Case::nom, plural});
+  if (coordinating_word(lower)) return coordinated_form(ahead, plural).value_or(AcronymForm{Case::nom, plural});
   if (next_to && is_passive_participle(lower)) return {Case::ins, plural};
   return {Case::nom, plural};
 }

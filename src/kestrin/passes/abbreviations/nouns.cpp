@@ -43,20 +43,6 @@ std::string written_like(std::string_view form, bool capital) {
   return capital ? capitalize_first_letter(form) : std::string(form);
 }
 
-std::string_view last_word(std::string_view before) {
-  std::size_t end = before.size();
-  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
-  std::size_t start = end;
-  while (start > 0) {
-    const std::size_t at = character_before(before, start);
-    std::size_t next = at;
-    const char32_t c = next_cp(before, next);
-    if (!is_word_letter(c) && c != U'-') break;
-    start = at;
-  }
-  return before.substr(start, end - start);
-}
-
 bool ends_with_number(std::string_view before) {
   std::size_t end = before.size();
   while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;

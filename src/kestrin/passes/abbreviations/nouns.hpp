@@ -63,9 +63,6 @@ std::string_view word_form(std::string_view word, Case c, bool plural = false);
 // The form with a capital first letter when the abbreviation had one.
 std::string written_like(std::string_view form, bool capital);
 
-// The word that ends `before` after white space, or nothing.
-std::string_view last_word(std::string_view before);
-
 // Whether `before` ends with a digit, white space after it aside.
 bool ends_with_number(std::string_view before);
 
