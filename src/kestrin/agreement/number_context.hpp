@@ -4,7 +4,8 @@
 // stands right before it, the amounts it is joined to or listed with) and
 // the noun phrase after it. The walk left over the clause lives in
 // number_context.cpp, the walk right over the noun phrase in
-// noun_phrase.cpp.
+// noun_phrase.cpp, the words right before a noun written as an
+// abbreviation or an acronym in written_words.cpp.
 
 #include <cstddef>
 #include <cstdint>
