@@ -430,6 +430,21 @@ std::optional<Case> case_of_cue(const NumberContext& context, Ask ask, const Ask
     case Ask::date_range: return date_day_case(context, true);
     case Ask::year: return year_case(context);
     case Ask::years: return years_case(context);
+    // abbreviations
+    case Ask::acronym: {
+      const std::optional<Governor> governor = context.direct();
+      if (!governor || governor->size == 0 || governor->cue == Cue::verb) return std::nullopt;
+      const Case c = abbreviated_noun_case(context).value_or(Case::nom);
+      // After a word of motion or sending in the clause "у", "в" lead
+      // somewhere, the accusative ("пішов у ЗСУ", "звернутися в ЦНАП"); "на"
+      // takes it always ("кошти на ЗСУ"); "з" is "out of" after such a word
+      // (the genitive: "повернувся з ЗСУ"), else "with" (the instrumental:
+      // "співпраця з МВФ").
+      const std::string lower = lower_text(context.written_word());
+      if (c == Case::loc && (lower == "на" || ((lower == "у" || lower == "в") && context.direction()))) return Case::acc;
+      if (lower == "з" || lower == "із" || lower == "зі") return context.direction() ? Case::gen : Case::ins;
+      return c;
+    }
   }
   return std::nullopt;
 }

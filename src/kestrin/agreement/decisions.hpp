@@ -26,6 +26,8 @@ enum class Ask : std::uint8_t {
   date_range,  // the days of a range of dates: as date_day, but у/в, which take a range as a period, ask none
   year,        // a year phrase (у 2020 році, на 1900 рік): the governing word's first case
   years,       // years before their plural noun, the context's `after` (1990-1995 рр., 2004 і 2005 років)
+  // abbreviations
+  acronym,           // the name an acronym stands for after a governing word that is no verb (у НБУ, на ЗСУ, з МВФ)
 };
 
 // What a question knows of the number besides its context: the count, the

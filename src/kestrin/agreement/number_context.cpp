@@ -964,6 +964,11 @@ std::string describe(const NumberContext& context) {
   append_flag(out, context.opens_subject(), "opens_subject");
   append_flag(out, context.alone_in_parentheses(), "alone_in_parentheses");
   append_flag(out, context.after_mark(), "after_mark");
+  append_flag(out, context.direction(), "direction");
+  if (const std::optional<std::string_view> item = context.earlier_item()) {
+    // the item's last token
+    out.append(" item=").append(item->substr(skip_back_while(*item, item->size(), not_white_space)));
+  }
   if (const std::optional<Gender> gender = context.elided_gender()) out.append(" elided=").push_back(gender_letter(*gender));
   if (const std::optional<Gender> gender = context.listed_gender()) out.append(" listed=").push_back(gender_letter(*gender));
   if (const std::optional<Gender> gender = context.acronym_gender()) out.append(" acronym=").push_back(gender_letter(*gender));

@@ -4,13 +4,16 @@
 // stands right before it, the amounts it is joined to or listed with) and
 // the noun phrase after it. The walk left over the clause lives in
 // number_context.cpp, the walk right over the noun phrase in
-// noun_phrase.cpp.
+// noun_phrase.cpp, the words right before a noun written as an
+// abbreviation or an acronym in written_words.cpp.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kestrin/agreement/word_facts.hpp"
 
@@ -194,6 +197,23 @@ class NumberContext {
   std::optional<Gender> listed_gender() const;
   // The gender of an acronym after the number that the text spelled out.
   std::optional<Gender> acronym_gender() const;
+  // The words that end `before` as a noun written as an abbreviation or an
+  // acronym after it reads them, the last first, at most `count`: runs of
+  // letters, apostrophes and hyphens with spaces and tabs after each; fewer
+  // where another character stands before one. The views are into
+  // `before`; the span holding them lasts until more words are asked for.
+  std::span<const std::string_view> written_words(std::size_t count) const;
+  // The first of them; empty where another character ends `before`.
+  std::string_view written_word() const;
+  // Whether a word of motion or sending leads to that word in its clause
+  // (пішов у, вступу України в): the nearest verb at most four words before
+  // it, or a noun of motion on the way there.
+  bool direction() const;
+  // The text before the comma or the coordinating conjunction (і, й, та,
+  // або, чи, "а також") that ends `before`, white space at its end left
+  // out: the item the one after it is coordinated with ("по вул. Миру та
+  // вул. Максютова"). Nothing where none ends `before`.
+  std::optional<std::string_view> earlier_item() const;
 
   // What stands right next to the number (next_to_number.cpp), each looked
   // at on its first question:
@@ -217,7 +237,9 @@ class NumberContext {
   std::string_view before_;
   RightOfNumber right_;
   mutable std::optional<LeftOfNumber> left_, direct_, coordinated_;
-  mutable std::optional<bool> predicative_;
+  mutable std::optional<bool> predicative_, direction_;
+  mutable std::vector<std::string_view> written_;
+  mutable bool all_written_ = false;
   mutable std::optional<std::string> word_before_;
   mutable std::optional<std::optional<Gender>> elided_, listed_, acronym_;
   mutable std::optional<Frame> frame_;

@@ -962,4 +962,20 @@ std::optional<Case> written_year_case(std::string_view noun) {
   return found ? found->shown : std::nullopt;
 }
 
+bool motion_word(std::string_view lower) {
+  // The starts of the words of motion: the rows that name words (lower
+  // case; the rows of acronyms are written in capitals) with the role.
+  static const std::vector<std::string_view> starts = [] {
+    std::vector<std::string_view> out;
+    for (const AcronymCue& cue : lexicon::ACRONYM_CONTEXT()) {
+      if (lower_text(cue.word) != cue.word) continue;
+      const std::vector<std::string_view> roles = space_separated(cue.roles);
+      if (std::ranges::find(roles, "direction") != roles.end()) out.push_back(cue.word);
+    }
+    return out;
+  }();
+  if (std::ranges::none_of(starts, [&](std::string_view start) { return lower.starts_with(start); })) return false;
+  return is_verb_form(lower) || dictionary_readings(lower).has(PartOfSpeech::noun);
+}
+
 }  // namespace kestrin

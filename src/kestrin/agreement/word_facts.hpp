@@ -143,6 +143,13 @@ bool is_written_singular_year_noun(std::string_view word);
 // an abbreviation.
 std::optional<Case> written_year_case(std::string_view noun);
 
+// Whether a lower-case word is a verb or a noun of motion or sending
+// ("пішов", "звернутися", "вступу"): it starts as a word of the direction
+// rows of acronym_context.tsv, and the dictionary reads it as a verb form or
+// a noun. "у", "в", "на" after one lead somewhere, "з" out of somewhere.
+bool motion_word(std::string_view lower);
+
+
 // The facts the rooms of agreement (the number's context, the decisions,
 // the counted forms) share; no pass asks them.
 namespace agreement {

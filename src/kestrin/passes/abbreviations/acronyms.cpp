@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,20 +65,6 @@ char32_t last_visible(std::string_view text) {
   return 0;
 }
 
-// The words right before `end`, last first, at most `count`; a word is a
-// run of letters and apostrophes, hyphens joining its parts.
-std::vector<std::string_view> words_before(std::string_view text, std::size_t end, std::size_t count) {
-  std::vector<std::string_view> words;
-  while (words.size() < count && end > 0) {
-    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
-    const std::string_view word = last_word(text.substr(0, end));
-    if (word.empty()) break;
-    words.push_back(word);
-    end -= word.size();
-  }
-  return words;
-}
-
 // "… багатоквартирних будинків (ОСББ)": the acronym in parentheses right
 // after the words whose initials it is (linking words left out) only names
 // them again; it is read letter by letter.
@@ -85,7 +72,9 @@ bool follows_its_full_form(std::string_view text, std::size_t start, std::string
   const std::size_t letters = letter_names(acronym).size();
   if (start == 0 || text[start - 1] != '(' || letters < 2) return false;
   if (text.size() <= start + acronym.size() || text[start + acronym.size()] != ')') return false;
-  std::vector<std::string_view> words = words_before(text, start - 1, 2 * letters);
+  const NumberContext bracket(text.substr(0, start - 1), {});
+  const std::span<const std::string_view> read = bracket.written_words(2 * letters);
+  std::vector<std::string_view> words(read.begin(), read.end());
   std::erase_if(words, [](std::string_view word) { return function_word(lower_text(word), lexicon::FunctionUse::link); });
   if (words.size() < letters) return false;
   std::size_t at = 0;
@@ -186,7 +175,7 @@ std::string_view first_word(std::string_view after) {
 
 enum AcronymRole : std::uint8_t {
   DATIVE = 1,      // a verb whose recipient an acronym right after it is
-  DIRECTION = 2,   // a verb of motion or sending: у, в, на take the accusative
+  DIRECTION = 2,   // a verb of motion or sending: у, в, на take the accusative (the word facts' motion_word)
   GIVING = 4,      // a noun of giving: an acronym of persons after it is the recipient
   ONE = 8,         // a noun of one person's paper or status: an acronym of persons is singular
   PERSONS = 16,    // an acronym naming a class of persons
@@ -240,9 +229,8 @@ const readers::LookupMap<std::string_view, const AcronymCue*>& CONTEXT_ACRONYMS(
 }
 
 // The roles of a word: of every row whose start it has, those of a verb
-// (dative, direction) where the dictionary reads it as a verb form, those
-// of a noun (giving, one, and direction: "вступу в НАТО") where it reads it
-// as a noun.
+// (dative) where the dictionary reads it as a verb form, those of a noun
+// (giving, one) where it reads it as a noun.
 std::uint8_t word_roles(std::string_view word) {
   const std::string lower = lower_text(word);
   std::uint8_t found = 0;
@@ -251,9 +239,8 @@ std::uint8_t word_roles(std::string_view word) {
   }
   if (found == 0) return 0;
   std::uint8_t roles = 0;
-  if ((found & (DATIVE | DIRECTION)) && is_verb_form(lower)) roles |= found & (DATIVE | DIRECTION);
-  if ((found & (GIVING | ONE | DIRECTION)) && dictionary_readings(lower).has(PartOfSpeech::noun))
-    roles |= found & (GIVING | ONE | DIRECTION);
+  if ((found & DATIVE) && is_verb_form(lower)) roles |= found & DATIVE;
+  if ((found & (GIVING | ONE)) && dictionary_readings(lower).has(PartOfSpeech::noun)) roles |= found & (GIVING | ONE);
   return roles;
 }
 
@@ -276,17 +263,6 @@ bool has_domain_cue(std::string_view acronym, std::string_view text) {
       if (at == 0 || !is_word_letter(cp_before(lower, at))) return true;
     }
     start = end + 1;
-  }
-  return false;
-}
-
-// Whether a word of motion or sending leads to `end` in its clause: the
-// nearest verb at most four words back, or a noun of motion before it
-// ("вступу України в").
-bool direction_before(std::string_view text, std::size_t end) {
-  for (std::string_view word : words_before(text, end, 4)) {
-    if (word_roles(word) & DIRECTION) return true;
-    if (is_verb_form(lower_text(word))) return false;
   }
   return false;
 }
@@ -380,7 +356,8 @@ std::optional<AcronymForm> coordinated_form(std::string_view ahead, bool plural)
     }
     return std::nullopt;
   }
-  if (const std::optional<Case> c = single_case(last_word(ahead.substr(0, end)))) return AcronymForm{*c, plural};
+  if (const std::optional<Case> c = single_case(NumberContext(ahead.substr(0, end), {}).written_word()))
+    return AcronymForm{*c, plural};
   return std::nullopt;
 }
 
@@ -406,7 +383,8 @@ std::optional<AcronymForm> coordinated_form(std::string_view ahead, bool plural)
 // of one person's paper or a singular adjective names one.
 AcronymForm acronym_form(std::string_view before, std::string_view after, const AcronymHead& head) {
   const WordForms& forms = head.forms;
-  const std::string_view word = last_word(before);
+  const NumberContext context(before, after);
+  const std::string_view word = context.written_word();
   const std::string lower = lower_text(word);
   const bool persons = (head.roles & PERSONS) != 0;
   bool plural = forms.plural_only || persons;
@@ -424,6 +402,8 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
            lower.ends_with("ьому") || (lower.ends_with("им") && adjective_stem(4));
   };
   const std::string_view ahead = before.substr(0, before.size() - (before.size() - before.rfind(word)));
+  // The words before that word, as the words before a name after it.
+  const NumberContext before_word(ahead, {});
   // "Кожна ВПО": a singular adjective of the acronym's gender names one person.
   if (persons) {
     const WordReadings readings = dictionary_readings(lower);
@@ -440,24 +420,12 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
     for (const bool as_plural : {plural, !plural}) {
       if (as_plural != plural && !persons) continue;  // only an acronym of persons has both numbers
       if (!is_adjective(as_plural)) continue;
-      const bool locative = noun_case_after(ahead).value_or(Case::loc) != Case::dat;
+      const bool locative = case_of_cue(before_word, Ask::abbreviated_noun).value_or(Case::loc) != Case::dat;
       if (const std::optional<Case> c = adjective_case(word, forms.gender, as_plural, locative))
         return {*c, as_plural};
     }
   }
-  const std::optional<Governor> governor = governor_before(before);
-  if (governor && governor->size > 0 && governor->cue != Cue::verb) {
-    const Case c = noun_case_after(before).value_or(Case::nom);
-    const std::size_t preposition = static_cast<std::size_t>(word.data() - before.data());
-    if (c == Case::loc &&
-        (lower == "на" || ((lower == "у" || lower == "в") && direction_before(before, preposition))))
-      return {Case::acc, plural};
-    // "з": out of after a verb of motion ("повернувся з ЗСУ"), else with
-    // ("співпраця з МВФ").
-    if (lower == "з" || lower == "із" || lower == "зі")
-      return {direction_before(before, preposition) ? Case::gen : Case::ins, plural};
-    return {c, plural};
-  }
+  if (const std::optional<Case> c = case_of_cue(context, Ask::acronym)) return {*c, plural};
   if (word.empty()) return {Case::nom, plural};
   // Only white space, at least one character of it, between the word and the acronym.
   const std::size_t gap = before.size() - (before.rfind(word) + word.size());
@@ -470,9 +438,9 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
     // past of its gender ("чи сплатило ТОВ") or opens its clause ("Про це
     // повідомляє ДСНС"); a plural one is impersonal ("Передали ЗСУ").
     const auto opens_clause = [&] {
-      const std::size_t verb_start = static_cast<std::size_t>(word.data() - before.data());
-      for (std::string_view earlier : words_before(before, verb_start, 4)) {
-        const std::string earlier_lower = lower_text(earlier);
+      const std::span<const std::string_view> words = context.written_words(5);
+      for (std::size_t k = 1; k < words.size(); ++k) {
+        const std::string earlier_lower = lower_text(words[k]);
         if (!function_word(earlier_lower, lexicon::FunctionUse::name) && earlier_lower != "про") return false;
       }
       return true;
@@ -480,10 +448,9 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
     // "Уряд заплатив МВФ": a noun in the nominative right before the verb
     // is its subject already; the acronym after it is the recipient.
     const auto named_subject = [&] {
-      const std::size_t verb_start = static_cast<std::size_t>(word.data() - before.data());
-      const std::vector<std::string_view> earlier = words_before(before, verb_start, 1);
-      if (earlier.empty()) return false;
-      const WordReadings readings = dictionary_readings(lower_text(earlier.front()));
+      const std::span<const std::string_view> words = context.written_words(2);
+      if (words.size() < 2) return false;
+      const WordReadings readings = dictionary_readings(lower_text(words[1]));
       return readings.all([](const WordReading& r) {
                return r.pos == PartOfSpeech::noun;
              }) && readings.any([](const WordReading& r) {
@@ -520,7 +487,7 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
       // ("У повідомленні МВФ зазначається").
       const CaseSet direct = case_bit(Case::nom) | case_bit(Case::acc);
       const bool oblique = noun && (noun->cases & direct) == 0;
-      const std::optional<Governor> noun_governor = governor_before(ahead);
+      const std::optional<Governor> noun_governor = before_word.direct();
       const bool prepositional = noun_governor && noun_governor->size > 0 && noun_governor->cue != Cue::verb;
       const std::string verb = lower_text(verb_after);
       if (oblique && !is_marked_past(verb)) return {Case::gen, plural};

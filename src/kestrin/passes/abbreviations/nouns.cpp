@@ -43,20 +43,6 @@ std::string written_like(std::string_view form, bool capital) {
   return capital ? capitalize_first_letter(form) : std::string(form);
 }
 
-std::string_view last_word(std::string_view before) {
-  std::size_t end = before.size();
-  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
-  std::size_t start = end;
-  while (start > 0) {
-    const std::size_t at = character_before(before, start);
-    std::size_t next = at;
-    const char32_t c = next_cp(before, next);
-    if (!is_word_letter(c) && c != U'-') break;
-    start = at;
-  }
-  return before.substr(start, end - start);
-}
-
 bool ends_with_number(std::string_view before) {
   std::size_t end = before.size();
   while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
@@ -71,22 +57,6 @@ std::string_view trim_end(std::string_view text) {
   while (!text.empty() && is_white_space(cp_before(text, text.size())))
     text = text.substr(0, character_before(text, text.size()));
   return text;
-}
-
-// The text before the comma or the conjunction (та, і, й, або, чи, а також)
-// that ends `before`; nothing when none ends it.
-std::optional<std::string_view> before_coordination(std::string_view before) {
-  const std::string_view trimmed = trim_end(before);
-  if (trimmed.ends_with(",")) return trimmed.substr(0, trimmed.size() - 1);
-  const std::string_view word = last_word(trimmed);
-  if (word.empty()) return std::nullopt;
-  const std::string lower = lower_text(word);
-  std::string_view head = trim_end(trimmed.substr(0, trimmed.size() - word.size()));
-  if (lower == "також" && lower_text(last_word(head)) == "а") {
-    return trim_end(head.substr(0, head.size() - last_word(head).size()));
-  }
-  if (is_coordinating(lower)) return head.ends_with(",") ? head.substr(0, head.size() - 1) : head;
-  return std::nullopt;
 }
 
 // The last token of `text` (after white space), and the text before it.
@@ -110,11 +80,12 @@ bool is_name_token(std::string_view token) {
 // word before it governs where the form can stand in it, else the first.
 std::optional<Case> written_address_case(std::string_view token, std::string_view before) {
   const std::string lower = lower_text(token);
+  const NumberContext context(before, {});
   for (const AbbreviatedNoun& noun : ADDRESS_NOUNS) {
     const WordForms* forms = forms_of(noun.word);
     if (forms == nullptr) continue;
     std::optional<Case> found;
-    const std::optional<Case> governed = noun_case_after(before);
+    const std::optional<Case> governed = case_of_cue(context, Ask::abbreviated_noun);
     for (Case c : {Case::nom, Case::gen, Case::dat, Case::acc, Case::ins, Case::loc}) {
       if (forms->singular[static_cast<std::size_t>(c)] != lower) continue;
       if (!found || governed == c) found = c;
@@ -129,9 +100,9 @@ std::optional<Case> written_address_case(std::string_view token, std::string_vie
 // its own that governs it, takes the case of the address noun that opens the
 // item before it (an abbreviation or a full word, then its name); nothing
 // when no such item stands there or that noun is governed by nothing either.
-std::optional<Case> coordinated_address_case(std::string_view before) {
+std::optional<Case> coordinated_address_case(const NumberContext& context) {
+  std::optional<std::string_view> head = context.earlier_item();
   for (int items = 0; items < 12; ++items) {
-    const std::optional<std::string_view> head = before_coordination(before);
     if (!head) return std::nullopt;
     auto [token, rest] = last_token(*head);
     for (int names = 0; names < 6 && is_name_token(token) && !token.ends_with("."); ++names) {
@@ -146,8 +117,9 @@ std::optional<Case> coordinated_address_case(std::string_view before) {
     // an abbreviation with its full stop, or one written with a hyphen (р-н)
     const bool abbreviated = token.size() > abbreviation.size() || abbreviation.find('-') != std::string_view::npos;
     if (abbreviated && !noun_word(ADDRESS_NOUNS, lower_text(abbreviation)).empty()) {
-      if (const std::optional<Case> c = noun_case_after(rest)) return c;
-      before = rest;
+      const NumberContext item(rest, {});
+      if (const std::optional<Case> c = case_of_cue(item, Ask::abbreviated_noun)) return c;
+      head = item.earlier_item();
       continue;
     }
     return written_address_case(token, rest);
@@ -157,9 +129,9 @@ std::optional<Case> coordinated_address_case(std::string_view before) {
 
 }  // namespace
 
-std::optional<Case> coordinated_section_case(std::string_view before, std::string_view key) {
+std::optional<Case> coordinated_section_case(const NumberContext& context, std::string_view key) {
+  std::optional<std::string_view> head = context.earlier_item();
   for (int items = 0; items < 12; ++items) {
-    const std::optional<std::string_view> head = before_coordination(before);
     if (!head) return std::nullopt;
     std::string_view rest = trim_end(*head);
     if (rest.ends_with(")")) {
@@ -182,29 +154,33 @@ std::optional<Case> coordinated_section_case(std::string_view before, std::strin
       }
     }
     if (!earlier) return std::nullopt;
-    if (const std::optional<Case> c = noun_case_after(*earlier)) return c;
-    before = *earlier;
+    const NumberContext item(*earlier, {});
+    if (const std::optional<Case> c = case_of_cue(item, Ask::abbreviated_noun)) return c;
+    head = item.earlier_item();
   }
   return std::nullopt;
 }
 
-Case case_before_noun(std::string_view before, Gender gender) {
-  if (const std::optional<Case> c = noun_case_after(before)) return *c;
-  if (const std::optional<Case> c = adjective_case(last_word(before), gender, false)) {
+Case case_before_noun(const NumberContext& context, Gender gender) {
+  if (const std::optional<Case> c = case_of_cue(context, Ask::abbreviated_noun)) return *c;
+  if (const std::optional<Case> c = adjective_case(context.written_word(), gender, false)) {
     if (*c != Case::nom && *c != Case::acc) return *c;
   }
-  if (const std::optional<Case> c = coordinated_address_case(before)) return *c;
+  if (const std::optional<Case> c = coordinated_address_case(context)) return *c;
   return Case::nom;
 }
 
+Case case_before_noun(std::string_view before, Gender gender) { return case_before_noun(NumberContext(before, {}), gender); }
+
 Case case_after_name(std::string_view before, Gender gender) {
-  const std::string_view adjective = last_word(before);
+  const NumberContext context(before, {});
+  const std::string_view adjective = context.written_word();
   if (!adjective.empty()) {
     const std::string_view ahead = before.substr(0, before.rfind(adjective));
-    const bool locative = noun_case_after(ahead).value_or(Case::loc) != Case::dat;
+    const bool locative = case_of_cue(NumberContext(ahead, {}), Ask::abbreviated_noun).value_or(Case::loc) != Case::dat;
     if (const std::optional<Case> c = adjective_case(adjective, gender, false, locative)) return *c;
   }
-  return case_before_noun(before, gender);
+  return case_before_noun(context, gender);
 }
 
 std::optional<Case> district_case(std::string_view written) {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kestrin/agreement/number_context.hpp"
 #include "kestrin/cases.hpp"
 #include "kestrin/lexicon.hpp"
 
@@ -62,9 +63,6 @@ std::string_view word_form(std::string_view word, Case c, bool plural = false);
 // The form with a capital first letter when the abbreviation had one.
 std::string written_like(std::string_view form, bool capital);
 
-// The word that ends `before` after white space, or nothing.
-std::string_view last_word(std::string_view before);
-
 // Whether `before` ends with a digit, white space after it aside.
 bool ends_with_number(std::string_view before);
 
@@ -73,6 +71,8 @@ bool ends_with_number(std::string_view before);
 // вул." -> instrumental); the case of the place before it in a list ("в
 // с-ще Чутове, с. Пишне" -> locative); else the nominative.
 Case case_before_noun(std::string_view before, Gender gender);
+// The same where the record of the words before is made already.
+Case case_before_noun(const NumberContext& context, Gender gender);
 
 // The case of a noun written after the adjective of its name ("Київській
 // обл.", "Броварського р-ну"): the adjective's; else as before a name.
@@ -85,6 +85,6 @@ std::optional<Case> district_case(std::string_view written);
 // conjunction, with no word of its own that governs it, takes the case of
 // the same abbreviation that opens the item before it (its number, the
 // sections and numbers after it and a remark in parentheses between).
-std::optional<Case> coordinated_section_case(std::string_view before, std::string_view key);
+std::optional<Case> coordinated_section_case(const NumberContext& context, std::string_view key);
 
 }  // namespace kestrin::abbreviations

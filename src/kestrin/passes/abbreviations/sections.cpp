@@ -125,6 +125,7 @@ KESTRIN_REGEX(SECTION_AT_START, anchored_at_start(SECTION_PATTERN()))
 
 std::string expand_section_abbreviation(const Match& m, std::string_view before) {
   const std::string_view text_before = m.text().substr(0, m.start(2) == Match::unset ? m.start(3) : m.start(2));
+  const NumberContext context(text_before, {});
   const bool abbreviated = m.matched(2);
   std::string_view word;
   Case c = Case::nom;
@@ -147,11 +148,12 @@ std::string expand_section_abbreviation(const Match& m, std::string_view before)
     // genitive: "п. 6 ч. 2 ст. 115".
     const bool chained = before.size() < m.start() &&
                          before.find_first_not_of(" \t0123456789.") == std::string_view::npos;
-    const std::optional<Case> coordinated =
-        chained || noun_case_after(text_before) ? std::nullopt : coordinated_section_case(text_before, key);
-    c = chained ? Case::gen : coordinated ? *coordinated : case_before_noun(text_before, gender_of(word));
+    const std::optional<Case> coordinated = chained || case_of_cue(context, Ask::abbreviated_noun)
+                                                ? std::nullopt
+                                                : coordinated_section_case(context, key);
+    c = chained ? Case::gen : coordinated ? *coordinated : case_before_noun(context, gender_of(word));
   } else {
-    const std::optional<SectionWord> section = section_word(m[3], text_before);
+    const std::optional<SectionWord> section = section_word(m[3], context);
     if (!section) return std::string(m.str());
     word = section->noun;
     c = section->grammatical_case;
