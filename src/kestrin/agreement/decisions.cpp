@@ -343,6 +343,64 @@ std::optional<Case> abbreviated_noun_case(const NumberContext& context) {
   return governor->cases[0];
 }
 
+// --- the units family ----------------------------------------------------------
+
+// Ask::signed_measure: the case a governing word asks of a number with a
+// sign or unit that reads in every case (%, ‰, °C): the word's own case when
+// no noun follows it, the genitive where a span starts, the distributive по
+// (of a whole number), and the accusative of на; after a verb the case of
+// its object for a decimal.
+std::optional<Case> signed_measure_case(const NumberContext& context, const Asked& asked) {
+  const std::optional<Governor>& governor = context.left().governor;
+  if (!governor || governor->size == 0) return std::nullopt;
+  // становитиме плюс одну цілу: a decimal object; a whole one (masculine)
+  // reads alike in the nominative and the accusative; a verb whose object is
+  // a genitive or an instrumental asks it of any (бракує п'яти відсотків).
+  if (governor->cue == Cue::verb) {
+    const Case first = governor->cases[0];
+    if (first != Case::nom && first != Case::acc) return first;
+    return asked.decimal ? amount_case(context, false, 0) : std::nullopt;
+  }
+  if (governor->cue == Cue::span && context.right().span()) return Case::gen;
+  if (governor->cue == Cue::distributive) {
+    if (asked.decimal) return std::nullopt;
+    return plural_class(asked.n) == PluralClass::one ? Case::loc : Case::acc;
+  }
+  // у 46 % особин: the genitive of persons; у 95 % випадків: the locative.
+  if (governor->cue == Cue::possession) {
+    const NounPhrase& phrase = context.right().noun();
+    if (phrase.guess.empty() || phrase.guess.unit || phrase.abbreviation || phrase.foreign) {
+      return std::nullopt;
+    }
+    if (phrase.animate) return Case::gen;
+    for (const NounReading& reading : phrase.guess) {
+      if (reading.plural && (reading.cases & case_bit(Case::gen))) return Case::loc;
+    }
+    return std::nullopt;
+  }
+  if (governor->alone) return governor->alone;
+  if (governor->cases[0] == Case::acc) return Case::acc;
+  return std::nullopt;
+}
+
+// Ask::scaled: a governing word of one case gives it whatever follows; a
+// decimal, and a count after a verb, take the case of an amount. Nothing
+// when no governing word stands there or the context leaves the case open.
+std::optional<Case> scaled_case(const NumberContext& context, const Asked& asked) {
+  if (asked.decimal) return amount_case(context, false, asked.lead);
+  const std::optional<Governor>& governor = context.left().governor;
+  if (!governor) return amount_case(context, false, asked.lead);  // a verb before a preposition's phrase
+  if (governor->size == 0) return std::nullopt;
+  // A verb's object, and money after a noun of price ("Ціна 5 тис. грн": the
+  // price, in the nominative), are the amount's question to answer.
+  if (governor->cue == Cue::verb || governor->price) return amount_case(context, false, asked.lead);
+  const std::optional<Case> agreed = governed_case(*governor, 1'000'000, context);
+  if (agreed) return agreed;
+  // A unit after the scale reads in any case: the governing word's first one.
+  if (governor->size > 1 && !context.right().noun().guess.unit) return std::nullopt;
+  return governor->cases[0];
+}
+
 }  // namespace
 
 std::optional<Case> case_of_cue(const NumberContext& context, Ask ask, const Asked& asked) {
@@ -379,6 +437,23 @@ std::optional<Case> case_of_cue(const NumberContext& context, Ask ask, const Ask
       if (ask == Ask::range_lead) return governor->cases[0];
       if (governor->cases[0] == Case::gen) return Case::gen;
       return governor->cases[0] == Case::acc ? Case::acc : Case::nom;
+    }
+    // The units family.
+    case Ask::signed_measure: return signed_measure_case(context, asked);
+    case Ask::scaled: return scaled_case(context, asked);
+    case Ask::pressure: {
+      // "до ста п'ятдесяти на дев'яносто": the case of a preposition, the
+      // genitive where it starts a span.
+      const std::optional<Governor> governor = context.direct();
+      if (!governor || governor->size == 0 || governor->cue == Cue::verb || governor->cue == Cue::frame) {
+        return std::nullopt;
+      }
+      return governor->cue == Cue::span ? Case::gen : governor->cases[0];
+    }
+    case Ask::times: {
+      // "до 3 разів на день": the case a governing word asks of the count.
+      const std::optional<Governor> governor = context.direct();
+      return governor && governor->cue != Cue::verb ? governed_case(*governor, asked.n, context) : std::nullopt;
     }
   }
   return std::nullopt;

@@ -21,14 +21,22 @@ enum class Ask : std::uint8_t {
   range_lead,        // the bounds of a range (or of years) that follow the governing word which owns them
   ordinal,           // an ordinal (a century, a quarter, a section) after the words before: their first case
   oblique_count,     // a count a suffix writes in an oblique case (3-х км): the first of gen, dat, loc governed
+  // The units family: measures, scaled amounts, pressures, counts of times.
+  signed_measure,    // a number before a sign or unit that reads in every case (%, ‰, °C), by the governor any path gives
+  scaled,            // a number before a scale word (тис., млн), whose noun after counts as after a round million
+  pressure,          // the upper value of a blood pressure after a preposition
+  times,             // a count of times (3 рази), after the governing words right before it that are no verb
 };
 
 // What a question knows of the number besides its context: the count, the
-// whole count of an amount (`lead`), whether the amount is a fraction.
+// whole count of an amount (`lead`), whether the amount is a fraction,
+// whether the number is a decimal.
 struct Asked {
   std::uint64_t n = 0;
   std::uint64_t lead = 0;
   bool fraction = false;
+  // The units family: whether the number holds a decimal mark.
+  bool decimal = false;
 };
 
 // The case the context asks of the number for the question `ask`; nothing
