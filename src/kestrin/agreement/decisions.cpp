@@ -401,7 +401,50 @@ std::optional<Case> scaled_case(const NumberContext& context, const Asked& asked
   return governor->cases[0];
 }
 
+// Prepositions that take a span of time, never a time of day: "за 3:58",
+// "через 1:30", "протягом 2:15".
+bool span_preposition(std::string_view word) {
+  for (std::string_view span : {"за", "через", "протягом", "упродовж", "впродовж", "понад", "без"}) {
+    if (word == span) return true;
+  }
+  return false;
+}
+
+// Ask::clock_time: о/об the locative, з, від, до, після, близько the
+// genitive, на and станом на the accusative, перед and між the
+// instrumental (for a time on the full hour); nothing after any other word.
+std::optional<Case> clock_time_case(const NumberContext& context, std::uint64_t minutes) {
+  const std::string& word = context.word_before();
+  if (word == "о" || word == "об") return Case::loc;
+  const std::optional<Governor> governor = context.direct();
+  if (!governor || !governs_clock_time(*governor) || span_preposition(word)) return std::nullopt;
+  const Case c = governor->cases[0];
+  if (c == Case::gen || c == Case::acc) return c;
+  if (c == Case::ins && minutes == 0) return c;
+  return std::nullopt;
+}
+
+// Ask::listed_clock: a later member of a list of clock times after one
+// governing word ("о 17:00 або 18:00", "між 10:00 та 16:00", "о 9:00, 12:00
+// і 15:00") takes the case of the first member, the one that follows that
+// word; eight members back at most.
+std::optional<Case> listed_clock_case(const NumberContext& context) {
+  std::string_view text = context.before();
+  std::optional<ListedClock> earlier = context.listed_clock();
+  for (int member = 1; earlier; ++member) {
+    text = text.substr(0, earlier->start);
+    if (const std::optional<Case> c = clock_time_case(NumberContext(last_part(text), {}), earlier->minutes)) return c;
+    if (member == 8) break;
+    earlier = NumberContext(text, {}).listed_clock();
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+bool governs_clock_time(const Governor& governor) {
+  return governor.size != 0 && governor.cue != Cue::verb && governor.cue != Cue::frame;
+}
 
 std::optional<Case> case_of_cue(const NumberContext& context, Ask ask, const Asked& asked) {
   switch (ask) {
@@ -441,6 +484,16 @@ std::optional<Case> case_of_cue(const NumberContext& context, Ask ask, const Ask
     // The units family.
     case Ask::signed_measure: return signed_measure_case(context, asked);
     case Ask::scaled: return scaled_case(context, asked);
+    case Ask::clock_time: return clock_time_case(context, asked.minutes);
+    case Ask::listed_clock: return listed_clock_case(context);
+    case Ask::time_span: {
+      // "до двох хвилин", "за дві хвилини": the genitive or the accusative
+      // a preposition asks for; nothing after a verb or another word.
+      const std::optional<Governor> governor = context.direct();
+      if (!governor || governor->size == 0 || governor->cue == Cue::verb) return std::nullopt;
+      const Case c = governor->cases[0];
+      return c == Case::gen || c == Case::acc ? std::optional<Case>(c) : std::nullopt;
+    }
     case Ask::pressure: {
       // "до ста п'ятдесяти на дев'яносто": the case of a preposition, the
       // genitive where it starts a span.

@@ -12,6 +12,7 @@
 #include "kestrin/internal_error.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
+#include "kestrin/re.hpp"
 #include "kestrin/text.hpp"
 
 namespace kestrin {
@@ -828,6 +829,28 @@ Reach reach_of(const Governor& governor, std::string_view before) {
   return Reach::preposition;
 }
 
+namespace {
+
+// A clock time written just before the end of the text, with the comma or
+// joining word that adds the next member of a list ("о 17:00 або ", "між
+// 10:00 та "). Groups 1 hours, 2 minutes.
+KESTRIN_REGEX(LIST_CLOCK_BEFORE,
+              compile(R"((?:^|[^\d:])(\d{1,2}):([0-5]\d)(?:\s*,\s*|\s*,?\s+(?:і|й|та|або|чи)\s+)$)"))
+
+// The clock time of a list that ends `before`, looked for in its last 48
+// bytes: a list's member and its joining word are short.
+std::optional<ListedClock> clock_of_list_before(std::string_view before) {
+  std::size_t from = before.size() > 48 ? before.size() - 48 : 0;
+  while (from > 0 && (static_cast<unsigned char>(before[from]) & 0xC0) == 0x80) --from;
+  std::optional<ListedClock> found;
+  each(before.substr(from), LIST_CLOCK_BEFORE(), [&](const Match& l) {
+    found = ListedClock{from + l.start(1), parse_u64(l[2])};
+  });
+  return found;
+}
+
+}  // namespace
+
 // --- the record ---------------------------------------------------------------
 
 const LeftOfNumber& NumberContext::left() const {
@@ -874,6 +897,11 @@ std::optional<Gender> NumberContext::listed_gender() const {
 std::optional<Gender> NumberContext::acronym_gender() const {
   if (!acronym_) acronym_ = defined_acronym_gender(before_, after());
   return *acronym_;
+}
+
+const std::optional<ListedClock>& NumberContext::listed_clock() const {
+  if (!listed_clock_) listed_clock_ = clock_of_list_before(before_);
+  return *listed_clock_;
 }
 
 namespace {
@@ -965,6 +993,10 @@ std::string describe(const NumberContext& context) {
   if (const std::optional<Gender> gender = context.elided_gender()) out.append(" elided=").push_back(gender_letter(*gender));
   if (const std::optional<Gender> gender = context.listed_gender()) out.append(" listed=").push_back(gender_letter(*gender));
   if (const std::optional<Gender> gender = context.acronym_gender()) out.append(" acronym=").push_back(gender_letter(*gender));
+  if (const std::optional<ListedClock>& clock = context.listed_clock()) {
+    const std::size_t end = before.find(':', clock->start) + 3;
+    out.append(" listed_clock=").append(before.substr(clock->start, end - clock->start));
+  }
   const RightOfNumber& right = context.right();
   const NounPhrase& noun = right.noun();
   if (!noun.guess.empty()) {

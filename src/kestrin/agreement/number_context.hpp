@@ -154,6 +154,14 @@ class RightOfNumber {
   mutable std::optional<std::optional<std::size_t>> joined_;
 };
 
+// A clock time of a list that ends the text before a later one, with the
+// comma or the joining word that adds it ("о 17:00 або ", "між 10:00 та "):
+// where its hour starts, and its minutes.
+struct ListedClock {
+  std::size_t start = 0;
+  std::uint64_t minutes = 0;
+};
+
 // The context of one number: `before` and `after` are the text up to it and
 // the text after it as its reader has them (the reader's view is never
 // widened or narrowed). Each part is read on its first question and kept,
@@ -190,6 +198,9 @@ class NumberContext {
   std::optional<Gender> listed_gender() const;
   // The gender of an acronym after the number that the text spelled out.
   std::optional<Gender> acronym_gender() const;
+  // The clock time of a list right before this one, where the number is a
+  // time of day.
+  const std::optional<ListedClock>& listed_clock() const;
 
   const RightOfNumber& right() const { return right_; }
 
@@ -200,6 +211,7 @@ class NumberContext {
   mutable std::optional<bool> predicative_;
   mutable std::optional<std::string> word_before_;
   mutable std::optional<std::optional<Gender>> elided_, listed_, acronym_;
+  mutable std::optional<std::optional<ListedClock>> listed_clock_;
 };
 
 // One line of the record, fields in a fixed order, those at their default
