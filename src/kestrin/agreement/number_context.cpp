@@ -33,11 +33,13 @@ enum class Boundary : std::uint8_t {
   sentence_token,  // an amount whose words were left out: back to ! ? or a sentence's full stop, in tokens
   sentence_mark,   // a copula's predicate noun: back to . ! ? ; :
   clause_counts,   // the last count with a noun of its own: back to . ! ? ; :, in counts and words
+  clock_bytes,     // a clock time of a list with its joining word, in bytes
+  sentence_bytes,  // the stretch of the sentence before a number: back to . ! ?, in bytes
 };
 
 struct BoundaryRule {
   Boundary boundary;
-  std::size_t limit;       // words, tokens or counts
+  std::size_t limit;       // words, tokens, counts or bytes
   std::string_view marks;  // the marks that end the stretch, for the walks that stop at a mark
 };
 
@@ -49,6 +51,8 @@ constexpr BoundaryRule BOUNDARIES[] = {
     {Boundary::sentence_token, 20, ""},
     {Boundary::sentence_mark, 30, ".!?;:"},
     {Boundary::clause_counts, 12, ".!?;:"},
+    {Boundary::clock_bytes, 48, ""},
+    {Boundary::sentence_bytes, 160, ".!?"},
 };
 
 constexpr const BoundaryRule& rule_of(Boundary boundary) {
@@ -837,11 +841,18 @@ namespace {
 KESTRIN_REGEX(LIST_CLOCK_BEFORE,
               compile(R"((?:^|[^\d:])(\d{1,2}):([0-5]\d)(?:\s*,\s*|\s*,?\s+(?:і|й|та|або|чи)\s+)$)"))
 
-// The clock time of a list that ends `before`, looked for in its last 48
-// bytes: a list's member and its joining word are short.
+// The start of the last `bytes` bytes of `text`, moved back to a
+// character's start.
+std::size_t bytes_back(std::string_view text, std::size_t bytes) {
+  std::size_t from = text.size() > bytes ? text.size() - bytes : 0;
+  while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
+  return from;
+}
+
+// The clock time of a list that ends `before`, looked for in its last bytes
+// (Boundary::clock_bytes): a list's member and its joining word are short.
 std::optional<ListedClock> clock_of_list_before(std::string_view before) {
-  std::size_t from = before.size() > 48 ? before.size() - 48 : 0;
-  while (from > 0 && (static_cast<unsigned char>(before[from]) & 0xC0) == 0x80) --from;
+  const std::size_t from = bytes_back(before, limit(Boundary::clock_bytes));
   std::optional<ListedClock> found;
   each(before.substr(from), LIST_CLOCK_BEFORE(), [&](const Match& l) {
     found = ListedClock{from + l.start(1), parse_u64(l[2])};
@@ -902,6 +913,19 @@ std::optional<Gender> NumberContext::acronym_gender() const {
 const std::optional<ListedClock>& NumberContext::listed_clock() const {
   if (!listed_clock_) listed_clock_ = clock_of_list_before(before_);
   return *listed_clock_;
+}
+
+std::string_view NumberContext::sentence_before() const {
+  std::string_view back = before_.substr(bytes_back(before_, limit(Boundary::sentence_bytes)));
+  const std::size_t stop = back.find_last_of(rule_of(Boundary::sentence_bytes).marks);
+  if (stop != std::string_view::npos) back.remove_prefix(stop + 1);
+  return back;
+}
+
+bool NumberContext::latin_word_before() const {
+  std::size_t end = before_.size();
+  while (end > 0 && (before_[end - 1] == ' ' || before_[end - 1] == '\t')) --end;
+  return end < before_.size() && is_ascii_letter(static_cast<unsigned char>(before_[end - 1]));
 }
 
 namespace {
@@ -993,6 +1017,7 @@ std::string describe(const NumberContext& context) {
   if (const std::optional<Gender> gender = context.elided_gender()) out.append(" elided=").push_back(gender_letter(*gender));
   if (const std::optional<Gender> gender = context.listed_gender()) out.append(" listed=").push_back(gender_letter(*gender));
   if (const std::optional<Gender> gender = context.acronym_gender()) out.append(" acronym=").push_back(gender_letter(*gender));
+  append_flag(out, context.latin_word_before(), "latin_word");
   if (const std::optional<ListedClock>& clock = context.listed_clock()) {
     const std::size_t end = before.find(':', clock->start) + 3;
     out.append(" listed_clock=").append(before.substr(clock->start, end - clock->start));

@@ -201,6 +201,12 @@ class NumberContext {
   // The clock time of a list right before this one, where the number is a
   // time of day.
   const std::optional<ListedClock>& listed_clock() const;
+  // The stretch of the number's sentence before it, back to the last . ! or
+  // ?, 160 bytes at most: what the sentence speaks of.
+  std::string_view sentence_before() const;
+  // A Latin letter ends the word right before the number, spaces or tabs
+  // between: the number belongs to a name (Ryzen 5/7).
+  bool latin_word_before() const;
 
   const RightOfNumber& right() const { return right_; }
 

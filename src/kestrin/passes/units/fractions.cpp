@@ -219,9 +219,7 @@ void read_plain_fraction(const Match& m, std::string_view before, std::string_vi
   // "Ryzen 5/7": the numbers after a Latin model name are alternatives,
   // said one after the other; the slash is not spoken.
   const std::string context = joined({last_part(before), m[1]});
-  std::size_t end = context.size();
-  while (end > 0 && (context[end - 1] == ' ' || context[end - 1] == '\t')) --end;
-  if (m[2].empty() && end < context.size() && is_ascii_letter(static_cast<unsigned char>(context[end - 1]))) {
+  if (m[2].empty() && NumberContext(context, {}).latin_word_before()) {
     ((out += number_to_words(*numerator)) += ' ') += number_to_words(*denominator);
     return;
   }

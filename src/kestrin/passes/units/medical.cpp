@@ -100,12 +100,7 @@ std::string read_pressure(const Match& m) {
 
 // Whether the sentence before `at` speaks of pressure.
 bool pressure_sentence(std::string_view text, std::size_t at) {
-  std::size_t start = at > 160 ? at - 160 : 0;
-  while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-  std::string_view back = text.substr(start, at - start);
-  const std::size_t stop = back.find_last_of(".!?");
-  if (stop != std::string_view::npos) back.remove_prefix(stop + 1);
-  return is_match(back, PRESSURE_WORD());
+  return is_match(NumberContext(text.substr(0, at), {}).sentence_before(), PRESSURE_WORD());
 }
 
 // "тиск 140/90" -> "тиск сто сорок на дев'яносто": a systolic value above
