@@ -99,8 +99,8 @@ KESTRIN_REGEX(PLAIN_FRACTION, compile(R"((?<!№)(?<!№ )(^|[^\d.,/\-№]|(?<!\
 
 // The case the words around a fraction at text[start, end) ask of it.
 Case fraction_case(std::string_view text, std::size_t start, std::size_t end, std::uint64_t lead) {
-  return case_of_cue(NumberContext(text.substr(0, start), text.substr(end)), Ask::amount, {.lead = lead, .fraction = true})
-      .value_or(Case::nom);
+  const NumberContext context(text.substr(0, start), text.substr(end));
+  return case_of_cue(context, Ask::amount, {.lead = lead, .fraction = true}).value_or(Case::nom);
 }
 
 // A whole number and the fraction, with a unit or without, in the case of

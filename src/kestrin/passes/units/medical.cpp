@@ -75,7 +75,8 @@ std::string read_concentration(const Match& m) {
   // and the unit in that case.
   const std::string_view written = m.text().substr(m.start(3), m.end(4) - m.start(3));
   if (readers::MEASUREMENTS().find(written) != nullptr) {
-    const std::optional<Case> c = case_before_sign(NumberContext(m.text().substr(0, m.start(2)), m.text().substr(m.end())), m[2]);
+    const NumberContext context(m.text().substr(0, m.start(2)), m.text().substr(m.end()));
+    const std::optional<Case> c = case_before_sign(context, m[2]);
     if (c && c != Case::nom) return std::string(m.str());
   }
   return std::string(m[1]) + read_measurement_quantity(m[2], *amount_unit) + " на " +
