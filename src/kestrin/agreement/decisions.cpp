@@ -430,7 +430,7 @@ std::optional<Case> clock_time_case(const NumberContext& context, std::uint64_t 
 // word; eight members back at most.
 std::optional<Case> listed_clock_case(const NumberContext& context) {
   std::string_view text = context.before();
-  std::optional<ListedClock> earlier = context.listed_clock();
+  std::optional<ClockBefore> earlier = context.listed_clock();
   for (int member = 1; earlier; ++member) {
     text = text.substr(0, earlier->start);
     if (const std::optional<Case> c = clock_time_case(NumberContext(last_part(text), {}), earlier->minutes)) return c;

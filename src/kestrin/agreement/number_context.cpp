@@ -34,6 +34,7 @@ enum class Boundary : std::uint8_t {
   sentence_mark,   // a copula's predicate noun: back to . ! ? ; :
   clause_counts,   // the last count with a noun of its own: back to . ! ? ; :, in counts and words
   clock_bytes,     // a clock time of a list with its joining word, in bytes
+  span_bytes,      // a dotted clock time that opens a span with its preposition, in bytes
   sentence_bytes,  // the stretch of the sentence before a number: back to . ! ?, in bytes
 };
 
@@ -52,6 +53,7 @@ constexpr BoundaryRule BOUNDARIES[] = {
     {Boundary::sentence_mark, 30, ".!?;:"},
     {Boundary::clause_counts, 12, ".!?;:"},
     {Boundary::clock_bytes, 48, ""},
+    {Boundary::span_bytes, 40, ""},
     {Boundary::sentence_bytes, 160, ".!?"},
 };
 
@@ -840,6 +842,11 @@ namespace {
 // 10:00 та "). Groups 1 hours, 2 minutes.
 KESTRIN_REGEX(LIST_CLOCK_BEFORE,
               compile(R"((?:^|[^\d:])(\d{1,2}):([0-5]\d)(?:\s*,\s*|\s*,?\s+(?:і|й|та|або|чи)\s+)$)"))
+// A dotted clock time after з or від, and the word or dash that goes on to
+// the other end of its span, just before the end of the text ("з 13.10 до
+// "). Groups 1 hour, 2 minutes.
+KESTRIN_REGEX(DOTTED_SPAN_START,
+              compile(R"((?:^|[^А-Яа-яЄєІіЇїҐґ])(?:З|з|Із|із|Від|від)\s+(\d{1,2})\.([0-5]\d)\s*(?:до|по|-|–|—)\s*$)"))
 
 // The start of the last `bytes` bytes of `text`, moved back to a
 // character's start.
@@ -849,13 +856,14 @@ std::size_t bytes_back(std::string_view text, std::size_t bytes) {
   return from;
 }
 
-// The clock time of a list that ends `before`, looked for in its last bytes
-// (Boundary::clock_bytes): a list's member and its joining word are short.
-std::optional<ListedClock> clock_of_list_before(std::string_view before) {
-  const std::size_t from = bytes_back(before, limit(Boundary::clock_bytes));
-  std::optional<ListedClock> found;
-  each(before.substr(from), LIST_CLOCK_BEFORE(), [&](const Match& l) {
-    found = ListedClock{from + l.start(1), parse_u64(l[2])};
+// The clock time that `pattern` finds at the end of `before`, looked for in
+// its last bytes (the boundary's limit): a clock time and the words that
+// join it to the next are short.
+std::optional<ClockBefore> clock_at_end(std::string_view before, const Regex& pattern, Boundary boundary) {
+  const std::size_t from = bytes_back(before, limit(boundary));
+  std::optional<ClockBefore> found;
+  each(before.substr(from), pattern, [&](const Match& l) {
+    found = ClockBefore{from + l.start(1), parse_u64(l[1]), parse_u64(l[2])};
   });
   return found;
 }
@@ -910,9 +918,14 @@ std::optional<Gender> NumberContext::acronym_gender() const {
   return *acronym_;
 }
 
-const std::optional<ListedClock>& NumberContext::listed_clock() const {
-  if (!listed_clock_) listed_clock_ = clock_of_list_before(before_);
+const std::optional<ClockBefore>& NumberContext::listed_clock() const {
+  if (!listed_clock_) listed_clock_ = clock_at_end(before_, LIST_CLOCK_BEFORE(), Boundary::clock_bytes);
   return *listed_clock_;
+}
+
+const std::optional<ClockBefore>& NumberContext::dotted_span_start() const {
+  if (!dotted_span_start_) dotted_span_start_ = clock_at_end(before_, DOTTED_SPAN_START(), Boundary::span_bytes);
+  return *dotted_span_start_;
 }
 
 std::string_view NumberContext::sentence_before() const {
@@ -1018,9 +1031,13 @@ std::string describe(const NumberContext& context) {
   if (const std::optional<Gender> gender = context.listed_gender()) out.append(" listed=").push_back(gender_letter(*gender));
   if (const std::optional<Gender> gender = context.acronym_gender()) out.append(" acronym=").push_back(gender_letter(*gender));
   append_flag(out, context.latin_word_before(), "latin_word");
-  if (const std::optional<ListedClock>& clock = context.listed_clock()) {
+  if (const std::optional<ClockBefore>& clock = context.listed_clock()) {
     const std::size_t end = before.find(':', clock->start) + 3;
     out.append(" listed_clock=").append(before.substr(clock->start, end - clock->start));
+  }
+  if (const std::optional<ClockBefore>& clock = context.dotted_span_start()) {
+    const std::size_t end = before.find('.', clock->start) + 3;
+    out.append(" span_start=").append(before.substr(clock->start, end - clock->start));
   }
   const RightOfNumber& right = context.right();
   const NounPhrase& noun = right.noun();

@@ -154,11 +154,11 @@ class RightOfNumber {
   mutable std::optional<std::optional<std::size_t>> joined_;
 };
 
-// A clock time of a list that ends the text before a later one, with the
-// comma or the joining word that adds it ("о 17:00 або ", "між 10:00 та "):
-// where its hour starts, and its minutes.
-struct ListedClock {
+// A clock time written before a later one: where its hour starts, its
+// hour and its minutes.
+struct ClockBefore {
   std::size_t start = 0;
+  std::uint64_t hour = 0;
   std::uint64_t minutes = 0;
 };
 
@@ -199,8 +199,11 @@ class NumberContext {
   // The gender of an acronym after the number that the text spelled out.
   std::optional<Gender> acronym_gender() const;
   // The clock time of a list right before this one, where the number is a
-  // time of day.
-  const std::optional<ListedClock>& listed_clock() const;
+  // time of day, with the comma or the joining word that adds this one ("о
+  // 17:00 або ", "між 10:00 та ").
+  const std::optional<ClockBefore>& listed_clock() const;
+  // The dotted clock time that opens a span this one closes ("з 13.10 до ").
+  const std::optional<ClockBefore>& dotted_span_start() const;
   // The stretch of the number's sentence before it, back to the last . ! or
   // ?, 160 bytes at most: what the sentence speaks of.
   std::string_view sentence_before() const;
@@ -217,7 +220,7 @@ class NumberContext {
   mutable std::optional<bool> predicative_;
   mutable std::optional<std::string> word_before_;
   mutable std::optional<std::optional<Gender>> elided_, listed_, acronym_;
-  mutable std::optional<std::optional<ListedClock>> listed_clock_;
+  mutable std::optional<std::optional<ClockBefore>> listed_clock_, dotted_span_start_;
 };
 
 // One line of the record, fields in a fixed order, those at their default

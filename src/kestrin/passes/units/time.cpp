@@ -74,16 +74,15 @@ KESTRIN_REGEX(LAP_TIME, compile(R"((^|[^\dA-Za-z:.,])([+−-]?)(?:(\d{1,2}):)?(\
 KESTRIN_REGEX(DOTTED_CLOCK,
               compile(R"(((?:^|[^А-Яа-яЄєІіЇїҐґ])(?:О|о|Об|об|З|з|Із|із|Від|від|До|до|Після|після|Близько|близько)"
                       R"(|Станом\s+на|станом\s+на|На|на)\s+)(\d{1,2})\.([0-5]\d)(?!\d|[.,]\d))" + unit_after({HOUR_WORDS})))
-// The other end of a span of dotted clock times: after the one read
-// ("з 13.10 до 15.00": " до 15.00"), and before it ("з 13.10 до ").
+// The other end of a span of dotted clock times after the one read ("з
+// 13.10 до 15.00": " до 15.00"); the one before it ("з 13.10 до ") is the
+// record's dotted_span_start.
 KESTRIN_REGEX(DOTTED_SPAN_END, compile(R"(^\s*(?:до|по|-|–|—)\s*(\d{1,2})\.([0-5]\d)(?!\d|[.,]\d))"))
 // The other end of a span already read out as a number ("з 2.50 до трьох
 // цілих …").
 KESTRIN_REGEX(SPAN_WORD_AHEAD,
               compile(R"(^\s*(?:до|по|-|–|—)\s*(?:нул|одн|один|дв|три|трь|чотир|п'ят|шіст|шест|сім|сем|вісім)"
                       R"(|восьм|дев'ят|десят|сорок|дев'яност|сто|ста|тисяч))"))
-KESTRIN_REGEX(DOTTED_SPAN_START,
-              compile(R"((?:^|[^А-Яа-яЄєІіЇїҐґ])(?:З|з|Із|із|Від|від)\s+(\d{1,2})\.([0-5]\d)\s*(?:до|по|-|–|—)\s*$)"))
 KESTRIN_REGEX(RATIO, compile(R"((^|[^\dA-Za-z:])(\d+):(\d+)(?![\d:]))"))
 // Scores with a space after the colon: a series of them ("3: 6, 6: 2") or
 // one after the word for a score. Group 1 left context, 2 the series.
@@ -325,13 +324,11 @@ DottedPartner dotted_partner(const Match& m) {
     partner = {true, plainly_clock(parse_u64(e[1]), parse_u64(e[2])), m.end() + e.end()};
   });
   if (partner.found) return partner;
-  const std::size_t hour_start = m.start(2);
-  std::size_t from = hour_start > 40 ? hour_start - 40 : 0;
-  while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
-  each(text.substr(from, hour_start - from), DOTTED_SPAN_START(), [&](const Match& s) {
+  const NumberContext number(text.substr(0, m.start(2)), {});
+  if (const std::optional<ClockBefore>& start = number.dotted_span_start()) {
     partner.found = true;
-    partner.clock = plainly_clock(parse_u64(s[1]), parse_u64(s[2]));
-  });
+    partner.clock = plainly_clock(start->hour, start->minutes);
+  }
   return partner;
 }
 
