@@ -104,4 +104,29 @@ TEST(NumberContext, GoverningWordIsTheWalkOverTheWord) {
   }
 }
 
+// The stretch of the sentence before a number starts after the sentence's
+// last mark, goes back no further than its length, and never starts inside
+// a character.
+TEST(NumberContext, SentenceBeforeIsTheSentencesStretch) {
+  struct Row {
+    std::string before, stretch;
+  };
+  std::string long_text;
+  for (int i = 0; i < 200; ++i) long_text += "а";
+  long_text += " x ";
+  const Row ROWS[] = {
+      {"Тиск високий. Сьогодні ", " Сьогодні "},
+      {"Що? Тиск ", " Тиск "},
+      {"Тиск! ", " "},
+      {"тиск ", "тиск "},
+      {"", ""},
+      // 403 bytes: 160 back lands inside a letter of two bytes, the stretch
+      // opens with that letter
+      {long_text, long_text.substr(long_text.size() - 161)},
+  };
+  for (const Row& row : ROWS) {
+    EXPECT_EQ(kestrin::NumberContext(row.before, {}).sentence_before(), row.stretch) << row.before;
+  }
+}
+
 }  // namespace

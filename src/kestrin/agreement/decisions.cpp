@@ -388,7 +388,108 @@ Case years_case(const NumberContext& context) {
   return context.after_mark() ? Case::nom : Case::gen;
 }
 
+// --- the units family ----------------------------------------------------------
+
+// Ask::signed_measure: the case a governing word asks of a number with a
+// sign or unit that reads in every case (%, ‰, °C): the word's own case when
+// no noun follows it, the genitive where a span starts, the distributive по
+// (of a whole number), and the accusative of на; after a verb the case of
+// its object for a decimal.
+std::optional<Case> signed_measure_case(const NumberContext& context, const Asked& asked) {
+  const std::optional<Governor>& governor = context.left().governor;
+  if (!governor || governor->size == 0) return std::nullopt;
+  // становитиме плюс одну цілу: a decimal object; a whole one (masculine)
+  // reads alike in the nominative and the accusative; a verb whose object is
+  // a genitive or an instrumental asks it of any (бракує п'яти відсотків).
+  if (governor->cue == Cue::verb) {
+    const Case first = governor->cases[0];
+    if (first != Case::nom && first != Case::acc) return first;
+    return asked.decimal ? amount_case(context, false, 0) : std::nullopt;
+  }
+  if (governor->cue == Cue::span && context.right().span()) return Case::gen;
+  if (governor->cue == Cue::distributive) {
+    if (asked.decimal) return std::nullopt;
+    return plural_class(asked.n) == PluralClass::one ? Case::loc : Case::acc;
+  }
+  // у 46 % особин: the genitive of persons; у 95 % випадків: the locative.
+  if (governor->cue == Cue::possession) {
+    const NounPhrase& phrase = context.right().noun();
+    if (phrase.guess.empty() || phrase.guess.unit || phrase.abbreviation || phrase.foreign) {
+      return std::nullopt;
+    }
+    if (phrase.animate) return Case::gen;
+    for (const NounReading& reading : phrase.guess) {
+      if (reading.plural && (reading.cases & case_bit(Case::gen))) return Case::loc;
+    }
+    return std::nullopt;
+  }
+  if (governor->alone) return governor->alone;
+  if (governor->cases[0] == Case::acc) return Case::acc;
+  return std::nullopt;
+}
+
+// Ask::scaled: a governing word of one case gives it whatever follows; a
+// decimal, and a count after a verb, take the case of an amount. Nothing
+// when no governing word stands there or the context leaves the case open.
+std::optional<Case> scaled_case(const NumberContext& context, const Asked& asked) {
+  if (asked.decimal) return amount_case(context, false, asked.lead);
+  const std::optional<Governor>& governor = context.left().governor;
+  if (!governor) return amount_case(context, false, asked.lead);  // a verb before a preposition's phrase
+  if (governor->size == 0) return std::nullopt;
+  // A verb's object, and money after a noun of price ("Ціна 5 тис. грн": the
+  // price, in the nominative), are the amount's question to answer.
+  if (governor->cue == Cue::verb || governor->price) return amount_case(context, false, asked.lead);
+  const std::optional<Case> agreed = governed_case(*governor, 1'000'000, context);
+  if (agreed) return agreed;
+  // A unit after the scale reads in any case: the governing word's first one.
+  if (governor->size > 1 && !context.right().noun().guess.unit) return std::nullopt;
+  return governor->cases[0];
+}
+
+// Prepositions that take a span of time, never a time of day: "за 3:58",
+// "через 1:30", "протягом 2:15".
+bool span_preposition(std::string_view word) {
+  for (std::string_view span : {"за", "через", "протягом", "упродовж", "впродовж", "понад", "без"}) {
+    if (word == span) return true;
+  }
+  return false;
+}
+
+// Ask::clock_time: о/об the locative, з, від, до, після, близько the
+// genitive, на and станом на the accusative, перед and між the
+// instrumental (for a time on the full hour); nothing after any other word.
+std::optional<Case> clock_time_case(const NumberContext& context, std::uint64_t minutes) {
+  const std::string& word = context.word_before();
+  if (word == "о" || word == "об") return Case::loc;
+  const std::optional<Governor> governor = context.direct();
+  if (!governor || !governs_clock_time(*governor) || span_preposition(word)) return std::nullopt;
+  const Case c = governor->cases[0];
+  if (c == Case::gen || c == Case::acc) return c;
+  if (c == Case::ins && minutes == 0) return c;
+  return std::nullopt;
+}
+
+// Ask::listed_clock: a later member of a list of clock times after one
+// governing word ("о 17:00 або 18:00", "між 10:00 та 16:00", "о 9:00, 12:00
+// і 15:00") takes the case of the first member, the one that follows that
+// word; eight members back at most.
+std::optional<Case> listed_clock_case(const NumberContext& context) {
+  std::string_view text = context.before();
+  std::optional<ClockBefore> earlier = context.listed_clock();
+  for (int member = 1; earlier; ++member) {
+    text = text.substr(0, earlier->start);
+    if (const std::optional<Case> c = clock_time_case(NumberContext(last_part(text), {}), earlier->minutes)) return c;
+    if (member == 8) break;
+    earlier = NumberContext(text, {}).listed_clock();
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+bool governs_clock_time(const Governor& governor) {
+  return governor.size != 0 && governor.cue != Cue::verb && governor.cue != Cue::frame;
+}
 
 std::optional<Case> case_of_cue(const NumberContext& context, Ask ask, const Asked& asked) {
   switch (ask) {
@@ -444,6 +545,33 @@ std::optional<Case> case_of_cue(const NumberContext& context, Ask ask, const Ask
       if (c == Case::loc && (lower == "на" || ((lower == "у" || lower == "в") && context.direction()))) return Case::acc;
       if (lower == "з" || lower == "із" || lower == "зі") return context.direction() ? Case::gen : Case::ins;
       return c;
+    }
+    // The units family.
+    case Ask::signed_measure: return signed_measure_case(context, asked);
+    case Ask::scaled: return scaled_case(context, asked);
+    case Ask::clock_time: return clock_time_case(context, asked.minutes);
+    case Ask::listed_clock: return listed_clock_case(context);
+    case Ask::time_span: {
+      // "до двох хвилин", "за дві хвилини": the genitive or the accusative
+      // a preposition asks for; nothing after a verb or another word.
+      const std::optional<Governor> governor = context.direct();
+      if (!governor || governor->size == 0 || governor->cue == Cue::verb) return std::nullopt;
+      const Case c = governor->cases[0];
+      return c == Case::gen || c == Case::acc ? std::optional<Case>(c) : std::nullopt;
+    }
+    case Ask::pressure: {
+      // "до ста п'ятдесяти на дев'яносто": the case of a preposition, the
+      // genitive where it starts a span.
+      const std::optional<Governor> governor = context.direct();
+      if (!governor || governor->size == 0 || governor->cue == Cue::verb || governor->cue == Cue::frame) {
+        return std::nullopt;
+      }
+      return governor->cue == Cue::span ? Case::gen : governor->cases[0];
+    }
+    case Ask::times: {
+      // "до 3 разів на день": the case a governing word asks of the count.
+      const std::optional<Governor> governor = context.direct();
+      return governor && governor->cue != Cue::verb ? governed_case(*governor, asked.n, context) : std::nullopt;
     }
   }
   return std::nullopt;

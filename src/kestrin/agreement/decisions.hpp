@@ -28,14 +28,27 @@ enum class Ask : std::uint8_t {
   years,       // years before their plural noun, the context's `after` (1990-1995 рр., 2004 і 2005 років)
   // abbreviations
   acronym,           // the name an acronym stands for after a governing word that is no verb (у НБУ, на ЗСУ, з МВФ)
+  // The units family: measures, scaled amounts, clock times and spans, pressures, counts of times.
+  signed_measure,    // a number before a sign or unit that reads in every case (%, ‰, °C), by the governor any path gives
+  scaled,            // a number before a scale word (тис., млн), whose noun after counts as after a round million
+  clock_time,        // a time of day after о/об or a preposition of time (`minutes` past the hour)
+  listed_clock,      // a later time of day of a list after one governing word: the case of an earlier member
+  time_span,         // hours, minutes and seconds as a span: the genitive or accusative of a preposition
+  pressure,          // the upper value of a blood pressure after a preposition
+  times,             // a count of times (3 рази), after the governing words right before it that are no verb
 };
 
 // What a question knows of the number besides its context: the count, the
-// whole count of an amount (`lead`), whether the amount is a fraction.
+// whole count of an amount (`lead`), whether the amount is a fraction, the
+// minutes of a clock time, whether the number is a decimal.
 struct Asked {
   std::uint64_t n = 0;
   std::uint64_t lead = 0;
   bool fraction = false;
+  // The units family: the minutes of a clock time past its hour; whether
+  // the number holds a decimal mark.
+  std::uint64_t minutes = 0;
+  bool decimal = false;
 };
 
 // The case the context asks of the number for the question `ask`; nothing
@@ -46,6 +59,11 @@ std::optional<Case> case_of_cue(const NumberContext& context, Ask ask, const Ask
 // близько, по): a reading may put no "від … до" of its own after it. A verb
 // and a noun that frames an amount (у межах, на відстані) leave room for one.
 bool governs_range(const Governor& governor);
+
+// Whether a governing word can put a time of day in its case: a word of
+// its own cases (a preposition), no verb and no noun whose object a count
+// would be ("прибуття 9:28" labels the time, in the nominative).
+bool governs_clock_time(const Governor& governor);
 
 // --- the answers ---------------------------------------------------------------
 

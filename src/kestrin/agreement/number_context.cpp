@@ -12,6 +12,7 @@
 #include "kestrin/internal_error.hpp"
 #include "kestrin/morphology.hpp"
 #include "kestrin/numbers.hpp"
+#include "kestrin/re.hpp"
 #include "kestrin/text.hpp"
 
 namespace kestrin {
@@ -32,11 +33,14 @@ enum class Boundary : std::uint8_t {
   sentence_token,  // an amount whose words were left out: back to ! ? or a sentence's full stop, in tokens
   sentence_mark,   // a copula's predicate noun: back to . ! ? ; :
   clause_counts,   // the last count with a noun of its own: back to . ! ? ; :, in counts and words
+  clock_bytes,     // a clock time of a list with its joining word, in bytes
+  span_bytes,      // a dotted clock time that opens a span with its preposition, in bytes
+  sentence_bytes,  // the stretch of the sentence before a number: back to . ! ?, in bytes
 };
 
 struct BoundaryRule {
   Boundary boundary;
-  std::size_t limit;       // words, tokens or counts
+  std::size_t limit;       // words, tokens, counts or bytes
   std::string_view marks;  // the marks that end the stretch, for the walks that stop at a mark
 };
 
@@ -48,6 +52,9 @@ constexpr BoundaryRule BOUNDARIES[] = {
     {Boundary::sentence_token, 20, ""},
     {Boundary::sentence_mark, 30, ".!?;:"},
     {Boundary::clause_counts, 12, ".!?;:"},
+    {Boundary::clock_bytes, 48, ""},
+    {Boundary::span_bytes, 40, ""},
+    {Boundary::sentence_bytes, 160, ".!?"},
 };
 
 constexpr const BoundaryRule& rule_of(Boundary boundary) {
@@ -826,6 +833,41 @@ Reach reach_of(const Governor& governor, std::string_view before) {
   return Reach::preposition;
 }
 
+namespace {
+
+// A clock time written just before the end of the text, with the comma or
+// joining word that adds the next member of a list ("о 17:00 або ", "між
+// 10:00 та "). Groups 1 hours, 2 minutes.
+KESTRIN_REGEX(LIST_CLOCK_BEFORE,
+              compile(R"((?:^|[^\d:])(\d{1,2}):([0-5]\d)(?:\s*,\s*|\s*,?\s+(?:і|й|та|або|чи)\s+)$)"))
+// A dotted clock time after з or від, and the word or dash that goes on to
+// the other end of its span, just before the end of the text ("з 13.10 до
+// "). Groups 1 hour, 2 minutes.
+KESTRIN_REGEX(DOTTED_SPAN_START,
+              compile(R"((?:^|[^А-Яа-яЄєІіЇїҐґ])(?:З|з|Із|із|Від|від)\s+(\d{1,2})\.([0-5]\d)\s*(?:до|по|-|–|—)\s*$)"))
+
+// The start of the last `bytes` bytes of `text`, moved back to a
+// character's start.
+std::size_t bytes_back(std::string_view text, std::size_t bytes) {
+  std::size_t from = text.size() > bytes ? text.size() - bytes : 0;
+  while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
+  return from;
+}
+
+// The clock time that `pattern` finds at the end of `before`, looked for in
+// its last bytes (the boundary's limit): a clock time and the words that
+// join it to the next are short.
+std::optional<ClockBefore> clock_at_end(std::string_view before, const Regex& pattern, Boundary boundary) {
+  const std::size_t from = bytes_back(before, limit(boundary));
+  std::optional<ClockBefore> found;
+  each(before.substr(from), pattern, [&](const Match& l) {
+    found = ClockBefore{from + l.start(1), parse_u64(l[1]), parse_u64(l[2])};
+  });
+  return found;
+}
+
+}  // namespace
+
 // --- the record ---------------------------------------------------------------
 
 const LeftOfNumber& NumberContext::left() const {
@@ -872,6 +914,29 @@ std::optional<Gender> NumberContext::listed_gender() const {
 std::optional<Gender> NumberContext::acronym_gender() const {
   if (!acronym_) acronym_ = defined_acronym_gender(before_, after());
   return *acronym_;
+}
+
+const std::optional<ClockBefore>& NumberContext::listed_clock() const {
+  if (!listed_clock_) listed_clock_ = clock_at_end(before_, LIST_CLOCK_BEFORE(), Boundary::clock_bytes);
+  return *listed_clock_;
+}
+
+const std::optional<ClockBefore>& NumberContext::dotted_span_start() const {
+  if (!dotted_span_start_) dotted_span_start_ = clock_at_end(before_, DOTTED_SPAN_START(), Boundary::span_bytes);
+  return *dotted_span_start_;
+}
+
+std::string_view NumberContext::sentence_before() const {
+  std::string_view back = before_.substr(bytes_back(before_, limit(Boundary::sentence_bytes)));
+  const std::size_t stop = back.find_last_of(rule_of(Boundary::sentence_bytes).marks);
+  if (stop != std::string_view::npos) back.remove_prefix(stop + 1);
+  return back;
+}
+
+bool NumberContext::latin_word_before() const {
+  std::size_t end = before_.size();
+  while (end > 0 && (before_[end - 1] == ' ' || before_[end - 1] == '\t')) --end;
+  return end < before_.size() && is_ascii_letter(static_cast<unsigned char>(before_[end - 1]));
 }
 
 namespace {
@@ -972,6 +1037,15 @@ std::string describe(const NumberContext& context) {
   if (const std::optional<Gender> gender = context.elided_gender()) out.append(" elided=").push_back(gender_letter(*gender));
   if (const std::optional<Gender> gender = context.listed_gender()) out.append(" listed=").push_back(gender_letter(*gender));
   if (const std::optional<Gender> gender = context.acronym_gender()) out.append(" acronym=").push_back(gender_letter(*gender));
+  append_flag(out, context.latin_word_before(), "latin_word");
+  if (const std::optional<ClockBefore>& clock = context.listed_clock()) {
+    const std::size_t end = before.find(':', clock->start) + 3;
+    out.append(" listed_clock=").append(before.substr(clock->start, end - clock->start));
+  }
+  if (const std::optional<ClockBefore>& clock = context.dotted_span_start()) {
+    const std::size_t end = before.find('.', clock->start) + 3;
+    out.append(" span_start=").append(before.substr(clock->start, end - clock->start));
+  }
   const RightOfNumber& right = context.right();
   const NounPhrase& noun = right.noun();
   if (!noun.guess.empty()) {

@@ -161,6 +161,14 @@ class RightOfNumber {
   mutable std::optional<std::optional<std::size_t>> joined_;
 };
 
+// A clock time written before a later one: where its hour starts, its
+// hour and its minutes.
+struct ClockBefore {
+  std::size_t start = 0;
+  std::uint64_t hour = 0;
+  std::uint64_t minutes = 0;
+};
+
 // The context of one number: `before` and `after` are the text up to it and
 // the text after it as its reader has them (the reader's view is never
 // widened or narrowed). Each part is read on its first question and kept,
@@ -231,6 +239,19 @@ class NumberContext {
   // tabs: it opens its text or follows a mark, a bracket or a digit.
   bool after_mark() const;
 
+  // The clock time of a list right before this one, where the number is a
+  // time of day, with the comma or the joining word that adds this one ("о
+  // 17:00 або ", "між 10:00 та ").
+  const std::optional<ClockBefore>& listed_clock() const;
+  // The dotted clock time that opens a span this one closes ("з 13.10 до ").
+  const std::optional<ClockBefore>& dotted_span_start() const;
+  // The stretch of the number's sentence before it, back to the last . ! or
+  // ?, 160 bytes at most: what the sentence speaks of.
+  std::string_view sentence_before() const;
+  // A Latin letter ends the word right before the number, spaces or tabs
+  // between: the number belongs to a name (Ryzen 5/7).
+  bool latin_word_before() const;
+
   const RightOfNumber& right() const { return right_; }
 
  private:
@@ -244,6 +265,7 @@ class NumberContext {
   mutable std::optional<std::optional<Gender>> elided_, listed_, acronym_;
   mutable std::optional<Frame> frame_;
   mutable std::optional<bool> opens_subject_, parenthesised_, after_mark_;
+  mutable std::optional<std::optional<ClockBefore>> listed_clock_, dotted_span_start_;
 };
 
 // One line of the record, fields in a fixed order, those at their default

@@ -99,7 +99,8 @@ KESTRIN_REGEX(PLAIN_FRACTION, compile(R"((?<!№)(?<!№ )(^|[^\d.,/\-№]|(?<!\
 
 // The case the words around a fraction at text[start, end) ask of it.
 Case fraction_case(std::string_view text, std::size_t start, std::size_t end, std::uint64_t lead) {
-  return amount_case(text.substr(0, start), text.substr(end), true, lead).value_or(Case::nom);
+  const NumberContext context(text.substr(0, start), text.substr(end));
+  return case_of_cue(context, Ask::amount, {.lead = lead, .fraction = true}).value_or(Case::nom);
 }
 
 // A whole number and the fraction, with a unit or without, in the case of
@@ -218,15 +219,15 @@ void read_plain_fraction(const Match& m, std::string_view before, std::string_vi
   // "Ryzen 5/7": the numbers after a Latin model name are alternatives,
   // said one after the other; the slash is not spoken.
   const std::string context = joined({last_part(before), m[1]});
-  std::size_t end = context.size();
-  while (end > 0 && (context[end - 1] == ' ' || context[end - 1] == '\t')) --end;
-  if (m[2].empty() && end < context.size() && is_ascii_letter(static_cast<unsigned char>(context[end - 1]))) {
+  if (m[2].empty() && NumberContext(context, {}).latin_word_before()) {
     ((out += number_to_words(*numerator)) += ' ') += number_to_words(*denominator);
     return;
   }
   out += sign_word(m[2]);
   const std::optional<Case> c =
-      m[2].empty() ? amount_case(m.text().substr(0, m.start(2)), after, true, *numerator) : std::nullopt;
+      m[2].empty() ? case_of_cue(NumberContext(m.text().substr(0, m.start(2)), after), Ask::amount,
+                                 {.lead = *numerator, .fraction = true})
+                   : std::nullopt;
   out += fraction_words(*numerator, *denominator, c.value_or(Case::nom));
 }
 

@@ -388,7 +388,8 @@ void read_bare_unit(const Match& m, std::string& out) {
   }
   if (unit && m[2] == KILOMETRE_POST && m[3].empty() && number_follows(m.text(), m.end())) {
     // in the case the word before asks for: "на км 35" -> "на кілометрі тридцять п'ять"
-    const Case c = noun_case_after(m.text().substr(0, m.start(2))).value_or(Case::nom);
+    const Case c =
+        case_of_cue(NumberContext(m.text().substr(0, m.start(2)), {}), Ask::abbreviated_noun).value_or(Case::nom);
     const WordForms* forms = readers::ABBREVIATION_FORMS().find(unit->one);
     out += m[1];
     out += forms ? forms->singular[static_cast<std::size_t>(c)] : unit->one;

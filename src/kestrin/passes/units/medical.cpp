@@ -75,7 +75,8 @@ std::string read_concentration(const Match& m) {
   // and the unit in that case.
   const std::string_view written = m.text().substr(m.start(3), m.end(4) - m.start(3));
   if (readers::MEASUREMENTS().find(written) != nullptr) {
-    const std::optional<Case> c = case_before_sign(m.text().substr(0, m.start(2)), m[2], m.text().substr(m.end()));
+    const NumberContext context(m.text().substr(0, m.start(2)), m.text().substr(m.end()));
+    const std::optional<Case> c = case_before_sign(context, m[2]);
     if (c && c != Case::nom) return std::string(m.str());
   }
   return std::string(m[1]) + read_measurement_quantity(m[2], *amount_unit) + " на " +
@@ -86,11 +87,7 @@ std::string read_concentration(const Match& m) {
 // before it asks for ("до ста п'ятдесяти на дев'яносто"), the lower after
 // "на" as written.
 std::string pressure_values(std::string_view before, std::string_view upper, std::string_view lower) {
-  const std::optional<Governor> governor = governor_before(before);
-  Case c = Case::nom;
-  if (governor && governor->size != 0 && governor->cue != Cue::verb && governor->cue != Cue::frame) {
-    c = governor->cue == Cue::span ? Case::gen : governor->cases[0];
-  }
+  const Case c = case_of_cue(NumberContext(before, {}), Ask::pressure).value_or(Case::nom);
   return count_words(parse_u64(upper), c, Gender::masculine) + " на " + number_to_words(parse_u64(lower));
 }
 
@@ -104,12 +101,7 @@ std::string read_pressure(const Match& m) {
 
 // Whether the sentence before `at` speaks of pressure.
 bool pressure_sentence(std::string_view text, std::size_t at) {
-  std::size_t start = at > 160 ? at - 160 : 0;
-  while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-  std::string_view back = text.substr(start, at - start);
-  const std::size_t stop = back.find_last_of(".!?");
-  if (stop != std::string_view::npos) back.remove_prefix(stop + 1);
-  return is_match(back, PRESSURE_WORD());
+  return is_match(NumberContext(text.substr(0, at), {}).sentence_before(), PRESSURE_WORD());
 }
 
 // "тиск 140/90" -> "тиск сто сорок на дев'яносто": a systolic value above
@@ -144,7 +136,7 @@ void read_governed_temperature(std::string_view text, const Match& m, std::strin
   const std::optional<TemperatureScale> scale = temperature_scale(m[3]);
   const std::optional<Case> c =
       scale && !glued_code(m, 2, 3)
-          ? case_before_sign(text.substr(0, m.start(2)), m[2], text.substr(m.end(0)))
+          ? case_before_sign(NumberContext(text.substr(0, m.start(2)), text.substr(m.end(0))), m[2])
           : std::nullopt;
   std::optional<std::string> quantity;
   if (c == Case::gen) {
@@ -195,10 +187,8 @@ std::string read_plain_temperature(const Match& m) {
 std::string read_frequency(std::string_view text, const Match& m) {
   const std::optional<uint64_t> count = parse_digits(m[2]);
   if (!count) return std::string(m.str());
-  const std::optional<Governor> governor = governor_before(text.substr(0, m.start(2)));
-  std::optional<Case> c = governor && governor->cue != Cue::verb
-                              ? governed_case(*governor, *count, text.substr(m.end(2)))
-                              : std::nullopt;
+  std::optional<Case> c =
+      case_of_cue(NumberContext(text.substr(0, m.start(2)), text.substr(m.end(2))), Ask::times, {.n = *count});
   std::optional<std::string> noun =
       c ? counted_form("раз", "рази", "разів", "разу", Gender::masculine, *count, *c) : std::nullopt;
   if (!noun) {

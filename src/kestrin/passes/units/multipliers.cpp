@@ -34,27 +34,6 @@ namespace {
 
 using namespace units;
 
-// The case the words before a number (with a scale word after it) ask, for
-// a number whose noun after it counts as after a round million: a governing
-// word of one case gives it whatever follows; a decimal, and a count after
-// a verb, take the case of an amount. Nothing when no governing word stands
-// there or the context leaves the case open.
-std::optional<Case> governing_case(std::string_view before, std::string_view after, std::string_view number) {
-  const std::uint64_t lead = parse_digits(number.substr(0, number.find_first_of(",."))).value_or(0);
-  if (has_decimal_mark(number)) return amount_case(before, after, false, lead);
-  const std::optional<Governor> governor = amount_governor(before);
-  if (!governor) return amount_case(before, after, false, lead);  // a verb before a preposition's phrase
-  if (governor->size == 0) return std::nullopt;
-  // A verb's object, and money after a noun of price ("Ціна 5 тис. грн": the
-  // price, in the nominative), are amount_case's to tell.
-  if (governor->cue == Cue::verb || governor->price) return amount_case(before, after, false, lead);
-  const std::optional<Case> agreed = governed_case(*governor, 1'000'000, after);
-  if (agreed) return agreed;
-  // A unit after the scale reads in any case: the governing word's first one.
-  if (governor->size > 1 && !noun_after(after).guess.unit) return std::nullopt;
-  return governor->cases[0];
-}
-
 namespace multipliers {
 
 // The scale word in its six cases (nom, gen, dat, acc, ins, loc), singular
@@ -168,7 +147,12 @@ std::string_view text_before(const Match& match) { return match.text().substr(0,
 
 void read_governed(const Match& match, std::string_view, std::string_view after, std::string& out) {
   const Multiplier* m = find_multiplier(match[2]);
-  const std::optional<Case> c = m ? governing_case(text_before(match), after, match[1]) : std::nullopt;
+  const std::string_view number = match[1];
+  // The noun after the scale word counts as after a round million.
+  const Asked asked{.lead = parse_digits(number.substr(0, number.find_first_of(",."))).value_or(0),
+                    .decimal = has_decimal_mark(number)};
+  const std::optional<Case> c =
+      m ? case_of_cue(NumberContext(text_before(match), after), Ask::scaled, asked) : std::nullopt;
   const std::optional<std::string> words = c ? number_in_case(match[1], *c, m->feminine) : std::nullopt;
   if (!words) {
     out.append(match.str());
@@ -193,11 +177,12 @@ void read_thousands_and_rest(const Match& match, std::string_view, std::string_v
   const std::uint64_t n = *thousands * 1000 + *rest;
   // Money after it ("552 тис. 446 грн"): one amount in digits, for the
   // currency pass to read with its word.
-  if (money_follows(after)) {
+  const NumberContext context(text_before(match), after);
+  if (context.right().money()) {
     out.append(std::to_string(n));
     return;
   }
-  const std::optional<Agreement> agreement = count_agreement(text_before(match), n, after);
+  const std::optional<Agreement> agreement = count_agreement(context, n);
   const Case c = agreement ? agreement->grammatical_case : Case::nom;
   const Gender gender = agreement ? agreement->gender : Gender::masculine;
   out.append(count_words(*thousands, c, Gender::feminine))

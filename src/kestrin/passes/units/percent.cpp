@@ -74,7 +74,7 @@ std::optional<std::string> share_number(std::string_view number, Case c) {
 // ("до 1%" -> "до одного відсотка", "при 5 %" -> "при п'яти відсотках");
 // "проміле" does not change.
 void read_governed_share(std::string_view text, const Match& m, std::string& out) {
-  const std::optional<Case> c = case_before_sign(text.substr(0, m.start(2)), m[2], text.substr(m.end(0)));
+  const std::optional<Case> c = case_before_sign(NumberContext(text.substr(0, m.start(2)), text.substr(m.end(0))), m[2]);
   const std::optional<std::string> words = c ? share_number(m[2], *c) : std::nullopt;
   if (!words) {
     out += m.str();
@@ -162,7 +162,7 @@ std::optional<std::string> percent_adjective(std::string_view before, const Matc
     if (!word.ends_with(row.written)) continue;
     // After a governing word only an oblique adjective of a case it governs
     // ("у 10 % нейтральному розчині"); "на 100 % оплачене" is an amount.
-    const std::optional<Governor> governor = governor_before(before);
+    const std::optional<Governor> governor = NumberContext(before, after).direct();
     if (governor && governor->cue != Cue::verb) {
       bool governs = false;
       for (std::size_t i = 0; i < governor->size; ++i) governs |= governor->cases[i] == row.grammatical_case;

@@ -53,39 +53,9 @@ std::string_view without_sign(std::string_view number) {
   return number;
 }
 
-std::optional<Case> case_before_sign(std::string_view before, std::string_view number,
-                                     std::string_view after) {
-  const std::optional<Governor> governor = amount_governor(before);
-  if (!governor || governor->size == 0) return std::nullopt;
-  // становитиме плюс одну цілу: a decimal object; a whole one (masculine)
-  // reads alike in the nominative and the accusative; a verb whose object is
-  // a genitive or an instrumental asks it of any (бракує п'яти відсотків).
-  if (governor->cue == Cue::verb) {
-    const Case first = governor->cases[0];
-    if (first != Case::nom && first != Case::acc) return first;
-    return has_decimal_mark(number) ? amount_case(before, after) : std::nullopt;
-  }
-  if (governor->cue == Cue::span && starts_span(after)) return Case::gen;
-  if (governor->cue == Cue::distributive) {
-    if (has_decimal_mark(number)) return std::nullopt;
-    const std::optional<uint64_t> n = parse_digits(without_sign(number));
-    return n && plural_class(*n) == PluralClass::one ? Case::loc : Case::acc;
-  }
-  // у 46 % особин: the genitive of persons; у 95 % випадків: the locative.
-  if (governor->cue == Cue::possession) {
-    const NounPhrase phrase = noun_after(after);
-    if (phrase.guess.empty() || phrase.guess.unit || phrase.abbreviation || phrase.foreign) {
-      return std::nullopt;
-    }
-    if (phrase.animate) return Case::gen;
-    for (const NounReading& reading : phrase.guess) {
-      if (reading.plural && (reading.cases & case_bit(Case::gen))) return Case::loc;
-    }
-    return std::nullopt;
-  }
-  if (governor->alone) return governor->alone;
-  if (governor->cases[0] == Case::acc) return Case::acc;
-  return std::nullopt;
+std::optional<Case> case_before_sign(const NumberContext& context, std::string_view number) {
+  return case_of_cue(context, Ask::signed_measure,
+                     {.n = parse_digits(without_sign(number)).value_or(0), .decimal = has_decimal_mark(number)});
 }
 
 const Unit* find_unit(std::string_view key) { return readers::MEASUREMENTS().find(key); }

@@ -66,11 +66,6 @@ KESTRIN_REGEX(HM, compile(R"((^|[^\dA-Za-z:])(\d{1,2}):([0-5]\d)(?![\d:]))" + un
 // 7 a minute word after it, said by the reading already.
 KESTRIN_REGEX(LAP_TIME, compile(R"((^|[^\dA-Za-z:.,])([+−-]?)(?:(\d{1,2}):)?(\d{1,2}):([0-5]\d)[.,](\d{1,3})(?![\d:]|[.,]\d))" +
                                 unit_after({MINUTE_WORDS})))
-// A clock time written just before the end of the text, with the comma or
-// joining word that adds the next member of a list ("о 17:00 або ", "між
-// 10:00 та "). Groups 1 hours, 2 minutes.
-KESTRIN_REGEX(LIST_CLOCK_BEFORE,
-              compile(R"((?:^|[^\d:])(\d{1,2}):([0-5]\d)(?:\s*,\s*|\s*,?\s+(?:і|й|та|або|чи)\s+)$)"))
 // "об 11.30", "з 13.10 до 15.00", "станом на 12.00": after a word that
 // governs a clock time a full stop between the hour and two digits of
 // minutes marks a clock time, not a decimal. Groups 1 the text before the
@@ -79,16 +74,15 @@ KESTRIN_REGEX(LIST_CLOCK_BEFORE,
 KESTRIN_REGEX(DOTTED_CLOCK,
               compile(R"(((?:^|[^А-Яа-яЄєІіЇїҐґ])(?:О|о|Об|об|З|з|Із|із|Від|від|До|до|Після|після|Близько|близько)"
                       R"(|Станом\s+на|станом\s+на|На|на)\s+)(\d{1,2})\.([0-5]\d)(?!\d|[.,]\d))" + unit_after({HOUR_WORDS})))
-// The other end of a span of dotted clock times: after the one read
-// ("з 13.10 до 15.00": " до 15.00"), and before it ("з 13.10 до ").
+// The other end of a span of dotted clock times after the one read ("з
+// 13.10 до 15.00": " до 15.00"); the one before it ("з 13.10 до ") is the
+// record's dotted_span_start.
 KESTRIN_REGEX(DOTTED_SPAN_END, compile(R"(^\s*(?:до|по|-|–|—)\s*(\d{1,2})\.([0-5]\d)(?!\d|[.,]\d))"))
 // The other end of a span already read out as a number ("з 2.50 до трьох
 // цілих …").
 KESTRIN_REGEX(SPAN_WORD_AHEAD,
               compile(R"(^\s*(?:до|по|-|–|—)\s*(?:нул|одн|один|дв|три|трь|чотир|п'ят|шіст|шест|сім|сем|вісім)"
                       R"(|восьм|дев'ят|десят|сорок|дев'яност|сто|ста|тисяч))"))
-KESTRIN_REGEX(DOTTED_SPAN_START,
-              compile(R"((?:^|[^А-Яа-яЄєІіЇїҐґ])(?:З|з|Із|із|Від|від)\s+(\d{1,2})\.([0-5]\d)\s*(?:до|по|-|–|—)\s*$)"))
 KESTRIN_REGEX(RATIO, compile(R"((^|[^\dA-Za-z:])(\d+):(\d+)(?![\d:]))"))
 // Scores with a space after the colon: a series of them ("3: 6, 6: 2") or
 // one after the word for a score. Group 1 left context, 2 the series.
@@ -118,62 +112,22 @@ std::string clock_words(uint64_t hours, uint64_t minutes, bool has_seconds, uint
 // Whether a governing word stands before a time: a preposition, not a
 // verb or a noun whose object a count would be ("прибуття 9:28" is a label:
 // the time of day in the nominative).
-std::optional<Governor> preposition_before(std::string_view before) {
-  std::optional<Governor> governor = governor_before(before);
-  if (governor && (governor->size == 0 || governor->cue == Cue::verb || governor->cue == Cue::frame)) return std::nullopt;
-  return governor;
+bool preposition_before(const NumberContext& number) {
+  const std::optional<Governor> governor = number.direct();
+  return governor && governs_clock_time(*governor);
 }
 
-// Prepositions that take a span of time, never a time of day: "за 3:58",
-// "через 1:30", "протягом 2:15".
-bool before_span_preposition(std::string_view before) {
-  const std::string word = preceding_word(before);
-  for (std::string_view span : {"за", "через", "протягом", "упродовж", "впродовж", "понад", "без"}) {
-    if (word == span) return true;
-  }
-  return false;
-}
-
-// The case a clock time takes from the word before it: о/об the locative,
-// з, від, до, після, близько the genitive, на and станом на the accusative,
-// перед and між the instrumental (for a time on the full hour); nothing
-// after any other word.
+// The case a clock time takes from the word before it (Ask::clock_time):
+// о/об the locative, a preposition of time its case; nothing after any
+// other word.
 std::optional<Case> clock_case(std::string_view before, std::string_view prefix, uint64_t minutes = 0) {
   const std::string text = joined({last_part(before), prefix});
-  const std::string word = preceding_word(text);
-  if (word == "о" || word == "об") return Case::loc;
-  const std::optional<Governor> governor = preposition_before(text);
-  if (!governor || before_span_preposition(text)) return std::nullopt;
-  const Case c = governor->cases[0];
-  if (c == Case::gen || c == Case::acc) return c;
-  if (c == Case::ins && minutes == 0) return c;
-  return std::nullopt;
+  return case_of_cue(NumberContext(text, {}), Ask::clock_time, {.minutes = minutes});
 }
 
 // The number in group `index` when it took part; 0 otherwise.
 uint64_t optional_number(const Match& m, size_t index) {
   return m.matched(index) ? parse_u64(m[index]) : 0;
-}
-
-// The case of a clock time that is a later member of a list after one
-// governing word ("о 17:00 або 18:00", "між 10:00 та 16:00", "о 9:00, 12:00
-// і 15:00"): the case of the first member. `text` is the text before the
-// hour.
-std::optional<Case> list_clock_case(std::string_view text) {
-  for (int member = 0; member < 8; ++member) {
-    std::size_t from = text.size() > 48 ? text.size() - 48 : 0;
-    while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
-    std::optional<std::size_t> start;
-    uint64_t minutes = 0;
-    each(text.substr(from), LIST_CLOCK_BEFORE(), [&](const Match& l) {
-      start = from + l.start(1);
-      minutes = parse_u64(l[2]);
-    });
-    if (!start) return std::nullopt;
-    text = text.substr(0, *start);
-    if (std::optional<Case> c = clock_case(text, "", minutes)) return c;
-  }
-  return std::nullopt;
 }
 
 // --- spans of time: durations and race times --------------------------------------
@@ -183,23 +137,18 @@ std::optional<Case> list_clock_case(std::string_view text) {
 constexpr std::array<std::string_view, 8> LAP_CUES = {"результат", "результатом", "результату", "рекорд",
                                                       "рекордом", "часом", "відставання", "відставанням"};
 
-bool after_lap_cue(std::string_view before) {
-  const std::string word = preceding_word(before);
+bool after_lap_cue(const NumberContext& number) {
+  const std::string& word = number.word_before();
   return std::find(LAP_CUES.begin(), LAP_CUES.end(), word) != LAP_CUES.end();
 }
 
 // A word that says the time lasts: "тривав 2:15", "тривалістю 1:30".
-bool after_duration_word(std::string_view before) { return preceding_word(before).starts_with("трива"); }
+bool after_duration_word(const NumberContext& number) { return number.word_before().starts_with("трива"); }
 
-// The case a span of time takes from the word before it: the genitive or the
-// accusative a preposition asks for ("до двох хвилин", "за дві хвилини"),
-// the nominative otherwise.
-Case span_case(std::string_view before) {
-  const std::optional<Governor> governor = governor_before(before);
-  if (!governor || governor->size == 0 || governor->cue == Cue::verb) return Case::nom;
-  const Case c = governor->cases[0];
-  return c == Case::gen || c == Case::acc ? c : Case::nom;
-}
+// The case a span of time takes from the word before it (Ask::time_span):
+// the genitive or the accusative a preposition asks for ("до двох хвилин",
+// "за дві хвилини"), the nominative otherwise.
+Case span_case(const NumberContext& number) { return case_of_cue(number, Ask::time_span).value_or(Case::nom); }
 
 // A whole number of hours, minutes or seconds in case c: "сорок одну секунду".
 std::string span_part(uint64_t n, Case c, lexicon::TimeUnit unit) {
@@ -235,7 +184,8 @@ std::string read_lap_time(const Match& m, std::string_view before) {
   const uint64_t hours = optional_number(m, 3), minutes = parse_u64(m[4]);
   if (with_hours && minutes > 59) return std::string(m.str());
   const std::string_view sign = m[2];
-  const Case c = sign.empty() ? span_case(joined({last_part(before), m[1]})) : Case::nom;
+  const std::string context = joined({last_part(before), m[1]});
+  const Case c = sign.empty() ? span_case(NumberContext(context, {})) : Case::nom;
   const std::optional<std::string> seconds = decimal_seconds(m[5], m[6], c);
   if (!seconds) return std::string(m.str());
   std::string out(m[1]);
@@ -374,13 +324,11 @@ DottedPartner dotted_partner(const Match& m) {
     partner = {true, plainly_clock(parse_u64(e[1]), parse_u64(e[2])), m.end() + e.end()};
   });
   if (partner.found) return partner;
-  const std::size_t hour_start = m.start(2);
-  std::size_t from = hour_start > 40 ? hour_start - 40 : 0;
-  while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
-  each(text.substr(from, hour_start - from), DOTTED_SPAN_START(), [&](const Match& s) {
+  const NumberContext number(text.substr(0, m.start(2)), {});
+  if (const std::optional<ClockBefore>& start = number.dotted_span_start()) {
     partner.found = true;
-    partner.clock = plainly_clock(parse_u64(s[1]), parse_u64(s[2]));
-  });
+    partner.clock = plainly_clock(start->hour, start->minutes);
+  }
   return partner;
 }
 
@@ -393,13 +341,15 @@ std::string read_dotted_clock(const Match& m, std::string_view before) {
   const uint64_t hour = parse_u64(m[2]);
   const uint64_t minutes = parse_u64(m[3]);
   if (hour > 24 || (hour == 24 && minutes != 0)) return std::string(m.str());
-  const std::string word = preceding_word(m[1]);
+  const std::string context = joined({last_part(before), m[1]});
+  const NumberContext number(context, {});
+  const std::string& word = number.word_before();
   if (word == "о" || word == "об") {
     std::string out = std::string(m[1]) + clock_words(hour, minutes, false, 0, Case::loc);
     give_back_full_stop(m, out);
     return out;
   }
-  const std::optional<Case> c = clock_case(before, m[1], minutes);
+  const std::optional<Case> c = case_of_cue(number, Ask::clock_time, {.minutes = minutes});
   if (!c) return std::string(m.str());
   // After "на" alone a decimal is as likely ("на 1.50"): the full hour, or
   // an hour of two digits ("на 16.00", "на 06.45").
@@ -452,24 +402,25 @@ std::string read_hm(const Match& m, std::string_view before, ColonStyle colon_st
   const uint64_t minutes = parse_u64(m[3]);
   const std::string_view unit = m[4];
   const std::string context = joined({last_part(before), m[1]});
+  const NumberContext number(context, {});
   std::string out(m[1]);
   if (unit.starts_with("хв")) {
-    out += span_words(hour, lexicon::TimeUnit::minute, minutes, lexicon::TimeUnit::second, span_case(context));
+    out += span_words(hour, lexicon::TimeUnit::minute, minutes, lexicon::TimeUnit::second, span_case(number));
     give_back_full_stop(m, out);
     return out;
   }
   if (hour > 24 || (hour == 24 && minutes != 0)) return std::string(m.str());
-  std::optional<Case> c = clock_case(before, m[1], minutes);
-  if (!c) c = list_clock_case(m.text().substr(0, m.start(2)));
-  if (!c && unit.empty() && !after_duration_word(context) && !after_lap_cue(context) && !preposition_before(context)) {
+  std::optional<Case> c = case_of_cue(number, Ask::clock_time, {.minutes = minutes});
+  if (!c) c = case_of_cue(NumberContext(m.text().substr(0, m.start(2)), {}), Ask::listed_clock);
+  if (!c && unit.empty() && !after_duration_word(number) && !after_lap_cue(number) && !preposition_before(number)) {
     c = Case::nom;
   }
   if (c) {
     out += clock_words(hour, minutes, false, 0, c);
-  } else if (unit.empty() && after_lap_cue(context)) {
+  } else if (unit.empty() && after_lap_cue(number)) {
     out += span_words(hour, lexicon::TimeUnit::minute, minutes, lexicon::TimeUnit::second, Case::nom);
   } else {
-    out += span_words(hour, lexicon::TimeUnit::hour, minutes, lexicon::TimeUnit::minute, span_case(context));
+    out += span_words(hour, lexicon::TimeUnit::hour, minutes, lexicon::TimeUnit::minute, span_case(number));
   }
   if (!unit.empty()) give_back_full_stop(m, out);
   return out;
@@ -491,7 +442,12 @@ std::string read_spaced_scores(const Match& m, std::string_view before) {
     ++pairs;
     spaced = spaced || p.str().find(' ') != std::string_view::npos;
   });
-  if (!spaced || (pairs < 2 && !preceding_word(joined({last_part(before), m[1]})).starts_with("рахун"))) {
+  // a single pair only after the word for a score
+  const auto after_score_word = [&] {
+    const std::string context = joined({last_part(before), m[1]});
+    return NumberContext(context, {}).word_before().starts_with("рахун");
+  };
+  if (!spaced || (pairs < 2 && !after_score_word())) {
     return std::string(m.str());
   }
   return std::string(m[1]) + sub(series, SCORE_PAIR(), [](const Match& p) {

@@ -13,7 +13,7 @@
 // patterns overlap, the order of the steps decides.
 //
 // This header holds what two or more of the classes share (shared.cpp): the
-// marks and sign of a written number, the case a governing word asks of a
+// marks and sign of a written number, the case the words around ask of a
 // number with a sign or unit that reads in every case, the unit keys after a
 // number, the accusative of one unit, and the plain reading of a digit run.
 
@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "kestrin/agreement/decisions.hpp"
 #include "kestrin/cases.hpp"
 #include "kestrin/lexicon.hpp"
 
@@ -33,13 +34,10 @@ bool has_decimal_mark(std::string_view number);
 // The number without its ASCII sign ("+" or "-").
 std::string_view without_sign(std::string_view number);
 
-// The case a governing word before a number with a sign or unit that reads
-// in every case (%, ‰, °C) asks for: the word's own case when no noun follows
-// it, the genitive where a span starts, the distributive по (of a whole
-// number), and the accusative of на; after a verb the case of its object
-// for a decimal.
-// Nothing with no governing word.
-std::optional<Case> case_before_sign(std::string_view before, std::string_view number, std::string_view after);
+// The case the words around a number with a sign or unit that reads in
+// every case (%, ‰, °C) ask of it (Ask::signed_measure); nothing with no
+// governing word.
+std::optional<Case> case_before_sign(const NumberContext& context, std::string_view number);
 
 // The unit of a key of the measurement table; nothing for another text.
 const Unit* find_unit(std::string_view key);
