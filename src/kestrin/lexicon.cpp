@@ -392,6 +392,11 @@ const TimeUnitWords& time_unit(TimeUnit unit) {
   return units[static_cast<std::size_t>(unit)];
 }
 
+const std::vector<std::string_view>& LETTERED_NOUNS() {
+  static const std::vector<std::string_view> table = parse_words(embedded_table("lettered_nouns"), LETTERED_NOUNS_HEADER);
+  return table;
+}
+
 const std::vector<std::string_view>& LOWERCASE_ACRONYMS() {
   static const std::vector<std::string_view> table =
       parse_words(embedded_table("lowercase_acronyms"), LOWERCASE_ACRONYMS_HEADER);

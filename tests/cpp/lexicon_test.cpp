@@ -29,7 +29,7 @@ const std::pair<std::string_view, std::string_view> TABLES[] = {
     {"weekdays", lexicon::WEEKDAYS_HEADER},       {"scale_words", lexicon::SCALE_WORDS_HEADER},
     {"year_words", lexicon::YEAR_WORDS_HEADER},   {"section_nouns", lexicon::SECTION_NOUNS_HEADER},
     {"numbered_nouns", lexicon::NUMBERED_NOUNS_HEADER}, {"ordinal_triggers", lexicon::ORDINAL_TRIGGERS_HEADER},
-    {"function_words", lexicon::FUNCTION_WORDS_HEADER}};
+    {"function_words", lexicon::FUNCTION_WORDS_HEADER}, {"lettered_nouns", lexicon::LETTERED_NOUNS_HEADER}};
 
 std::string gender_letter(Gender g) {
   return g == Gender::feminine ? "f" : g == Gender::neuter ? "n" : "m";
@@ -142,6 +142,7 @@ TableShape table_shape(const std::string& name) {
     return shape(lexicon::ABBREVIATION_FORMS(), [](const WordForms& w) { return w.word; });
   if (name == "ACRONYM_CONTEXT")
     return shape(lexicon::ACRONYM_CONTEXT(), [](const AcronymCue& c) { return c.word; });
+  if (name == "LETTERED_NOUNS") return shape(lexicon::LETTERED_NOUNS(), [](std::string_view w) { return w; });
   if (name == "LOWERCASE_ACRONYMS")
     return shape(lexicon::LOWERCASE_ACRONYMS(), [](std::string_view w) { return w; });
   if (name == "TIME_ZONES") return shape(lexicon::TIME_ZONES(), [](const TimeZone& z) { return z.zone; });
@@ -187,6 +188,13 @@ std::string parse_and_render(const std::string& kind, const std::string& text_wi
   if (kind == "a-b") return render_all(lexicon::rows(with_header("a\tb"), "a\tb"));
   if (kind == "pairs") {
     return render_all(lexicon::parse_pairs(with_header(lexicon::ACRONYMS_HEADER), lexicon::ACRONYMS_HEADER));
+  }
+  if (kind == "lettered_nouns") {
+    const std::string text = with_header(lexicon::LETTERED_NOUNS_HEADER);
+    std::string out;
+    for (std::string_view stem : lexicon::parse_words(text, lexicon::LETTERED_NOUNS_HEADER))
+      out += (out.empty() ? "" : " / ") + std::string(stem);
+    return out;
   }
   if (kind == "abbreviations")
     return render_all(lexicon::parse_abbreviations(with_header(lexicon::ABBREVIATIONS_HEADER)));

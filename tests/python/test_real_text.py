@@ -28,7 +28,7 @@ LEAST_EXACT_WEB = {
 # The batches drawn from pages none of the sets had used (tests/cases/judged/README.md).
 LEAST_EXACT_JUDGED = {
     "batch-1.tsv": {"default": 183, "tts_friendly": 183},
-    "batch-2.tsv": {"default": 173, "tts_friendly": 171},
+    "batch-2.tsv": {"default": 175, "tts_friendly": 173},
 }
 
 
