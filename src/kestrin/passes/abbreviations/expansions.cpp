@@ -405,6 +405,23 @@ std::string_view word_after(std::string_view text, std::size_t end) {
   return text.substr(start, stop - start);
 }
 
+// The word an adjective abbreviation agrees with: the word after it, the
+// expansion of an abbreviation written there ("контакт. тел." -> телефон),
+// or past an adjective abbreviation there, what that one agrees with.
+std::string_view agreeing_word_after(std::string_view text, std::size_t end) {
+  const std::string_view word = word_after(text, end);
+  const std::size_t stop = word.empty() ? 0 : static_cast<std::size_t>(word.data() + word.size() - text.data());
+  if (!word.empty() && stop < text.size() && text[stop] == '.') {
+    if (const lexicon::Abbreviation* row = readers::ABBREVIATIONS().find(compact_spaces_lower(text.substr(
+            static_cast<std::size_t>(word.data() - text.data()), word.size() + 1)))) {
+      if (row->needs == lexicon::AbbreviationNeeds::nothing) return row->expansion.substr(0, row->expansion.find(' '));
+      // "укр. літ. мова": an adjective agrees with what the next one agrees with
+      if (row->needs == lexicon::AbbreviationNeeds::noun) return agreeing_word_after(text, stop + 1);
+    }
+  }
+  return word;
+}
+
 // A text written in Russian, or a bibliographic record of a Russian book:
 // it holds letters Ukrainian has not, the record's language mark "(рос.)" or
 // the Russian "под ред." or "и др."; its abbreviations are not the Ukrainian standard's
@@ -449,7 +466,7 @@ bool needs_met(std::string_view text, std::size_t pos, const Expansion& found) {
     case AbbreviationNeeds::number:
       return is_ascii_digit(after);
     case AbbreviationNeeds::noun: {
-      const std::string_view word = word_after(text, found.end);
+      const std::string_view word = agreeing_word_after(text, found.end);
       if (word.empty() || is_upper_cyrillic(cp_at(word, 0))) return false;
       return dictionary_readings(word).any([](const WordReading& r) {
         return r.pos == PartOfSpeech::noun || r.pos == PartOfSpeech::adjective;
@@ -479,13 +496,23 @@ struct Agreement {
 };
 
 // An adjective agrees with the noun (or adjective) after it: in the case the
-// word before governs where that word can stand in it, else the genitive
+// word before governs where that word can stand in it, else in a case of an
+// adjective before it that agrees with that word as well, else the genitive
 // after a noun, else the first case of nom, gen, loc, ins, dat, acc it can
 // stand in; a singular reading before a plural one.
 std::optional<Agreement> agreement_with(std::string_view word, std::string_view before) {
   const WordReadings readings = dictionary_readings(word);
   std::vector<Case> order;
   if (const std::optional<Case> governed = noun_case_after(before)) order.push_back(*governed);
+  // "української літ. мови": the case of an adjective before that agrees with the word too
+  CaseSet shared = 0;
+  for (const WordReading& adjective : dictionary_readings(last_word(before))) {
+    if (adjective.pos != PartOfSpeech::adjective) continue;
+    for (const WordReading& r : readings)
+      if (r.gender == adjective.gender && r.plural == adjective.plural) shared |= r.cases & adjective.cases;
+  }
+  for (Case c : {Case::nom, Case::gen, Case::loc, Case::ins, Case::dat, Case::acc})
+    if ((shared & case_bit(c)) != 0) order.push_back(c);
   if (noun_before(before)) order.push_back(Case::gen);
   for (Case c : {Case::nom, Case::gen, Case::loc, Case::ins, Case::dat, Case::acc}) order.push_back(c);
   for (Case c : order) {
@@ -551,6 +578,23 @@ std::optional<std::size_t> final_adjective(std::string_view words) {
   return start;
 }
 
+// "укр. літ. мови": where the run of adjective abbreviations that agree with
+// the same word as the one at `pos` starts (their context is the one before
+// the first).
+std::size_t agreeing_start(std::string_view text, std::size_t pos) {
+  for (int steps = 0; steps < 4; ++steps) {
+    std::size_t end = pos;
+    while (end > 0 && text[end - 1] == ' ') --end;
+    if (end == 0 || text[end - 1] != '.') break;
+    std::size_t start = end - 1;
+    while (start > 0 && is_word_letter(cp_before(text, start))) start = character_before(text, start);
+    const lexicon::Abbreviation* row = readers::ABBREVIATIONS().find(compact_spaces_lower(text.substr(start, end - start)));
+    if (start == end - 1 || row == nullptr || row->needs != lexicon::AbbreviationNeeds::noun) break;
+    pos = start;
+  }
+  return pos;
+}
+
 // The words an abbreviation stands for, in the form its place asks: an
 // adjective agreeing with the word after it; a noun of abbreviation_forms.tsv
 // (or a phrase that opens with one: "переклад з") in the case the word
@@ -559,12 +603,12 @@ std::string expansion_words(std::string_view text, std::size_t pos, const Expans
   const std::string_view before = text.substr(0, pos);
   const std::string_view words = found.words;
   if (const std::optional<std::size_t> adjective = final_adjective(words)) {
-    const std::string_view next = word_after(text, found.end);
+    const std::string_view next = agreeing_word_after(text, found.end);
     // before a name its ending tells: the dictionary's common words may
     // share its letters ("Юра", "Варвара")
     const std::optional<Agreement> agreement = found.needs == lexicon::AbbreviationNeeds::name
                                                    ? agreement_with_name(text, pos, next)
-                                                   : agreement_with(next, before);
+                                                   : agreement_with(next, text.substr(0, agreeing_start(text, pos)));
     if (!agreement) return std::string(words);
     return std::string(words.substr(0, *adjective)) +
            inflect_ordinal(words.substr(*adjective), ordinal_form(agreement->c, agreement->gender, agreement->plural));
