@@ -578,6 +578,22 @@ std::optional<std::size_t> final_adjective(std::string_view words) {
   return start;
 }
 
+// The row of abbreviation_forms.tsv whose genitive plural an expansion is
+// ("гривень": a unit of account named with no number); nullptr for any other.
+const WordForms* unit_of_account(std::string_view words) {
+  static const readers::LookupMap<std::string_view, const WordForms*> by_plural_genitive = [] {
+    readers::LookupMap<std::string_view, const WordForms*>::Map out;
+    for (const auto& row : lexicon::ABBREVIATIONS()) {
+      for (const WordForms& forms : lexicon::ABBREVIATION_FORMS())
+        if (!forms.plural_only && forms.plural[static_cast<std::size_t>(Case::gen)] == row.expansion)
+          out.emplace(row.expansion, &forms);
+    }
+    return readers::LookupMap<std::string_view, const WordForms*>(std::move(out));
+  }();
+  const WordForms* const* found = by_plural_genitive.find(words);
+  return found ? *found : nullptr;
+}
+
 // "укр. літ. мови": where the run of adjective abbreviations that agree with
 // the same word as the one at `pos` starts (their context is the one before
 // the first).
@@ -612,6 +628,12 @@ std::string expansion_words(std::string_view text, std::size_t pos, const Expans
     if (!agreement) return std::string(words);
     return std::string(words.substr(0, *adjective)) +
            inflect_ordinal(words.substr(*adjective), ordinal_form(agreement->c, agreement->gender, agreement->plural));
+  }
+  if (const WordForms* unit = unit_of_account(words)) {
+    // "в грн." -> "в гривнях": a unit with no number, in the plural; in the
+    // genitive the table writes where nothing governs it ("Сума, грн.")
+    const Case c = case_before_noun(before, unit->gender);
+    return std::string(c == Case::nom ? words : unit->plural[static_cast<std::size_t>(c)]);
   }
   const std::size_t space = words.find(' ');
   const std::string_view head = readers::ABBREVIATION_FORMS().find(words) ? words : words.substr(0, space);
