@@ -622,9 +622,16 @@ std::string expansion_words(std::string_view text, std::size_t pos, const Expans
     const std::string_view next = agreeing_word_after(text, found.end);
     // before a name its ending tells: the dictionary's common words may
     // share its letters ("Юра", "Варвара")
-    const std::optional<Agreement> agreement = found.needs == lexicon::AbbreviationNeeds::name
-                                                   ? agreement_with_name(text, pos, next)
-                                                   : agreement_with(next, text.substr(0, agreeing_start(text, pos)));
+    const std::string_view context = text.substr(0, agreeing_start(text, pos));
+    std::optional<Agreement> agreement;
+    if (found.needs == lexicon::AbbreviationNeeds::name) {
+      agreement = agreement_with_name(text, pos, next);
+    } else if (const WordForms* noun = readers::ABBREVIATION_FORMS().find(next)) {
+      // "у навч. посіб.": a noun written short takes its case from the context
+      agreement = Agreement{case_before_noun(context, noun->gender), noun->gender, noun->plural_only};
+    } else {
+      agreement = agreement_with(next, context);
+    }
     if (!agreement) return std::string(words);
     return std::string(words.substr(0, *adjective)) +
            inflect_ordinal(words.substr(*adjective), ordinal_form(agreement->c, agreement->gender, agreement->plural));
@@ -638,7 +645,8 @@ std::string expansion_words(std::string_view text, std::size_t pos, const Expans
   const std::size_t space = words.find(' ');
   const std::string_view head = readers::ABBREVIATION_FORMS().find(words) ? words : words.substr(0, space);
   if (const WordForms* forms = readers::ABBREVIATION_FORMS().find(head)) {
-    Case c = case_before_noun(before, forms->gender);
+    // "у навч. посіб.": past the adjectives written short before it
+    Case c = case_before_noun(text.substr(0, agreeing_start(text, pos)), forms->gender);
     // "у заплаві р. Либідь": a place before its name after a noun is that
     // noun's genitive attribute.
     if (c == Case::nom && found.needs == lexicon::AbbreviationNeeds::name && noun_before(before)) c = Case::gen;
