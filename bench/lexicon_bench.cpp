@@ -52,7 +52,7 @@ int main() {
 
   std::printf("\nTable build from the embedded text (mean of 2000 builds):\n");
   time_table("currencies", [](std::string_view t) { return lexicon::parse_currencies(t).size(); });
-  time_table("abbreviations", pairs_of(lexicon::ABBREVIATIONS_HEADER));
+  time_table("abbreviations", [](std::string_view t) { return lexicon::parse_abbreviations(t).size(); });
   time_table("counted_nouns", [](std::string_view t) { return lexicon::parse_counted_nouns(t).size(); });
   time_table("english_words", pairs_of(lexicon::ENGLISH_WORDS_HEADER));
   time_table("finance_units", [](std::string_view t) { return lexicon::parse_finance_units(t).size(); });

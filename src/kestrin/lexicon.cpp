@@ -230,6 +230,17 @@ std::vector<Pair> parse_pairs(std::string_view text, std::string_view header) {
   return pairs(rows(text, header));
 }
 
+std::vector<Abbreviation> parse_abbreviations(std::string_view text) {
+  return records<Abbreviation>(text, ABBREVIATIONS_HEADER, [](const Row& r) {
+    static constexpr std::pair<std::string_view, AbbreviationNeeds> NEEDS[] = {
+        {"-", AbbreviationNeeds::nothing}, {"name", AbbreviationNeeds::name}, {"number", AbbreviationNeeds::number},
+        {"noun", AbbreviationNeeds::noun}, {"imprint", AbbreviationNeeds::imprint}};
+    for (const auto& [field, needs] : NEEDS)
+      if (r[2] == field) return Abbreviation{r[0], r[1], needs};
+    throw InternalError("abbreviations: unknown needs " + quoted(r[2]));
+  });
+}
+
 std::vector<AcronymCue> parse_acronym_context(std::string_view text) {
   return records<AcronymCue>(text, ACRONYM_CONTEXT_HEADER, [](const Row& r) { return AcronymCue{r[0], r[1], r[2]}; });
 }
@@ -245,8 +256,8 @@ const std::vector<Currency>& CURRENCIES() {
   return table;
 }
 
-const std::vector<Pair>& ABBREVIATIONS() {
-  static const std::vector<Pair> table = parse_pairs(embedded_table("abbreviations"), ABBREVIATIONS_HEADER);
+const std::vector<Abbreviation>& ABBREVIATIONS() {
+  static const std::vector<Abbreviation> table = parse_abbreviations(embedded_table("abbreviations"));
   return table;
 }
 
@@ -381,6 +392,11 @@ const TimeUnitWords& time_unit(TimeUnit unit) {
   return units[static_cast<std::size_t>(unit)];
 }
 
+const std::vector<std::string_view>& LETTERED_NOUNS() {
+  static const std::vector<std::string_view> table = parse_words(embedded_table("lettered_nouns"), LETTERED_NOUNS_HEADER);
+  return table;
+}
+
 const std::vector<std::string_view>& LOWERCASE_ACRONYMS() {
   static const std::vector<std::string_view> table =
       parse_words(embedded_table("lowercase_acronyms"), LOWERCASE_ACRONYMS_HEADER);
@@ -416,13 +432,13 @@ const LookupMap<std::string_view, Unit>& MEASUREMENTS() {
   return map;
 }
 
-const LookupMap<std::string, std::string_view>& ABBREVIATIONS() {
+const LookupMap<std::string, lexicon::Abbreviation>& ABBREVIATIONS() {
   static const auto map = [] {
     const auto& table = lexicon::ABBREVIATIONS();
-    LookupMap<std::string, std::string_view>::Map keys;
+    LookupMap<std::string, lexicon::Abbreviation>::Map keys;
     keys.reserve(table.size());
-    for (const auto& [key, expansion] : table) keys.insert_or_assign(compact_spaces_lower(key), expansion);
-    return LookupMap<std::string, std::string_view>(std::move(keys));
+    for (const lexicon::Abbreviation& row : table) keys.insert_or_assign(compact_spaces_lower(row.key), row);
+    return LookupMap<std::string, lexicon::Abbreviation>(std::move(keys));
   }();
   return map;
 }

@@ -154,6 +154,21 @@ struct FunctionWord {
   bool answers(FunctionUse use) const { return (uses & static_cast<std::uint8_t>(use)) != 0; }
 };
 
+// What must stand right after an abbreviation of abbreviations.tsv for it to
+// be read (the needs column): nothing; a name (a capitalised word, and no
+// number before the abbreviation: "на р. Десна", "за ред. О. Мельника");
+// a number; a word the expansion, an adjective, agrees with ("мін. витрата");
+// the frame of a place of publication in a bibliographic record (a dash
+// before, a colon after: "— К. : Наук. думка").
+enum class AbbreviationNeeds : std::uint8_t { nothing, name, number, noun, imprint };
+
+// A row of abbreviations.tsv.
+struct Abbreviation {
+  std::string_view key;
+  std::string_view expansion;
+  AbbreviationNeeds needs = AbbreviationNeeds::nothing;
+};
+
 // The units of a clock or a duration.
 enum class TimeUnit : std::uint8_t { hour, minute, second };
 
@@ -172,7 +187,7 @@ using Pair = std::pair<std::string_view, std::string_view>;
 inline constexpr std::string_view CURRENCIES_HEADER =
     "code\tsymbol\tword_re\tmain_one\tmain_few\tmain_many\tmain_fem\tsub_one\tsub_few\tsub_many\tsub_fem\t"
     "trailing_symbol\tminor_digits";
-inline constexpr std::string_view ABBREVIATIONS_HEADER = "key\texpansion";
+inline constexpr std::string_view ABBREVIATIONS_HEADER = "key\texpansion\tneeds";
 inline constexpr std::string_view COUNTED_NOUNS_HEADER = "key\tone\tfew\tmany\tgender";
 inline constexpr std::string_view ENGLISH_WORDS_HEADER = "latin\tcyrillic";
 inline constexpr std::string_view FINANCE_UNITS_HEADER = "code\tone\tfew\tmany\tdecimal\tfeminine";
@@ -181,6 +196,7 @@ inline constexpr std::string_view UNITS_HEADER = "key\tone\tfew\tmany\tdecimal\t
 inline constexpr std::string_view BRANDS_HEADER = "latin\tcyrillic";
 inline constexpr std::string_view ACRONYMS_HEADER = "acronym\texpansion";
 inline constexpr std::string_view LOWERCASE_ACRONYMS_HEADER = "acronym";
+inline constexpr std::string_view LETTERED_NOUNS_HEADER = "stem";
 inline constexpr std::string_view ACRONYM_CONTEXT_HEADER = "word\troles\tcues";
 inline constexpr std::string_view ABBREVIATION_FORMS_HEADER =
     "word\tgender\tgen\tdat\tacc\tins\tloc\tpl_nom\tpl_gen\tpl_dat\tpl_acc\tpl_ins\tpl_loc";
@@ -219,6 +235,9 @@ std::vector<Unit> parse_units(std::string_view text);
 std::vector<CountedNoun> parse_counted_nouns(std::string_view text);
 std::vector<FinanceUnit> parse_finance_units(std::string_view text);
 std::vector<Pair> parse_pairs(std::string_view text, std::string_view header);
+// abbreviations.tsv: needs is "-", "name", "number", "noun" or "imprint"
+// (anything else throws InternalError).
+std::vector<Abbreviation> parse_abbreviations(std::string_view text);
 std::vector<AcronymCue> parse_acronym_context(std::string_view text);
 // The first column of a one-column table.
 std::vector<std::string_view> parse_words(std::string_view text, std::string_view header);
@@ -236,7 +255,7 @@ std::vector<FunctionWord> parse_function_words(std::string_view text);
 // The built-in tables in table order, each built once on first use.
 // CURRENCIES and ABBREVIATIONS: earlier rows win where patterns overlap.
 const std::vector<Currency>& CURRENCIES();
-const std::vector<Pair>& ABBREVIATIONS();
+const std::vector<Abbreviation>& ABBREVIATIONS();
 const std::vector<CountedNoun>& COUNTED_NOUNS();
 const std::vector<Pair>& ENGLISH_WORDS();
 const std::vector<FinanceUnit>& FINANCE_UNITS();
@@ -246,6 +265,8 @@ const std::vector<Pair>& BRANDS();
 const std::vector<Pair>& ACRONYMS();
 const std::vector<WordForms>& ABBREVIATION_FORMS();
 const std::vector<std::string_view>& LOWERCASE_ACRONYMS();
+// The stems of the nouns whose members a capital letter names (lettered_nouns.tsv).
+const std::vector<std::string_view>& LETTERED_NOUNS();
 const std::vector<AcronymCue>& ACRONYM_CONTEXT();
 const std::vector<TimeZone>& TIME_ZONES();
 const std::vector<Month>& MONTHS();
@@ -301,7 +322,7 @@ class LookupMap {
 // Lookup maps over the lexicon tables, each built once on first use. Keys are
 // compared byte for byte; callers fold their text first where needed.
 const LookupMap<std::string_view, Unit>& MEASUREMENTS();                // unit key -> Unit
-const LookupMap<std::string, std::string_view>& ABBREVIATIONS();        // compact_spaces_lower(key) -> expansion
+const LookupMap<std::string, lexicon::Abbreviation>& ABBREVIATIONS();  // compact_spaces_lower(key) -> its row
 const LookupMap<std::string_view, CountedNoun>& COUNTED_NOUNS();        // any form -> CountedNoun
 const LookupMap<std::string_view, FinanceUnit>& FINANCE_UNITS();        // ticker -> FinanceUnit
 const LookupMap<std::string_view, std::string_view>& COUNTED_OBLIQUE(); // form -> "instr" or "prep"

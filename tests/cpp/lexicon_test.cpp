@@ -29,7 +29,7 @@ const std::pair<std::string_view, std::string_view> TABLES[] = {
     {"weekdays", lexicon::WEEKDAYS_HEADER},       {"scale_words", lexicon::SCALE_WORDS_HEADER},
     {"year_words", lexicon::YEAR_WORDS_HEADER},   {"section_nouns", lexicon::SECTION_NOUNS_HEADER},
     {"numbered_nouns", lexicon::NUMBERED_NOUNS_HEADER}, {"ordinal_triggers", lexicon::ORDINAL_TRIGGERS_HEADER},
-    {"function_words", lexicon::FUNCTION_WORDS_HEADER}};
+    {"function_words", lexicon::FUNCTION_WORDS_HEADER}, {"lettered_nouns", lexicon::LETTERED_NOUNS_HEADER}};
 
 std::string gender_letter(Gender g) {
   return g == Gender::feminine ? "f" : g == Gender::neuter ? "n" : "m";
@@ -54,6 +54,10 @@ std::string render(const Unit& u) { return join({u.key, u.one, u.few, u.many, u.
 std::string render(const CountedNoun& n) { return join({n.key, n.one, n.few, n.many, gender_letter(n.gender)}); }
 std::string render(const FinanceUnit& f) { return join({f.code, f.one, f.few, f.many, f.decimal, flag(f.feminine)}); }
 std::string render(const Pair& p) { return join({p.first, p.second}); }
+std::string render(const lexicon::Abbreviation& a) {
+  static constexpr std::string_view NEEDS[] = {"-", "name", "number", "noun", "imprint"};
+  return join({a.key, a.expansion, NEEDS[static_cast<std::size_t>(a.needs)]});
+}
 std::string render(const TimeZone& z) { return join({z.zone, z.phrase}); }
 std::string render(const lexicon::Month& m) {
   return join({std::to_string(m.number), m.nominative, m.genitive, m.locative, m.abbreviation, m.stem});
@@ -126,7 +130,7 @@ TableShape shape(const List& list, KeyOf key_of) {
 TableShape table_shape(const std::string& name) {
   auto pair_key = [](const Pair& p) { return p.first; };
   if (name == "CURRENCIES") return shape(lexicon::CURRENCIES(), [](const Currency& c) { return c.code; });
-  if (name == "ABBREVIATIONS") return shape(lexicon::ABBREVIATIONS(), pair_key);
+  if (name == "ABBREVIATIONS") return shape(lexicon::ABBREVIATIONS(), [](const lexicon::Abbreviation& a) { return a.key; });
   if (name == "COUNTED_NOUNS") return shape(lexicon::COUNTED_NOUNS(), [](const CountedNoun& n) { return n.key; });
   if (name == "ENGLISH_WORDS") return shape(lexicon::ENGLISH_WORDS(), pair_key);
   if (name == "FINANCE_UNITS") return shape(lexicon::FINANCE_UNITS(), [](const FinanceUnit& f) { return f.code; });
@@ -138,6 +142,7 @@ TableShape table_shape(const std::string& name) {
     return shape(lexicon::ABBREVIATION_FORMS(), [](const WordForms& w) { return w.word; });
   if (name == "ACRONYM_CONTEXT")
     return shape(lexicon::ACRONYM_CONTEXT(), [](const AcronymCue& c) { return c.word; });
+  if (name == "LETTERED_NOUNS") return shape(lexicon::LETTERED_NOUNS(), [](std::string_view w) { return w; });
   if (name == "LOWERCASE_ACRONYMS")
     return shape(lexicon::LOWERCASE_ACRONYMS(), [](std::string_view w) { return w; });
   if (name == "TIME_ZONES") return shape(lexicon::TIME_ZONES(), [](const TimeZone& z) { return z.zone; });
@@ -184,6 +189,15 @@ std::string parse_and_render(const std::string& kind, const std::string& text_wi
   if (kind == "pairs") {
     return render_all(lexicon::parse_pairs(with_header(lexicon::ACRONYMS_HEADER), lexicon::ACRONYMS_HEADER));
   }
+  if (kind == "lettered_nouns") {
+    const std::string text = with_header(lexicon::LETTERED_NOUNS_HEADER);
+    std::string out;
+    for (std::string_view stem : lexicon::parse_words(text, lexicon::LETTERED_NOUNS_HEADER))
+      out += (out.empty() ? "" : " / ") + std::string(stem);
+    return out;
+  }
+  if (kind == "abbreviations")
+    return render_all(lexicon::parse_abbreviations(with_header(lexicon::ABBREVIATIONS_HEADER)));
   if (kind == "currencies") return render_all(lexicon::parse_currencies(with_header(lexicon::CURRENCIES_HEADER)));
   if (kind == "units") return render_all(lexicon::parse_units(with_header(lexicon::UNITS_HEADER)));
   if (kind == "counted_nouns") return render_all(lexicon::parse_counted_nouns(with_header(lexicon::COUNTED_NOUNS_HEADER)));
@@ -257,7 +271,10 @@ std::string lookup(const std::string& map, const std::string& key) {
   auto text = [](std::string_view v) { return std::string(v); };
   auto rec = [](const auto& v) { return render(v); };
   if (map == "MEASUREMENTS") return look(readers::MEASUREMENTS(), key, rec);
-  if (map == "ABBREVIATIONS") return look(readers::ABBREVIATIONS(), compact_spaces_lower(key), text);
+  if (map == "ABBREVIATIONS") {
+    return look(readers::ABBREVIATIONS(), compact_spaces_lower(key),
+                [](const lexicon::Abbreviation& a) { return std::string(a.expansion); });
+  }
   if (map == "COUNTED_NOUNS") return look(readers::COUNTED_NOUNS(), key, rec);
   if (map == "FINANCE_UNITS") return look(readers::FINANCE_UNITS(), key, rec);
   if (map == "COUNTED_OBLIQUE") return look(readers::COUNTED_OBLIQUE(), key, text);

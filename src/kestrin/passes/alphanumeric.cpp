@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "kestrin/candidates.hpp"
+#include "kestrin/dictionary.hpp"
 #include "kestrin/fuzzy_match.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/morphology.hpp"
@@ -184,7 +185,26 @@ bool has_mixed_script_part(std::string_view text) {
 
 }  // namespace
 
-std::string normalize_homoglyphs(std::string_view text) {
+// "T-64БВ", "C-300ПМ": Latin capitals that have Cyrillic twins, hyphened to
+// a number that Cyrillic letters close, are the Cyrillic letters of a
+// Cyrillic model code. Groups: 1 the Latin capitals, 2 the hyphen and number
+// and the first Cyrillic letter after it.
+KESTRIN_REGEX(LATIN_CODE_HEAD, compile(R"((?<![A-Za-z0-9])([ABCEHKMOPTX]{1,2})([-–]\d+[А-ЯЄІЇҐ]))"))
+
+std::string cyrillic_code_head(const Match& m) {
+  std::string out;
+  const std::string_view latin = m[1];
+  for (std::size_t i = 0; i < latin.size();) append_cp(out, twin(next_cp(latin, i), Script::latin));
+  out += m[2];
+  return out;
+}
+
+std::string normalize_homoglyphs(std::string_view input) {
+  std::string headed;
+  if (input.find('-') != std::string_view::npos || contains(input, "–")) {
+    headed = sub(input, LATIN_CODE_HEAD(), cyrillic_code_head);
+  }
+  const std::string_view text = headed.empty() ? input : std::string_view(headed);
   if (!has_mixed_script_part(text)) return std::string(text);
   std::string out;
   out.reserve(text.size());
@@ -750,6 +770,17 @@ std::string_view slice(std::string_view text, const std::vector<CodePoint>& cps,
   return text.substr(cps[from].offset, cps[to].offset - cps[from].offset);
 }
 
+// "Полтава24", "Волинь24": a word of four letters or more glued to a number
+// (a site's or a channel's name) is the word and the number: a capitalised
+// word of small letters with a vowel, or a word the dictionary knows. A
+// short code ("АВ12") and a word in capitals stay spelled.
+bool is_word_before_digits(std::string_view text, const std::vector<CodePoint>& cps, std::size_t start,
+                           std::size_t end) {
+  if (end - start < 4 || is_capital_cp(cps[start + 1].c)) return false;
+  if (is_capitalised_word(text, cps, start, end)) return true;
+  return !dictionary_readings(slice(text, cps, start, end)).empty();
+}
+
 // Appends the reading of the code [start, end), pieces joined by spaces.
 void append_code_reading(std::string& out, std::string_view text, const std::vector<CodePoint>& cps,
                          std::size_t start, std::size_t end) {
@@ -780,6 +811,8 @@ void append_code_reading(std::string& out, std::string_view text, const std::vec
           is_digit_cp(cps[next + 1].c)) {
         out += slice(text, cps, k, next);
         ++next;
+      } else if (next < end && is_digit_cp(cps[next].c) && is_word_before_digits(text, cps, k, next)) {
+        out += slice(text, cps, k, next);
       } else {
         out += spell_identifier_letters(slice(text, cps, k, next));
       }

@@ -455,9 +455,14 @@ std::string read_foreign_iban(const Match& m) {
   return std::string(m.str());
 }
 
+// "код ЄДРПОУ 12345678": the code digit by digit; the acronym stays for the
+// known-acronym reading, which declines it as its place asks ("код
+// єдиного державного реєстру ..."). "ЄДР" before such a code is read as the
+// same register.
 std::string read_edrpou(const Match& m) {
-  return "єдиний державний реєстр підприємств та організацій України " +
-         number_to_words_digit_by_digit(m[2]);
+  const std::string_view label = m[1];
+  if (label.ends_with("ЄДРПОУ")) return std::string(label) + " " + number_to_words_digit_by_digit(m[2]);
+  return "єдиний державний реєстр підприємств та організацій України " + number_to_words_digit_by_digit(m[2]);
 }
 
 std::string read_labelled_register_code(const Match& m) {

@@ -1061,6 +1061,20 @@ void page_range(const Match& m, RangeStyle style, std::string& out) {
     return;
   }
   out += m[1];
+  // "на с. 45–47" -> "на сторінках ...": after a word that governs the pages,
+  // their noun stands first, in the case it asks for.
+  const std::string_view before = m.text().substr(0, m.start() + m[1].size());
+  const std::optional<Case> governed = case_of_cue(NumberContext(before, {}), Ask::abbreviated_noun);
+  const WordForms* page = readers::ABBREVIATION_FORMS().find("сторінка");
+  if (governed && *governed != Case::nom && page) {
+    out += page->plural[static_cast<std::size_t>(*governed)];
+    if (style == RangeStyle::FromTo) {
+      out.append(" від ").append(ordinal_words(*a, "gen_f")).append(" до ").append(ordinal_words(*b, "gen_f"));
+    } else {
+      out.append(" ").append(number_to_words(*a)).append(" ").append(number_to_words(*b));
+    }
+    return;
+  }
   if (style == RangeStyle::FromTo) {
     out += "від ";
     out += ordinal_words(*a, "gen_f");

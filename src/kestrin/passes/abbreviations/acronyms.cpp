@@ -180,12 +180,13 @@ enum AcronymRole : std::uint8_t {
   ONE = 8,         // a noun of one person's paper or status: an acronym of persons is singular
   PERSONS = 16,    // an acronym naming a class of persons
   DOMAIN = 32,     // an acronym expanded only beside a word of its meaning
+  PAID = 64,       // a noun of a payment: an acronym after it before a verb is the payer
 };
 
 std::uint8_t role_bits(std::string_view roles) {
   static constexpr std::pair<std::string_view, AcronymRole> NAMES[] = {
       {"dative", DATIVE}, {"direction", DIRECTION}, {"giving", GIVING},
-      {"one", ONE},       {"persons", PERSONS},     {"domain", DOMAIN}};
+      {"one", ONE},       {"persons", PERSONS},     {"domain", DOMAIN}, {"paid", PAID}};
   std::uint8_t bits = 0;
   for (std::size_t start = 0; start < roles.size();) {
     std::size_t end = roles.find(' ', start);
@@ -230,7 +231,7 @@ const readers::LookupMap<std::string_view, const AcronymCue*>& CONTEXT_ACRONYMS(
 
 // The roles of a word: of every row whose start it has, those of a verb
 // (dative) where the dictionary reads it as a verb form, those of a noun
-// (giving, one) where it reads it as a noun.
+// (giving, one, paid) where it reads it as a noun.
 std::uint8_t word_roles(std::string_view word) {
   const std::string lower = lower_text(word);
   std::uint8_t found = 0;
@@ -240,7 +241,8 @@ std::uint8_t word_roles(std::string_view word) {
   if (found == 0) return 0;
   std::uint8_t roles = 0;
   if ((found & DATIVE) && is_verb_form(lower)) roles |= found & DATIVE;
-  if ((found & (GIVING | ONE)) && dictionary_readings(lower).has(PartOfSpeech::noun)) roles |= found & (GIVING | ONE);
+  if ((found & (GIVING | ONE | PAID)) && dictionary_readings(lower).has(PartOfSpeech::noun))
+    roles |= found & (GIVING | ONE | PAID);
   return roles;
 }
 
@@ -381,7 +383,29 @@ std::optional<AcronymForm> coordinated_form(std::string_view ahead, bool plural)
 // - the item it is coordinated with ("НБУ та ЗСУ": the same case);
 // else the nominative. An acronym of persons (ВПО) is plural unless a noun
 // of one person's paper or a singular adjective names one.
+// "Фізичні особи-підприємці (ФОП)", "для осіб-підприємців (ФОП)": an
+// acronym in brackets right after a noun glosses it, in its case and number
+// (the first of nom, gen, dat, acc, ins, loc the noun can stand in);
+// nothing where no noun stands before the bracket.
+std::optional<AcronymForm> gloss_form(std::string_view before) {
+  std::size_t end = before.size();
+  while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
+  if (end == 0 || before[end - 1] != '(') return std::nullopt;
+  const NumberContext bracket(before.substr(0, end - 1), {});
+  const std::string_view word = bracket.written_word();
+  if (word.empty()) return std::nullopt;
+  const std::size_t hyphen = word.rfind('-');
+  const std::string lower = lower_text(hyphen == std::string_view::npos ? word : word.substr(hyphen + 1));
+  const WordReadings readings = dictionary_readings(lower);
+  for (Case c : {Case::nom, Case::gen, Case::dat, Case::acc, Case::ins, Case::loc}) {
+    for (const WordReading& r : readings)
+      if (r.pos == PartOfSpeech::noun && (r.cases & case_bit(c)) != 0) return AcronymForm{c, r.plural};
+  }
+  return std::nullopt;
+}
+
 AcronymForm acronym_form(std::string_view before, std::string_view after, const AcronymHead& head) {
+  if (const std::optional<AcronymForm> gloss = gloss_form(before)) return *gloss;
   const WordForms& forms = head.forms;
   const NumberContext context(before, after);
   const std::string_view word = context.written_word();
@@ -476,6 +500,13 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
     }
     const std::optional<NounCases> noun = noun_cases(word, forms.gender, plural);
     if (noun ? noun->cases != 0 : is_owner_noun(word)) {
+      // "Єдиний податок ФОП сплачують": the payment is the object of the
+      // verb of paying after, the acronym its subject, in the verb's number.
+      if ((roles & PAID) && (word_roles(verb_after) & DATIVE) &&
+          dictionary_readings(lower_text(verb_after)).any([](const WordReading& r) {
+            return r.verb == VerbForm::finite || r.verb == VerbForm::past;
+          }))
+        return {Case::nom, is_plural_verb(lower_text(verb_after))};
       if (persons && (roles & ONE)) plural = false;
       if (!is_agreeing_verb(verb_after, forms.gender, plural)) return {Case::gen, plural};
       // A verb after agrees with the acronym: it is the subject where the

@@ -14,9 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include "kestrin/agreement.hpp"
 #include "kestrin/candidates.hpp"
+#include "kestrin/dictionary.hpp"
 #include "kestrin/internal_error.hpp"
 #include "kestrin/lexicon.hpp"
+#include "kestrin/morphology.hpp"
 #include "kestrin/passes.hpp"
 #include "kestrin/passes/abbreviations/abbreviations.hpp"
 #include "kestrin/passes/abbreviations/nouns.hpp"
@@ -89,7 +92,7 @@ const std::vector<AbbreviationKey>& ABBREVIATION_KEYS() {
   static const std::vector<AbbreviationKey> keys = [] {
     std::vector<AbbreviationKey> out;
     for (const auto& row : lexicon::ABBREVIATIONS()) {
-      const std::string_view key = row.first;
+      const std::string_view key = row.key;
       if (key.empty()) throw InternalError("abbreviation table: a row with an empty key");
       std::size_t at = 0;
       const char32_t first = next_cp(key, at);
@@ -321,6 +324,7 @@ struct Expansion {
   std::size_t end;
   std::string_view key;
   std::string_view words;
+  lexicon::AbbreviationNeeds needs;
 };
 
 // The first row of the table that stands at `pos` as a whole word.
@@ -345,8 +349,8 @@ std::optional<Expansion> abbreviation_at(std::string_view text, std::size_t pos)
     const std::optional<std::size_t> end = match_key(text, pos, key.key);
     if (!end || !free_right(text, *end, key)) continue;
     const std::string_view written = text.substr(pos, *end - pos);
-    if (const std::string_view* words = readers::ABBREVIATIONS().find(compact_spaces_lower(written)))
-      return Expansion{*end, key.key, *words};
+    if (const lexicon::Abbreviation* row = readers::ABBREVIATIONS().find(compact_spaces_lower(written)))
+      return Expansion{*end, key.key, row->expansion, row->needs};
   }
   return std::nullopt;
 }
@@ -388,6 +392,295 @@ bool unit_after_number(std::string_view text, std::size_t pos, const Expansion& 
          readers::MEASUREMENTS().find(found.key) != nullptr;
 }
 
+// The word right after `end` past spaces (letters, apostrophes, inner
+// hyphens); empty when none stands there.
+std::string_view word_after(std::string_view text, std::size_t end) {
+  const std::size_t start = skip_spaces(text, end);
+  std::size_t stop = start;
+  for (std::size_t at = start; at < text.size();) {
+    const char32_t c = next_cp(text, at);
+    if (!is_word_letter(c) && !(c == U'-' && stop > start)) break;
+    if (c != U'-') stop = at;
+  }
+  return text.substr(start, stop - start);
+}
+
+// The word an adjective abbreviation agrees with: the word after it, the
+// expansion of an abbreviation written there ("контакт. тел." -> телефон),
+// or past an adjective abbreviation there, what that one agrees with.
+std::string_view agreeing_word_after(std::string_view text, std::size_t end) {
+  const std::string_view word = word_after(text, end);
+  const std::size_t stop = word.empty() ? 0 : static_cast<std::size_t>(word.data() + word.size() - text.data());
+  if (!word.empty() && stop < text.size() && text[stop] == '.') {
+    if (const lexicon::Abbreviation* row = readers::ABBREVIATIONS().find(compact_spaces_lower(text.substr(
+            static_cast<std::size_t>(word.data() - text.data()), word.size() + 1)))) {
+      if (row->needs == lexicon::AbbreviationNeeds::nothing) return row->expansion.substr(0, row->expansion.find(' '));
+      // "укр. літ. мова": an adjective agrees with what the next one agrees with
+      if (row->needs == lexicon::AbbreviationNeeds::noun) return agreeing_word_after(text, stop + 1);
+    }
+  }
+  return word;
+}
+
+// A text written in Russian, or a bibliographic record of a Russian book:
+// it holds letters Ukrainian has not, the record's language mark "(рос.)" or
+// the Russian "под ред." or "и др."; its abbreviations are not the Ukrainian standard's
+// ("Л." is Leningrad, "ред." stays in "под ред.").
+bool written_in_russian(std::string_view text) {
+  for (std::string_view mark : {"ы", "э", "ъ", "ё", "Ы", "Э", "(рос.)", "од ред.", "и др."})
+    if (text.find(mark) != std::string_view::npos) return true;
+  return false;
+}
+
+// "— К. :", "– Л.:": a place of publication, written with its capital,
+// between the dash of a record's area and the colon before the publisher.
+bool in_imprint_frame(std::string_view text, std::size_t pos, std::size_t end) {
+  if (!is_upper_cyrillic(cp_at(text, pos))) return false;
+  std::size_t after = skip_spaces(text, end);
+  if (after >= text.size() || text[after] != ':') return false;
+  std::string_view before = text.substr(0, pos);
+  while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
+  return before.ends_with("—") || before.ends_with("–") || before.ends_with(" -");
+}
+
+// Whether what stands around an abbreviation is what its row needs.
+bool needs_met(std::string_view text, std::size_t pos, const Expansion& found) {
+  using lexicon::AbbreviationNeeds;
+  const std::size_t next = skip_spaces(text, found.end);
+  const char32_t after = next < text.size() ? cp_at(text, next) : 0;
+  if (found.needs == AbbreviationNeeds::nothing) return true;
+  // "геол.-мін. наук": a part of a compound abbreviation is not the word alone.
+  if (pos > 0 && text[pos - 1] == '-') return false;
+  // "Р. Франклін": one capital letter and its stop before a name is an
+  // initial, unless the table writes the key with its capital ("К.").
+  if (found.needs != AbbreviationNeeds::imprint && is_upper_cyrillic(cp_at(text, pos)) &&
+      !is_upper_cyrillic(cp_at(found.key, 0)) && found.end - pos <= 4)
+    return false;
+  if (written_in_russian(text)) return false;
+  switch (found.needs) {
+    case AbbreviationNeeds::nothing:
+      return true;
+    case AbbreviationNeeds::name:
+      // "у 2010 р. Тарас": after a number the abbreviation is the year's.
+      return (is_upper_cyrillic(after) || is_ascii_upper(after)) && !ends_with_number(text.substr(0, pos));
+    case AbbreviationNeeds::number:
+      return is_ascii_digit(after);
+    case AbbreviationNeeds::noun: {
+      const std::string_view word = agreeing_word_after(text, found.end);
+      if (word.empty() || is_upper_cyrillic(cp_at(word, 0))) return false;
+      return dictionary_readings(word).any([](const WordReading& r) {
+        return r.pos == PartOfSpeech::noun || r.pos == PartOfSpeech::adjective;
+      });
+    }
+    case AbbreviationNeeds::imprint:
+      return in_imprint_frame(text, pos, found.end);
+  }
+  return false;
+}
+
+// Whether the word before `pos` is a noun (an attribute after it stands in
+// the genitive: "хрестоматія нім. поезії").
+bool noun_before(std::string_view before) {
+  const NumberContext context(before, {});
+  const std::string_view word = context.written_word();
+  if (word.empty()) return false;
+  const WordReadings readings = dictionary_readings(word);
+  return readings.any([](const WordReading& r) { return r.pos == PartOfSpeech::noun; }) &&
+         !readings.any([](const WordReading& r) { return r.pos != PartOfSpeech::noun; });
+}
+
+// The case, gender and number an adjective takes beside `word`.
+struct Agreement {
+  Case c = Case::nom;
+  Gender gender = Gender::masculine;
+  bool plural = false;
+};
+
+// An adjective agrees with the noun (or adjective) after it: in the case the
+// word before governs where that word can stand in it, else in a case of an
+// adjective before it that agrees with that word as well, else the genitive
+// after a noun, else the first case of nom, gen, loc, ins, dat, acc it can
+// stand in; a singular reading before a plural one.
+std::optional<Agreement> agreement_with(std::string_view word, std::string_view before) {
+  const WordReadings readings = dictionary_readings(word);
+  std::vector<Case> order;
+  const NumberContext context(before, {});
+  if (const std::optional<Case> governed = case_of_cue(context, Ask::abbreviated_noun)) order.push_back(*governed);
+  // "української літ. мови": the case of an adjective before that agrees with the word too
+  CaseSet shared = 0;
+  for (const WordReading& adjective : dictionary_readings(context.written_word())) {
+    if (adjective.pos != PartOfSpeech::adjective) continue;
+    for (const WordReading& r : readings)
+      if (r.gender == adjective.gender && r.plural == adjective.plural) shared |= r.cases & adjective.cases;
+  }
+  for (Case c : {Case::nom, Case::gen, Case::loc, Case::ins, Case::dat, Case::acc})
+    if ((shared & case_bit(c)) != 0) order.push_back(c);
+  if (noun_before(before)) order.push_back(Case::gen);
+  for (Case c : {Case::nom, Case::gen, Case::loc, Case::ins, Case::dat, Case::acc}) order.push_back(c);
+  for (Case c : order) {
+    for (bool plural : {false, true}) {
+      for (const WordReading& r : readings) {
+        if ((r.pos == PartOfSpeech::noun || r.pos == PartOfSpeech::adjective) && r.plural == plural &&
+            (r.cases & case_bit(c)) != 0)
+          return Agreement{c, r.gender, plural};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// Whether `pos` opens a sentence: nothing but spaces, quotes and dashes
+// stand between it and the text's start or a sentence's closing mark.
+bool opens_sentence(std::string_view text, std::size_t pos) {
+  while (pos > 0) {
+    const std::size_t at = character_before(text, pos);
+    std::size_t i = at;
+    const char32_t c = next_cp(text, i);
+    if (c == U'.' || c == U'!' || c == U'?' || c == U'…') return true;
+    if (!(is_white_space(c) || c == U'«' || c == U'"' || c == U'(' || c == U'—' || c == U'–')) return false;
+    pos = at;
+  }
+  return true;
+}
+
+// A name the dictionary does not hold ("Св. Ольги", "св. Івана"): its
+// ending tells its gender and case. -а/-я is a feminine nominative or a
+// masculine genitive: the nominative where the word before governs it or
+// the name opens the sentence, else the genitive.
+Agreement agreement_with_name(std::string_view text, std::size_t pos, std::string_view name) {
+  const std::string_view before = text.substr(0, pos);
+  const std::optional<Case> governed = case_of_cue(NumberContext(before, {}), Ask::abbreviated_noun);
+  const std::string lower = lower_text(name);
+  const auto ends = [&](std::initializer_list<std::string_view> endings) {
+    return std::ranges::any_of(endings, [&](std::string_view e) { return lower.ends_with(e); });
+  };
+  const auto in = [&](Case fallback, std::initializer_list<Case> cases) {
+    return governed && std::ranges::find(cases, *governed) != cases.end() ? *governed : fallback;
+  };
+  if (ends({"ою", "ею", "єю"})) return {Case::ins, Gender::feminine, false};
+  if (ends({"ом", "ем", "єм"})) return {Case::ins, Gender::masculine, false};
+  if (ends({"и", "ї"})) return {in(Case::gen, {Case::gen, Case::dat, Case::loc}), Gender::feminine, false};
+  if (ends({"і"})) return {in(Case::loc, {Case::dat, Case::loc}), Gender::feminine, false};
+  if (ends({"у", "ю"})) return {in(Case::dat, {Case::acc, Case::dat}), Gender::feminine, false};
+  if (ends({"а", "я"})) {
+    if (governed == Case::nom || (!governed && opens_sentence(text, pos))) return {Case::nom, Gender::feminine, false};
+    return {Case::gen, Gender::masculine, false};
+  }
+  return {in(Case::nom, {Case::nom}), Gender::masculine, false};
+}
+
+// The adjective that ends an expansion ("мінімальний", "так званий"), from
+// where it starts; nothing when the expansion ends in no adjective.
+std::optional<std::size_t> final_adjective(std::string_view words) {
+  const std::size_t space = words.rfind(' ');
+  const std::size_t start = space == std::string_view::npos ? 0 : space + 1;
+  const std::string_view last = words.substr(start);
+  if (!(last.ends_with("ий") || last.ends_with("ій")) || !dictionary_readings(last).has(PartOfSpeech::adjective))
+    return std::nullopt;
+  return start;
+}
+
+// The row of abbreviation_forms.tsv whose genitive plural an expansion is
+// ("гривень": a unit of account named with no number); nullptr for any other.
+const WordForms* unit_of_account(std::string_view words) {
+  static const readers::LookupMap<std::string_view, const WordForms*> by_plural_genitive = [] {
+    readers::LookupMap<std::string_view, const WordForms*>::Map out;
+    for (const auto& row : lexicon::ABBREVIATIONS()) {
+      for (const WordForms& forms : lexicon::ABBREVIATION_FORMS())
+        if (!forms.plural_only && forms.plural[static_cast<std::size_t>(Case::gen)] == row.expansion)
+          out.emplace(row.expansion, &forms);
+    }
+    return readers::LookupMap<std::string_view, const WordForms*>(std::move(out));
+  }();
+  const WordForms* const* found = by_plural_genitive.find(words);
+  return found ? *found : nullptr;
+}
+
+// "укр. літ. мови": where the run of adjective abbreviations that agree with
+// the same word as the one at `pos` starts (their context is the one before
+// the first).
+std::size_t agreeing_start(std::string_view text, std::size_t pos) {
+  for (int steps = 0; steps < 4; ++steps) {
+    std::size_t end = pos;
+    while (end > 0 && text[end - 1] == ' ') --end;
+    if (end == 0 || text[end - 1] != '.') break;
+    std::size_t start = end - 1;
+    while (start > 0 && is_word_letter(cp_before(text, start))) start = character_before(text, start);
+    const lexicon::Abbreviation* row = readers::ABBREVIATIONS().find(compact_spaces_lower(text.substr(start, end - start)));
+    if (start == end - 1 || row == nullptr || row->needs != lexicon::AbbreviationNeeds::noun) break;
+    pos = start;
+  }
+  return pos;
+}
+
+// The words an abbreviation stands for, in the form its place asks: an
+// adjective agreeing with the word after it; a noun of abbreviation_forms.tsv
+// (or a phrase that opens with one: "переклад з") in the case the word
+// before asks for ("у табл." -> "у таблиці"); else as the table writes them.
+std::string expansion_words(std::string_view text, std::size_t pos, const Expansion& found) {
+  const std::string_view before = text.substr(0, pos);
+  const std::string_view words = found.words;
+  if (const std::optional<std::size_t> adjective = final_adjective(words)) {
+    const std::string_view next = agreeing_word_after(text, found.end);
+    // before a name its ending tells: the dictionary's common words may
+    // share its letters ("Юра", "Варвара")
+    const std::string_view context = text.substr(0, agreeing_start(text, pos));
+    std::optional<Agreement> agreement;
+    if (found.needs == lexicon::AbbreviationNeeds::name) {
+      agreement = agreement_with_name(text, pos, next);
+    } else if (const WordForms* noun = readers::ABBREVIATION_FORMS().find(next)) {
+      // "у навч. посіб.": a noun written short takes its case from the context
+      agreement = Agreement{case_before_noun(context, noun->gender), noun->gender, noun->plural_only};
+    } else {
+      agreement = agreement_with(next, context);
+    }
+    if (!agreement) return std::string(words);
+    return std::string(words.substr(0, *adjective)) +
+           inflect_ordinal(words.substr(*adjective), ordinal_form(agreement->c, agreement->gender, agreement->plural));
+  }
+  if (const WordForms* unit = unit_of_account(words)) {
+    // "в грн." -> "в гривнях": a unit with no number, in the plural; in the
+    // genitive the table writes where nothing governs it ("Сума, грн.")
+    const Case c = case_before_noun(before, unit->gender);
+    return std::string(c == Case::nom ? words : unit->plural[static_cast<std::size_t>(c)]);
+  }
+  const std::size_t space = words.find(' ');
+  const std::string_view head = readers::ABBREVIATION_FORMS().find(words) ? words : words.substr(0, space);
+  if (const WordForms* forms = readers::ABBREVIATION_FORMS().find(head)) {
+    // "у навч. посіб.": past the adjectives written short before it
+    Case c = case_before_noun(text.substr(0, agreeing_start(text, pos)), forms->gender);
+    // "у заплаві р. Либідь": a place before its name after a noun is that
+    // noun's genitive attribute.
+    if (c == Case::nom && found.needs == lexicon::AbbreviationNeeds::name && noun_before(before)) c = Case::gen;
+    std::string out(forms->plural_only ? forms->plural[static_cast<std::size_t>(c)]
+                                       : forms->singular[static_cast<std::size_t>(c)]);
+    out += words.substr(head.size());
+    return out;
+  }
+  return std::string(words);
+}
+
+// "Енцикл. довід. — К.": the stop before a dash and a capitalised word (a
+// bibliographic record's next area) is the record's own, and stays.
+bool area_dash_after(std::string_view text, std::size_t end) {
+  const std::size_t next = skip_spaces(text, end);
+  if (next == end || next >= text.size()) return false;
+  const std::string_view rest = text.substr(next);
+  if (!(rest.starts_with("— ") || rest.starts_with("– "))) return false;
+  const std::size_t word = skip_spaces(rest, rest.find(' '));
+  return word < rest.size() && is_upper_cyrillic(cp_at(rest, word));
+}
+
+// The expansion's capital: a key written in small letters gives its capital
+// to the expansion; a key that the table writes with a capital ("Св.") is
+// written so everywhere, and its expansion takes a capital only where it
+// opens a sentence.
+std::string with_written_capital(std::string words, std::string_view text, std::size_t pos, const Expansion& found) {
+  if (!is_upper_cyrillic(cp_at(text, pos))) return words;
+  if (!is_upper_cyrillic(cp_at(found.key, 0)) || opens_sentence(text, pos)) return capitalize_first_letter(words);
+  return words;
+}
+
 }  // namespace
 
 std::string normalize_abbreviations(std::string_view input) {
@@ -422,7 +715,8 @@ std::string normalize_abbreviations(std::string_view input) {
     }
     std::optional<Expansion> found;
     if (starts.may_start(text, pos)) found = abbreviation_at(text, pos);
-    if (found && (written_as_initials(text.substr(pos, found->end - pos)) || unit_after_number(text, pos, *found)))
+    if (found && (written_as_initials(text.substr(pos, found->end - pos)) || unit_after_number(text, pos, *found) ||
+                  !needs_met(text, pos, *found)))
       found.reset();
     if (!found) {
       const ScanChar c = scan_char(text, pos, short_word_chars);
@@ -432,18 +726,13 @@ std::string normalize_abbreviations(std::string_view input) {
       continue;
     }
     out += text.substr(copied, pos - copied);
-    std::string_view words = found->words;
-    if (const WordForms* forms = readers::ABBREVIATION_FORMS().find(words)) {
-      // "у табл." -> "у таблиці": a noun in the case the word before asks for.
-      const Case c = case_before_noun(text.substr(0, pos), forms->gender);
-      words = (forms->plural_only ? forms->plural : forms->singular)[static_cast<std::size_t>(c)];
-    }
-    out += is_upper_cyrillic(cp_at(text, pos)) ? capitalize_first_letter(words) : std::string(words);
+    out += with_written_capital(expansion_words(text, pos, *found), text, pos, *found);
     const std::size_t start = pos;
     pos = copied = found->end;
     const bool ends_with_stop = found->key.back() == '.';
     if (ends_with_stop && (pos == text.size() || (is_phrase_ending(found->key) &&
-                                                  full_stop_ends_sentence(text, start, pos))))
+                                                  full_stop_ends_sentence(text, start, pos)) ||
+                           area_dash_after(text, pos)))
       out += '.';
     // "табл.2": the words never run into what was written right after the stop.
     if (ends_with_stop && pos < text.size() && is_abbreviation_word_char(cp_at(text, pos))) out += ' ';

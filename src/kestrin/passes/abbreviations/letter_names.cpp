@@ -1,5 +1,6 @@
 // Acronyms spelled letter by letter: a run of two or more capitals with no
-// vowel ("ПДВ"), an acronym of capitals with small letters between them that
+// vowel ("ПДВ"), one capital letter that labels a member of a series
+// ("гепатит В"), an acronym of capitals with small letters between them that
 // cannot be said as a word ("КЗпП"), and the acronyms written in small
 // letters that are spelled ("рф").
 
@@ -130,6 +131,55 @@ std::string spell_lowercase_acronyms(std::string_view text) {
   return out;
 }
 
+// The word that ends right before `pos` past spaces (Ukrainian letters and
+// apostrophes); empty when none does.
+std::string_view word_before(std::string_view text, std::size_t pos) {
+  std::size_t end = pos;
+  while (end > 0 && text[end - 1] == ' ') --end;
+  std::size_t start = end;
+  while (start > 0 && is_word_letter(cp_before(text, start))) start = character_before(text, start);
+  return text.substr(start, end - start);
+}
+
+// "гепатиту В", "класу Б", "Ан-26 Б": one capital letter standing alone
+// after a noun of lettered_nouns.tsv or after a number names a member of a
+// series, and is read by its name. It is no initial (a full stop and a
+// capitalised word after it), no Roman numeral (І, Х) and no word of its own
+// opening a sentence (В, У, А after no noun); a word, a digit, a hyphen or an
+// apostrophe right after it makes it part of something longer.
+bool single_letter_label(std::string_view text, std::size_t pos, std::size_t end) {
+  // a vowel's name is the vowel itself, as written; І and Х may be Roman
+  // numerals
+  const char32_t letter = cp_at(text, pos);
+  if (is_ukrainian_vowel(letter) || letter == U'Х') return false;
+  if (pos > 0) {
+    const char32_t before = cp_before(text, pos);
+    if (before != U' ') return false;
+  }
+  if (end < text.size()) {
+    const char32_t after = cp_at(text, end);
+    if (is_word_letter(after) || is_ascii_digit(after) || after == U'-' || after == U'’' || after == U'\'')
+      return false;
+    std::size_t next = after == U'.' ? end + 1 : end;
+    while (next < text.size() && text[next] == ' ') ++next;
+    // "Т. Шевченко", "В.Стуса", "В. фон Гумбольдта": an initial, unless its
+    // full stop ends the text ("Ан-32 П.")
+    if (after == U'.' && next < text.size()) return false;
+    // "ЗМІЩЕННЯ У ПОЛІ": a word of a line in capitals
+    if (next + 2 < text.size() && is_upper_cyrillic(cp_at(text, next)) && is_upper_cyrillic(cp_at(text, next + 2)))
+      return false;
+  }
+  const std::string_view word = word_before(text, pos);
+  if (word.empty() || !is_ukrainian_letter(cp_at(word, 0))) return false;
+  // a word in capitals before it: a heading, not a noun and its label
+  if (word.size() > 2 && is_upper_cyrillic(cp_at(word, 2))) return false;
+  if (cardinal_to_ordinal(word)) return true;
+  const std::string lower = lower_text(word);
+  return std::ranges::any_of(lexicon::LETTERED_NOUNS(), [&](std::string_view stem) {
+    return lower.starts_with(stem) && lower.size() - stem.size() <= 6;  // three letters of two bytes
+  });
+}
+
 }  // namespace
 
 // Both scans copy the text between two characters they may change whole.
@@ -156,7 +206,7 @@ std::string expand_abbreviations(std::string_view input) {
       }
     }
     const CapitalRun run = capital_run(text, pos);
-    if (run.letters >= 2 && !run.vowel) {
+    if ((run.letters >= 2 && !run.vowel) || (run.letters == 1 && single_letter_label(text, pos, run.end))) {
       out += text.substr(copied, pos - copied);
       append_letter_names(out, text.substr(pos, run.end - pos));
       copied = run.end;
