@@ -585,7 +585,7 @@ using Expansion = std::pair<std::string_view, std::string_view>;
 
 // Symbols in search order: a longer temperature symbol before its prefix.
 // The bullets read as a single space.
-constexpr std::array<Expansion, 37> SYMBOL_READINGS{{
+constexpr std::array<Expansion, 38> SYMBOL_READINGS{{
     {"°C", "градусів Цельсія"},   {"°С", "градусів Цельсія"},    {"°F", "градусів Фаренгейта"},
     {"℃", "градусів Цельсія"},    {"℉", "градусів Фаренгейта"},  {"°Ra", "градусів Ранкіна"},
     {"°Ré", "градусів Реомюра"},  {"°Re", "градусів Реомюра"},   {"°De", "градусів Деліля"},
@@ -598,7 +598,7 @@ constexpr std::array<Expansion, 37> SYMBOL_READINGS{{
     {"₿", "біткоїн"},             {"•", ""},                     {"·", ""},
     {"~", "тильда"},              {"&", "і"},                    {"#", "решітка"},
     {"_", "нижнє підкреслення"},  {"²", "у квадраті"},           {"³", "у кубі"},
-    {"№", "номер"},
+    {"№№", "номери"},             {"№", "номер"},
 }};
 
 
