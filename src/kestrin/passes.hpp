@@ -114,6 +114,7 @@ std::string restore_protected(std::string_view text, const Protected& hidden);
   X(normalize_ordinals, (std::string_view text))                                        /* 41, 63 ordinals.cpp */                      \
   X(normalize_currency, (std::string_view text))                                        /* 42, 69 currency.cpp */                      \
   X(normalize_number_groups, (std::string_view text, bool parse_thousand_separators))   /* 43     structural.cpp */                    \
+  X(normalize_unit_spellings, (std::string_view text))                                  /* 43     units/spellings.cpp */               \
   X(normalize_signs, (std::string_view text))                                           /* 43     signs.cpp */                         \
   X(normalize_identifiers, (std::string_view text))                                     /* 44     identifiers.cpp */                   \
   X(normalize_cyrillic_alphanumeric, (std::string_view text))                           /* 45     alphanumeric.cpp */                  \

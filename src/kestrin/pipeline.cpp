@@ -190,6 +190,7 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
                [&p](const Match& m) { return p.normalize_currency(m.str()); }));
     }
     step(p.normalize_number_groups(w, o.parse_thousand_separators));                 // 43
+    step(p.normalize_unit_spellings(w));
     if (gate(any("+-−.…±") || has("інус") || has("люс") || has("ІНУС") || has("ЛЮС")))
       step(p.normalize_signs(w));
     step(p.normalize_identifiers(w));                                                // 44
