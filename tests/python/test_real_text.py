@@ -23,11 +23,11 @@ LEAST_EXACT = 146
 # in that preset (as their other phone rows do).
 LEAST_EXACT_WEB = {
     "cases/real-text-web.tsv": {"default": 397, "tts_friendly": 396},
-    "cases/real-text-web-2.tsv": {"default": 191, "tts_friendly": 193},
+    "cases/real-text-web-2.tsv": {"default": 195, "tts_friendly": 197},
 }
 # The batches drawn from pages none of the sets had used (tests/cases/judged/README.md).
 LEAST_EXACT_JUDGED = {
-    "batch-1.tsv": {"default": 183, "tts_friendly": 183},
+    "batch-1.tsv": {"default": 185, "tts_friendly": 185},
     "batch-2.tsv": {"default": 163, "tts_friendly": 161},
 }
 

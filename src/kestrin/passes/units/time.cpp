@@ -66,6 +66,11 @@ KESTRIN_REGEX(HM, compile(R"((^|[^\dA-Za-z:])(\d{1,2}):([0-5]\d)(?![\d:]))" + un
 // 7 a minute word after it, said by the reading already.
 KESTRIN_REGEX(LAP_TIME, compile(R"((^|[^\dA-Za-z:.,])([+−-]?)(?:(\d{1,2}):)?(\d{1,2}):([0-5]\d)[.,](\d{1,3})(?![\d:]|[.,]\d))" +
                                 unit_after({MINUTE_WORDS})))
+// A race time written with a dot between minutes and seconds and a comma
+// before the fraction ("2.05,43"). Groups 1 left context, 2 sign, 3 minutes,
+// 4 seconds, 5 fraction.
+KESTRIN_REGEX(DOTTED_LAP_TIME,
+              compile(R"((^|[^\dA-Za-z:.,])([+−-]?)(\d{1,2})\.([0-5]\d),(\d{1,3})(?![\d:]|[.,]\d))"))
 // A clock time written just before the end of the text, with the comma or
 // joining word that adds the next member of a list ("о 17:00 або ", "між
 // 10:00 та "). Groups 1 hours, 2 minutes.
@@ -89,6 +94,15 @@ KESTRIN_REGEX(SPAN_WORD_AHEAD,
                       R"(|восьм|дев'ят|десят|сорок|дев'яност|сто|ста|тисяч))"))
 KESTRIN_REGEX(DOTTED_SPAN_START,
               compile(R"((?:^|[^А-Яа-яЄєІіЇїҐґ])(?:З|з|Із|із|Від|від)\s+(\d{1,2})\.([0-5]\d)\s*(?:до|по|-|–|—)\s*$)"))
+// A time that opens an item of a list split by semicolons. Groups 1 the
+// semicolon and the space, 2 hour, 3 minutes, 4 the hour word after them.
+KESTRIN_REGEX(SEMICOLON_CLOCK, compile(R"((;\s*)(\d{1,2})\.([0-5]\d)(?!\d|[.,]\d))" + unit_after({HOUR_WORDS})))
+// A time of day in an item: a time with a colon, or one read out already.
+KESTRIN_REGEX(CLOCK_IN_ITEM, compile(R"((?:^|[^\d.,])\d{1,2}:[0-5]\d(?![\d.,:])|годин[аиі](?![А-Яа-яЄєІіЇїҐґ]))"))
+// An item that opens with a dotted time, as this step reads one.
+KESTRIN_REGEX(DOTTED_ITEM_START, compile(R"(^\s*\d{1,2}\.[0-5]\d(?![\d.,:]))"))
+// An hour word that closes a span of clock times ("з 13.00 до 14.00 години").
+KESTRIN_REGEX(HOUR_WORD_AHEAD, compile(R"(^\s*(?:год\.?|годин[аиі]?)(?![А-Яа-яЄєІіЇїҐґ]))"))
 KESTRIN_REGEX(RATIO, compile(R"((^|[^\dA-Za-z:])(\d+):(\d+)(?![\d:]))"))
 // Scores with a space after the colon: a series of them ("3: 6, 6: 2") or
 // one after the word for a score. Group 1 left context, 2 the series.
@@ -384,6 +398,7 @@ DottedPartner dotted_partner(const Match& m) {
   return partner;
 }
 
+
 // After о/об the locative, after another word the case it governs (з 13.10
 // -> з тринадцятої години десяти хвилин). Away from о/об the number stays a
 // decimal when a sign, a unit or a noun it counts follows it or its span
@@ -407,10 +422,69 @@ std::string read_dotted_clock(const Match& m, std::string_view before) {
   const DottedPartner partner = dotted_partner(m);
   // "з 2.50 до 3.40 %": the other end was read as a quantity already.
   if (!partner.found && is_match(m.text().substr(m.end()), SPAN_WORD_AHEAD())) return std::string(m.str());
-  if (counts_what_follows(m.text().substr(partner.end), minutes == 0)) return std::string(m.str());
+  // "з 13.00 до 14.00 години": the hour word closing the span is the clock's
+  // own, said once after the last end; the first end is the bare ordinal.
+  const bool hour_word_closes =
+      partner.found && partner.end > m.end() && is_match(m.text().substr(partner.end), HOUR_WORD_AHEAD());
+  if (!hour_word_closes && counts_what_follows(m.text().substr(partner.end), minutes == 0)) return std::string(m.str());
   if (!plainly_clock(hour, minutes) && !partner.clock) return std::string(m.str());
-  std::string out = std::string(m[1]) + clock_words(hour, minutes, false, 0, c);
+  std::string out(m[1]);
+  if (hour_word_closes && minutes == 0 && !m.matched(4)) {
+    out += ordinal_words(hour, c == Case::acc ? "acc_f" : "gen_f");
+  } else {
+    out += clock_words(hour, minutes, false, 0, c);
+  }
   give_back_full_stop(m, out);
+  return out;
+}
+
+// Whether the item before the last semicolon of `before` holds a time of
+// day, or opens with a dotted time after a semicolon of its own and the item
+// before that one does (so on back).
+bool clock_item_before(std::string_view before) {
+  std::size_t item = before.rfind(';');
+  while (item != std::string_view::npos) {
+    before = before.substr(0, item);
+    item = before.rfind(';');
+    const std::string_view previous = before.substr(item == std::string_view::npos ? 0 : item + 1);
+    if (is_match(previous, CLOCK_IN_ITEM())) return true;
+    if (item == std::string_view::npos || !is_match(previous, DOTTED_ITEM_START())) return false;
+  }
+  return false;
+}
+
+// "…; 8.00 — сніданок": a time that opens an item of a list split by
+// semicolons, where the item before holds a time of day (or opens with one
+// after a semicolon of its own), is one too: in the nominative, as such an
+// item reads with a colon ("8:00 — сніданок").
+std::string read_semicolon_clock(const Match& m) {
+  const uint64_t hour = parse_u64(m[2]);
+  const uint64_t minutes = parse_u64(m[3]);
+  if (!plainly_clock(hour, minutes) || (hour == 24 && minutes != 0)) return std::string(m.str());
+  if (!clock_item_before(m.text().substr(0, m.start(2)))) return std::string(m.str());
+  if (!m.matched(4) && counts_what_follows(m.text().substr(m.end()), minutes == 0)) return std::string(m.str());
+  std::string out(m[1]);
+  out += clock_words(hour, minutes, false, 0, Case::nom);
+  if (m.matched(4)) give_back_full_stop(m, out);
+  return out;
+}
+
+// "2.05,43" -> "дві хвилини п'ять цілих і сорок три сотих секунди": a race
+// time as the colon form reads it.
+std::string read_dotted_lap_time(const Match& m, std::string_view before) {
+  const std::string context = joined({last_part(before), m[1]});
+  const std::string word = preceding_word(context);
+  if (word == "о" || word == "об") return std::string(m.str());  // "о 9.15,5": no race time
+  const uint64_t minutes = parse_u64(m[3]);
+  const std::string_view sign = m[2];
+  const Case c = sign.empty() ? span_case(context) : Case::nom;
+  const std::optional<std::string> seconds = decimal_seconds(m[4].starts_with('0') ? m[4].substr(1) : m[4], m[5], c);
+  if (!seconds) return std::string(m.str());
+  std::string out(m[1]);
+  if (sign == "+") out += "плюс ";
+  else if (!sign.empty()) out += "мінус ";
+  if (minutes != 0) out += span_part(minutes, c, lexicon::TimeUnit::minute) + " ";
+  out += *seconds;
   return out;
 }
 
@@ -517,13 +591,16 @@ std::string read_ratio(const Match& m, ColonStyle colon_style) {
 // space, a colon, white space and an ASCII letter (VARIABLE_RATIO); "о",
 // "О", "об" or "Об", one space and a digit (O_CLOCK); white space after a
 // Cyrillic word (every word of DOTTED_CLOCK is one), a run of one or two
-// digits, a full stop, 0 to 5 and a digit (DOTTED_CLOCK).
+// digits, a full stop, 0 to 5 and a digit (DOTTED_CLOCK); the same after a
+// semicolon (SEMICOLON_CLOCK).
 struct ClockShapes {
   bool colon_digits = false;
   bool colon_space_digit = false;
   bool colon_letter = false;
   bool hour_after_o = false;
   bool dotted = false;
+  bool dotted_lap = false;  // a digit, a full stop, two digits, a comma and a digit (DOTTED_LAP_TIME)
+  bool semicolon = false;   // white space after a semicolon before such a number (SEMICOLON_CLOCK)
 
   explicit ClockShapes(std::string_view text) {
     const auto digit = [&](std::size_t i) {
@@ -549,12 +626,14 @@ struct ClockShapes {
         if (head.ends_with("о") || head.ends_with("О")) hour_after_o = true;
       } else if (c == '.' && i > 0 && digit(i - 1) && i + 2 < text.size() && text[i + 1] >= '0' &&
                  text[i + 1] <= '5' && digit(i + 2)) {
+        if (i + 4 < text.size() && text[i + 3] == ',' && digit(i + 4)) dotted_lap = true;
         std::size_t start = i - 1;
         if (start > 0 && digit(start - 1)) --start;
         if (start == 0 || digit(start - 1) || !is_pattern_space(text[start - 1])) continue;
         std::size_t space = start;
         while (space > 0 && is_pattern_space(text[space - 1])) --space;
         if (space > 0 && static_cast<unsigned char>(text[space - 1]) >= 0x80) dotted = true;
+        if (space > 0 && text[space - 1] == ';') semicolon = true;
       }
     }
   }
@@ -577,7 +656,9 @@ std::string normalize_time(std::string_view text, ColonStyle colon_style) {
     out = sub_ctx(out, IANA_ZONED(), read_iana_zoned);
   }
   if (has().colon_digits) out = sub_ctx(out, LAP_TIME(), read_lap_time);
+  if (has().dotted_lap) out = sub_ctx(out, DOTTED_LAP_TIME(), read_dotted_lap_time);
   if (has().dotted) out = sub_ctx(out, DOTTED_CLOCK(), read_dotted_clock);
+  if (has().semicolon) out = sub(out, SEMICOLON_CLOCK(), read_semicolon_clock);
   if (has().colon_digits) out = sub_ctx(out, HMS(), read_hms);
   if (has().hour_after_o) out = sub(out, O_CLOCK(), read_o_clock);
   if (has().colon_digits) {
