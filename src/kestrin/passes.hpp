@@ -101,6 +101,7 @@ std::string restore_protected(std::string_view text, const Protected& hidden);
   X(replace_greek_phrases, (std::string_view text))                                     /* 29     rewrites.cpp */                      \
   X(normalize_regional_currency_aliases, (std::string_view text))                       /* 30     currency.cpp */                      \
   X(strip_mediawiki_heading_markup, (std::string_view text))                            /* 31     rewrites.cpp */                      \
+  X(strip_markdown_heading_marks, (std::string_view text))                              /* 31     rewrites.cpp */                      \
   X(normalize_ip_addresses, (std::string_view text))                                    /* 32     web.cpp */                           \
   X(normalize_page_ranges, (std::string_view text, RangeStyle range_style))             /* 33     ordinals.cpp */                      \
   X(normalize_video_resolutions, (std::string_view text))                               /* 34     rewrites.cpp */                      \
