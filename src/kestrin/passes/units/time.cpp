@@ -108,20 +108,29 @@ KESTRIN_REGEX(RATIO, compile(R"((^|[^\dA-Za-z:])(\d+):(\d+)(?![\d:]))"))
 // one after the word for a score. Group 1 left context, 2 the series.
 KESTRIN_REGEX(SPACED_SCORES, compile(R"((^|[^\d:])(\d{1,3}:\s?\d{1,3}(?:\s*,\s*\d{1,3}:\s?\d{1,3})*)(?![\d:]))"))
 KESTRIN_REGEX(SCORE_PAIR, compile(R"((\d{1,3}):\s?(\d{1,3}))"))
+// A pair written as a clock time where a score stands: after a word for the
+// score ("рахунок 10:12", "з рахунком 13:11"), or alone in brackets right
+// after a Latin name (a map or a team: "Inferno (16:12)"). Groups 1 left
+// context, 2 and 3 the two numbers.
+KESTRIN_REGEX(CUED_SCORE, compile(R"((^|[^\dA-Za-z:])(\d{1,3}):(\d{1,3})(?![\d:]))"))
+// A Latin name and the opening bracket right before the pair.
+KESTRIN_REGEX(LATIN_NAME_BRACKET, compile(R"([A-Za-z]{2,}\s*\($)"))
 
 std::optional<std::string_view> zone_phrase(std::string_view zone) {
   const TimeZone* found = readers::TIME_ZONES().find(lower_text(zone));
   return found ? std::optional<std::string_view>(found->phrase) : std::nullopt;
 }
 
-// The spoken time: "опівночі" for 0:00 and 24:00; otherwise, where a case
+// The spoken time: "опівночі" for 0:00 and 24:00 ("опівніч" in the
+// accusative); otherwise, where a case
 // is given, the time of day in that case (clock_time_words: "о десятій
 // годині", "десята година"), and with none a span of hours, minutes and
 // seconds ("дві години тридцять хвилин").
 std::string clock_words(uint64_t hours, uint64_t minutes, bool has_seconds, uint64_t seconds,
                         std::optional<Case> governed) {
   const bool seconds_count = has_seconds && seconds != 0;
-  if ((hours == 0 || hours == 24) && minutes == 0 && !seconds_count) return "опівночі";
+  // "на опівніч" (the accusative after на, станом на), "до опівночі"
+  if ((hours == 0 || hours == 24) && minutes == 0 && !seconds_count) return governed == Case::acc ? "опівніч" : "опівночі";
   if (governed) return clock_time_words(hours, minutes, seconds_count ? seconds : 0, *governed);
   std::string out = hours_words(hours);
   if (minutes != 0) out += " " + read_time_count(minutes, lexicon::TimeUnit::minute);
@@ -573,6 +582,13 @@ std::string read_spaced_scores(const Match& m, std::string_view before) {
          });
 }
 
+std::string read_cued_score(const Match& m, std::string_view before) {
+  const std::string context = joined({last_part(before), m[1]});
+  const bool bracketed = is_match(context, LATIN_NAME_BRACKET()) && m.end() < m.text().size() && m.text()[m.end()] == ')';
+  if (!bracketed && !preceding_word(context).starts_with("рахун")) return std::string(m.str());
+  return std::string(m[1]) + ratio_words(parse_u64(m[2]), parse_u64(m[3]));
+}
+
 std::string read_ratio(const Match& m, ColonStyle colon_style) {
   const std::optional<uint64_t> first = parse_digits(m[2]);
   const std::optional<uint64_t> second = parse_digits(m[3]);
@@ -656,6 +672,8 @@ std::string normalize_time(std::string_view text, ColonStyle colon_style) {
     out = sub_ctx(out, IANA_ZONED(), read_iana_zoned);
   }
   if (has().colon_digits) out = sub_ctx(out, LAP_TIME(), read_lap_time);
+  // a colon style other than the contextual one reads every pair its own way
+  if (has().colon_digits && colon_style == ColonStyle::Contextual) out = sub_ctx(out, CUED_SCORE(), read_cued_score);
   if (has().dotted_lap) out = sub_ctx(out, DOTTED_LAP_TIME(), read_dotted_lap_time);
   if (has().dotted) out = sub_ctx(out, DOTTED_CLOCK(), read_dotted_clock);
   if (has().semicolon) out = sub(out, SEMICOLON_CLOCK(), read_semicolon_clock);
