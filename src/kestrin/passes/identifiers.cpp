@@ -97,10 +97,12 @@ KESTRIN_REGEX(FOREIGN_IBAN, compile_i(joined({R"(\b()", IBAN_COUNTRY, ")[ -]?(",
 KESTRIN_REGEX(EDRPOU, compile_i(joined({R"((ЄДРПОУ|ЄДР|код\s+ЄДРПОУ))", LABEL_SEPARATOR, R"((\d{8})\b)"})))
 KESTRIN_REGEX(TAX_ID, compile_i(joined({R"((РНОКПП|ІПН|податковий\s+номер))", LABEL_SEPARATOR, R"((\d{10})\b)"})))
 KESTRIN_REGEX(POSTCODE, compile_i(joined({R"((індекс|поштовий\s+індекс))", LABEL_SEPARATOR, R"((\d{5})\b)"})))
-// A postcode opening an address: five digits, a comma, then a settlement
-// ("місто", "село", ...) or a name with a comma after it ("61145, Харків,").
+// A postcode opening an address or standing between its parts: five digits,
+// a comma, then a settlement ("місто", "село", ...), a street ("вулиця",
+// "проспект", ...) or a name with a comma after it ("61145, Харків,").
 KESTRIN_REGEX(ADDRESS_POSTCODE,
-              compile(R"((^|[\s:(])(\d{5})(?=,\s*(?:місто|село|селище|смт|[А-ЯЄІЇҐ][а-яєіїґ'’]+(?:-[А-ЯЄІЇҐ][а-яєіїґ'’]+)?,)))"))
+              compile(R"((^|[\s:(])(\d{5})(?=,\s*(?:місто|село|селище|смт|вулиця|проспект|провулок|бульвар|площа)"
+                      R"((?![а-яєіїґ])|[А-ЯЄІЇҐ][а-яєіїґ'’]+(?:-[А-ЯЄІЇҐ][а-яєіїґ'’]+)?,)))"))
 // The words that label a document's number, as written.
 constexpr std::array<std::string_view, 34> LEGAL_LABELS = {
     "справа",   "Справа",   "справі",    "Справі",      "справу",       "Справу",
