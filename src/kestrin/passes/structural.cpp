@@ -52,6 +52,18 @@ KESTRIN_REGEX(LATIN_DIMENSION,
 // not read, the letters and the year are two words.
 KESTRIN_REGEX(SEASON_CODE, compile(R"((?<![A-Za-z\d'’])([A-Z]{1,3})['’](\d\d)(?![\d'’]|[.,]\d))"))
 
+// A name of Latin words joined by underscores ("Dobro_Tut", "Tut_i_tam"),
+// the first and the last of two letters or more, left once the addresses are
+// read: the underscores are spaces between its words, not read out.
+KESTRIN_REGEX(UNDERSCORED_NAME,
+              compile(R"((?<![A-Za-z\d_@./])[A-Za-z]{2,}(?:_[A-Za-z]+)*_[A-Za-z]{2,}(?![A-Za-z\d_@]|[./][A-Za-z\d]))"))
+
+std::string words_of_name(const Match& m) {
+  std::string out(m.str());
+  std::replace(out.begin(), out.end(), '_', ' ');
+  return out;
+}
+
 // A tilde right before a number stands for "approximately": "(~26 000 грн)".
 KESTRIN_REGEX(APPROXIMATE_NUMBER, compile(R"((?<![A-Za-zА-Яа-яЄєІіЇїҐґ\d~])~[ \t]*(?=[+\-−]?\d))"))
 
@@ -772,6 +784,7 @@ std::string read_plus_signs(std::string_view text) {
 
 std::string normalize_symbols(std::string_view text) {
   std::string out(text);
+  if (out.find('_') != std::string::npos) out = sub(out, UNDERSCORED_NAME(), words_of_name);
   for (const auto& [symbol, reading] : SYMBOL_READINGS) {
     size_t at = out.find(symbol);
     if (at == std::string::npos) continue;
