@@ -23,12 +23,12 @@ LEAST_EXACT = 146
 # in that preset (as their other phone rows do).
 LEAST_EXACT_WEB = {
     "cases/real-text-web.tsv": {"default": 397, "tts_friendly": 396},
-    "cases/real-text-web-2.tsv": {"default": 196, "tts_friendly": 198},
+    "cases/real-text-web-2.tsv": {"default": 196, "tts_friendly": 199},
 }
 # The batches drawn from pages none of the sets had used (tests/cases/judged/README.md).
 LEAST_EXACT_JUDGED = {
     "batch-1.tsv": {"default": 186, "tts_friendly": 186},
-    "batch-2.tsv": {"default": 166, "tts_friendly": 164},
+    "batch-2.tsv": {"default": 168, "tts_friendly": 166},
 }
 
 

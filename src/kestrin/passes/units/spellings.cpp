@@ -161,14 +161,15 @@ std::string money_on_both_bounds(const Match& m) {
 }
 
 // A clock time with a comma between the hour and the minutes: after о/об,
-// or at both ends of a span after з/від, one of them on the full hour ("з
-// 9,00 до 17,00"); alone after "до" or "з" a comma writes a decimal as often
-// ("до 12,50"). Groups 1 о/об and its space, 2 hour, 3 minutes; or 4 the
-// preposition and its space, 5 and 6 the first end, 7 what joins them, 8 and
-// 9 the second end.
+// or in a span after з/від whose ends are both written so (a comma or a
+// dot), one of them on the full hour ("з 9,00 до 17,00", "з 8,00 до 15.00");
+// alone after "до" or "з" a comma writes a decimal as often ("до 12,50").
+// Groups 1 о/об and its space, 2 hour, 3 minutes; or 4 the preposition and
+// its space, 5 to 7 the first end (hour, mark, minutes), 8 what joins them,
+// 9 to 11 the second end.
 KESTRIN_REGEX(COMMA_CLOCK,
               compile(R"((?<![A-Za-zА-Яа-яЄєІіЇїҐґ'’])(?:((?:[Оо]б?)\s+)(\d{1,2}),([0-5]\d))"
-                      R"(|((?:[Зз]|[Іі]з|[Вв]ід)\s+)(\d{1,2}),([0-5]\d)(\s*(?:до|-|–|—)\s*)(\d{1,2}),([0-5]\d)))"
+                      R"(|((?:[Зз]|[Іі]з|[Вв]ід)\s+)(\d{1,2})([.,])([0-5]\d)(\s*(?:до|-|–|—)\s*)(\d{1,2})([.,])([0-5]\d)))"
                       R"((?![\d%‰]|[.,]\d|\s*[%‰]))"))
 
 KESTRIN_REGEX(CURRENCY_AHEAD, compile(joined({"^(?:", CURRENCY_TOKEN_ALT(), R"(|грив|долар|євро))"})))
@@ -194,8 +195,10 @@ std::string dotted_clock(const Match& m) {
     if (!on_clock(m[2], m[3])) return std::string(m.str());
     return joined({m[1], m[2], ".", m[3]});
   }
-  if (!on_clock(m[5], m[6]) || !on_clock(m[8], m[9]) || (m[6] != "00" && m[9] != "00")) return std::string(m.str());
-  return joined({m[4], m[5], ".", m[6], m[7], m[8], ".", m[9]});
+  if (!on_clock(m[5], m[7]) || !on_clock(m[9], m[11]) || (m[7] != "00" && m[11] != "00") ||
+      (m[6] != "," && m[10] != ","))
+    return std::string(m.str());
+  return joined({m[4], m[5], ".", m[7], m[8], m[9], ".", m[11]});
 }
 
 }  // namespace spellings

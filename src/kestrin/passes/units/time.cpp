@@ -113,8 +113,9 @@ KESTRIN_REGEX(SCORE_PAIR, compile(R"((\d{1,3}):\s?(\d{1,3}))"))
 // after a Latin name (a map or a team: "Inferno (16:12)"). Groups 1 left
 // context, 2 and 3 the two numbers.
 KESTRIN_REGEX(CUED_SCORE, compile(R"((^|[^\dA-Za-z:])(\d{1,3}):(\d{1,3})(?![\d:]))"))
-// A Latin name and the opening bracket right before the pair.
-KESTRIN_REGEX(LATIN_NAME_BRACKET, compile(R"([A-Za-z]{2,}\s*\($)"))
+// A Latin name, maybe with its number ("Dust 2"), and the opening bracket
+// right before the pair.
+KESTRIN_REGEX(LATIN_NAME_BRACKET, compile(R"([A-Za-z]{2,}(?:\s*\d{1,2})?\s*\($)"))
 
 std::optional<std::string_view> zone_phrase(std::string_view zone) {
   const TimeZone* found = readers::TIME_ZONES().find(lower_text(zone));
