@@ -408,6 +408,8 @@ bool has_dotted_hour(std::string_view w) {
     std::size_t start = at;
     while (start > 0 && w[start - 1] >= '0' && w[start - 1] <= '9') --start;
     if (at - start >= 1 && at - start <= 2 && start > 0 && w[start - 1] == ' ') return true;
+    // a race time: "2.05,43" wherever it stands
+    if (at > start && at + 4 < w.size() && w[at + 3] == ',' && w[at + 4] >= '0' && w[at + 4] <= '9') return true;
   }
   return false;
 }

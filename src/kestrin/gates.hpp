@@ -100,7 +100,8 @@ bool may_hold_section(Holdings& h);
 bool has_hour_after_o(std::string_view w);
 
 // Step 59: "з 13.10", "об 11.30": an hour of one or two digits after a space,
-// a full stop and two digits; the dotted clock times.
+// a full stop and two digits; the dotted clock times and the dotted race
+// times ("2.05,43").
 bool has_dotted_hour(std::string_view w);
 
 // Step 67 (no-digit path): a unit with no number before it that the

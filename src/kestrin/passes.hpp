@@ -101,6 +101,7 @@ std::string restore_protected(std::string_view text, const Protected& hidden);
   X(replace_greek_phrases, (std::string_view text))                                     /* 29     rewrites.cpp */                      \
   X(normalize_regional_currency_aliases, (std::string_view text))                       /* 30     currency.cpp */                      \
   X(strip_mediawiki_heading_markup, (std::string_view text))                            /* 31     rewrites.cpp */                      \
+  X(strip_markdown_heading_marks, (std::string_view text))                              /* 31     rewrites.cpp */                      \
   X(normalize_ip_addresses, (std::string_view text))                                    /* 32     web.cpp */                           \
   X(normalize_page_ranges, (std::string_view text, RangeStyle range_style))             /* 33     ordinals.cpp */                      \
   X(normalize_video_resolutions, (std::string_view text))                               /* 34     rewrites.cpp */                      \
@@ -114,6 +115,7 @@ std::string restore_protected(std::string_view text, const Protected& hidden);
   X(normalize_ordinals, (std::string_view text))                                        /* 41, 63 ordinals.cpp */                      \
   X(normalize_currency, (std::string_view text))                                        /* 42, 69 currency.cpp */                      \
   X(normalize_number_groups, (std::string_view text, bool parse_thousand_separators))   /* 43     structural.cpp */                    \
+  X(normalize_unit_spellings, (std::string_view text))                                  /* 43     units/spellings.cpp */               \
   X(normalize_signs, (std::string_view text))                                           /* 43     signs.cpp */                         \
   X(normalize_identifiers, (std::string_view text))                                     /* 44     identifiers.cpp */                   \
   X(normalize_cyrillic_alphanumeric, (std::string_view text))                           /* 45     alphanumeric.cpp */                  \

@@ -160,6 +160,7 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
   step(p.replace_greek_phrases(w));                                                  // 29
   if (gate(has("$") || has("¥"))) step(p.normalize_regional_currency_aliases(w));    // 30
   if (gate(has("=="))) step(p.strip_mediawiki_heading_markup(w));                    // 31
+  if (gate(has("#"))) step(p.strip_markdown_heading_marks(w));
   if (o.normalize_network_addresses && gate(any(".:-"))) step(p.normalize_ip_addresses(w));  // 32
   if (gate(has_digit())) step(p.normalize_page_ranges(w, o.range_style));            // 33
   if (o.normalize_english_words && gate(has_digit() && (has_latin() || has("×") || has("х"))))
@@ -190,6 +191,7 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
                [&p](const Match& m) { return p.normalize_currency(m.str()); }));
     }
     step(p.normalize_number_groups(w, o.parse_thousand_separators));                 // 43
+    step(p.normalize_unit_spellings(w));
     if (gate(any("+-−.…±") || has("інус") || has("люс") || has("ІНУС") || has("ЛЮС")))
       step(p.normalize_signs(w));
     step(p.normalize_identifiers(w));                                                // 44

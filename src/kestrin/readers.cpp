@@ -321,7 +321,10 @@ std::string normalize_phone_number(std::string_view text, PhoneStyle phone_style
   // A national number (ten digits from "0") or a local one (five to seven
   // digits in groups) has no country code to add: read as written.
   const bool local = digits.size() >= 5 && digits.size() <= 7 && groups.size() > 1;
-  if (!national && !local) return std::string(text);
+  // A toll-free "0 800" number written in groups is a phone even with a digit
+  // too many ("0 800 502 70 80").
+  const bool toll_free = digits.starts_with("0800") && digits.size() == 11 && groups.size() > 1;
+  if (!national && !local && !toll_free) return std::string(text);
   if (by_digit) return number_to_words_digit_by_digit(digits);
   if (groups.size() == 1) {
     const std::string_view national_digits(digits);

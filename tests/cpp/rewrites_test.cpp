@@ -26,6 +26,7 @@ std::string with_fresh_list(std::string_view text) {
 const std::map<std::string, Step, std::less<>> STEPS = {
     {"replace_greek_phrases", kestrin::replace_greek_phrases},
     {"strip_mediawiki_heading_markup", kestrin::strip_mediawiki_heading_markup},
+    {"strip_markdown_heading_marks", kestrin::strip_markdown_heading_marks},
     {"normalize_video_resolutions", kestrin::normalize_video_resolutions},
     {"normalize_output_spacing", kestrin::normalize_output_spacing},
     {"protect_currency_symbols", with_fresh_list<kestrin::protect_currency_symbols>},

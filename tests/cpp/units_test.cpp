@@ -1,5 +1,5 @@
 // The units passes, each called directly: clock times, medical notation,
-// percentages and version numbers. One parameterized test per pass, fed by
+// percentages, version numbers and unit spellings. One parameterized test per pass, fed by
 // tests/cases/<pass>.tsv (input TAB expected, plus the colon style for
 // normalize_time).
 
@@ -30,6 +30,7 @@ class NormalizeTime : public UnitsCase {};
 class NormalizeMedical : public UnitsCase {};
 class NormalizePercent : public UnitsCase {};
 class NormalizeVersions : public UnitsCase {};
+class NormalizeUnitSpellings : public UnitsCase {};
 
 kestrin::ColonStyle colon_style(const Case& c) {
   if (c.fields.size() < 3) return kestrin::ColonStyle::Contextual;
@@ -44,6 +45,7 @@ TEST_P(NormalizeTime, Reads) {
 TEST_P(NormalizeMedical, Reads) { EXPECT_EQ(kestrin::normalize_medical(field(0)), field(1)); }
 TEST_P(NormalizePercent, Reads) { EXPECT_EQ(kestrin::normalize_percent(field(0)), field(1)); }
 TEST_P(NormalizeVersions, Reads) { EXPECT_EQ(kestrin::normalize_versions(field(0)), field(1)); }
+TEST_P(NormalizeUnitSpellings, Reads) { EXPECT_EQ(kestrin::normalize_unit_spellings(field(0)), field(1)); }
 
 const auto name = cases::case_name<::testing::TestParamInfo<Case>>;
 
@@ -51,5 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NormalizeTime, ::testing::ValuesIn(cases::load("
 INSTANTIATE_TEST_SUITE_P(Cases, NormalizeMedical, ::testing::ValuesIn(cases::load("normalize_medical")), name);
 INSTANTIATE_TEST_SUITE_P(Cases, NormalizePercent, ::testing::ValuesIn(cases::load("normalize_percent")), name);
 INSTANTIATE_TEST_SUITE_P(Cases, NormalizeVersions, ::testing::ValuesIn(cases::load("normalize_versions")), name);
+INSTANTIATE_TEST_SUITE_P(Cases, NormalizeUnitSpellings, ::testing::ValuesIn(cases::load("normalize_unit_spellings")),
+                         name);
 
 }  // namespace

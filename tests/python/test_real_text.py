@@ -13,22 +13,18 @@ from conftest import shared_text
 
 JUDGED = Path(__file__).resolve().parent.parent / "cases" / "judged"
 
-# Two corpus rows expect readings the sets' own conventions rule out, and are
-# left wrong: a national number given a country code it was not written with
-# ("050-318-16-81" read from "плюс триста вісімдесят"), and the object of
-# "становити" in the nominative ("становила сім тисяч сорок одна гривня").
-LEAST_EXACT = 146
+LEAST_EXACT = 148
 # In tts_friendly two web rows expect a phone number in its written groups
 # ("0-800-50-55-60", "56-93-60"), where the sets' conventions read every digit
 # in that preset (as their other phone rows do).
 LEAST_EXACT_WEB = {
     "cases/real-text-web.tsv": {"default": 397, "tts_friendly": 396},
-    "cases/real-text-web-2.tsv": {"default": 195, "tts_friendly": 197},
+    "cases/real-text-web-2.tsv": {"default": 200, "tts_friendly": 203},
 }
 # The batches drawn from pages none of the sets had used (tests/cases/judged/README.md).
 LEAST_EXACT_JUDGED = {
-    "batch-1.tsv": {"default": 184, "tts_friendly": 184},
-    "batch-2.tsv": {"default": 175, "tts_friendly": 173},
+    "batch-1.tsv": {"default": 188, "tts_friendly": 188},
+    "batch-2.tsv": {"default": 183, "tts_friendly": 181},
 }
 
 

@@ -1117,6 +1117,22 @@ namespace {
 // after the slash. Group 1 the currency token after it.
 KESTRIN_REGEX(PER_CURRENCY, compile(joined({R"((?<=[а-яєіїґ])/()", CURRENCY_TOKEN_ALT(), R"()(?![A-Za-z\d]))"})))
 
+// The one form of each currency's name of one word ("євро", "долар").
+const std::string& CURRENCY_NAME_ALT() {
+  static const std::string alt = [] {
+    std::vector<std::string_view> names;
+    for (const Currency& c : lexicon::CURRENCIES()) {
+      if (!c.word_re.empty() && c.main_one.find(' ') == std::string_view::npos) names.push_back(c.main_one);
+    }
+    return regex_alternation(std::move(names));
+  }();
+  return alt;
+}
+
+// "гривні/євро", "копійок/долар": the same rate with the name written out.
+KESTRIN_REGEX(PER_CURRENCY_NAME,
+              compile(joined({R"((?<=[а-яєіїґ])/()", CURRENCY_NAME_ALT(), R"()(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d]))"})))
+
 // The accusative of the nominative singular of a currency's name: "гривня"
 // -> "гривню", "копійка" -> "копійку", "долар" stays.
 std::string accusative_one(std::string_view one, bool feminine) {
@@ -1139,11 +1155,15 @@ bool is_currency_name(std::string_view word) {
   return false;
 }
 
-// The currency a token names: its code, or the first row with its symbol.
+// The currency a token names: its code, the first row with its symbol, or
+// the first with its name's one form.
 const Currency* currency_of_token(std::string_view token) {
   if (const Currency* c = currency_by_code(token)) return c;
   for (const Currency& c : lexicon::CURRENCIES()) {
     if (c.symbol == token) return &c;
+  }
+  for (const Currency& c : lexicon::CURRENCIES()) {
+    if (c.main_one == token && !c.word_re.empty()) return &c;
   }
   return nullptr;
 }
@@ -1177,6 +1197,7 @@ std::string normalize_currency(std::string_view text) {
   if (latin().latin_then_number) coded = sub(coded, PREFIX_CODE(), read_prefix_code);
   if (std::string_view(coded).find('/') != std::string_view::npos) {
     coded = sub_ctx(coded, PER_CURRENCY(), read_per_currency);
+    coded = sub_ctx(coded, PER_CURRENCY_NAME(), read_per_currency);
   }
   return std::move(coded).take();
 }

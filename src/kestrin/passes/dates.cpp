@@ -182,6 +182,13 @@ KESTRIN_REGEX(CLOCK_HOUR_NOUN,
 KESTRIN_REGEX(CLOCK_HOUR_ABBREVIATION,
               compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(О|о|Об|об)\s+(\d{1,2})\s+год\.?)"
                       R"((?:\s*(\d{1,2})\s*(?:хв\.?|хвилин[аи]?))?(?![А-Яа-яЄєІіЇїҐґ]))"))
+// "на 6 год. ранку", "до 9 год. вечора": an hour with the hour word
+// abbreviated and a part of the day after it is a time of day, after any
+// preposition a clock time takes. Groups 1 left context, 2 the preposition,
+// 3 the hour, 4 the part of the day.
+KESTRIN_REGEX(CLOCK_HOUR_DAY_PART,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(З|з|Із|із|Від|від|До|до|Після|після|Близько|близько|На|на)\s+)"
+                      R"((\d{1,2})\s+год\.?\s+(ранку|вечора|дня|ночі)(?![А-Яа-яЄєІіЇїҐґ]))"))
 // "з 9 до 18 години": two hours sharing the noun, both genitive.
 KESTRIN_REGEX(CLOCK_HOUR_SPAN,
               compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(З|з|Із|із|Від|від)\s+(\d{1,2})\s+(до)\s+(\d{1,2})\s+(години)(?![А-Яа-яЄєІіЇїҐґ]))"))
@@ -1007,6 +1014,19 @@ std::optional<std::string> read_clock_hour_abbreviation(const Match& m) {
   return out;
 }
 
+// "на 6 год. ранку" -> "на шосту годину ранку": the hour a feminine ordinal
+// and "година" in the case of the preposition, the accusative after "на",
+// the genitive after the others.
+std::optional<std::string> read_clock_hour_day_part(const Match& m) {
+  const std::uint64_t hour = parse_u64(m[3]);
+  if (hour == 0 || hour > 24) return std::nullopt;
+  const bool accusative = lower_text(m[2]) == "на";
+  const WordForms& noun = *lexicon::time_unit(lexicon::TimeUnit::hour).forms;
+  const Case c = accusative ? Case::acc : Case::gen;
+  return joined({m[1], m[2], " ", ordinal_words(hour, accusative ? "acc_f" : "gen_f"), " ",
+                 noun.singular[static_cast<std::size_t>(c)], " ", m[4]});
+}
+
 std::optional<std::string> read_clock_hour_span(const Match& m) {
   const std::uint64_t first = parse_u64(m[3]), second = parse_u64(m[5]);
   if (first > 24 || second > 24) return std::nullopt;
@@ -1657,6 +1677,7 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   if (has().hour) out = sub(out, CLOCK_HOUR_SPAN(), try_read(read_clock_hour_span));
   if (has().hour) out = sub(out, CLOCK_HOUR_NOUN(), try_read(read_clock_hour_noun));
   if (has().hour) out = sub(out, CLOCK_HOUR_ABBREVIATION(), try_read(read_clock_hour_abbreviation));
+  if (has().hour) out = sub(out, CLOCK_HOUR_DAY_PART(), try_read(read_clock_hour_day_part));
   if (has().span) out = sub(out, YEAR_SPAN_WITH_NOUN(), keeping_full_stop(read_year_span_with_noun));
   if (has().slash) out = sub_ctx(out, SLASHED_YEAR(), keeping_full_stop(try_read_ctx(read_slashed_year)));
   if (has().slash || has().dash) out = sub_ctx(out, SEASON_YEARS(), try_read_ctx(read_season_years));

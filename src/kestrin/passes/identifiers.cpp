@@ -97,10 +97,12 @@ KESTRIN_REGEX(FOREIGN_IBAN, compile_i(joined({R"(\b()", IBAN_COUNTRY, ")[ -]?(",
 KESTRIN_REGEX(EDRPOU, compile_i(joined({R"((ЄДРПОУ|ЄДР|код\s+ЄДРПОУ))", LABEL_SEPARATOR, R"((\d{8})\b)"})))
 KESTRIN_REGEX(TAX_ID, compile_i(joined({R"((РНОКПП|ІПН|податковий\s+номер))", LABEL_SEPARATOR, R"((\d{10})\b)"})))
 KESTRIN_REGEX(POSTCODE, compile_i(joined({R"((індекс|поштовий\s+індекс))", LABEL_SEPARATOR, R"((\d{5})\b)"})))
-// A postcode opening an address: five digits, a comma, then a settlement
-// ("місто", "село", ...) or a name with a comma after it ("61145, Харків,").
+// A postcode opening an address or standing between its parts: five digits,
+// a comma, then a settlement ("місто", "село", ...), a street ("вулиця",
+// "проспект", ...) or a name with a comma after it ("61145, Харків,").
 KESTRIN_REGEX(ADDRESS_POSTCODE,
-              compile(R"((^|[\s:(])(\d{5})(?=,\s*(?:місто|село|селище|смт|[А-ЯЄІЇҐ][а-яєіїґ'’]+(?:-[А-ЯЄІЇҐ][а-яєіїґ'’]+)?,)))"))
+              compile(R"((^|[\s:(])(\d{5})(?=,\s*(?:місто|село|селище|смт|вулиця|проспект|провулок|бульвар|площа)"
+                      R"((?![а-яєіїґ])|[А-ЯЄІЇҐ][а-яєіїґ'’]+(?:-[А-ЯЄІЇҐ][а-яєіїґ'’]+)?,)))"))
 // The words that label a document's number, as written.
 constexpr std::array<std::string_view, 34> LEGAL_LABELS = {
     "справа",   "Справа",   "справі",    "Справі",      "справу",       "Справу",
@@ -482,15 +484,19 @@ std::string read_labelled_code(const Match& m) {
 // governs ("за № 5" -> "за номером", "у № 3" -> "у номері"); after any other
 // word it stands in apposition, in the nominative ("Закону № 5", "рішення №
 // 5").
-std::string_view number_noun(std::string_view before) {
+// "№№" before a list of numbers is the plural, "номери" ("за №№ 7 і 9" ->
+// "за номерами").
+std::string_view number_noun(std::string_view before, bool plural = false) {
   constexpr std::string_view NOUN = "номер";
   const NumberContext context(before, {});
   const std::optional<Governor> governor = context.direct();
-  if (!governor || governor->cue == Cue::verb || governor->cue == Cue::frame) return NOUN;
-  const std::optional<Case> c = case_of_cue(context, Ask::abbreviated_noun);
   const WordForms* forms = readers::ABBREVIATION_FORMS().find(NOUN);
-  if (!c || forms == nullptr) return NOUN;
-  return forms->singular[static_cast<std::size_t>(*c)];
+  const std::size_t nominative = static_cast<std::size_t>(Case::nom);
+  const std::string_view named = plural && forms != nullptr ? forms->plural[nominative] : NOUN;
+  if (!governor || governor->cue == Cue::verb || governor->cue == Cue::frame) return named;
+  const std::optional<Case> c = case_of_cue(context, Ask::abbreviated_noun);
+  if (!c || forms == nullptr) return named;
+  return (plural ? forms->plural : forms->singular)[static_cast<std::size_t>(*c)];
 }
 
 // "5-й", "1960-х": a number with the ending of an ordinal, which the ordinal
@@ -531,11 +537,12 @@ std::string read_label(std::string_view label) { return read_structured_identifi
 // 3: the label.
 std::string read_number_label(const Match& m) {
   if (has_numeral_ending(m[3]) || is_range(m[3])) return std::string(m.str());
-  std::string out(m[1]);
+  const bool plural = m[1] == "№";  // "№№ 7 і 9"
+  std::string out(plural ? "" : m[1]);
   // "наказ№5": the noun never runs into the word written right before "№".
   size_t at = 0;
   if (!out.empty() && is_code_letter(next_cp(out, at))) out += ' ';
-  out += number_noun(m.text().substr(0, m.start(2)));
+  out += number_noun(m.text().substr(0, plural ? m.start(1) : m.start(2)), plural);
   out += ' ';
   out += read_label(m[3]);
   return out;

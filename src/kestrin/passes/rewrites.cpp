@@ -1,6 +1,6 @@
 // The pipeline's own small rewrites: fixed phrases with Greek letters,
-// MediaWiki heading lines, video and screen resolutions and the final
-// spacing fix.
+// MediaWiki heading lines, Markdown heading marks, video and screen
+// resolutions and the final spacing fix.
 
 #include <algorithm>
 #include <array>
@@ -30,6 +30,9 @@ KESTRIN_REGEX(SCREEN_RESOLUTION,
                       R"((?![\d.,]?\d)(?![ \t]*(?:мм|см|дм|м|mm|cm|m)(?![А-Яа-яЄєІіЇїҐґA-Za-z])))"))
 KESTRIN_REGEX(PROGRESSIVE_RESOLUTION,
               compile(R"((^|[^A-Za-z0-9А-Яа-яЄєІіЇїҐґ])(480|576|720|1080|1440|2160|4320)[pP](?![A-Za-z0-9]))"))
+// A Markdown heading's marks: one to six "#" at the start of the line and
+// the white space after them ("## Ціни" -> "Ціни"); a hashtag has no space.
+KESTRIN_REGEX(MARKDOWN_HEADING, compile(R"(^[ \t]*#{1,6}[ \t]+(?=\S))"))
 
 // (search text, replacement), applied in this order.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 4> GREEK_PHRASES{{
@@ -125,6 +128,10 @@ std::string strip_mediawiki_heading_markup(std::string_view text) {
     start = end + 1;
   }
   return out;
+}
+
+std::string strip_markdown_heading_marks(std::string_view text) {
+  return sub(text, MARKDOWN_HEADING(), [](const Match&) { return std::string_view(); });
 }
 
 // "дві тисячі п'ятсот шістдесят на тисячу чотириста сорок": the height in

@@ -89,16 +89,17 @@ void glue_sign_word(const Match& m, std::string& out) {
 }
 
 // A minus set apart from its number where no dash can stand: after an
-// opening bracket, a colon or a preposition ("до - 2,4 градуса"). Elsewhere
-// a spaced hyphen is a dash between two phrases ("міді - 1083 °C").
+// opening bracket, a colon, a preposition ("до - 2,4 градуса") or a verb
+// whose object or predicate the temperature is ("було - 2,5 градуса",
+// "сягнув - 12°С"). Elsewhere a spaced hyphen is a dash between two phrases
+// ("міді - 1083 °C").
 bool minus_stands(const Match& m) {
   const std::string_view before = m.text().substr(0, m.start(2));
   if (m[1] == "(" || m[1] == "[") return true;
   std::size_t end = before.size();
   while (end > 0 && is_pattern_space(before[end - 1])) --end;
   if (end > 0 && before[end - 1] == ':') return true;
-  const std::optional<Governor> governor = NumberContext(before, {}).direct();
-  return governor && governor->cue != Cue::verb;
+  return NumberContext(before, {}).direct().has_value();
 }
 
 // A plus set apart is always a sign.

@@ -47,6 +47,23 @@ KESTRIN_REGEX(GLUED_CYRILLIC_DIMENSION,
 KESTRIN_REGEX(LATIN_DIMENSION,
               compile(R"((?<![A-Za-z_\d.,])\d+(?:[.,]\d+)?(?:[ \t]*[xX][ \t]*\d+(?:[.,]\d+)?)+(?![A-Za-z_\d]))"))
 
+// A season's code: one to three Latin capitals, an apostrophe for the
+// century and the year's two digits ("SS'26", "FW’25"); the apostrophe is
+// not read, the letters and the year are two words.
+KESTRIN_REGEX(SEASON_CODE, compile(R"((?<![A-Za-z\d'’])([A-Z]{1,3})['’](\d\d)(?![\d'’]|[.,]\d))"))
+
+// A name of Latin words joined by underscores ("Dobro_Tut", "Tut_i_tam"),
+// the first and the last of two letters or more, left once the addresses are
+// read: the underscores are spaces between its words, not read out.
+KESTRIN_REGEX(UNDERSCORED_NAME,
+              compile(R"((?<![A-Za-z\d_@./])[A-Za-z]{2,}(?:_[A-Za-z]+)*_[A-Za-z]{2,}(?![A-Za-z\d_@]|[./][A-Za-z\d]))"))
+
+std::string words_of_name(const Match& m) {
+  std::string out(m.str());
+  std::replace(out.begin(), out.end(), '_', ' ');
+  return out;
+}
+
 // A tilde right before a number stands for "approximately": "(~26 000 грн)".
 KESTRIN_REGEX(APPROXIMATE_NUMBER, compile(R"((?<![A-Za-zА-Яа-яЄєІіЇїҐґ\d~])~[ \t]*(?=[+\-−]?\d))"))
 
@@ -368,9 +385,15 @@ namespace {
 
 // The bytes that start a character normalize_unicode may change ('"' and
 // the lead bytes of ´ « » º ʼ ˚, of the dashes, quotes and primes U+2010 to
-// U+203A and the minus, of the Hangul letter ㅡ, of the fullwidth signs) and
-// the lead byte of the combining marks, which change the letter before them.
+// U+203A and the minus, of the Hangul letter ㅡ, of the fullwidth signs, of
+// a keycap) and the lead byte of the combining marks, which change the letter
+// before them.
 constexpr std::string_view UNICODE_FOLD_BYTES = "\x22\xC2\xCA\xCB\xCC\xE2\xE3\xEF";
+
+// The combining enclosing keycap and the emoji presentation selector that
+// comes before it: "1️⃣" is "1", U+FE0F, U+20E3 (both lead bytes are above).
+constexpr char32_t KEYCAP = U'\u20E3';
+constexpr char32_t EMOJI_PRESENTATION = U'\uFE0F';
 
 // The end of the run from `pos` that normalize_unicode copies as it is: up
 // to the first character it may change, or the letter before a combining
@@ -488,6 +511,8 @@ bool fold_unicode(std::string_view text, QuoteStyle quote_style, bool skip_quiet
       out += '-';
     } else if (is_quotation_mark(c)) {
       write_quotation_mark(out, c, as_written, quote_style, a);
+    } else if (c == KEYCAP || (c == EMOJI_PRESENTATION && a.next == KEYCAP)) {
+      // a keycap ("1️⃣"): only the digit or sign it frames is read
     } else {
       out += as_written;
     }
@@ -544,6 +569,9 @@ std::string normalize_typography(std::string_view text) {
     out = sub(out, GLUED_CYRILLIC_DIMENSION(), cyrillic_multiplication_signs);
   }
   if (between_digits_or_spaces(out, {"x", "X"})) out = sub(out, LATIN_DIMENSION(), latin_multiplication_signs);
+  if (out.find('\'') != std::string::npos || out.find("’") != std::string::npos) {
+    out = sub(out, SEASON_CODE(), [](const Match& m) { return joined({m[1], " ", m[2]}); });
+  }
   if (out.find('~') != std::string::npos) out = sub(out, APPROXIMATE_NUMBER(), [](const Match&) {
     return std::string_view("приблизно ");
   });
@@ -585,7 +613,7 @@ using Expansion = std::pair<std::string_view, std::string_view>;
 
 // Symbols in search order: a longer temperature symbol before its prefix.
 // The bullets read as a single space.
-constexpr std::array<Expansion, 37> SYMBOL_READINGS{{
+constexpr std::array<Expansion, 38> SYMBOL_READINGS{{
     {"°C", "градусів Цельсія"},   {"°С", "градусів Цельсія"},    {"°F", "градусів Фаренгейта"},
     {"℃", "градусів Цельсія"},    {"℉", "градусів Фаренгейта"},  {"°Ra", "градусів Ранкіна"},
     {"°Ré", "градусів Реомюра"},  {"°Re", "градусів Реомюра"},   {"°De", "градусів Деліля"},
@@ -598,7 +626,7 @@ constexpr std::array<Expansion, 37> SYMBOL_READINGS{{
     {"₿", "біткоїн"},             {"•", ""},                     {"·", ""},
     {"~", "тильда"},              {"&", "і"},                    {"#", "решітка"},
     {"_", "нижнє підкреслення"},  {"²", "у квадраті"},           {"³", "у кубі"},
-    {"№", "номер"},
+    {"№№", "номери"},             {"№", "номер"},
 }};
 
 
@@ -756,6 +784,7 @@ std::string read_plus_signs(std::string_view text) {
 
 std::string normalize_symbols(std::string_view text) {
   std::string out(text);
+  if (out.find('_') != std::string::npos) out = sub(out, UNDERSCORED_NAME(), words_of_name);
   for (const auto& [symbol, reading] : SYMBOL_READINGS) {
     size_t at = out.find(symbol);
     if (at == std::string::npos) continue;

@@ -271,7 +271,14 @@ std::string read_standalone_domain(const Match& m) {
   return std::string(m[1]) + std::string(domain_ending_words(m[2]));
 }
 
-std::string read_hashtag(const Match& m) { return "хештег " + std::string(m[1]); }
+// A tag of six digits or more is a registry's code ("#42434474"): "номер"
+// and its digits one by one, as an ЄДРПОУ code reads.
+std::string read_hashtag(const Match& m) {
+  const std::string_view tag = m[1];
+  if (tag.size() >= 6 && std::all_of(tag.begin(), tag.end(), [](char c) { return is_ascii_digit(static_cast<unsigned char>(c)); }))
+    return "номер " + number_to_words_digit_by_digit(tag);
+  return "хештег " + std::string(tag);
+}
 
 std::string read_handle(const Match& m) { return std::string(m[1]) + "акаунт " + std::string(m[2]); }
 

@@ -132,10 +132,19 @@ std::optional<std::string> factor_words(std::string_view atom, std::string_view 
   return out;
 }
 
+// Whether a unit of the table is money ("коп." -> "копійка", "дол."): a
+// price per unit reads "за".
+bool money_unit(const Unit& unit) {
+  return std::any_of(lexicon::CURRENCIES().begin(), lexicon::CURRENCIES().end(), [&](const Currency& c) {
+    return (!c.main_one.empty() && unit.one.starts_with(c.main_one)) || (!c.sub_one.empty() && unit.one == c.sub_one);
+  });
+}
+
 // A rate: a unit (a key, or one atom with its power) per one atom, "на"
 // and the accusative of that unit, "за" per second and per minute, as the
 // rates of the table read ("кВт·год/міс" -> "кіловат-годин на місяць", "м²/с"
-// -> "квадратні метри за секунду"). Nothing for any other compound.
+// -> "квадратні метри за секунду"), and "за" after money ("коп./л" -> "копійки
+// за літр"). Nothing for any other compound.
 std::optional<std::string> rate_words(std::string_view compound, std::string_view number) {
   const std::size_t slash = compound.find('/');
   if (slash == npos || compound.find('/', slash + 1) != npos) return std::nullopt;
@@ -145,15 +154,17 @@ std::optional<std::string> rate_words(std::string_view compound, std::string_vie
   if (!denominator.unit) return std::nullopt;
   const std::string_view head = compound.substr(0, slash);
   std::optional<std::string> out;
+  bool price = false;
   if (const Unit* unit = find_unit(head)) {
     out = read_measurement_quantity(number, *unit);
+    price = money_unit(*unit);
   } else if (head.find("·") == npos && head.find('*') == npos) {
     out = factor_words(head, number, true, false);
   }
   if (!out) return std::nullopt;
   const bool time = denominator.unit->one == lexicon::time_unit(lexicon::TimeUnit::second).unit->one ||
                     denominator.unit->one == lexicon::time_unit(lexicon::TimeUnit::minute).unit->one;
-  *out += time ? " за " : " на ";
+  *out += time || price ? " за " : " на ";
   *out += accusative_form(denominator.unit->one);
   *out += denominator.suffix;
   return out;
@@ -268,9 +279,9 @@ KESTRIN_REGEX(BARE_UNIT,
 
 // What a price or a rate is written in before a slash ("грн/м2" reads
 // "гривень за квадратний метр").
-constexpr std::array<std::string_view, 15> PER_SLASH_OWNERS = {
-    "грн", "гривень", "гривні", "гривня", "коп", "дол", "доларів", "євро",
-    "$",   "€",       "₴",      "uah",    "usd", "eur", "сша"};
+constexpr std::array<std::string_view, 18> PER_SLASH_OWNERS = {
+    "грн", "гривень", "гривні", "гривня", "коп", "копійок", "копійки", "копійку", "дол", "доларів", "євро",
+    "$",   "€",       "₴",      "uah",    "usd", "eur",     "сша"};
 
 // The word right before a slash at `slash`: from white space or another slash.
 std::string_view word_before_slash(std::string_view text, std::size_t slash) {
@@ -396,8 +407,10 @@ void read_bare_unit(const Match& m, std::string& out) {
     return;
   }
   if (m[1] == "/") {  // a rate: one unit, "за" (a price) or "на" (a count) and the accusative
-    const bool count = unit && count_before_slash(m.text(), m.start(1));
-    if (!unit || !(count || per_slash_owner(m.text(), m.start(1)))) {
+    // a price reads "за" even where its money word is a counted noun ("копійки/л")
+    const bool owner = per_slash_owner(m.text(), m.start(1));
+    const bool count = unit && !owner && count_before_slash(m.text(), m.start(1));
+    if (!unit || !(count || owner)) {
       out += m.str();
       return;
     }

@@ -99,9 +99,18 @@ KESTRIN_REGEX(THOUSANDS_AND_REST,
 KESTRIN_REGEX(PLAIN, compile_i(joined({R"(\b(\d+(?:[.,]\d+)?)\s*()", SCALE_ABBREVIATION_ALT(),
                                        R"()(\.(?=[а-яіїєґ])|\.?(?![а-яіїєґ])))"})))
 
+// Whether a word is a form of a currency's name the amounts take ("євро",
+// "гривень", "доларів").
+bool currency_name(std::string_view lower) {
+  return std::any_of(lexicon::CURRENCIES().begin(), lexicon::CURRENCIES().end(), [&](const Currency& c) {
+    return !c.word_re.empty() && (lower == c.main_one || lower == c.main_few || lower == c.main_many);
+  });
+}
+
 // The full stop of a scale abbreviation is the sentence's where it would end
-// one, but never before a unit: "10 тис. Мт" counts megatonnes. One glued to
-// the next word ("5 тис.га") parts the two with a space.
+// one, but never before a unit or a currency's name, whatever its letter case:
+// "10 тис. Мт" counts megatonnes, "200 тис. Євро" euros. One glued to the
+// next word ("5 тис.га") parts the two with a space.
 std::string_view scale_full_stop(const Match& match) {
   const std::string_view text = match.text();
   std::size_t at = match.end();
@@ -118,6 +127,7 @@ std::string_view scale_full_stop(const Match& match) {
   std::size_t letters = 0;
   for (std::size_t i = 0; i < word.size(); ++letters) next_cp(word, i);
   if (letters >= 2 && readers::MEASUREMENTS().find(word) != nullptr) return {};
+  if (currency_name(lower_text(word))) return {};
   return kept_full_stop(text, match.start(), match.end());
 }
 

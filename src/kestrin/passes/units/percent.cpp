@@ -38,6 +38,15 @@ KESTRIN_REGEX(SHARE, compile(R"((^|[^\d.,+\-])([+\-]?\d+(?:[.,]\d+)?)\s*([%‰])
 KESTRIN_REGEX(ADJACENT_SIGNED, compile(R"(([+\-])(\d+(?:[.,]\d+)?)\s*([%‰]))"))
 // A sign after a closing bracket that follows a number: "(98,32 ± 0,24) %".
 KESTRIN_REGEX(BRACKETED, compile(R"((\d+(?:[.,]\d+)?)(\s*\))\s*([%‰]))"))
+// A list of numbers that a percent or per-mille sign closes: "на 5, 8 і 12%".
+// No letter before the first ("км2 або 26%"). Group 1 the character before;
+// 2 the numbers before the last with what joins them; 3 the last number; 4
+// the sign.
+KESTRIN_REGEX(SHARE_LIST,
+              compile(R"((^|[^\d.,+\-A-Za-zА-Яа-яЄєІіЇїҐґ])((?:\d{1,3}(?:[.,]\d+)?(?:\s*,\s+|\s+(?:і|й|та|чи|або)\s+))+))"
+                      R"((\d{1,3}(?:[.,]\d+)?)\s*([%‰]))"))
+// One number of such a list and what follows it: group 1 the number, 2 the joint.
+KESTRIN_REGEX(LIST_MEMBER, compile(R"((\d{1,3}(?:[.,]\d+)?)(\s*,\s+|\s+(?:і|й|та|чи|або)\s+))"))
 // A slash between a share and the next quantity: "1 % / 10 років".
 KESTRIN_REGEX(SHARE_PER, compile(R"((відсот(?:ок|ки|ків|ка)|проміле)\s*/\s*(?=\d|[а-яіїєґ]))"))
 
@@ -86,6 +95,30 @@ void read_governed_share(std::string_view text, const Match& m, std::string& out
   out += m[3] == "‰" ? std::string_view("проміле") : percent_form(without_sign(m[2]), *c);
 }
 
+// The sign closing a list is every number's: each takes the case the word
+// before the list asks for ("до 5, 10 і 15%" -> "до п'яти, десяти і
+// п'ятнадцяти відсотків"), the nominative where none governs.
+void read_share_list(std::string_view text, const Match& m, std::string& out) {
+  const Case c = case_before_sign(NumberContext(text.substr(0, m.start(2)), text.substr(m.end(0))), m[3]).value_or(Case::nom);
+  std::string words(m[1]);
+  bool readable = true;
+  each(m[2], LIST_MEMBER(), [&](const Match& member) {
+    const std::optional<std::string> number = share_number(member[1], c);
+    readable = readable && number.has_value();
+    words += number.value_or("");
+    words += member[2];
+  });
+  const std::optional<std::string> last = share_number(m[3], c);
+  if (!readable || !last) {
+    out += m.str();
+    return;
+  }
+  out += words;
+  out += *last;
+  out += ' ';
+  out += m[4] == "‰" ? std::string_view("проміле") : percent_form(without_sign(m[3]), c);
+}
+
 // The sign after a bracketed value agrees with the last number in it.
 std::string read_bracketed_share(const Match& m) {
   std::string out(m[1]);
@@ -100,12 +133,16 @@ std::string_view share_noun(std::string_view sign, std::string_view digits) {
   return sign == "‰" ? std::string_view("проміле") : percent_form(digits, Case::nom);
 }
 
+// The words keep apart from a word glued before the sign ("ріст+5%"), not
+// from an opening bracket ("(+7%)" -> "(плюс сім відсотків)").
 std::string read_adjacent_signed_percent(const Match& m) {
   std::string signed_number(m[1]);
   signed_number += m[2];
   const std::optional<std::string> words = signed_number_words(signed_number, "nom", 'm');
   if (!words || !parse_digits(m[2].substr(0, m[2].find_first_of(",.")))) return std::string(m.str());
-  return " " + *words + " " + std::string(share_noun(m[3], m[2]));
+  const std::string_view before = m.text().substr(0, m.start());
+  const bool opening = before.ends_with('(') || before.ends_with('[');
+  return (opening ? "" : " ") + *words + " " + std::string(share_noun(m[3], m[2]));
 }
 
 // A number that signed_number_words cannot read: a whole one digit by digit.
@@ -219,7 +256,8 @@ std::string normalize_percent(std::string_view text) {
   ShapedText<ShareShapes> out(text);
   const auto has = [&out]() -> const ShareShapes& { return out.shapes(); };
   if (has().share) {
-    out = sub(out, SHARE(), [&](const Match& m, std::string& o) { read_governed_share(text, m, o); });
+    out = sub(out, SHARE_LIST(), [](const Match& m, std::string& o) { read_share_list(m.text(), m, o); });
+    out = sub(out, SHARE(), [](const Match& m, std::string& o) { read_governed_share(m.text(), m, o); });
   }
   if (has().signed_share) out = sub(out, ADJACENT_SIGNED(), read_adjacent_signed_percent);
   if (has().share) out = sub(out, SHARE(), [&out](const Match& m, std::string& o) {

@@ -66,6 +66,11 @@ KESTRIN_REGEX(HM, compile(R"((^|[^\dA-Za-z:])(\d{1,2}):([0-5]\d)(?![\d:]))" + un
 // 7 a minute word after it, said by the reading already.
 KESTRIN_REGEX(LAP_TIME, compile(R"((^|[^\dA-Za-z:.,])([+−-]?)(?:(\d{1,2}):)?(\d{1,2}):([0-5]\d)[.,](\d{1,3})(?![\d:]|[.,]\d))" +
                                 unit_after({MINUTE_WORDS})))
+// A race time written with a dot between minutes and seconds and a comma
+// before the fraction ("2.05,43"). Groups 1 left context, 2 sign, 3 minutes,
+// 4 seconds, 5 fraction.
+KESTRIN_REGEX(DOTTED_LAP_TIME,
+              compile(R"((^|[^\dA-Za-z:.,])([+−-]?)(\d{1,2})\.([0-5]\d),(\d{1,3})(?![\d:]|[.,]\d))"))
 // "об 11.30", "з 13.10 до 15.00", "станом на 12.00": after a word that
 // governs a clock time a full stop between the hour and two digits of
 // minutes marks a clock time, not a decimal. Groups 1 the text before the
@@ -83,25 +88,44 @@ KESTRIN_REGEX(DOTTED_SPAN_END, compile(R"(^\s*(?:до|по|-|–|—)\s*(\d{1,2}
 KESTRIN_REGEX(SPAN_WORD_AHEAD,
               compile(R"(^\s*(?:до|по|-|–|—)\s*(?:нул|одн|один|дв|три|трь|чотир|п'ят|шіст|шест|сім|сем|вісім)"
                       R"(|восьм|дев'ят|десят|сорок|дев'яност|сто|ста|тисяч))"))
+// A time that opens an item of a list split by semicolons. Groups 1 the
+// semicolon and the space, 2 hour, 3 minutes, 4 the hour word after them.
+KESTRIN_REGEX(SEMICOLON_CLOCK, compile(R"((;\s*)(\d{1,2})\.([0-5]\d)(?!\d|[.,]\d))" + unit_after({HOUR_WORDS})))
+// A time of day in an item: a time with a colon, or one read out already.
+KESTRIN_REGEX(CLOCK_IN_ITEM, compile(R"((?:^|[^\d.,])\d{1,2}:[0-5]\d(?![\d.,:])|годин[аиі](?![А-Яа-яЄєІіЇїҐґ]))"))
+// An item that opens with a dotted time, as this step reads one.
+KESTRIN_REGEX(DOTTED_ITEM_START, compile(R"(^\s*\d{1,2}\.[0-5]\d(?![\d.,:]))"))
+// An hour word that closes a span of clock times ("з 13.00 до 14.00 години").
+KESTRIN_REGEX(HOUR_WORD_AHEAD, compile(R"(^\s*(?:год\.?|годин[аиі]?)(?![А-Яа-яЄєІіЇїҐґ]))"))
 KESTRIN_REGEX(RATIO, compile(R"((^|[^\dA-Za-z:])(\d+):(\d+)(?![\d:]))"))
 // Scores with a space after the colon: a series of them ("3: 6, 6: 2") or
 // one after the word for a score. Group 1 left context, 2 the series.
 KESTRIN_REGEX(SPACED_SCORES, compile(R"((^|[^\d:])(\d{1,3}:\s?\d{1,3}(?:\s*,\s*\d{1,3}:\s?\d{1,3})*)(?![\d:]))"))
 KESTRIN_REGEX(SCORE_PAIR, compile(R"((\d{1,3}):\s?(\d{1,3}))"))
+// A pair written as a clock time where a score stands: after a word for the
+// score ("рахунок 10:12", "з рахунком 13:11"), or alone in brackets right
+// after a Latin name (a map or a team: "Inferno (16:12)"). Groups 1 left
+// context, 2 and 3 the two numbers.
+KESTRIN_REGEX(CUED_SCORE, compile(R"((^|[^\dA-Za-z:])(\d{1,3}):(\d{1,3})(?![\d:]))"))
+// A Latin name, maybe with its number ("Dust 2"), and the opening bracket
+// right before the pair.
+KESTRIN_REGEX(LATIN_NAME_BRACKET, compile(R"([A-Za-z]{2,}(?:\s*\d{1,2})?\s*\($)"))
 
 std::optional<std::string_view> zone_phrase(std::string_view zone) {
   const TimeZone* found = readers::TIME_ZONES().find(lower_text(zone));
   return found ? std::optional<std::string_view>(found->phrase) : std::nullopt;
 }
 
-// The spoken time: "опівночі" for 0:00 and 24:00; otherwise, where a case
+// The spoken time: "опівночі" for 0:00 and 24:00 ("опівніч" in the
+// accusative); otherwise, where a case
 // is given, the time of day in that case (clock_time_words: "о десятій
 // годині", "десята година"), and with none a span of hours, minutes and
 // seconds ("дві години тридцять хвилин").
 std::string clock_words(uint64_t hours, uint64_t minutes, bool has_seconds, uint64_t seconds,
                         std::optional<Case> governed) {
   const bool seconds_count = has_seconds && seconds != 0;
-  if ((hours == 0 || hours == 24) && minutes == 0 && !seconds_count) return "опівночі";
+  // "на опівніч" (the accusative after на, станом на), "до опівночі"
+  if ((hours == 0 || hours == 24) && minutes == 0 && !seconds_count) return governed == Case::acc ? "опівніч" : "опівночі";
   if (governed) return clock_time_words(hours, minutes, seconds_count ? seconds : 0, *governed);
   std::string out = hours_words(hours);
   if (minutes != 0) out += " " + read_time_count(minutes, lexicon::TimeUnit::minute);
@@ -332,6 +356,7 @@ DottedPartner dotted_partner(const Match& m) {
   return partner;
 }
 
+
 // After о/об the locative, after another word the case it governs (з 13.10
 // -> з тринадцятої години десяти хвилин). Away from о/об the number stays a
 // decimal when a sign, a unit or a noun it counts follows it or its span
@@ -357,10 +382,70 @@ std::string read_dotted_clock(const Match& m, std::string_view before) {
   const DottedPartner partner = dotted_partner(m);
   // "з 2.50 до 3.40 %": the other end was read as a quantity already.
   if (!partner.found && is_match(m.text().substr(m.end()), SPAN_WORD_AHEAD())) return std::string(m.str());
-  if (counts_what_follows(m.text().substr(partner.end), minutes == 0)) return std::string(m.str());
+  // "з 13.00 до 14.00 години": the hour word closing the span is the clock's
+  // own, said once after the last end; the first end is the bare ordinal.
+  const bool hour_word_closes =
+      partner.found && partner.end > m.end() && is_match(m.text().substr(partner.end), HOUR_WORD_AHEAD());
+  if (!hour_word_closes && counts_what_follows(m.text().substr(partner.end), minutes == 0)) return std::string(m.str());
   if (!plainly_clock(hour, minutes) && !partner.clock) return std::string(m.str());
-  std::string out = std::string(m[1]) + clock_words(hour, minutes, false, 0, c);
+  std::string out(m[1]);
+  if (hour_word_closes && minutes == 0 && !m.matched(4)) {
+    out += ordinal_words(hour, c == Case::acc ? "acc_f" : "gen_f");
+  } else {
+    out += clock_words(hour, minutes, false, 0, c);
+  }
   give_back_full_stop(m, out);
+  return out;
+}
+
+// Whether the item before the last semicolon of `before` holds a time of
+// day, or opens with a dotted time after a semicolon of its own and the item
+// before that one does (so on back).
+bool clock_item_before(std::string_view before) {
+  std::size_t item = before.rfind(';');
+  while (item != std::string_view::npos) {
+    before = before.substr(0, item);
+    item = before.rfind(';');
+    const std::string_view previous = before.substr(item == std::string_view::npos ? 0 : item + 1);
+    if (is_match(previous, CLOCK_IN_ITEM())) return true;
+    if (item == std::string_view::npos || !is_match(previous, DOTTED_ITEM_START())) return false;
+  }
+  return false;
+}
+
+// "…; 8.00 — сніданок": a time that opens an item of a list split by
+// semicolons, where the item before holds a time of day (or opens with one
+// after a semicolon of its own), is one too: in the nominative, as such an
+// item reads with a colon ("8:00 — сніданок").
+std::string read_semicolon_clock(const Match& m) {
+  const uint64_t hour = parse_u64(m[2]);
+  const uint64_t minutes = parse_u64(m[3]);
+  if (!plainly_clock(hour, minutes) || (hour == 24 && minutes != 0)) return std::string(m.str());
+  if (!clock_item_before(m.text().substr(0, m.start(2)))) return std::string(m.str());
+  if (!m.matched(4) && counts_what_follows(m.text().substr(m.end()), minutes == 0)) return std::string(m.str());
+  std::string out(m[1]);
+  out += clock_words(hour, minutes, false, 0, Case::nom);
+  if (m.matched(4)) give_back_full_stop(m, out);
+  return out;
+}
+
+// "2.05,43" -> "дві хвилини п'ять цілих і сорок три сотих секунди": a race
+// time as the colon form reads it.
+std::string read_dotted_lap_time(const Match& m, std::string_view before) {
+  const std::string context = joined({last_part(before), m[1]});
+  const NumberContext number(context, {});
+  const std::string& word = number.word_before();
+  if (word == "о" || word == "об") return std::string(m.str());  // "о 9.15,5": no race time
+  const uint64_t minutes = parse_u64(m[3]);
+  const std::string_view sign = m[2];
+  const Case c = sign.empty() ? span_case(number) : Case::nom;
+  const std::optional<std::string> seconds = decimal_seconds(m[4].starts_with('0') ? m[4].substr(1) : m[4], m[5], c);
+  if (!seconds) return std::string(m.str());
+  std::string out(m[1]);
+  if (sign == "+") out += "плюс ";
+  else if (!sign.empty()) out += "мінус ";
+  if (minutes != 0) out += span_part(minutes, c, lexicon::TimeUnit::minute) + " ";
+  out += *seconds;
   return out;
 }
 
@@ -455,6 +540,13 @@ std::string read_spaced_scores(const Match& m, std::string_view before) {
          });
 }
 
+std::string read_cued_score(const Match& m, std::string_view before) {
+  const std::string context = joined({last_part(before), m[1]});
+  const bool bracketed = is_match(context, LATIN_NAME_BRACKET()) && m.end() < m.text().size() && m.text()[m.end()] == ')';
+  if (!bracketed && !NumberContext(context, {}).word_before().starts_with("рахун")) return std::string(m.str());
+  return std::string(m[1]) + ratio_words(parse_u64(m[2]), parse_u64(m[3]));
+}
+
 std::string read_ratio(const Match& m, ColonStyle colon_style) {
   const std::optional<uint64_t> first = parse_digits(m[2]);
   const std::optional<uint64_t> second = parse_digits(m[3]);
@@ -473,13 +565,16 @@ std::string read_ratio(const Match& m, ColonStyle colon_style) {
 // space, a colon, white space and an ASCII letter (VARIABLE_RATIO); "о",
 // "О", "об" or "Об", one space and a digit (O_CLOCK); white space after a
 // Cyrillic word (every word of DOTTED_CLOCK is one), a run of one or two
-// digits, a full stop, 0 to 5 and a digit (DOTTED_CLOCK).
+// digits, a full stop, 0 to 5 and a digit (DOTTED_CLOCK); the same after a
+// semicolon (SEMICOLON_CLOCK).
 struct ClockShapes {
   bool colon_digits = false;
   bool colon_space_digit = false;
   bool colon_letter = false;
   bool hour_after_o = false;
   bool dotted = false;
+  bool dotted_lap = false;  // a digit, a full stop, two digits, a comma and a digit (DOTTED_LAP_TIME)
+  bool semicolon = false;   // white space after a semicolon before such a number (SEMICOLON_CLOCK)
 
   explicit ClockShapes(std::string_view text) {
     const auto digit = [&](std::size_t i) {
@@ -505,12 +600,14 @@ struct ClockShapes {
         if (head.ends_with("о") || head.ends_with("О")) hour_after_o = true;
       } else if (c == '.' && i > 0 && digit(i - 1) && i + 2 < text.size() && text[i + 1] >= '0' &&
                  text[i + 1] <= '5' && digit(i + 2)) {
+        if (i + 4 < text.size() && text[i + 3] == ',' && digit(i + 4)) dotted_lap = true;
         std::size_t start = i - 1;
         if (start > 0 && digit(start - 1)) --start;
         if (start == 0 || digit(start - 1) || !is_pattern_space(text[start - 1])) continue;
         std::size_t space = start;
         while (space > 0 && is_pattern_space(text[space - 1])) --space;
         if (space > 0 && static_cast<unsigned char>(text[space - 1]) >= 0x80) dotted = true;
+        if (space > 0 && text[space - 1] == ';') semicolon = true;
       }
     }
   }
@@ -533,7 +630,11 @@ std::string normalize_time(std::string_view text, ColonStyle colon_style) {
     out = sub_ctx(out, IANA_ZONED(), read_iana_zoned);
   }
   if (has().colon_digits) out = sub_ctx(out, LAP_TIME(), read_lap_time);
+  // a colon style other than the contextual one reads every pair its own way
+  if (has().colon_digits && colon_style == ColonStyle::Contextual) out = sub_ctx(out, CUED_SCORE(), read_cued_score);
+  if (has().dotted_lap) out = sub_ctx(out, DOTTED_LAP_TIME(), read_dotted_lap_time);
   if (has().dotted) out = sub_ctx(out, DOTTED_CLOCK(), read_dotted_clock);
+  if (has().semicolon) out = sub(out, SEMICOLON_CLOCK(), read_semicolon_clock);
   if (has().colon_digits) out = sub_ctx(out, HMS(), read_hms);
   if (has().hour_after_o) out = sub(out, O_CLOCK(), read_o_clock);
   if (has().colon_digits) {

@@ -1,5 +1,6 @@
 // Version numbers and dotted codes: a version, or the number of a section, a
-// table or a category, after its noun ("версія 2.0.1", "розділ 10.1"), a dotted
+// table, a category or an exercise, after its noun ("версія 2.0.1", "розділ
+// 10.1", "вправа 4.25"), a version ".0" after a name ("Кобзар 2.0"), a dotted
 // number after a Latin word, Latin letters glued to a number ("v2.1",
 // "x12:61"), a letter or a number with letters joined to a number by a full
 // stop, and any number of three parts or more: each read part by part, the
@@ -29,9 +30,14 @@ namespace versions {
 // 10.1", "категорії 1.1 або 1.2".
 KESTRIN_REGEX(NAMED, compile(R"((^|[\s(\[{:,;])((?:(?:В|в)ерсі(?:я|ї|ю|єю)|(?:Р|р)еліз(?:у|ом)?|(?:В|в)ипуск(?:у|ом)?|(?:П|п)ункт(?:у|ом|і|а)?|(?:Р|р)озділ(?:у|ом|і|а)?)"
                              R"(|(?:П|п)ідрозділ(?:у|ом|і|а)?|(?:К|к)атегорі(?:я|ї|ю|єю)|(?:Т|т)аблиц(?:я|і|ю|ею)|(?:Д|д)одат(?:ок|ку|ком|ки))"
-                             R"(|(?:Р|р)исун(?:ок|ку|ком)|(?:Г|г)лав(?:а|и|і|у|ою)|(?:П|п)араграф(?:у|ом|і|а)?)\s+))"
+                             R"(|(?:Р|р)исун(?:ок|ку|ком)|(?:Г|г)лав(?:а|и|і|у|ою)|(?:П|п)араграф(?:у|ом|і|а)?)"
+                             R"(|(?:В|в)прав(?:а|и|і|у|ою)|(?:З|з)авдан(?:ня|ні|ням)|(?:З|з)адач(?:а|і|у|ею))\s+))"
                              R"((\d+(?:\.\d+)+(?:(?:\s*,\s*|\s+(?:і|й|та|або|чи)\s+)\d+(?:\.\d+)+)*)\b)"))
 KESTRIN_REGEX(DOTTED_MEMBER, compile(R"(\d+(?:\.\d+)+)"))
+// A version after a name: a capitalised word and a whole number with ".0"
+// ("«Кобзар 2.0»", "Моцарт 2.0"). Groups 1 the name and the space, 2 the
+// number.
+KESTRIN_REGEX(NAME_VERSION, compile(R"(((?<![А-Яа-яЄєІіЇїҐґ'’])[А-ЯЄІЇҐ][а-яєіїґ'’]+\s+)(\d+\.0)(?![\d.,]?\d|\s*[%‰°]))"))
 // A Latin word, white space, a dotted number. Every start inside one run of
 // [A-Za-z0-9_-] reaches the same end of the run, so the first start of a run
 // (a letter after a word boundary) decides for all of them: the search tries
@@ -114,6 +120,13 @@ std::string read_named_version(const Match& m) {
          sub(m[3], DOTTED_MEMBER(), [](const Match& number) { return read_dotted(number.str()); });
 }
 
+// A unit or a counted noun after it makes it a quantity ("Ціна 2.0 кг").
+std::string read_name_version(const Match& m) {
+  const NounPhrase next = noun_after(m.text().substr(m.end()));
+  if (next.guess.unit || next.guess.listed || next.abbreviation) return std::string(m.str());
+  return std::string(m[1]) + read_dotted(m[2]);
+}
+
 std::string read_version_after_word(const Match& m) {
   return std::string(m[1]) + read_dotted(m[2]);
 }
@@ -152,6 +165,7 @@ std::string normalize_versions(std::string_view text) {
   const auto has = [&out]() -> const VersionShapes& { return out.shapes(); };
   if (!has().any()) return std::move(out).take();
   if (has().after_cyrillic_space) out = sub(out, NAMED(), read_named_version);
+  if (has().after_cyrillic_space) out = sub(out, NAME_VERSION(), read_name_version);
   if (has().after_word_space) out = sub(out, AFTER_WORD(), read_version_after_word);
   if (has().after_letter) out = sub(out, LETTER_CODE(), read_letter_code);
   if (has().letter_dot_digit) out = sub(out, LETTER_DOT_NUMBER(), read_letter_dot_number);

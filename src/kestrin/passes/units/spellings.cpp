@@ -1,0 +1,220 @@
+// Unit spellings: the ways people type a unit of the measurement table,
+// brought to the table's own key before any reading looks for it. A product
+// of two units with any product sign or a dot, with or without spaces
+// ("кВт * год", "кВт•год", "кВт.год") becomes "кВт·год"; the data units in
+// any letter case ("Гб", "мб") become "ГБ", "МБ"; a unit with a capital glued
+// to its number ("250кВт·год", "50МБ") takes a space; a rate after a money
+// word with spaces round its slash or a capital litre ("грн / Л") closes up
+// to "грн/л"; a span of money with its currency written once, after the
+// second bound, takes it after the first as well where that bound has
+// kopiykas ("з 1,50 до 2,10 грн" -> "з 1,50 грн до 2,10 грн"); a clock
+// time written with a comma where only a clock time can stand takes the
+// dot of the clock readers ("о 9,30", "з 9,00 до 17,00"). Nothing is read
+// here: the passes after it find the keys.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kestrin/lexicon.hpp"
+#include "kestrin/passes.hpp"
+#include "kestrin/passes/units/units.hpp"
+#include "kestrin/patterns.hpp"
+#include "kestrin/re.hpp"
+#include "kestrin/text.hpp"
+
+namespace kestrin {
+
+namespace {
+
+namespace spellings {
+
+constexpr std::size_t npos = std::string_view::npos;
+constexpr std::string_view PRODUCT_SIGN = "·";
+
+// The factors of the table's product keys ("кВт·год" -> "кВт", "год"),
+// each list as an alternation.
+struct ProductFactors {
+  std::string first;
+  std::string second;
+};
+
+const ProductFactors& PRODUCT_FACTORS() {
+  static const ProductFactors factors = [] {
+    std::vector<std::string_view> first, second;
+    for (const Unit& unit : lexicon::UNITS()) {
+      std::string_view key = unit.key;
+      key = key.substr(0, key.find('/'));
+      const std::size_t sign = key.find(PRODUCT_SIGN);
+      if (sign == npos || key.find(PRODUCT_SIGN, sign + 1) != npos) continue;
+      first.push_back(key.substr(0, sign));
+      second.push_back(key.substr(sign + PRODUCT_SIGN.size()));
+    }
+    return ProductFactors{regex_alternation(std::move(first)), regex_alternation(std::move(second))};
+  }();
+  return factors;
+}
+
+// Two factors with a product sign, a dot or plain white space between them.
+// Groups: 1 the first factor; 2 the signs between; 3 the second factor.
+KESTRIN_REGEX(PRODUCT,
+              compile(joined({R"((?<![A-Za-zА-Яа-яЄєІіЇїҐґ])()", PRODUCT_FACTORS().first,
+                              R"()(\s*(?:·|⋅|∙|•|\*)\s*|\.\s?|\s+)()", PRODUCT_FACTORS().second, ")",
+                              NO_LETTER_AFTER})))
+
+// Whether a number or a slash stands right before `at`, past white space.
+bool number_or_slash_before(std::string_view text, std::size_t at) {
+  while (at > 0 && (text[at - 1] == ' ' || text[at - 1] == '\t')) --at;
+  return at > 0 && (is_ascii_digit(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '/');
+}
+
+// "кВт * год" -> "кВт·год" where the product is a key of the table. Plain
+// white space joins factors only right after a number or a rate's slash
+// ("250 кВт год"); elsewhere two words are two words.
+void join_product(const Match& m, std::string& out) {
+  std::string key = joined({m[1], PRODUCT_SIGN, m[3]});
+  const bool plain_space = m[2].find_first_not_of(" \t") == npos;
+  const bool bare_dot = m[2].starts_with('.') && m[2].size() <= 2;
+  if (units::find_unit(key) == nullptr || (plain_space && !number_or_slash_before(m.text(), m.start()))) {
+    out += m.str();
+    return;
+  }
+  // a dot ends a sentence as often as it joins: "5 кВт. Год тому" keeps it
+  if (bare_dot && !number_or_slash_before(m.text(), m.start())) {
+    out += m.str();
+    return;
+  }
+  out += key;
+}
+
+// A data unit in any letter case after a number: "2Гб", "16 гб", "50 Мб"
+// (a rate such as "Мб/с" is a key as written).
+// Groups: 1 the number's last digit and the space; 2 the scale letter.
+KESTRIN_REGEX(DATA_UNIT, compile(joined({R"((\d\s?)([КкМмГгТт])[Бб])", NO_LETTER_AFTER, "(?!/)"})))
+
+std::string upper_data_unit(const Match& m) {
+  std::string out(m[1]);
+  const std::string_view scale = m[2];
+  std::size_t at = 0;
+  const char32_t capital = upper_letter(next_cp(scale, at));
+  if (capital != 0) append_cp(out, capital);
+  else out += scale;
+  out += "Б";
+  return out;
+}
+
+// Every unit key of two or more letters with a capital among them ("кВт",
+// "МБ", "кВт·год"): glued to a number they are spelled as letters, so they
+// take a space. Keys of one capital ("В", "А") are class letters too ("5А").
+const std::string& CAPITAL_UNIT_ALT() {
+  static const std::string alt = [] {
+    std::vector<std::string_view> keys;
+    for (const Unit& unit : lexicon::UNITS()) {
+      const std::string_view key = unit.key;
+      std::size_t letters = 0;
+      bool capital = false, other = false;
+      for (std::size_t at = 0; at < key.size();) {
+        const char32_t c = next_cp(key, at);
+        if (is_ukrainian_letter(c)) {
+          ++letters;
+          capital = capital || upper_letter(c) == 0;
+        } else if (c == ' ' || is_ascii_letter(c)) {
+          other = true;
+        }
+      }
+      if (letters >= 2 && capital && !other) keys.push_back(key);
+    }
+    return regex_alternation(std::move(keys));
+  }();
+  return alt;
+}
+
+// Groups: 1 the digit; 2 the unit key glued to it.
+KESTRIN_REGEX(GLUED_UNIT,
+              compile(joined({R"((\d)()", CAPITAL_UNIT_ALT(), R"()(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d]))"})))
+
+// A rate after a money word, spaced round its slash or with a capital litre:
+// "грн / л", "коп. /кг", "грн/Л". Groups: 1 the money word; 2 the slash and
+// its spaces; 3 the unit.
+KESTRIN_REGEX(SPACED_RATE,
+              compile(joined({R"((грн\.?|коп\.?|дол\.?|₴|\$|€|гривень|гривні|гривня|копійок|копійки)()",
+                              R"(\s*/\s*)(Л|)", UNIT_ALT(), ")", NO_LETTER_AFTER})))
+
+std::string close_rate(const Match& m) {
+  if (m[2] == "/" && m[3] != "Л") return std::string(m.str());
+  if (m[3] != "Л" && units::find_unit(m[3]) == nullptr) return std::string(m.str());
+  return joined({m[1], "/", m[3] == "Л" ? std::string_view("л") : m[3]});
+}
+
+// A span of money whose currency is written once, after the second bound,
+// while the first has kopiykas or cents: "з 1,50 до 2,10 грн". Groups: 1 "з"
+// or "від" and the space; 2 the first bound; 3 what runs to the currency; 4
+// the currency.
+KESTRIN_REGEX(MONEY_SPAN,
+              compile(joined({R"((?<![A-Za-zА-Яа-яЄєІіЇїҐґ'’\d.,])((?:[Зз]|[Іі]з|[Вв]ід)\s+)(\d+[.,]\d\d))",
+                              R"((\s+до\s+\d+(?:[.,]\d\d)?\s*)()", CURRENCY_TOKEN_ALT(),
+                              R"(|гривень|гривні|гривня|доларів|долара|євро)(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d]))"})))
+
+// The first bound takes the currency too, and reads as money.
+std::string money_on_both_bounds(const Match& m) {
+  return joined({m[1], m[2], " ", m[4], m[3], m[4]});
+}
+
+// A clock time with a comma between the hour and the minutes: after о/об,
+// or in a span after з/від whose ends are both written so (a comma or a
+// dot), one of them on the full hour ("з 9,00 до 17,00", "з 8,00 до 15.00");
+// alone after "до" or "з" a comma writes a decimal as often ("до 12,50").
+// Groups 1 о/об and its space, 2 hour, 3 minutes; or 4 the preposition and
+// its space, 5 to 7 the first end (hour, mark, minutes), 8 what joins them,
+// 9 to 11 the second end.
+KESTRIN_REGEX(COMMA_CLOCK,
+              compile(R"((?<![A-Za-zА-Яа-яЄєІіЇїҐґ'’])(?:((?:[Оо]б?)\s+)(\d{1,2}),([0-5]\d))"
+                      R"(|((?:[Зз]|[Іі]з|[Вв]ід)\s+)(\d{1,2})([.,])([0-5]\d)(\s*(?:до|-|–|—)\s*)(\d{1,2})([.,])([0-5]\d)))"
+                      R"((?![\d%‰]|[.,]\d|\s*[%‰]))"))
+
+KESTRIN_REGEX(CURRENCY_AHEAD, compile(joined({"^(?:", CURRENCY_TOKEN_ALT(), R"(|грив|долар|євро))"})))
+
+bool on_clock(std::string_view hour, std::string_view minutes) {
+  return std::stoul(std::string(hour)) <= 24 && (hour != "24" || minutes == "00");
+}
+
+// Whether a unit or a currency follows (a decimal's: "з 8,50 до 9,30 кг"),
+// not an hour word ("з 9,00 до 17,00 години").
+bool unit_follows(const Match& m) {
+  const std::string_view text = m.text();
+  std::size_t at = m.end();
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  const std::string_view next = text.substr(at);
+  if (next.starts_with("год")) return false;
+  return units::unit_key_at(text, at) || is_match(next, CURRENCY_AHEAD());
+}
+
+std::string dotted_clock(const Match& m) {
+  if (unit_follows(m)) return std::string(m.str());
+  if (m.matched(2)) {
+    if (!on_clock(m[2], m[3])) return std::string(m.str());
+    return joined({m[1], m[2], ".", m[3]});
+  }
+  if (!on_clock(m[5], m[7]) || !on_clock(m[9], m[11]) || (m[7] != "00" && m[11] != "00") ||
+      (m[6] != "," && m[10] != ","))
+    return std::string(m.str());
+  return joined({m[4], m[5], ".", m[7], m[8], m[9], ".", m[11]});
+}
+
+}  // namespace spellings
+
+}  // namespace
+
+std::string normalize_unit_spellings(std::string_view input) {
+  using namespace spellings;
+  std::string text(input);
+  text = sub(text, PRODUCT(), join_product);
+  text = sub(text, DATA_UNIT(), upper_data_unit);
+  text = sub(text, GLUED_UNIT(), [](const Match& m) { return joined({m[1], " ", m[2]}); });
+  if (text.find('/') != npos) text = sub(text, SPACED_RATE(), close_rate);
+  text = sub(text, MONEY_SPAN(), money_on_both_bounds);
+  text = sub(text, COMMA_CLOCK(), dotted_clock);
+  return text;
+}
+
+}  // namespace kestrin
