@@ -531,6 +531,19 @@ std::optional<Case> case_of_cue(const NumberContext& context, Ask ask, const Ask
     case Ask::date_range: return date_day_case(context, true);
     case Ask::year: return year_case(context);
     case Ask::years: return years_case(context);
+    case Ask::abbreviated_year: {
+      const std::string& word = context.word_before();
+      return word == "у" || word == "в" ? Case::loc : Case::gen;
+    }
+    case Ask::year_span_end: return context.word_before() == "по" ? Case::acc : Case::gen;
+    // по as written: in capitals ("З 1 ПО 5 ТРАВНЯ") the later day reads in
+    // the genitive, as after до.
+    case Ask::day_span_end: return context.written_word() == "по" ? Case::acc : Case::gen;
+    case Ask::clock_hour: {
+      const std::string& word = context.word_before();
+      if (word == "о" || word == "об") return Case::loc;
+      return word == "на" ? Case::acc : Case::gen;
+    }
     // abbreviations
     case Ask::acronym: {
       const std::optional<Governor> governor = context.direct();

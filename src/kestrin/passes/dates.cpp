@@ -872,8 +872,9 @@ std::optional<std::string> read_named_without_year(const Match& m, std::string_v
 std::optional<std::string> read_day_span(const Match& m) {
   const std::uint64_t first = parse_u64(m[3]), second = parse_u64(m[5]);
   if (first == 0 || first > 31 || second == 0 || second > 31) return std::nullopt;
+  const Case c = case_of_cue(NumberContext(m[4], {}), Ask::day_span_end).value_or(Case::gen);
   std::string out = std::string(m[1]) + std::string(m[2]) + " " + ordinal_words(first, "gen") + " " +
-                    std::string(m[4]) + " " + ordinal_words(second, m[4] == "по" ? "nom_n" : "gen") + " " +
+                    std::string(m[4]) + " " + ordinal_words(second, ordinal_form(c, Gender::neuter, false)) + " " +
                     month_name(m[6]);
   if (m.matched(7)) out += " " + date_year(parse_u64(m[7]), m);
   return out;
@@ -927,8 +928,7 @@ std::string read_named_month_year(const Match& m) {
 }
 
 std::string read_abbreviated_year_context(const Match& m) {
-  const std::string preposition = lower_text(m[2]);
-  const bool locative = preposition == "у" || preposition == "в";
+  const bool locative = case_of_cue(NumberContext(m[2], {}), Ask::abbreviated_year) == Case::loc;
   const std::uint64_t year = parse_u64(m[3]);
   return std::string(m[1]) + std::string(m[2]) + " " +
          (locative ? ordinal_words(year, "prep") + " " + std::string(year_noun(Case::loc, false))
@@ -983,26 +983,19 @@ std::string read_ordinal_year_suffix(const Match& m) {
   return std::string(m[1]) + ordinal_words(parse_u64(m[2]), form_for(YEAR_SUFFIX_FORMS, m[3]));
 }
 
-// "о 20 годині" -> "о двадцятій годині"; a count ("на 1 годину", "після 1
+// "о 20 годині" -> "о двадцятій годині": the noun in the case the
+// preposition asks (Ask::clock_hour). A count ("на 1 годину", "після 1
 // години") and a noun that does not fit the preposition stay for the count
 // readings.
 std::optional<std::string> read_clock_hour_noun(const Match& m) {
   const std::uint64_t hour = parse_u64(m[3]);
-  const std::string preposition = lower_text(m[2]);
   const std::string_view noun = m[4];
   if (hour > 24) return std::nullopt;
-  std::string_view form;
-  if (noun == "годині") {
-    if (preposition != "о" && preposition != "об") return std::nullopt;
-    form = "loc_f";
-  } else if (noun == "години") {
-    if (preposition == "на" || preposition == "о" || preposition == "об" || hour == 1) return std::nullopt;
-    form = "gen_f";
-  } else {
-    if (preposition != "на" || hour == 1) return std::nullopt;
-    form = "acc_f";
-  }
-  return std::string(m[1]) + std::string(m[2]) + " " + ordinal_words(hour, form) + " " + std::string(noun);
+  const Case c = case_of_cue(NumberContext(m[2], {}), Ask::clock_hour).value_or(Case::gen);
+  const WordForms& forms = *lexicon::time_unit(lexicon::TimeUnit::hour).forms;
+  if (noun != forms.singular[static_cast<std::size_t>(c)] || (hour == 1 && c != Case::loc)) return std::nullopt;
+  return std::string(m[1]) + std::string(m[2]) + " " + ordinal_words(hour, ordinal_form(c, Gender::feminine, false)) +
+         " " + std::string(noun);
 }
 
 // "о 10 год. 30 хв." -> "о десятій годині тридцять хвилин".
@@ -1020,10 +1013,9 @@ std::optional<std::string> read_clock_hour_abbreviation(const Match& m) {
 std::optional<std::string> read_clock_hour_day_part(const Match& m) {
   const std::uint64_t hour = parse_u64(m[3]);
   if (hour == 0 || hour > 24) return std::nullopt;
-  const bool accusative = lower_text(m[2]) == "на";
   const WordForms& noun = *lexicon::time_unit(lexicon::TimeUnit::hour).forms;
-  const Case c = accusative ? Case::acc : Case::gen;
-  return joined({m[1], m[2], " ", ordinal_words(hour, accusative ? "acc_f" : "gen_f"), " ",
+  const Case c = case_of_cue(NumberContext(m[2], {}), Ask::clock_hour).value_or(Case::gen);
+  return joined({m[1], m[2], " ", ordinal_words(hour, ordinal_form(c, Gender::feminine, false)), " ",
                  noun.singular[static_cast<std::size_t>(c)], " ", m[4]});
 }
 
@@ -1149,10 +1141,9 @@ std::string read_bare_year_in(const Match& m) {
 // second takes the case of "до" (genitive) or "по" (accusative) or the one
 // its written noun shows.
 std::string read_year_span_with_noun(const Match& m) {
-  const bool po = m[4] == "по";
   const std::string_view noun = m[6];
   const bool abbreviated = noun.ends_with(".");
-  Case c = po ? Case::acc : Case::gen;
+  Case c = case_of_cue(NumberContext(m[4], {}), Ask::year_span_end).value_or(Case::gen);
   if (!abbreviated) {
     if (std::optional<Case> written = written_year_case(noun)) c = *written;
   }
