@@ -5,7 +5,8 @@
 // the noun phrase after it. The walk left over the clause lives in
 // number_context.cpp, the walk right over the noun phrase in
 // noun_phrase.cpp, the words right before a noun written as an
-// abbreviation or an acronym in written_words.cpp.
+// abbreviation or an acronym in written_words.cpp, the record's one line
+// in describe.cpp.
 
 #include <cstddef>
 #include <cstdint>
