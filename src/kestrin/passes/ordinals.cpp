@@ -267,7 +267,8 @@ Case century_case(std::string_view before) {
   std::size_t end = before.size();
   while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
   if (end == 0) return Case::nom;
-  const std::string word = preceding_word(before.substr(0, end));
+  const NumberContext context(before, {});
+  const std::string& word = context.word_before();
   const char last = before[end - 1];
   if (word.empty() || (last != '.' && static_cast<unsigned char>(last) < 0x80 && !std::isalpha(static_cast<unsigned char>(last)))) {
     return Case::nom;
@@ -279,7 +280,7 @@ Case century_case(std::string_view before) {
                               before.substr(end - word.size(), word.size()) == word;
     return abbreviation ? Case::gen : Case::nom;
   }
-  if (const std::optional<Case> c = case_of_cue(NumberContext(before, {}), Ask::ordinal)) return *c;
+  if (const std::optional<Case> c = case_of_cue(context, Ask::ordinal)) return *c;
   if (word == "це") return Case::nom;
   return Case::gen;
 }
