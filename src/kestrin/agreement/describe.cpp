@@ -8,6 +8,7 @@
 
 #include "kestrin/agreement/counted_forms.hpp"
 #include "kestrin/agreement/number_context.hpp"
+#include "kestrin/agreement/rooms.hpp"
 #include "kestrin/text.hpp"
 
 namespace kestrin {

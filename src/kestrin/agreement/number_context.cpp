@@ -1,4 +1,5 @@
 #include "kestrin/agreement/number_context.hpp"
+#include "kestrin/agreement/rooms.hpp"
 
 #include "kestrin/agreement/counted_forms.hpp"
 
@@ -759,11 +760,10 @@ std::optional<Governor> governor_before(std::string_view before) {
   return NumberContext(before, {}).direct();
 }
 
-std::optional<Governor> amount_governor(std::string_view before) { return NumberContext(before, {}).left().governor; }
-
 namespace {
 
-// ends_with_copula_of_predicate, read for the record.
+// Whether a copula whose predicate names the number ends `before`
+// (NumberContext::predicative).
 bool copula_of_predicate_before(std::string_view before) {
   const std::vector<std::string> words = words_back(last_part(before));
   if (words.empty()) return false;
@@ -783,7 +783,8 @@ bool copula_of_predicate_before(std::string_view before) {
   return false;
 }
 
-// listed_noun_gender, read for the record.
+// The gender of the noun named right before a colon, for a count with a
+// plural adjective after it (NumberContext::listed_gender).
 std::optional<Gender> noun_gender_before_colon(std::string_view whole_before, std::string_view after) {
   const std::string_view word = word_at(after, skip_spaces(after, 0));
   if (word.empty()) return std::nullopt;
@@ -815,12 +816,6 @@ std::optional<Gender> noun_gender_before_colon(std::string_view whole_before, st
 }
 
 }  // namespace
-
-bool ends_with_copula_of_predicate(std::string_view before) { return NumberContext(before, {}).predicative(); }
-
-std::optional<Gender> listed_noun_gender(std::string_view before, std::string_view after) {
-  return NumberContext(before, after).listed_gender();
-}
 
 Reach reach_of(const Governor& governor, std::string_view before) {
   if (governor.start < before.size() && (before[governor.start] == '<' || before[governor.start] == '>')) {

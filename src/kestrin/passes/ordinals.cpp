@@ -1132,7 +1132,8 @@ void section_range(const Match& m, RangeStyle style, std::string& out) {
 // "статтями від вісімдесят сьомої до сто першої": the bounds are ordinals in
 // the case of the section word (the genitive of від … до), singular.
 void written_section_range(const Match& m, std::string_view before, RangeStyle style, std::string& out) {
-  const std::optional<SectionWord> section = section_word(m[2], std::string(last_part(before)) + std::string(m[1]));
+  const std::string context = std::string(last_part(before)) + std::string(m[1]);
+  const std::optional<SectionWord> section = section_word(m[2], NumberContext(context, {}));
   const std::optional<std::uint64_t> a = parse_digits(m[3]);
   const std::optional<std::uint64_t> b = parse_digits(m[4]);
   if (!section || !a || !b || *a == 0 || *b <= *a) {
@@ -1354,7 +1355,7 @@ struct SectionShapes {
       if (start < end) {
         range = range || section_word_before(t, start);
         written = written || (skip_back_spaces(t, start) < start &&
-                              section_word(preceding_word(t.substr(0, start)), {}).has_value());
+                              section_word(preceding_word(t.substr(0, start)), NumberContext({}, {})).has_value());
       }
       while (start > 0 && (is_ascii_digit(static_cast<unsigned char>(t[start - 1])) || t[start - 1] == '.')) --start;
       if (start < end) dotted = dotted || section_word_before(t, start);
