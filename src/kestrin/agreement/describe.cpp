@@ -105,6 +105,7 @@ std::string describe(const NumberContext& context) {
   append_flag(out, context.opens_subject(), "opens_subject");
   append_flag(out, context.alone_in_parentheses(), "alone_in_parentheses");
   append_flag(out, context.after_mark(), "after_mark");
+  if (const std::optional<Case> size = context.book_size()) out.append(" book_size=").append(case_name(*size));
   append_flag(out, context.direction(), "direction");
   if (const std::optional<std::string_view> item = context.earlier_item()) {
     // the item's last token

@@ -216,6 +216,11 @@ class NumberContext {
   // whether no letter is the last character before it, past spaces and
   // tabs: it opens its text or follows a mark, a bracket or a digit.
   bool after_mark() const;
+  // The case a word of size right before a count of a book's pages asks of
+  // it (має: the accusative, обсягом: the nominative), where a word that
+  // names a book stands at most twelve words further back in its sentence
+  // ("Підручник для 7 класу має 224 с."); nothing for any other count.
+  std::optional<Case> book_size() const;
 
   // The clock time of a list right before this one, where the number is a
   // time of day, with the comma or the joining word that adds this one ("о
@@ -243,6 +248,7 @@ class NumberContext {
   mutable std::optional<std::optional<Gender>> elided_, listed_, acronym_;
   mutable std::optional<Frame> frame_;
   mutable std::optional<bool> opens_subject_, parenthesised_, after_mark_;
+  mutable std::optional<std::optional<Case>> book_size_;
   mutable std::optional<std::optional<ClockBefore>> listed_clock_, dotted_span_start_;
 };
 
