@@ -6,7 +6,8 @@
 // is), the number's context (the words before it and its noun phrase after
 // it), the decisions (which case, gender and number) and the counted forms
 // (the spelled count and its noun). The passes ask the questions those
-// headers declare and spell the answer with the number and morphology rooms.
+// headers declare and spell the answer with the number and morphology rooms;
+// agreement/rooms.hpp holds what only the rooms ask of one another.
 
 #include "kestrin/agreement/counted_forms.hpp"
 #include "kestrin/agreement/decisions.hpp"

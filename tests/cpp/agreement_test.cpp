@@ -7,6 +7,7 @@
 
 #include "cases.hpp"
 #include "kestrin/agreement.hpp"
+#include "kestrin/agreement/rooms.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/text.hpp"
 

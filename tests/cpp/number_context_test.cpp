@@ -9,6 +9,7 @@
 
 #include "cases.hpp"
 #include "kestrin/agreement.hpp"
+#include "kestrin/agreement/rooms.hpp"
 
 namespace {
 

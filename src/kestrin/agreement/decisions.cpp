@@ -1,4 +1,5 @@
 #include "kestrin/agreement/decisions.hpp"
+#include "kestrin/agreement/rooms.hpp"
 
 #include <algorithm>
 #include <string>
@@ -84,18 +85,9 @@ bool governs_range(const Governor& governor) {
   return governor.size > 0 && governor.cue != Cue::verb && governor.cue != Cue::frame;
 }
 
-std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std::string_view after) {
-  return governed_case(governor, n, NumberContext({}, after));
-}
-
 std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n,
                                          std::string_view after) {
   return count_agreement(NumberContext(before, after), n);
-}
-
-std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n, std::string_view after,
-                                         const NounPhrase& phrase) {
-  return count_agreement(NumberContext(before, after, phrase), n);
 }
 
 std::optional<Agreement> count_agreement(const NumberContext& context, std::uint64_t n) {
@@ -281,14 +273,23 @@ std::optional<Agreement> count_agreement(const NumberContext& context, std::uint
   return std::nullopt;
 }
 
-std::optional<Case> amount_case(std::string_view before, std::string_view after, bool fraction,
-                                std::uint64_t lead) {
-  return case_of_cue(NumberContext(before, after), Ask::amount, {.lead = lead, .fraction = fraction});
-}
-
 namespace {
 
-// Ask::amount.
+// Ask::amount: the case the words around an amount ask of it when its noun
+// cannot show one: a decimal or a common fraction (its noun is a genitive
+// singular in every case: "на 1,2 відсотка" -> the accusative), or a number
+// before a unit or a scale word. A governing word's own case, the genitive
+// where a span starts, the accusative after the distributive по and after
+// у/в (у два з половиною рази), but the locative of a fraction after у/в (в
+// одній третій випадків); after a verb its first case (the object's
+// accusative, the genitive of a denied verb, the instrumental of
+// обмежуватися); after a noun the genitive where a noun in the genitive
+// follows the measure (цінність одного грама білка, учасників однієї
+// восьмої фіналу). Nothing where the amount is a subject or an apposition
+// and stays in the nominative.
+// `lead` is the amount's whole count (the numerator of a fraction): after
+// the distributive по one takes the locative (по одній цілій), more the
+// accusative.
 std::optional<Case> amount_case(const NumberContext& context, bool fraction, std::uint64_t lead) {
   const RightOfNumber& right = context.right();
   const LeftOfNumber& look = context.left();
@@ -325,7 +326,12 @@ std::optional<Case> amount_case(const NumberContext& context, bool fraction, std
   return governor.cases[0];
 }
 
-// Ask::abbreviated_noun.
+// Ask::abbreviated_noun: the case a noun written as an abbreviation takes
+// right after the words before it ("на вул.", "до ч.", "згідно зі ст."):
+// the governing word's case, the locative where it may govern one (у, на,
+// по, при, о: place and reference), the instrumental where the accusative
+// comes first with it (за, під: "за статтею"), otherwise its first case;
+// after a verb the nominative. Nothing when no governing word stands there.
 std::optional<Case> abbreviated_noun_case(const NumberContext& context) {
   const std::optional<Governor> governor = context.direct();
   if (!governor || governor->size == 0) return std::nullopt;
@@ -590,11 +596,6 @@ std::optional<Case> case_of_cue(const NumberContext& context, Ask ask, const Ask
   return std::nullopt;
 }
 
-std::optional<RangeAgreement> range_agreement(std::string_view before, std::uint64_t first,
-                                              std::uint64_t second, std::string_view after) {
-  return range_agreement(NumberContext(before, after), first, second);
-}
-
 std::optional<RangeAgreement> range_agreement(const NumberContext& context, std::uint64_t first,
                                               std::uint64_t second) {
   const std::optional<Agreement> last = count_agreement(context, second);
@@ -610,14 +611,6 @@ std::optional<RangeAgreement> range_agreement(const NumberContext& context, std:
     }
   }
   return out;
-}
-
-std::optional<Case> noun_case_after(std::string_view before) {
-  return case_of_cue(NumberContext(before, {}), Ask::abbreviated_noun);
-}
-
-std::optional<SectionWord> section_word(std::string_view written, std::string_view before) {
-  return section_word(written, NumberContext(before, {}));
 }
 
 std::optional<SectionWord> section_word(std::string_view written, const NumberContext& context) {

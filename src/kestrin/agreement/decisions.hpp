@@ -16,7 +16,7 @@ namespace kestrin {
 enum class Ask : std::uint8_t {
   count,             // a count and its noun, by the governor any path gives (governed_case)
   amount,            // a decimal, a fraction, a scaled amount, whose noun shows no case (amount_case)
-  abbreviated_noun,  // a noun written as an abbreviation right after the words before (noun_case_after)
+  abbreviated_noun,  // a noun written as an abbreviation right after the words before (abbreviated_noun_case)
   range_bounds,      // the bounds of a range the governing word right before owns, no noun showing a case
   range_lead,        // the bounds of a range (or of years) that follow the governing word which owns them
   ordinal,           // an ordinal (a century, a quarter, a section) after the words before: their first case
@@ -79,44 +79,19 @@ struct Agreement {
   bool animate = false;   // an accusative of persons, which reads as the genitive (про чотирьох загиблих)
 };
 
-// The case a governor asks of the count n with `after` after it: the first
-// of its cases that the noun agrees with, the span and distributive cues, the
-// `alone` case when no noun follows. Nothing when no reading fits.
-std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, std::string_view after);
-// The same with the noun phrase of the context.
+// The case a governor asks of the count n with the context's noun phrase
+// after it: the first of its cases that the noun agrees with, the span and
+// distributive cues, the `alone` case when no noun follows. Nothing when no
+// reading fits.
 std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, const NumberContext& context);
 
-// The form of the count n between `before` and `after`: governed, the
-// governor's case and the gender of the noun; ungoverned, the nominative or
-// the accusative, instrumental or dative a noun shows (a verb governs it). Nothing when the
+// The form of the count n in its context: governed, the governor's case and
+// the gender of the noun; ungoverned, the nominative or the accusative,
+// instrumental or dative a noun shows (a verb governs it). Nothing when the
 // noun after does not agree with n in any case the context allows.
-std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n,
-                                         std::string_view after);
-// The same with noun_after(after) read already.
-std::optional<Agreement> count_agreement(std::string_view before, std::uint64_t n, std::string_view after,
-                                         const NounPhrase& phrase);
-// The same for a context.
 std::optional<Agreement> count_agreement(const NumberContext& context, std::uint64_t n);
 
-// The case the words around an amount ask of it when its noun cannot show
-// one: a decimal or a common fraction (its noun is a genitive singular in
-// every case: "на 1,2 відсотка" -> the accusative), or a number before a
-// unit or a scale word. A governing word's own case, the genitive where a
-// span starts, the accusative after the distributive по and after у/в
-// (у два з половиною рази), but the locative of a fraction after у/в (в
-// одній третій випадків); after a verb its first case (the object's
-// accusative, the genitive of a denied verb, the instrumental of
-// обмежуватися); after a noun the genitive where a noun in the genitive
-// follows the measure (цінність одного грама білка, учасників однієї
-// восьмої фіналу). Nothing where the amount is a subject or an apposition
-// and stays in the nominative.
-// `lead` is the amount's whole count (the numerator of a fraction): after
-// the distributive по one takes the locative (по одній цілій), more the
-// accusative.
-std::optional<Case> amount_case(std::string_view before, std::string_view after, bool fraction = false,
-                                std::uint64_t lead = 0);
-
-// The forms of the bounds of a range "A–B" between `before` and `after`: the
+// The forms of the bounds of a range "A–B" in its context: the
 // noun agrees with the last bound, so B decides the case and the gender, and
 // A takes the same case, but after the distributive по each bound takes its
 // own (по одній–три копійки). Nothing where count_agreement finds nothing
@@ -127,14 +102,12 @@ struct RangeAgreement {
   Gender gender = Gender::masculine;
   bool governed = false;
 };
-std::optional<RangeAgreement> range_agreement(std::string_view before, std::uint64_t first,
-                                              std::uint64_t second, std::string_view after);
 std::optional<RangeAgreement> range_agreement(const NumberContext& context, std::uint64_t first,
                                               std::uint64_t second);
 
 // A written form (any letter case) of one of ORDINAL_SECTION_NOUNS, singular
 // or plural ("статтями"): the noun, whether the form is plural, and its case:
-// the one the governing word ending `before` asks for where the form can
+// the one the governing word before it asks for where the form can
 // stand in it, else the first the form can stand in of gen, nom, acc, ins,
 // loc, dat (a singular form before a plural one). Nothing for another word.
 struct SectionWord {
@@ -143,17 +116,6 @@ struct SectionWord {
   bool plural = false;
   Case grammatical_case = Case::nom;
 };
-std::optional<SectionWord> section_word(std::string_view written, std::string_view before);
 std::optional<SectionWord> section_word(std::string_view written, const NumberContext& context);
-
-// --- an abbreviated noun -------------------------------------------------------
-
-// The case a noun written as an abbreviation takes right after `before`
-// ("на вул.", "до ч.", "згідно зі ст."): the governing word's case, the
-// locative where it may govern one (у, на, по, при, о: place and reference),
-// the instrumental where the accusative comes first with it (за, під: "за
-// статтею"), otherwise its first case; after a verb the nominative. Nothing when no governing word stands
-// there.
-std::optional<Case> noun_case_after(std::string_view before);
 
 }  // namespace kestrin

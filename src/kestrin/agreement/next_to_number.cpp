@@ -1,12 +1,21 @@
 // What stands right next to a number: the word or the mark right before it
-// and the one after, as the readers of dates and years ask about them. Each
-// is a look at one word or one character, made on its first question.
+// and the one after, as the readers of dates and years ask about them, and
+// the word of size before a count of a book's pages. Each is a look at one
+// word or one character (the book's pages: a few words of the sentence),
+// made on its first question.
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "kestrin/agreement/number_context.hpp"
 #include "kestrin/agreement/word_facts.hpp"
+#include "kestrin/candidates.hpp"
+#include "kestrin/embedded_lexicon.hpp"
+#include "kestrin/internal_error.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/text.hpp"
 
@@ -60,6 +69,63 @@ bool mark_before(std::string_view before) {
   return !is_ukrainian_letter(next_cp(text, at));
 }
 
+// data/lexicon/page_cues.tsv: the words of size a book's page count follows,
+// with the case they ask of it, and the starts of the words that name a book
+// or a text.
+struct PageCues {
+  std::vector<std::pair<std::string_view, Case>> sizes;
+  std::vector<std::string_view> books;
+};
+
+const PageCues& PAGE_CUES() {
+  static const PageCues cues = [] {
+    PageCues out;
+    for (const lexicon::Row& row : lexicon::rows(embedded_table("page_cues"), "word\trole")) {
+      if (row[1] == "object") {
+        out.sizes.emplace_back(row[0], Case::acc);
+      } else if (row[1] == "apposition") {
+        out.sizes.emplace_back(row[0], Case::nom);
+      } else if (row[1] == "book") {
+        out.books.push_back(row[0]);
+      } else {
+        throw InternalError("page_cues: unknown role " + std::string(row[1]));
+      }
+    }
+    return out;
+  }();
+  return cues;
+}
+
+// The case of a count of a book's pages that `before` ends at: a word of
+// size right before it and, at most twelve words further back in its
+// sentence, a word that names a book ("Підручник для 7 класу має 224 с.").
+// Nothing for any other count.
+std::optional<Case> book_size_before(std::string_view before) {
+  static constexpr int MOST_WORDS = 12;
+  const PageCues& cues = PAGE_CUES();
+  std::optional<Case> size;
+  std::size_t end = before.size();
+  for (int words = 0; words <= MOST_WORDS; ++words) {
+    while (end > 0 && is_pattern_space(before[end - 1])) --end;
+    std::size_t start = end;
+    while (start > 0 && !is_pattern_space(before[start - 1])) --start;
+    if (start == end) return std::nullopt;
+    std::string word = lower_text(before.substr(start, end - start));
+    // a sentence ends after a full stop, "!" or "?"
+    if (words > 0 && (word.ends_with('.') || word.ends_with('!') || word.ends_with('?'))) return std::nullopt;
+    while (!word.empty() && std::string_view(",;:()\"«»").find(word.back()) != std::string_view::npos) word.pop_back();
+    if (words == 0) {
+      const auto found = std::ranges::find(cues.sizes, word, &std::pair<std::string_view, Case>::first);
+      if (found == cues.sizes.end()) return std::nullopt;
+      size = found->second;
+    } else if (std::ranges::any_of(cues.books, [&](std::string_view stem) { return word.starts_with(stem); })) {
+      return size;
+    }
+    end = start;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Frame NumberContext::frame() const {
@@ -80,6 +146,11 @@ bool NumberContext::alone_in_parentheses() const {
 bool NumberContext::after_mark() const {
   if (!after_mark_) after_mark_ = mark_before(before_);
   return *after_mark_;
+}
+
+std::optional<Case> NumberContext::book_size() const {
+  if (!book_size_) book_size_ = book_size_before(before_);
+  return *book_size_;
 }
 
 }  // namespace kestrin

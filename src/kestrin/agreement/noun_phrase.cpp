@@ -1,4 +1,5 @@
 #include "kestrin/agreement/number_context.hpp"
+#include "kestrin/agreement/rooms.hpp"
 
 #include <algorithm>
 #include <string>

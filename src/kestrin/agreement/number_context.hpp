@@ -5,7 +5,8 @@
 // the noun phrase after it. The walk left over the clause lives in
 // number_context.cpp, the walk right over the noun phrase in
 // noun_phrase.cpp, the words right before a noun written as an
-// abbreviation or an acronym in written_words.cpp.
+// abbreviation or an acronym in written_words.cpp, the record's one line
+// in describe.cpp.
 
 #include <cstddef>
 #include <cstdint>
@@ -36,46 +37,16 @@ struct NounPhrase {
 };
 NounPhrase noun_after(std::string_view after);
 
-// --- the words before a number -----------------------------------------------
-
-// The governing word or words that end `before` (the text up to a number),
-// separated from the number by white space only; words with no case of their
-// own (майже, щонайменше, більш ніж) are looked through. Nothing when no
-// governing word stands there.
-std::optional<Governor> governor_before(std::string_view before);
-
-// Whether `before` ends with a copula whose predicate names the number after
-// it: "є" ("Днем пам'яті є 29 серпня"), or буде, був, була, було, стане,
-// стало after an instrumental noun earlier in its sentence ("останнім днем
-// буде 9 червня"). The number is then the subject, in the nominative; a
-// copula with no such noun says when ("Матч буде 9 червня").
-bool ends_with_copula_of_predicate(std::string_view before);
-
-// governor_before for an amount (a count, a decimal, a fraction): the
-// governing words of an amount joined to it by a conjunction or listed
-// before it after a comma count too (до 60 або 70 км/год, візьміть 1 літр
-// молока, 100 г дріжджів), and a verb before phrases of a preposition and
-// its noun (Влийте до крихти ½ склянки).
-std::optional<Governor> amount_governor(std::string_view before);
-
-// Whether "до", "по" or a dash comes right after the number: a span starts
-// at it (з 4 до 9).
-bool starts_span(std::string_view after);
-
 // Whether money follows an amount, past a scale word: a currency's symbol,
 // code or name in any form (1,5 тис. грн, 40 гривень, 5 $).
 bool money_follows(std::string_view after);
-
-// The gender of the noun a list after a colon counts, named right before the
-// colon, for a count with a plural adjective after it (здобули 5 медалей: 2
-// золоті): nothing where no plural adjective follows, or no noun, or one of
-// two genders, stands before the colon.
-std::optional<Gender> listed_noun_gender(std::string_view before, std::string_view after);
 
 // Where the words after a count go on past "і більше", "або 4" and the
 // like (a conjunction, then "більше", "менше" or another count in digits):
 // the noun there is the count's too. Nothing where they do not.
 std::optional<std::size_t> past_joined_count(std::string_view after);
+
+// --- the words before a number -----------------------------------------------
 
 // What stands right before a number, transparent words looked through.
 enum class Preceding : std::uint8_t { nothing, conjunction, word };
@@ -90,9 +61,6 @@ enum class Path : std::uint8_t {
   parallel,        // the governor of an earlier amount whose words a clause of "а" or a dash leaves out
   after_comma,     // a verb of cost or amount before a comma that opens an apposition
 };
-
-// What the governing word of a number is.
-enum class Reach : std::uint8_t { preposition, verb, noun, price_noun, comparison, comparison_sign };
 
 // One walk left from a number over the words of its clause: the governing
 // word or words and how they were reached, and what stands right before.
@@ -112,8 +80,8 @@ struct LeftOfNumber {
   // (a verb before a comma apposition, whose governor starts at 0).
   std::size_t word = std::string_view::npos;
 
-  // The governor the words right before the number give (governor_before):
-  // none where it was reached past them.
+  // The governor the words right before the number give (the record's
+  // direct()): none where it was reached past them.
   const Governor* direct() const {
     return governor && (path == Path::direct || path == Path::object_first || path == Path::after_comma)
                ? &*governor
@@ -124,9 +92,6 @@ struct LeftOfNumber {
 // What a word right before a number makes of it: the number of a section
 // of a law (п., пп., пункт, підпункт), or nothing of its own.
 enum class Frame : std::uint8_t { none, section };
-
-// What a governing word ending `before` at governor.start is.
-Reach reach_of(const Governor& governor, std::string_view before);
 
 // "2 із 5 випадків", "1 з 3 країн": a share of a whole; the noun after the
 // whole counts both, in the genitive. The whole's count and that noun's
@@ -185,9 +150,16 @@ class NumberContext {
   std::string_view before() const { return before_; }
   std::string_view after() const { return right_.after(); }
 
-  // The walk left by every path an amount's governor takes.
+  // The walk left by every path an amount's governor takes (a count, a
+  // decimal, a fraction): the governing words of an amount joined to it by
+  // a conjunction or listed before it after a comma count too (до 60 або 70
+  // км/год, візьміть 1 літр молока, 100 г дріжджів), and a verb before
+  // phrases of a preposition and its noun (Влийте до крихти ½ склянки).
   const LeftOfNumber& left() const;
-  // The governing words right before the number (governor_before).
+  // The governing word or words that end `before`, separated from the
+  // number by white space only; words with no case of their own (майже,
+  // щонайменше, більш ніж) are looked through. Nothing when no governing
+  // word stands there.
   std::optional<Governor> direct() const;
   // The walk left from the earlier count a conjunction right before this
   // one joins it to ("Ремонт 2 шкіл та 3 …"), by the direct path.
@@ -195,13 +167,19 @@ class NumberContext {
   // The last word of `before`, lower-cased (preceding_word): what a look
   // at one word before the number asks about.
   const std::string& word_before() const;
-  // A copula whose predicate the number names ends `before`.
+  // A copula whose predicate the number names ends `before`: "є" ("Днем
+  // пам'яті є 29 серпня"), or буде, був, була, було, стане, стало after an
+  // instrumental noun earlier in its sentence ("останнім днем буде 9
+  // червня"). The number is then the subject, in the nominative; a copula
+  // with no such noun says when ("Матч буде 9 червня").
   bool predicative() const;
   // The gender of the noun the last count of the clause has, for a count
   // with none of its own.
   std::optional<Gender> elided_gender() const;
-  // The gender of the noun named before a colon, for a count with a plural
-  // adjective after it.
+  // The gender of the noun a list after a colon counts, named right before
+  // the colon, for a count with a plural adjective after it (здобули 5
+  // медалей: 2 золоті): nothing where no plural adjective follows, or no
+  // noun, or one of two genders, stands before the colon.
   std::optional<Gender> listed_gender() const;
   // The gender of an acronym after the number that the text spelled out.
   std::optional<Gender> acronym_gender() const;
@@ -238,6 +216,11 @@ class NumberContext {
   // whether no letter is the last character before it, past spaces and
   // tabs: it opens its text or follows a mark, a bracket or a digit.
   bool after_mark() const;
+  // The case a word of size right before a count of a book's pages asks of
+  // it (має: the accusative, обсягом: the nominative), where a word that
+  // names a book stands at most twelve words further back in its sentence
+  // ("Підручник для 7 класу має 224 с."); nothing for any other count.
+  std::optional<Case> book_size() const;
 
   // The clock time of a list right before this one, where the number is a
   // time of day, with the comma or the joining word that adds this one ("о
@@ -265,6 +248,7 @@ class NumberContext {
   mutable std::optional<std::optional<Gender>> elided_, listed_, acronym_;
   mutable std::optional<Frame> frame_;
   mutable std::optional<bool> opens_subject_, parenthesised_, after_mark_;
+  mutable std::optional<std::optional<Case>> book_size_;
   mutable std::optional<std::optional<ClockBefore>> listed_clock_, dotted_span_start_;
 };
 
@@ -273,19 +257,4 @@ class NumberContext {
 // preceding=word head noun=осіб(pl:gen,acc) animate money ...
 std::string describe(const NumberContext& context);
 
-namespace agreement {
-
-LeftOfNumber look_before(std::string_view before, bool amount);
-std::optional<Gender> elided_noun_gender(std::string_view before);
-bool right_before(std::string_view before, const Governor& governor);
-std::optional<Gender> defined_acronym_gender(std::string_view whole_before, std::string_view after);
-LeftOfNumber coordinated_look(std::string_view before);
-
-bool is_age_noun(std::string_view after, const NounPhrase& phrase);
-bool is_times_noun(std::string_view after, const NounPhrase& phrase);
-bool money_after(std::string_view after);
-bool measured_thing_after(std::string_view after);
-std::optional<Share> share_after(std::string_view after);
-
-}  // namespace agreement
 }  // namespace kestrin

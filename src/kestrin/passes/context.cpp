@@ -150,10 +150,12 @@ void counted_after_governor(std::string_view text, const Match& m, std::string& 
 
 // ------------------------------------------- normalize_counted_nouns step
 
-// "12 дні" -> "дванадцять днів"; "частина 2 статті" stays.
+// "12 дні" -> "дванадцять днів"; "частина 2 статті" stays. The word that
+// names an article is the one before the match, the mark the pattern takes
+// before the number left out ("частина «2 статті»" stays too).
 void counted_noun_phrase(const Match& m, std::string_view before, std::string& out) {
   const CountedNoun* noun = counted_noun(m[3]);
-  if (noun == nullptr || (noun->one == "стаття" && names_an_article(preceding_word(before)))) {
+  if (noun == nullptr || (noun->one == "стаття" && names_an_article(NumberContext(before, {}).word_before()))) {
     out += m.str();
     return;
   }

@@ -267,7 +267,8 @@ Case century_case(std::string_view before) {
   std::size_t end = before.size();
   while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
   if (end == 0) return Case::nom;
-  const std::string word = preceding_word(before.substr(0, end));
+  const NumberContext context(before, {});
+  const std::string& word = context.word_before();
   const char last = before[end - 1];
   if (word.empty() || (last != '.' && static_cast<unsigned char>(last) < 0x80 && !std::isalpha(static_cast<unsigned char>(last)))) {
     return Case::nom;
@@ -279,7 +280,7 @@ Case century_case(std::string_view before) {
                               before.substr(end - word.size(), word.size()) == word;
     return abbreviation ? Case::gen : Case::nom;
   }
-  if (const std::optional<Case> c = case_of_cue(NumberContext(before, {}), Ask::ordinal)) return *c;
+  if (const std::optional<Case> c = case_of_cue(context, Ask::ordinal)) return *c;
   if (word == "це") return Case::nom;
   return Case::gen;
 }
@@ -944,63 +945,6 @@ void numeric_quarter(const Match& m, std::string& out) { append_quarter(m, parse
 
 // --------------------------------------------- normalize_page_ranges steps
 
-// data/lexicon/page_cues.tsv: the words of size a book's page count follows,
-// with the case they ask of it, and the starts of the words that name a book
-// or a text.
-struct PageCues {
-  std::vector<std::pair<std::string_view, Case>> sizes;
-  std::vector<std::string_view> books;
-};
-
-const PageCues& PAGE_CUES() {
-  static const PageCues cues = [] {
-    PageCues out;
-    for (const lexicon::Row& row : lexicon::rows(embedded_table("page_cues"), "word\trole")) {
-      if (row[1] == "object") {
-        out.sizes.emplace_back(row[0], Case::acc);
-      } else if (row[1] == "apposition") {
-        out.sizes.emplace_back(row[0], Case::nom);
-      } else if (row[1] == "book") {
-        out.books.push_back(row[0]);
-      } else {
-        throw InternalError("page_cues: unknown role " + std::string(row[1]));
-      }
-    }
-    return out;
-  }();
-  return cues;
-}
-
-// The case of a count of a book's pages that `before` ends at: a word of
-// size right before it and, at most twelve words further back in its
-// sentence, a word that names a book ("Підручник для 7 класу має 224 с.").
-// Nothing for any other count.
-std::optional<Case> book_size_before(std::string_view before) {
-  static constexpr int MOST_WORDS = 12;
-  const PageCues& cues = PAGE_CUES();
-  std::optional<Case> size;
-  std::size_t end = before.size();
-  for (int words = 0; words <= MOST_WORDS; ++words) {
-    while (end > 0 && is_pattern_space(before[end - 1])) --end;
-    std::size_t start = end;
-    while (start > 0 && !is_pattern_space(before[start - 1])) --start;
-    if (start == end) return std::nullopt;
-    std::string word = lower_text(before.substr(start, end - start));
-    // a sentence ends after a full stop, "!" or "?"
-    if (words > 0 && (word.ends_with('.') || word.ends_with('!') || word.ends_with('?'))) return std::nullopt;
-    while (!word.empty() && std::string_view(",;:()\"«»").find(word.back()) != std::string_view::npos) word.pop_back();
-    if (words == 0) {
-      const auto found = std::ranges::find(cues.sizes, word, &std::pair<std::string_view, Case>::first);
-      if (found == cues.sizes.end()) return std::nullopt;
-      size = found->second;
-    } else if (std::ranges::any_of(cues.books, [&](std::string_view stem) { return word.starts_with(stem); })) {
-      return size;
-    }
-    end = start;
-  }
-  return std::nullopt;
-}
-
 void bibliographic_volumes(const Match& m, std::string& out) {
   const std::optional<std::uint64_t> n = parse_digits(m[3]);
   if (!n) {
@@ -1035,7 +979,8 @@ void page_count(const Match& m, std::string_view, std::string_view, std::string&
 // size asks; any other count with "с." stays for the later readings.
 void sized_pages(const Match& m, std::string_view before, std::string_view, std::string& out) {
   const std::optional<std::uint64_t> n = parse_digits(m[2]);
-  const std::optional<Case> c = book_size_before(std::string(before) + std::string(m[1]));
+  const std::string context = std::string(before) + std::string(m[1]);
+  const std::optional<Case> c = NumberContext(context, {}).book_size();
   const WordForms* page = readers::ABBREVIATION_FORMS().find("сторінка");
   const auto form = [&](bool plural, Case of) {
     return (plural ? page->plural : page->singular)[static_cast<std::size_t>(of)];
@@ -1145,7 +1090,8 @@ void section_range(const Match& m, RangeStyle style, std::string& out) {
 // "статтями від вісімдесят сьомої до сто першої": the bounds are ordinals in
 // the case of the section word (the genitive of від … до), singular.
 void written_section_range(const Match& m, std::string_view before, RangeStyle style, std::string& out) {
-  const std::optional<SectionWord> section = section_word(m[2], std::string(last_part(before)) + std::string(m[1]));
+  const std::string context = std::string(last_part(before)) + std::string(m[1]);
+  const std::optional<SectionWord> section = section_word(m[2], NumberContext(context, {}));
   const std::optional<std::uint64_t> a = parse_digits(m[3]);
   const std::optional<std::uint64_t> b = parse_digits(m[4]);
   if (!section || !a || !b || *a == 0 || *b <= *a) {
@@ -1367,7 +1313,7 @@ struct SectionShapes {
       if (start < end) {
         range = range || section_word_before(t, start);
         written = written || (skip_back_spaces(t, start) < start &&
-                              section_word(preceding_word(t.substr(0, start)), {}).has_value());
+                              section_word(preceding_word(t.substr(0, start)), NumberContext({}, {})).has_value());
       }
       while (start > 0 && (is_ascii_digit(static_cast<unsigned char>(t[start - 1])) || t[start - 1] == '.')) --start;
       if (start < end) dotted = dotted || section_word_before(t, start);
