@@ -5,13 +5,15 @@
 // any letter case ("Гб", "мб") become "ГБ", "МБ"; a unit with a capital glued
 // to its number ("250кВт·год", "50МБ") takes a space; a rate after a money
 // word with spaces round its slash or a capital litre ("грн / Л") closes up
-// to "грн/л"; a span of money with its currency written once, after the
+// to "грн/л"; a unit in capitals after a number in a line of capitals is
+// the unit ("1 КГ" -> "1 кг"); a span of money with its currency written once, after the
 // second bound, takes it after the first as well where that bound has
 // kopiykas ("з 1,50 до 2,10 грн" -> "з 1,50 грн до 2,10 грн"); a clock
 // time written with a comma where only a clock time can stand takes the
 // dot of the clock readers ("о 9,30", "з 9,00 до 17,00"). Nothing is read
 // here: the passes after it find the keys.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -201,6 +203,39 @@ std::string dotted_clock(const Match& m) {
   return joined({m[4], m[5], ".", m[7], m[8], m[9], ".", m[11]});
 }
 
+// A unit or a currency in capitals after a number, in a line written all in
+// capitals ("ЦІНА ЗА 1 КГ — 80 ГРН"). Groups 1 the number's last digit and
+// the space, 2 the capitals.
+KESTRIN_REGEX(CAPITAL_UNIT, compile(R"((\d\s*)([А-ЯЄІЇҐ]{1,3}[23]?)(?![А-Яа-яЄєІіЇїҐґA-Za-z\d]))"))
+
+// Whether the text has no small Cyrillic letter and a word of three capitals
+// or more: a line in capitals.
+bool in_capitals(std::string_view text) {
+  std::size_t run = 0, longest = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const char32_t c = next_cp(text, at);
+    if (is_ukrainian_letter(c) && upper_letter(c) != 0) return false;
+    run = is_ukrainian_letter(c) ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest >= 3;
+}
+
+// A single capital is a unit only as a metre or a litre: "С" after a number
+// is Celsius as often, "А" and "В" letters of a class.
+constexpr std::string_view SINGLE_CAPITAL_UNITS = "МЛ";
+
+// The unit in its table's letters, where it is one ("КГ" -> "кг").
+std::string small_unit(const Match& m) {
+  const std::string_view word = m[2];
+  std::size_t at = 0;
+  next_cp(word, at);
+  if (at == word.size() && SINGLE_CAPITAL_UNITS.find(word) == std::string_view::npos) return std::string(m.str());
+  const std::string lower = lower_text(word);
+  if (units::find_unit(lower) == nullptr && lower != "грн") return std::string(m.str());
+  return joined({m[1], lower});
+}
+
 }  // namespace spellings
 
 }  // namespace
@@ -209,6 +244,7 @@ std::string normalize_unit_spellings(std::string_view input) {
   using namespace spellings;
   std::string text(input);
   text = sub(text, PRODUCT(), join_product);
+  if (in_capitals(text)) text = sub(text, CAPITAL_UNIT(), small_unit);
   text = sub(text, DATA_UNIT(), upper_data_unit);
   text = sub(text, GLUED_UNIT(), [](const Match& m) { return joined({m[1], " ", m[2]}); });
   if (text.find('/') != npos) text = sub(text, SPACED_RATE(), close_rate);
