@@ -28,7 +28,7 @@ LEAST_EXACT_WEB = {
 # The batches drawn from pages none of the sets had used (tests/cases/judged/README.md).
 LEAST_EXACT_JUDGED = {
     "batch-1.tsv": {"default": 188, "tts_friendly": 188},
-    "batch-2.tsv": {"default": 168, "tts_friendly": 166},
+    "batch-2.tsv": {"default": 172, "tts_friendly": 170},
 }
 
 
