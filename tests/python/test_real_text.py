@@ -23,7 +23,7 @@ LEAST_EXACT = 146
 # in that preset (as their other phone rows do).
 LEAST_EXACT_WEB = {
     "cases/real-text-web.tsv": {"default": 397, "tts_friendly": 396},
-    "cases/real-text-web-2.tsv": {"default": 196, "tts_friendly": 199},
+    "cases/real-text-web-2.tsv": {"default": 197, "tts_friendly": 200},
 }
 # The batches drawn from pages none of the sets had used (tests/cases/judged/README.md).
 LEAST_EXACT_JUDGED = {
