@@ -291,6 +291,11 @@ const std::vector<Pair>& BRANDS() {
   return table;
 }
 
+const std::vector<Pair>& VARIABLE_LETTERS() {
+  static const std::vector<Pair> table = parse_pairs(embedded_table("variable_letters"), VARIABLE_LETTERS_HEADER);
+  return table;
+}
+
 const std::vector<Pair>& ACRONYMS() {
   static const std::vector<Pair> table = parse_pairs(embedded_table("acronyms"), ACRONYMS_HEADER);
   return table;

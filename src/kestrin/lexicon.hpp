@@ -209,6 +209,7 @@ inline constexpr std::string_view SECTION_NOUNS_HEADER = "word\tgender\tabbrevia
 inline constexpr std::string_view NUMBERED_NOUNS_HEADER = "stem\tgender\tseries\troman\tlocative";
 inline constexpr std::string_view ORDINAL_TRIGGERS_HEADER = "form\tcase\tgender";
 inline constexpr std::string_view FUNCTION_WORDS_HEADER = "word\tkind\tuse";
+inline constexpr std::string_view VARIABLE_LETTERS_HEADER = "letter\tname";
 
 // The rows of a table text below its header, fields as written. Empty lines
 // and lines starting with '#' are skipped; a CR before the LF is dropped.
@@ -277,6 +278,8 @@ const std::vector<SectionNoun>& SECTION_NOUNS();
 const std::vector<NumberedNoun>& NUMBERED_NOUNS();
 const std::vector<OrdinalTrigger>& ORDINAL_TRIGGERS();
 const std::vector<FunctionWord>& FUNCTION_WORDS();
+// The school names of a formula's variable letters (variable_letters.tsv).
+const std::vector<Pair>& VARIABLE_LETTERS();
 
 // The letters every form of each scale word starts with ("тисяч",
 // "мільйон", ...), in table order: the common start of its forms in

@@ -29,7 +29,8 @@ const std::pair<std::string_view, std::string_view> TABLES[] = {
     {"weekdays", lexicon::WEEKDAYS_HEADER},       {"scale_words", lexicon::SCALE_WORDS_HEADER},
     {"year_words", lexicon::YEAR_WORDS_HEADER},   {"section_nouns", lexicon::SECTION_NOUNS_HEADER},
     {"numbered_nouns", lexicon::NUMBERED_NOUNS_HEADER}, {"ordinal_triggers", lexicon::ORDINAL_TRIGGERS_HEADER},
-    {"function_words", lexicon::FUNCTION_WORDS_HEADER}, {"lettered_nouns", lexicon::LETTERED_NOUNS_HEADER}};
+    {"function_words", lexicon::FUNCTION_WORDS_HEADER}, {"lettered_nouns", lexicon::LETTERED_NOUNS_HEADER},
+    {"variable_letters", lexicon::VARIABLE_LETTERS_HEADER}};
 
 std::string gender_letter(Gender g) {
   return g == Gender::feminine ? "f" : g == Gender::neuter ? "n" : "m";
@@ -159,6 +160,7 @@ TableShape table_shape(const std::string& name) {
     return shape(lexicon::ORDINAL_TRIGGERS(), [](const lexicon::OrdinalTrigger& o) { return o.form; });
   if (name == "FUNCTION_WORDS")
     return shape(lexicon::FUNCTION_WORDS(), [](const lexicon::FunctionWord& f) { return f.word; });
+  if (name == "VARIABLE_LETTERS") return shape(lexicon::VARIABLE_LETTERS(), pair_key);
   throw std::runtime_error("unknown table " + name);
 }
 

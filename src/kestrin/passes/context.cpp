@@ -731,9 +731,30 @@ bool is_measure_adjective(std::string_view word) {
                      [&](const std::string& stem) { return lower.starts_with(stem); });
 }
 
+// The decimal that opens a compound adjective of a measure, as the first
+// part of such a compound stands, in the genitive: "півтора" joined to the
+// rest for 1,5 ("півторалітрова"), "N з половиною" for N,5 ("шести з
+// половиною дюймовим"), else the decimal ("п'ятнадцяти цілих і шести
+// десятих дюймовий"). `joined_rest` tells whether the rest follows with no
+// space.
+struct DecimalPrefix {
+  std::string words;
+  bool joined_rest = false;
+};
+
+std::optional<DecimalPrefix> decimal_compound_prefix(std::string_view whole, std::string_view fraction) {
+  const std::optional<std::uint64_t> n = parse_digits(whole);
+  if (n && fraction == "5" && *n == 1) return DecimalPrefix{"півтора", true};
+  if (n && fraction == "5" && *n > 1) return DecimalPrefix{number_to_words_case(*n, CASE_GEN) + " з половиною", false};
+  std::optional<std::string> words = decimal_words(whole, fraction, Case::gen);
+  if (!words) return std::nullopt;
+  return DecimalPrefix{std::move(*words), false};
+}
+
 void numeric_compound(const Match& m, std::string& out) {
   // "15,6-дюймовим": a decimal joins no word; it is said whole, before the
-  // rest of the compound ("п'ятнадцять цілих і шість десятих дюймовим").
+  // rest of the compound, in the genitive of the compound's first part
+  // (decimal_compound_prefix).
   // Before any other word "1,4-" numbers positions (a chemical name): each
   // number on its own.
   if (const std::size_t mark = m[2].find_first_of(".,"); mark != std::string_view::npos) {
@@ -744,7 +765,13 @@ void numeric_compound(const Match& m, std::string& out) {
     }
     out += m[1];
     if (is_measure_adjective(m[3])) {
-      out += *decimal;
+      const std::optional<DecimalPrefix> prefix = decimal_compound_prefix(m[2].substr(0, mark), m[2].substr(mark + 1));
+      if (prefix && prefix->joined_rest) {
+        out += prefix->words;
+        out += lower_text(m[3]);
+        return;
+      }
+      out += prefix ? prefix->words : *decimal;
     } else {
       out += number_digits_or_words(m[2].substr(0, mark));
       out += ' ';

@@ -40,6 +40,15 @@ KESTRIN_REGEX(EMAIL,
 KESTRIN_REGEX(STANDALONE_DOMAIN,
               compile_i(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ0-9])\.(ua|укр)(?![A-Za-zА-Яа-яЄєІіЇїҐґ0-9]))"))
 
+// A site named by a capitalised Cyrillic word and its domain ("Лун.ua",
+// "Дошка.com.ua", "Новини.LIVE"): a known domain ending or a label of Latin
+// capitals. Groups 1 the name, 2 the domain labels with their dots.
+KESTRIN_REGEX(CYRILLIC_SITE,
+              compile(R"((?<![A-Za-zА-Яа-яЄєІіЇїҐґ0-9'’.@/-])([А-ЯЄІЇҐ][а-яєіїґА-ЯЄІЇҐ'’]*(?:-[А-ЯЄІЇҐа-яєіїґ'’]+)*))"
+                      R"(((?:\.(?:ua|UA|укр|com|net|org|info|live|news|media|online|tv|fm|[A-Z]{2,6}))+))"
+                      R"((?![A-Za-zА-Яа-яЄєІіЇїҐґ0-9@/_-]|\.[A-Za-zА-Яа-яЄєІіЇїҐґ0-9]))"))
+KESTRIN_REGEX(SITE_LABEL, compile(R"(\.([^.]+))"))
+
 KESTRIN_REGEX(HASHTAG, compile(R"(#([A-Za-zА-Яа-яЄєІіЇїҐґ0-9_]+))"))
 
 KESTRIN_REGEX(HANDLE, compile(R"((^|[^A-Za-zА-Яа-яЄєІіЇїҐґ0-9._%+-])@([A-Za-z][A-Za-z0-9_]{1,30}))"))
@@ -264,6 +273,21 @@ std::string read_urls(std::string_view text, bool spell_letter_runs) {
     copied = url->second;
   }
   out.append(text.substr(copied));
+  return out;
+}
+
+// Each dot "крапка"; ".ua" and ".укр" as in an address, any other label
+// left for the Latin readings ("com" as a word, "LIVE" by its letters).
+std::string read_cyrillic_site(const Match& m) {
+  std::string out(m[1]);
+  each(m[2], SITE_LABEL(), [&](const Match& label) {
+    const std::string lower = lower_text(label[1]);
+    if (lower == "ua" || lower == "укр") {
+      (out += ' ') += domain_ending_words(label[1]);
+    } else {
+      (out += " крапка ") += label[1];
+    }
+  });
   return out;
 }
 
@@ -528,6 +552,16 @@ bool may_hold_url(std::string_view text) {
 }
 
 // STANDALONE_DOMAIN: ".ua" in any case, or ".укр".
+// CYRILLIC_SITE: a dot between a Cyrillic letter (its last byte is a
+// continuation byte) and a Latin letter or the "у" of ".укр".
+bool may_hold_cyrillic_site(std::string_view text) {
+  for (std::size_t dot = text.find('.', 1); dot != std::string_view::npos; dot = text.find('.', dot + 1)) {
+    if (dot + 1 >= text.size() || static_cast<unsigned char>(text[dot - 1]) < 0x80) continue;
+    if (is_ascii_letter(static_cast<unsigned char>(text[dot + 1])) || text.substr(dot + 1).starts_with("укр")) return true;
+  }
+  return false;
+}
+
 bool may_hold_standalone_domain(std::string_view text) {
   for (std::size_t dot = text.find('.'); dot != std::string_view::npos; dot = text.find('.', dot + 1)) {
     if (starts_with_caseless(text, dot + 1, "ua") || text.substr(dot + 1).starts_with("укр")) return true;
@@ -606,6 +640,7 @@ std::string normalize_web(std::string_view text, bool spell_letter_runs) {
   const bool at_sign = has_byte(out, '@');  // the steps before HANDLE add none
   if (at_sign) out = sub(out, EMAIL(), [&](const Match& m) { return read_email(m, spell_letter_runs); });
   if (may_hold_url(out)) out = read_urls(out, spell_letter_runs);
+  if (may_hold_cyrillic_site(out)) out = sub(out, CYRILLIC_SITE(), read_cyrillic_site);
   if (may_hold_standalone_domain(out)) out = sub(out, STANDALONE_DOMAIN(), read_standalone_domain);
   if (has_byte(out, '#')) out = sub(out, HASHTAG(), read_hashtag);
   return at_sign ? sub(out, HANDLE(), read_handle) : out;

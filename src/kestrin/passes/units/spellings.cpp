@@ -5,17 +5,20 @@
 // any letter case ("Гб", "мб") become "ГБ", "МБ"; a unit with a capital glued
 // to its number ("250кВт·год", "50МБ") takes a space; a rate after a money
 // word with spaces round its slash or a capital litre ("грн / Л") closes up
-// to "грн/л"; a span of money with its currency written once, after the
-// second bound, takes it after the first as well where that bound has
-// kopiykas ("з 1,50 до 2,10 грн" -> "з 1,50 грн до 2,10 грн"); a clock
+// to "грн/л"; a unit in capitals after a number in a line of capitals is
+// the unit ("1 КГ" -> "1 кг"); a span of money with its currency written
+// once, after the second bound, takes it after the first as well where that
+// bound has kopiykas ("з 1,50 до 2,10 грн" -> "з 1,50 грн до 2,10 грн"); a clock
 // time written with a comma where only a clock time can stand takes the
 // dot of the clock readers ("о 9,30", "з 9,00 до 17,00"). Nothing is read
 // here: the passes after it find the keys.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "kestrin/candidates.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/passes.hpp"
 #include "kestrin/passes/units/units.hpp"
@@ -201,6 +204,101 @@ std::string dotted_clock(const Match& m) {
   return joined({m[4], m[5], ".", m[7], m[8], m[9], ".", m[11]});
 }
 
+// A unit or a currency in capitals after a number, in a line written all in
+// capitals ("ЦІНА ЗА 1 КГ — 80 ГРН"). Groups 1 the number's last digit and
+// the space, 2 the capitals.
+KESTRIN_REGEX(CAPITAL_UNIT, compile(R"((\d\s*)([А-ЯЄІЇҐ]{1,3}[23]?)(?![А-Яа-яЄєІіЇїҐґA-Za-z\d]))"))
+
+// Whether the text has no small Cyrillic letter and a word of three capitals
+// or more: a line in capitals.
+bool in_capitals(std::string_view text) {
+  // D1 leads only small letters (р to я, є, і, ї): most lines end here
+  if (text.find('\xD1') != npos) return false;
+  std::size_t run = 0, longest = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const char32_t c = next_cp(text, at);
+    if (is_ukrainian_letter(c) && upper_letter(c) != 0) return false;
+    run = is_ukrainian_letter(c) ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest >= 3;
+}
+
+// A single capital is a unit only as a metre or a litre: "С" after a number
+// is Celsius as often, "А" and "В" letters of a class.
+constexpr std::string_view SINGLE_CAPITAL_UNITS = "МЛ";
+
+// The unit in its table's letters, where it is one ("КГ" -> "кг").
+std::string small_unit(const Match& m) {
+  const std::string_view word = m[2];
+  std::size_t at = 0;
+  next_cp(word, at);
+  if (at == word.size() && SINGLE_CAPITAL_UNITS.find(word) == std::string_view::npos) return std::string(m.str());
+  const std::string lower = lower_text(word);
+  if (units::find_unit(lower) == nullptr && lower != "грн") return std::string(m.str());
+  return joined({m[1], lower});
+}
+
+// --- what the steps need, each found with one cheap scan ----------------------
+
+// PRODUCT: a product sign ("·" spaced apart, or another sign), or a first
+// factor that people type apart from "год" (the watt-hours and the
+// ampere-hours).
+bool may_hold_product(std::string_view text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '*' || text.substr(at, 2) == PRODUCT_SIGN) return true;
+    if (text[at] != '\xE2') continue;
+    const std::string_view sign = text.substr(at, 3);  // "⋅", "∙" and "•" open with E2
+    if (sign == "⋅" || sign == "∙" || sign == "•") return true;
+  }
+  return contains(text, "год") && (contains(text, "Вт") || contains(text, "мА"));
+}
+
+// DATA_UNIT: a digit, maybe a space, and a data unit's two letters ("2Гб",
+// "16 гб"); GLUED_UNIT: a digit glued to Cyrillic letters with a capital
+// among the first four ("5кВт").
+struct DigitThenLetters {
+  bool data_unit = false;
+  bool glued = false;
+
+  explicit DigitThenLetters(std::string_view text) {
+    static constexpr std::string_view SCALES = "КкМмГгТт";
+    for (std::size_t at = find_ascii_digit(text, 0); at < text.size(); at = find_ascii_digit(text, at + 1)) {
+      std::size_t next = at + 1;
+      // a capital among the first letters glued to the digit ("5кВт", "50МБ"; not "2020р.")
+      for (std::size_t k = next; !glued && k + 1 < text.size() && k < next + 8; k += 2) {
+        const auto lead = static_cast<unsigned char>(text[k]), second = static_cast<unsigned char>(text[k + 1]);
+        if (lead != 0xD0 && lead != 0xD1) break;
+        glued = lead == 0xD0 && second >= 0x80 && second <= 0xAF;
+      }
+      if (next < text.size() && text[next] == ' ') ++next;
+      if (next + 4 > text.size()) continue;
+      const std::string_view scale = text.substr(next, 2), letter = text.substr(next + 2, 2);
+      bool is_scale = false;
+      for (std::size_t k = 0; k < SCALES.size(); k += 2) is_scale = is_scale || SCALES.substr(k, 2) == scale;
+      if (is_scale && (letter == "Б" || letter == "б")) data_unit = true;
+    }
+  }
+};
+
+// MONEY_SPAN: a digit, a full stop or a comma and two more digits; with
+// `comma`, COMMA_CLOCK: a comma and two digits of minutes after one or two
+// digits that open a number.
+bool has_two_decimal_digits(std::string_view text, bool comma) {
+  const auto digit = [&](std::size_t i) { return i < text.size() && is_ascii_digit(static_cast<unsigned char>(text[i])); };
+  for (std::size_t at = find_ascii_digit(text, 0); at < text.size(); at = find_ascii_digit(text, at + 1)) {
+    const std::size_t mark = at + 1;
+    if (mark >= text.size() || !(text[mark] == ',' || (!comma && text[mark] == '.')) || !digit(mark + 1) ||
+        !digit(mark + 2))
+      continue;
+    if (!comma) return true;
+    std::size_t start = at;
+    if (start > 0 && digit(start - 1)) --start;
+    if (text[mark + 1] <= '5' && (start == 0 || text[start - 1] == ' ')) return true;
+  }
+  return false;
+}
+
 }  // namespace spellings
 
 }  // namespace
@@ -208,12 +306,18 @@ std::string dotted_clock(const Match& m) {
 std::string normalize_unit_spellings(std::string_view input) {
   using namespace spellings;
   std::string text(input);
-  text = sub(text, PRODUCT(), join_product);
-  text = sub(text, DATA_UNIT(), upper_data_unit);
-  text = sub(text, GLUED_UNIT(), [](const Match& m) { return joined({m[1], " ", m[2]}); });
+  if (may_hold_product(text)) text = sub(text, PRODUCT(), join_product);
+  if (in_capitals(text)) text = sub(text, CAPITAL_UNIT(), small_unit);
+  const DigitThenLetters shapes(text);
+  if (shapes.data_unit) text = sub(text, DATA_UNIT(), upper_data_unit);
+  if (shapes.glued || shapes.data_unit) {
+    text = sub(text, GLUED_UNIT(), [](const Match& m) { return joined({m[1], " ", m[2]}); });
+  }
   if (text.find('/') != npos) text = sub(text, SPACED_RATE(), close_rate);
-  text = sub(text, MONEY_SPAN(), money_on_both_bounds);
-  text = sub(text, COMMA_CLOCK(), dotted_clock);
+  if (contains(text, "до ") && has_two_decimal_digits(text, false)) {
+    text = sub(text, MONEY_SPAN(), money_on_both_bounds);
+  }
+  if (has_two_decimal_digits(text, true)) text = sub(text, COMMA_CLOCK(), dotted_clock);
   return text;
 }
 
