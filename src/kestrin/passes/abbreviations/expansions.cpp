@@ -86,6 +86,7 @@ struct AbbreviationKey {
                          // follows `first` in the key
   bool needs_free_left;  // it begins with a word character
   bool ends_in_word_char;
+  lexicon::AbbreviationNeeds needs;  // what its row needs after it
 };
 
 const std::vector<AbbreviationKey>& ABBREVIATION_KEYS() {
@@ -101,7 +102,7 @@ const std::vector<AbbreviationKey>& ABBREVIATION_KEYS() {
       while (at < key.size() && key[at] == ' ') ++at;
       const char32_t next = matches_first && at < key.size() ? lower_cp(next_cp(key, at)) : 0;
       out.push_back({key, matches_first ? lower_cp(first) : 0, next, spaced, is_abbreviation_word_char(first),
-                     is_abbreviation_word_char(cp_before(key, key.size()))});
+                     is_abbreviation_word_char(cp_before(key, key.size())), row.needs});
     }
     return out;
   }();
@@ -327,6 +328,8 @@ struct Expansion {
   lexicon::AbbreviationNeeds needs;
 };
 
+bool needs_met(std::string_view text, std::size_t pos, const Expansion& found);
+
 // The first row of the table that stands at `pos` as a whole word.
 std::optional<Expansion> abbreviation_at(std::string_view text, std::size_t pos) {
   std::size_t at = pos;
@@ -348,6 +351,9 @@ std::optional<Expansion> abbreviation_at(std::string_view text, std::size_t pos)
     if (key.needs_free_left && !(left_free ? *left_free : *(left_free = free_left(text, pos)))) continue;
     const std::optional<std::size_t> end = match_key(text, pos, key.key);
     if (!end || !free_right(text, *end, key)) continue;
+    // what the row needs after it, before the row is looked up by the text
+    if (key.needs != lexicon::AbbreviationNeeds::nothing && !needs_met(text, pos, {*end, key.key, {}, key.needs}))
+      continue;
     const std::string_view written = text.substr(pos, *end - pos);
     if (const lexicon::Abbreviation* row = readers::ABBREVIATIONS().find(compact_spaces_lower(written)))
       return Expansion{*end, key.key, row->expansion, row->needs};
@@ -443,20 +449,11 @@ bool in_imprint_frame(std::string_view text, std::size_t pos, std::size_t end) {
   return before.ends_with("—") || before.ends_with("–") || before.ends_with(" -");
 }
 
-// Whether what stands around an abbreviation is what its row needs.
-bool needs_met(std::string_view text, std::size_t pos, const Expansion& found) {
+// Whether what follows an abbreviation is what its row needs there.
+bool followed_as_needed(std::string_view text, std::size_t pos, const Expansion& found) {
   using lexicon::AbbreviationNeeds;
   const std::size_t next = skip_spaces(text, found.end);
   const char32_t after = next < text.size() ? cp_at(text, next) : 0;
-  if (found.needs == AbbreviationNeeds::nothing) return true;
-  // "геол.-мін. наук": a part of a compound abbreviation is not the word alone.
-  if (pos > 0 && text[pos - 1] == '-') return false;
-  // "Р. Франклін": one capital letter and its stop before a name is an
-  // initial, unless the table writes the key with its capital ("К.").
-  if (found.needs != AbbreviationNeeds::imprint && is_upper_cyrillic(cp_at(text, pos)) &&
-      !is_upper_cyrillic(cp_at(found.key, 0)) && found.end - pos <= 4)
-    return false;
-  if (written_in_russian(text)) return false;
   switch (found.needs) {
     case AbbreviationNeeds::nothing:
       return true;
@@ -476,6 +473,20 @@ bool needs_met(std::string_view text, std::size_t pos, const Expansion& found) {
       return in_imprint_frame(text, pos, found.end);
   }
   return false;
+}
+
+// Whether an abbreviation whose row needs something after it is read: what
+// follows is what it needs; it is no part of a compound abbreviation
+// ("геол.-мін. наук") and no initial ("Р. Франклін": one capital letter and
+// its stop, where the table writes the key in small letters); the text is
+// not written in Russian (looked at last: it reads the whole text).
+bool needs_met(std::string_view text, std::size_t pos, const Expansion& found) {
+  if (found.needs == lexicon::AbbreviationNeeds::nothing) return true;
+  if (pos > 0 && text[pos - 1] == '-') return false;
+  if (found.needs != lexicon::AbbreviationNeeds::imprint && is_upper_cyrillic(cp_at(text, pos)) &&
+      !is_upper_cyrillic(cp_at(found.key, 0)) && found.end - pos <= 4)
+    return false;
+  return followed_as_needed(text, pos, found) && !written_in_russian(text);
 }
 
 // Whether the word before `pos` is a noun (an attribute after it stands in
@@ -713,8 +724,7 @@ std::string normalize_abbreviations(std::string_view input) {
     }
     std::optional<Expansion> found;
     if (starts.may_start(text, pos)) found = abbreviation_at(text, pos);
-    if (found && (written_as_initials(text.substr(pos, found->end - pos)) || unit_after_number(text, pos, *found) ||
-                  !needs_met(text, pos, *found)))
+    if (found && (written_as_initials(text.substr(pos, found->end - pos)) || unit_after_number(text, pos, *found)))
       found.reset();
     if (!found) {
       const ScanChar c = scan_char(text, pos, short_word_chars);
