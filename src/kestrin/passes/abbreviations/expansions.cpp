@@ -389,13 +389,24 @@ bool written_as_initials(std::string_view written) {
   return letters >= 2;
 }
 
-// "2 коп.": an abbreviation that is also a unit, after a number, is left for
-// the unit readings, which make it agree with the number.
+// "2 коп.", "951,4 млн. дол.", "грн/дол.": an abbreviation that is also a
+// unit, after a number (and a scale word after it) or after the slash of a
+// rate, is left for the unit readings, which make it agree with the number.
 bool unit_after_number(std::string_view text, std::size_t pos, const Expansion& found) {
+  if (readers::MEASUREMENTS().find(found.key) == nullptr) return false;
+  if (pos > 0 && text[pos - 1] == '/') return true;
   std::size_t end = pos;
   while (end > 0 && text[end - 1] == ' ') --end;
-  return end > 0 && is_ascii_digit(static_cast<unsigned char>(text[end - 1])) &&
-         readers::MEASUREMENTS().find(found.key) != nullptr;
+  std::string_view before = text.substr(0, end);
+  const std::string_view scale = before.ends_with('.') ? before.substr(0, before.size() - 1) : before;
+  for (const lexicon::ScaleWord& word : lexicon::SCALE_WORDS()) {
+    if (scale.ends_with(word.abbreviation)) {
+      before = scale.substr(0, scale.size() - word.abbreviation.size());
+      while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
+      break;
+    }
+  }
+  return !before.empty() && is_ascii_digit(static_cast<unsigned char>(before.back()));
 }
 
 // The word right after `end` past spaces (letters, apostrophes, inner
@@ -589,15 +600,16 @@ std::optional<std::size_t> final_adjective(std::string_view words) {
   return start;
 }
 
-// The row of abbreviation_forms.tsv whose genitive plural an expansion is
-// ("гривень": a unit of account named with no number); nullptr for any other.
+// The row of abbreviation_forms.tsv whose genitive plural the first word of
+// an expansion is ("гривень", "доларів США": a unit of account named with no
+// number); nullptr for any other.
 const WordForms* unit_of_account(std::string_view words) {
   static const readers::LookupMap<std::string_view, const WordForms*> by_plural_genitive = [] {
     readers::LookupMap<std::string_view, const WordForms*>::Map out;
     for (const auto& row : lexicon::ABBREVIATIONS()) {
       for (const WordForms& forms : lexicon::ABBREVIATION_FORMS())
         if (!forms.plural_only && forms.plural[static_cast<std::size_t>(Case::gen)] == row.expansion)
-          out.emplace(row.expansion, &forms);
+          out.emplace(forms.plural[static_cast<std::size_t>(Case::gen)], &forms);
     }
     return readers::LookupMap<std::string_view, const WordForms*>(std::move(out));
   }();
@@ -647,13 +659,15 @@ std::string expansion_words(std::string_view text, std::size_t pos, const Expans
     return std::string(words.substr(0, *adjective)) +
            inflect_ordinal(words.substr(*adjective), ordinal_form(agreement->c, agreement->gender, agreement->plural));
   }
-  if (const WordForms* unit = unit_of_account(words)) {
-    // "в грн." -> "в гривнях": a unit with no number, in the plural; in the
-    // genitive the table writes where nothing governs it ("Сума, грн.")
-    const Case c = case_before_noun(before, unit->gender);
-    return std::string(c == Case::nom ? words : unit->plural[static_cast<std::size_t>(c)]);
-  }
   const std::size_t space = words.find(' ');
+  if (const WordForms* unit = unit_of_account(words.substr(0, space))) {
+    // "в грн." -> "в гривнях", "у дол. США" -> "у доларах США": a unit with
+    // no number, in the plural; in the genitive the table writes where
+    // nothing governs it ("Сума, грн.")
+    const Case c = case_before_noun(before, unit->gender);
+    if (c == Case::nom) return std::string(words);
+    return std::string(unit->plural[static_cast<std::size_t>(c)]) + std::string(words.substr(unit->plural[static_cast<std::size_t>(Case::gen)].size()));
+  }
   const std::string_view head = readers::ABBREVIATION_FORMS().find(words) ? words : words.substr(0, space);
   if (const WordForms* forms = readers::ABBREVIATION_FORMS().find(head)) {
     // "у навч. посіб.": past the adjectives written short before it
