@@ -449,6 +449,15 @@ bool written_in_russian(std::string_view text) {
   return false;
 }
 
+// The record or sentence around `pos` that written_in_russian looks at: a
+// few hundred bytes either side, so that a long text is not read again for
+// every abbreviation in it.
+std::string_view around(std::string_view text, std::size_t pos) {
+  constexpr std::size_t REACH = 400;
+  const std::size_t start = pos > REACH ? pos - REACH : 0;
+  return text.substr(start, std::min(text.size() - start, 2 * REACH));
+}
+
 // "— К. :", "– Л.:": a place of publication, written with its capital,
 // between the dash of a record's area and the colon before the publisher.
 bool in_imprint_frame(std::string_view text, std::size_t pos, std::size_t end) {
@@ -489,15 +498,15 @@ bool followed_as_needed(std::string_view text, std::size_t pos, const Expansion&
 // Whether an abbreviation whose row needs something after it is read: what
 // follows is what it needs; it is no part of a compound abbreviation
 // ("геол.-мін. наук") and no initial ("Р. Франклін": one capital letter and
-// its stop, where the table writes the key in small letters); the text is
-// not written in Russian (looked at last: it reads the whole text).
+// its stop, where the table writes the key in small letters); the text
+// around it is not written in Russian (looked at last).
 bool needs_met(std::string_view text, std::size_t pos, const Expansion& found) {
   if (found.needs == lexicon::AbbreviationNeeds::nothing) return true;
   if (pos > 0 && text[pos - 1] == '-') return false;
   if (found.needs != lexicon::AbbreviationNeeds::imprint && is_upper_cyrillic(cp_at(text, pos)) &&
       !is_upper_cyrillic(cp_at(found.key, 0)) && found.end - pos <= 4)
     return false;
-  return followed_as_needed(text, pos, found) && !written_in_russian(text);
+  return followed_as_needed(text, pos, found) && !written_in_russian(around(text, pos));
 }
 
 // Whether the word before `pos` is a noun (an attribute after it stands in
