@@ -87,6 +87,7 @@ struct AbbreviationKey {
   bool needs_free_left;  // it begins with a word character
   bool ends_in_word_char;
   lexicon::AbbreviationNeeds needs;  // what its row needs after it
+  const lexicon::Abbreviation* row;  // its row
 };
 
 const std::vector<AbbreviationKey>& ABBREVIATION_KEYS() {
@@ -102,7 +103,7 @@ const std::vector<AbbreviationKey>& ABBREVIATION_KEYS() {
       while (at < key.size() && key[at] == ' ') ++at;
       const char32_t next = matches_first && at < key.size() ? lower_cp(next_cp(key, at)) : 0;
       out.push_back({key, matches_first ? lower_cp(first) : 0, next, spaced, is_abbreviation_word_char(first),
-                     is_abbreviation_word_char(cp_before(key, key.size())), row.needs});
+                     is_abbreviation_word_char(cp_before(key, key.size())), row.needs, &row});
     }
     return out;
   }();
@@ -351,12 +352,10 @@ std::optional<Expansion> abbreviation_at(std::string_view text, std::size_t pos)
     if (key.needs_free_left && !(left_free ? *left_free : *(left_free = free_left(text, pos)))) continue;
     const std::optional<std::size_t> end = match_key(text, pos, key.key);
     if (!end || !free_right(text, *end, key)) continue;
-    // what the row needs after it, before the row is looked up by the text
-    if (key.needs != lexicon::AbbreviationNeeds::nothing && !needs_met(text, pos, {*end, key.key, {}, key.needs}))
-      continue;
-    const std::string_view written = text.substr(pos, *end - pos);
-    if (const lexicon::Abbreviation* row = readers::ABBREVIATIONS().find(compact_spaces_lower(written)))
-      return Expansion{*end, key.key, row->expansion, row->needs};
+    // a key may have rows for what follows it ("мін. 5", "мін. витрата"):
+    // the first whose needs are met
+    const Expansion found{*end, key.key, key.row->expansion, key.needs};
+    if (needs_met(text, pos, found)) return found;
   }
   return std::nullopt;
 }
@@ -480,8 +479,12 @@ bool followed_as_needed(std::string_view text, std::size_t pos, const Expansion&
     case AbbreviationNeeds::name:
       // "у 2010 р. Тарас": after a number the abbreviation is the year's.
       return (is_upper_cyrillic(after) || is_ascii_upper(after)) && !ends_with_number(text.substr(0, pos));
-    case AbbreviationNeeds::number:
-      return is_ascii_digit(after);
+    case AbbreviationNeeds::number: {
+      // a sign may stand before it ("мін. -5°С")
+      std::size_t digit = next;
+      if (after == U'-' || after == U'+' || after == U'−' || after == U'–') digit = skip_spaces(text, after_characters(text, next, 1));
+      return digit < text.size() && is_ascii_digit(static_cast<unsigned char>(text[digit]));
+    }
     case AbbreviationNeeds::noun: {
       const std::string_view word = agreeing_word_after(text, found.end);
       if (word.empty() || is_upper_cyrillic(cp_at(word, 0))) return false;
