@@ -468,6 +468,20 @@ bool in_imprint_frame(std::string_view text, std::size_t pos, std::size_t end) {
   return before.ends_with("—") || before.ends_with("–") || before.ends_with(" -");
 }
 
+// Whether `before` ends with a number and its ordinal ending ("1991-му",
+// "90-х"), white space after it aside.
+bool ends_with_numbered_ordinal(std::string_view before) {
+  while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
+  std::size_t letters = 0;
+  while (!before.empty() && letters < 3 && is_ukrainian_letter(cp_before(before, before.size()))) {
+    before = before.substr(0, character_before(before, before.size()));
+    ++letters;
+  }
+  if (letters == 0) return false;
+  if (before.ends_with("-")) before.remove_suffix(1);
+  return !before.empty() && is_ascii_digit(static_cast<unsigned char>(before.back()));
+}
+
 // Whether what follows an abbreviation is what its row needs there.
 bool followed_as_needed(std::string_view text, std::size_t pos, const Expansion& found) {
   using lexicon::AbbreviationNeeds;
@@ -477,8 +491,10 @@ bool followed_as_needed(std::string_view text, std::size_t pos, const Expansion&
     case AbbreviationNeeds::nothing:
       return true;
     case AbbreviationNeeds::name:
-      // "у 2010 р. Тарас": after a number the abbreviation is the year's.
-      return (is_upper_cyrillic(after) || is_ascii_upper(after)) && !ends_with_number(text.substr(0, pos));
+      // "у 2010 р. Тарас", "у 1991-му р. Україна": after a number the
+      // abbreviation is the year's.
+      return (is_upper_cyrillic(after) || is_ascii_upper(after)) && !ends_with_number(text.substr(0, pos)) &&
+             !ends_with_numbered_ordinal(text.substr(0, pos));
     case AbbreviationNeeds::number: {
       // a sign may stand before it ("мін. -5°С")
       std::size_t digit = next;
