@@ -325,7 +325,7 @@ class LookupMap {
 // Lookup maps over the lexicon tables, each built once on first use. Keys are
 // compared byte for byte; callers fold their text first where needed.
 const LookupMap<std::string_view, Unit>& MEASUREMENTS();                // unit key -> Unit
-const LookupMap<std::string, lexicon::Abbreviation>& ABBREVIATIONS();  // compact_spaces_lower(key) -> its row
+const LookupMap<std::string, lexicon::Abbreviation>& ABBREVIATIONS();  // compact_spaces_lower(key) -> its last row
 const LookupMap<std::string_view, CountedNoun>& COUNTED_NOUNS();        // any form -> CountedNoun
 const LookupMap<std::string_view, FinanceUnit>& FINANCE_UNITS();        // ticker -> FinanceUnit
 const LookupMap<std::string_view, std::string_view>& COUNTED_OBLIQUE(); // form -> "instr" or "prep"

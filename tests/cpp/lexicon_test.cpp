@@ -320,11 +320,14 @@ TEST(Lexicon, EveryCurrencyIsNamedAndCodedOnce) {
 }
 
 // The first column of every table is its key; no table holds one twice.
+// An abbreviation's key may have one row for each thing that may follow it
+// ("мін. 5", "мін. витрата"): its key is the key and what it needs.
 TEST(Lexicon, NoTableRepeatsAKey) {
   for (const auto& [stem, header] : TABLES) {
-    std::set<std::string_view> keys;
+    std::set<std::string> keys;
     for (const auto& row : lexicon::rows(embedded_table(stem), header)) {
-      EXPECT_TRUE(keys.insert(row[0]).second) << stem << ": " << row[0];
+      const std::string key = std::string(row[0]) + (stem == "abbreviations" ? "\t" + std::string(row[2]) : "");
+      EXPECT_TRUE(keys.insert(key).second) << stem << ": " << row[0];
     }
   }
 }
@@ -458,7 +461,9 @@ TEST(Lexicon, MonthsOpenWithTheirStems) {
 
 TEST(Lexicon, MapsHoldEveryRow) {
   EXPECT_EQ(readers::MEASUREMENTS().size(), lexicon::UNITS().size());
-  EXPECT_EQ(readers::ABBREVIATIONS().size(), lexicon::ABBREVIATIONS().size());
+  std::set<std::string> abbreviation_keys;
+  for (const lexicon::Abbreviation& row : lexicon::ABBREVIATIONS()) abbreviation_keys.insert(compact_spaces_lower(row.key));
+  EXPECT_EQ(readers::ABBREVIATIONS().size(), abbreviation_keys.size());
   EXPECT_EQ(readers::COUNTED_NOUNS().size(), lexicon::COUNTED_NOUNS().size());
   EXPECT_EQ(readers::FINANCE_UNITS().size(), lexicon::FINANCE_UNITS().size());
   EXPECT_EQ(readers::COUNTED_OBLIQUE().size(), lexicon::COUNTED_OBLIQUE().size());

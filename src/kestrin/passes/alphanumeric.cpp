@@ -199,11 +199,25 @@ std::string cyrillic_code_head(const Match& m) {
   return out;
 }
 
+// Whether a Latin capital with a Cyrillic twin stands right before a hyphen
+// or a dash and a digit: where LATIN_CODE_HEAD may match.
+bool may_hold_latin_code_head(std::string_view text) {
+  constexpr std::string_view TWINS = "ABCEHKMOPTX";
+  const auto head_at = [&](std::size_t dash, std::size_t after) {
+    return dash > 0 && after < text.size() && TWINS.find(text[dash - 1]) != std::string_view::npos &&
+           is_ascii_digit(static_cast<unsigned char>(text[after]));
+  };
+  for (std::size_t at = text.find('-'); at != std::string_view::npos; at = text.find('-', at + 1))
+    if (head_at(at, at + 1)) return true;
+  constexpr std::string_view EN_DASH = "–";
+  for (std::size_t at = text.find(EN_DASH); at != std::string_view::npos; at = text.find(EN_DASH, at + 1))
+    if (head_at(at, at + EN_DASH.size())) return true;
+  return false;
+}
+
 std::string normalize_homoglyphs(std::string_view input) {
   std::string headed;
-  if (input.find('-') != std::string_view::npos || contains(input, "–")) {
-    headed = sub(input, LATIN_CODE_HEAD(), cyrillic_code_head);
-  }
+  if (may_hold_latin_code_head(input)) headed = sub(input, LATIN_CODE_HEAD(), cyrillic_code_head);
   const std::string_view text = headed.empty() ? input : std::string_view(headed);
   if (!has_mixed_script_part(text)) return std::string(text);
   std::string out;

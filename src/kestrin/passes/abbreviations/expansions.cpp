@@ -86,6 +86,8 @@ struct AbbreviationKey {
                          // follows `first` in the key
   bool needs_free_left;  // it begins with a word character
   bool ends_in_word_char;
+  lexicon::AbbreviationNeeds needs;  // what its row needs after it
+  const lexicon::Abbreviation* row;  // its row
 };
 
 const std::vector<AbbreviationKey>& ABBREVIATION_KEYS() {
@@ -101,7 +103,7 @@ const std::vector<AbbreviationKey>& ABBREVIATION_KEYS() {
       while (at < key.size() && key[at] == ' ') ++at;
       const char32_t next = matches_first && at < key.size() ? lower_cp(next_cp(key, at)) : 0;
       out.push_back({key, matches_first ? lower_cp(first) : 0, next, spaced, is_abbreviation_word_char(first),
-                     is_abbreviation_word_char(cp_before(key, key.size()))});
+                     is_abbreviation_word_char(cp_before(key, key.size())), row.needs, &row});
     }
     return out;
   }();
@@ -327,6 +329,8 @@ struct Expansion {
   lexicon::AbbreviationNeeds needs;
 };
 
+bool needs_met(std::string_view text, std::size_t pos, const Expansion& found);
+
 // The first row of the table that stands at `pos` as a whole word.
 std::optional<Expansion> abbreviation_at(std::string_view text, std::size_t pos) {
   std::size_t at = pos;
@@ -348,9 +352,10 @@ std::optional<Expansion> abbreviation_at(std::string_view text, std::size_t pos)
     if (key.needs_free_left && !(left_free ? *left_free : *(left_free = free_left(text, pos)))) continue;
     const std::optional<std::size_t> end = match_key(text, pos, key.key);
     if (!end || !free_right(text, *end, key)) continue;
-    const std::string_view written = text.substr(pos, *end - pos);
-    if (const lexicon::Abbreviation* row = readers::ABBREVIATIONS().find(compact_spaces_lower(written)))
-      return Expansion{*end, key.key, row->expansion, row->needs};
+    // a key may have rows for what follows it ("мін. 5", "мін. витрата"):
+    // the first whose needs are met
+    const Expansion found{*end, key.key, key.row->expansion, key.needs};
+    if (needs_met(text, pos, found)) return found;
   }
   return std::nullopt;
 }
@@ -383,13 +388,24 @@ bool written_as_initials(std::string_view written) {
   return letters >= 2;
 }
 
-// "2 коп.": an abbreviation that is also a unit, after a number, is left for
-// the unit readings, which make it agree with the number.
+// "2 коп.", "951,4 млн. дол.", "грн/дол.": an abbreviation that is also a
+// unit, after a number (and a scale word after it) or after the slash of a
+// rate, is left for the unit readings, which make it agree with the number.
 bool unit_after_number(std::string_view text, std::size_t pos, const Expansion& found) {
+  if (readers::MEASUREMENTS().find(found.key) == nullptr) return false;
+  if (pos > 0 && text[pos - 1] == '/') return true;
   std::size_t end = pos;
   while (end > 0 && text[end - 1] == ' ') --end;
-  return end > 0 && is_ascii_digit(static_cast<unsigned char>(text[end - 1])) &&
-         readers::MEASUREMENTS().find(found.key) != nullptr;
+  std::string_view before = text.substr(0, end);
+  const std::string_view scale = before.ends_with('.') ? before.substr(0, before.size() - 1) : before;
+  for (const lexicon::ScaleWord& word : lexicon::SCALE_WORDS()) {
+    if (scale.ends_with(word.abbreviation)) {
+      before = scale.substr(0, scale.size() - word.abbreviation.size());
+      while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
+      break;
+    }
+  }
+  return !before.empty() && is_ascii_digit(static_cast<unsigned char>(before.back()));
 }
 
 // The word right after `end` past spaces (letters, apostrophes, inner
@@ -432,6 +448,15 @@ bool written_in_russian(std::string_view text) {
   return false;
 }
 
+// The record or sentence around `pos` that written_in_russian looks at: a
+// few hundred bytes either side, so that a long text is not read again for
+// every abbreviation in it.
+std::string_view around(std::string_view text, std::size_t pos) {
+  constexpr std::size_t REACH = 400;
+  const std::size_t start = pos > REACH ? pos - REACH : 0;
+  return text.substr(start, std::min(text.size() - start, 2 * REACH));
+}
+
 // "— К. :", "– Л.:": a place of publication, written with its capital,
 // between the dash of a record's area and the colon before the publisher.
 bool in_imprint_frame(std::string_view text, std::size_t pos, std::size_t end) {
@@ -443,28 +468,39 @@ bool in_imprint_frame(std::string_view text, std::size_t pos, std::size_t end) {
   return before.ends_with("—") || before.ends_with("–") || before.ends_with(" -");
 }
 
-// Whether what stands around an abbreviation is what its row needs.
-bool needs_met(std::string_view text, std::size_t pos, const Expansion& found) {
+// Whether `before` ends with a number and its ordinal ending ("1991-му",
+// "90-х"), white space after it aside.
+bool ends_with_numbered_ordinal(std::string_view before) {
+  while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
+  std::size_t letters = 0;
+  while (!before.empty() && letters < 3 && is_ukrainian_letter(cp_before(before, before.size()))) {
+    before = before.substr(0, character_before(before, before.size()));
+    ++letters;
+  }
+  if (letters == 0) return false;
+  if (before.ends_with("-")) before.remove_suffix(1);
+  return !before.empty() && is_ascii_digit(static_cast<unsigned char>(before.back()));
+}
+
+// Whether what follows an abbreviation is what its row needs there.
+bool followed_as_needed(std::string_view text, std::size_t pos, const Expansion& found) {
   using lexicon::AbbreviationNeeds;
   const std::size_t next = skip_spaces(text, found.end);
   const char32_t after = next < text.size() ? cp_at(text, next) : 0;
-  if (found.needs == AbbreviationNeeds::nothing) return true;
-  // "геол.-мін. наук": a part of a compound abbreviation is not the word alone.
-  if (pos > 0 && text[pos - 1] == '-') return false;
-  // "Р. Франклін": one capital letter and its stop before a name is an
-  // initial, unless the table writes the key with its capital ("К.").
-  if (found.needs != AbbreviationNeeds::imprint && is_upper_cyrillic(cp_at(text, pos)) &&
-      !is_upper_cyrillic(cp_at(found.key, 0)) && found.end - pos <= 4)
-    return false;
-  if (written_in_russian(text)) return false;
   switch (found.needs) {
     case AbbreviationNeeds::nothing:
       return true;
     case AbbreviationNeeds::name:
-      // "у 2010 р. Тарас": after a number the abbreviation is the year's.
-      return (is_upper_cyrillic(after) || is_ascii_upper(after)) && !ends_with_number(text.substr(0, pos));
-    case AbbreviationNeeds::number:
-      return is_ascii_digit(after);
+      // "у 2010 р. Тарас", "у 1991-му р. Україна": after a number the
+      // abbreviation is the year's.
+      return (is_upper_cyrillic(after) || is_ascii_upper(after)) && !ends_with_number(text.substr(0, pos)) &&
+             !ends_with_numbered_ordinal(text.substr(0, pos));
+    case AbbreviationNeeds::number: {
+      // a sign may stand before it ("мін. -5°С")
+      std::size_t digit = next;
+      if (after == U'-' || after == U'+' || after == U'−' || after == U'–') digit = skip_spaces(text, after_characters(text, next, 1));
+      return digit < text.size() && is_ascii_digit(static_cast<unsigned char>(text[digit]));
+    }
     case AbbreviationNeeds::noun: {
       const std::string_view word = agreeing_word_after(text, found.end);
       if (word.empty() || is_upper_cyrillic(cp_at(word, 0))) return false;
@@ -476,6 +512,20 @@ bool needs_met(std::string_view text, std::size_t pos, const Expansion& found) {
       return in_imprint_frame(text, pos, found.end);
   }
   return false;
+}
+
+// Whether an abbreviation whose row needs something after it is read: what
+// follows is what it needs; it is no part of a compound abbreviation
+// ("геол.-мін. наук") and no initial ("Р. Франклін": one capital letter and
+// its stop, where the table writes the key in small letters); the text
+// around it is not written in Russian (looked at last).
+bool needs_met(std::string_view text, std::size_t pos, const Expansion& found) {
+  if (found.needs == lexicon::AbbreviationNeeds::nothing) return true;
+  if (pos > 0 && text[pos - 1] == '-') return false;
+  if (found.needs != lexicon::AbbreviationNeeds::imprint && is_upper_cyrillic(cp_at(text, pos)) &&
+      !is_upper_cyrillic(cp_at(found.key, 0)) && found.end - pos <= 4)
+    return false;
+  return followed_as_needed(text, pos, found) && !written_in_russian(around(text, pos));
 }
 
 // Whether the word before `pos` is a noun (an attribute after it stands in
@@ -580,15 +630,16 @@ std::optional<std::size_t> final_adjective(std::string_view words) {
   return start;
 }
 
-// The row of abbreviation_forms.tsv whose genitive plural an expansion is
-// ("гривень": a unit of account named with no number); nullptr for any other.
+// The row of abbreviation_forms.tsv whose genitive plural the first word of
+// an expansion is ("гривень", "доларів США": a unit of account named with no
+// number); nullptr for any other.
 const WordForms* unit_of_account(std::string_view words) {
   static const readers::LookupMap<std::string_view, const WordForms*> by_plural_genitive = [] {
     readers::LookupMap<std::string_view, const WordForms*>::Map out;
     for (const auto& row : lexicon::ABBREVIATIONS()) {
       for (const WordForms& forms : lexicon::ABBREVIATION_FORMS())
         if (!forms.plural_only && forms.plural[static_cast<std::size_t>(Case::gen)] == row.expansion)
-          out.emplace(row.expansion, &forms);
+          out.emplace(forms.plural[static_cast<std::size_t>(Case::gen)], &forms);
     }
     return readers::LookupMap<std::string_view, const WordForms*>(std::move(out));
   }();
@@ -638,13 +689,15 @@ std::string expansion_words(std::string_view text, std::size_t pos, const Expans
     return std::string(words.substr(0, *adjective)) +
            inflect_ordinal(words.substr(*adjective), ordinal_form(agreement->c, agreement->gender, agreement->plural));
   }
-  if (const WordForms* unit = unit_of_account(words)) {
-    // "в грн." -> "в гривнях": a unit with no number, in the plural; in the
-    // genitive the table writes where nothing governs it ("Сума, грн.")
-    const Case c = case_before_noun(before, unit->gender);
-    return std::string(c == Case::nom ? words : unit->plural[static_cast<std::size_t>(c)]);
-  }
   const std::size_t space = words.find(' ');
+  if (const WordForms* unit = unit_of_account(words.substr(0, space))) {
+    // "в грн." -> "в гривнях", "у дол. США" -> "у доларах США": a unit with
+    // no number, in the plural; in the genitive the table writes where
+    // nothing governs it ("Сума, грн.")
+    const Case c = case_before_noun(before, unit->gender);
+    if (c == Case::nom) return std::string(words);
+    return std::string(unit->plural[static_cast<std::size_t>(c)]) + std::string(words.substr(unit->plural[static_cast<std::size_t>(Case::gen)].size()));
+  }
   const std::string_view head = readers::ABBREVIATION_FORMS().find(words) ? words : words.substr(0, space);
   if (const WordForms* forms = readers::ABBREVIATION_FORMS().find(head)) {
     // "у навч. посіб.": past the adjectives written short before it
@@ -715,8 +768,7 @@ std::string normalize_abbreviations(std::string_view input) {
     }
     std::optional<Expansion> found;
     if (starts.may_start(text, pos)) found = abbreviation_at(text, pos);
-    if (found && (written_as_initials(text.substr(pos, found->end - pos)) || unit_after_number(text, pos, *found) ||
-                  !needs_met(text, pos, *found)))
+    if (found && (written_as_initials(text.substr(pos, found->end - pos)) || unit_after_number(text, pos, *found)))
       found.reset();
     if (!found) {
       const ScanChar c = scan_char(text, pos, short_word_chars);

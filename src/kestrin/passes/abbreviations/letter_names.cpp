@@ -148,6 +148,8 @@ std::string_view word_before(std::string_view text, std::size_t pos) {
 // opening a sentence (В, У, А after no noun); a word, a digit, a hyphen or an
 // apostrophe right after it makes it part of something longer.
 bool single_letter_label(std::string_view text, std::size_t pos, std::size_t end) {
+  // the capital of a word (the common case) is none
+  if (end < text.size() && is_word_letter(cp_at(text, end))) return false;
   // a vowel's name is the vowel itself, as written; І and Х may be Roman
   // numerals
   const char32_t letter = cp_at(text, pos);
