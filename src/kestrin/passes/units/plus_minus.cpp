@@ -33,8 +33,10 @@ KESTRIN_REGEX(MATH_PLUS, compile(R"((\d)\s*\+\s*(?=\d))"))
 // operator, where no word stands, and only in a formula with a Latin
 // variable.
 
-// A lone letter: group 1 the digits glued before it, 2 the letter.
-KESTRIN_REGEX(LONE_LETTER, compile(R"((?<![A-Za-zА-Яа-яЄєІіЇїҐґ'’_@./\-])(\d*)([a-z]|х|у)(?![A-Za-zА-Яа-яЄєІіЇїҐґ'’_\d@]))"))
+// A lone letter: group 1 the digits glued before it, 2 the letter. The
+// match opens where a run of digits does (no digit before it), so a long run
+// is read once, not again from each of its digits.
+KESTRIN_REGEX(LONE_LETTER, compile(R"((?<![A-Za-zА-Яа-яЄєІіЇїҐґ'’_@./\-\d])(\d*)([a-z]|х|у)(?![A-Za-zА-Яа-яЄєІіЇїҐґ'’_\d@]))"))
 // A dash with white space around it between two terms. Groups 1 the end of
 // the term before, 2 the start of the term after.
 KESTRIN_REGEX(TERM_DASH, compile(R"(([\dA-Za-zху)])\s+[–−-]\s+(?=([\dA-Za-zху(])))"))
