@@ -96,9 +96,10 @@ KESTRIN_REGEX(DEGREE_WORD_DASH, compile_parts({LEFT_CONTEXT, number(), DASH(), n
 // years; a singular noun after bare years is left to YEAR_RANGE.
 KESTRIN_REGEX(PREPOSITIONAL_YEAR_RANGE,
               compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(У|у|В|в)\s+(\d{3,4})\s*(?:-|−|–|—)\s*(\d{3,4})\s*(?:рр\.?|р\.(?!\s*н\.)|роки|роках|року|років)(?![\dа-яіїєґ]))"))
+// Not decades ("у 1960—1980-х"), read by the ordinal suffix of the second.
 KESTRIN_REGEX(BARE_PREPOSITIONAL_YEAR_RANGE,
               compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(У|у|В|в)\s+(\d{4})\s*(?:-|−|–|—)\s*(\d{4}))"
-                      R"((?![\dа-яіїєґ]|\s*(?:рік|році|роком)(?![а-яіїєґ])))"))
+                      R"((?![\dа-яіїєґ]|[-–—]?(?:х|их)(?![а-яіїєґ])|\s*(?:рік|році|роком)(?![а-яіїєґ])))"))
 // Groups 1 the first year, 2 the second decade's two digits, 3 the suffix,
 // 4 an optional year noun.
 KESTRIN_REGEX(ABBREVIATED_DECADE_RANGE,
