@@ -189,10 +189,10 @@ KESTRIN_REGEX(NAMED_MONTH_YEAR,
               compile_i(fill(R"((^|[^А-Яа-яЄєІіЇїҐґ])({})\s+(\d{4}))"
                              R"((?:\s+року(?![А-Яа-яЄєІіЇїҐґ])|\s*р\.(?![А-Яа-яЄєІіЇїҐґ])|[-–—]го(?![А-Яа-яЄєІіЇїҐґ]))?(?!\d))",
                              MONTH_FORMS_ALT)))
-// "р" with no full stop, a word of its own after a four-digit year from 1000
-// to 2099 ("у 2018 р на", "1998 р,"): the year noun as "р." is; after a
-// smaller number or a later one it may be a rouble or a letter.
-constexpr std::string_view UNDOTTED_YEAR_NOUN = R"((?<=(?:1\d|20)\d\d|(?:1\d|20)\d\d[ \t])р(?=[\s,;:)!?]|$))";
+// "р" with no full stop, a word of its own after a four-digit year from 1800
+// to 2099 ("у 2018 р на", "1998 р,"): the year noun as "р." is; after
+// another number it is as likely a rouble ("1500 р на місяць") or a letter.
+constexpr std::string_view UNDOTTED_YEAR_NOUN = R"((?<=(?:1[89]|20)\d\d|(?:1[89]|20)\d\d[ \t])р(?=[\s,;:)!?]|$))";
 KESTRIN_REGEX(ABBREVIATED_YEAR_CONTEXT,
               compile(joined({R"((^|[^А-Яа-яЄєІіЇїҐґ])(У|у|В|в|До|до|Від|від|Після|після)\s+(\d{3,4})\s*(?:р\.|рік|)",
                               UNDOTTED_YEAR_NOUN, R"()(?![а-яіїєґ]))"})))
