@@ -189,8 +189,13 @@ KESTRIN_REGEX(NAMED_MONTH_YEAR,
               compile_i(fill(R"((^|[^А-Яа-яЄєІіЇїҐґ])({})\s+(\d{4}))"
                              R"((?:\s+року(?![А-Яа-яЄєІіЇїҐґ])|\s*р\.(?![А-Яа-яЄєІіЇїҐґ])|[-–—]го(?![А-Яа-яЄєІіЇїҐґ]))?(?!\d))",
                              MONTH_FORMS_ALT)))
+// "р" with no full stop, a word of its own after a four-digit year from 1800
+// to 2099 ("у 2018 р на", "1998 р,"): the year noun as "р." is; after
+// another number it is as likely a rouble ("1500 р на місяць") or a letter.
+constexpr std::string_view UNDOTTED_YEAR_NOUN = R"((?<=(?:1[89]|20)\d\d|(?:1[89]|20)\d\d[ \t])р(?=[\s,;:)!?]|$))";
 KESTRIN_REGEX(ABBREVIATED_YEAR_CONTEXT,
-              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(У|у|В|в|До|до|Від|від|Після|після)\s+(\d{3,4})\s*(?:р\.|рік)(?![а-яіїєґ]))"))
+              compile(joined({R"((^|[^А-Яа-яЄєІіЇїҐґ])(У|у|В|в|До|до|Від|від|Після|після)\s+(\d{3,4})\s*(?:р\.|рік|)",
+                              UNDOTTED_YEAR_NOUN, R"()(?![а-яіїєґ]))"})))
 // A year after у or в with the Russian abbreviation of its noun ("в 2015
 // г."). Groups 1 left context, 2 the preposition, 3 the year.
 KESTRIN_REGEX(RUSSIAN_YEAR_ABBREVIATION,
@@ -300,7 +305,8 @@ KESTRIN_REGEX(YEAR_AT_HEAD, compile(R"(((?:^|[.!?…]\s+|\n\s*)(?:([А-ЯЄІЇ�
 // Groups 1 the year, 2 "н." of "р. н." (року народження).
 // A year of birth ("р. н.") is read here at the end of a range too.
 KESTRIN_REGEX(YEAR_ABBREVIATION, compile(joined({R"(\b(?:(?=\d{3,4}\s*р\.\s*н\.)|)", NOT_A_RANGE_END,
-                                                 R"()(\d{3,4})\s*р\.(\s*н\.)?(?![а-яіїєґ]))"})))
+                                                 R"()(\d{3,4})\s*(?:р\.(\s*н\.)?|)", UNDOTTED_YEAR_NOUN,
+                                                 R"()(?![а-яіїєґ]))"})))
 // "з 2014 по 2017 роки", "від 1303 до 1401 року": groups 1 left context, 2
 // the preposition, 3 the first year, 4 "до" or "по", 5 the second year, 6
 // the year noun as written.

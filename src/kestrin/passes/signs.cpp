@@ -11,6 +11,9 @@
 //   "на –15,68%", "= –7"   -> "на -15,68%", "= -7" an en dash glued to a
 //                                                number after a governing
 //                                                word or an operator
+//   "10+ кг", "2+ год"     -> "10+ кілограмів", "2+ години"
+//                                                a unit after a count with a
+//                                                plus, in the count's form
 //   "«Мілка -2018»"        -> "«Мілка -дві тисячі вісімнадцять»"
 //                                                a hyphen typed for a dash
 //                                                after a word, its number
@@ -28,9 +31,11 @@
 #include "kestrin/candidates.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/passes.hpp"
+#include "kestrin/passes/units/units.hpp"
 #include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
 #include "kestrin/readers.hpp"
+#include "kestrin/sentence_stop.hpp"
 #include "kestrin/temperature.hpp"
 #include "kestrin/text.hpp"
 
@@ -245,6 +250,43 @@ void set_plus_minus_apart(const Match& m, std::string& out) {
   if (m.end() < text.size() && is_ascii_digit(static_cast<unsigned char>(text[m.end()]))) out += ' ';
 }
 
+// A unit key right after a count with a plus glued to it ("10+ кг", "100+ГБ",
+// "2,5+ л"); not one of a rate ("10+ км/год"). Group 1 the number, 2 the
+// plus with the white space after it, 3 the key.
+KESTRIN_REGEX(UNIT_AFTER_PLUS, compile(joined({R"((?<![\d.,])(\d+(?:[.,]\d+)?)(\+[ \t]*)()", UNIT_ALT(),
+                                               R"()(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d/·*]))"})))
+
+// "N+" is "N плюс", and the unit after it takes the form it takes after N
+// alone where nothing asks an oblique case ("десять плюс кілограмів", "два
+// плюс кілограми", "дві цілих і п'ять десятих плюс літра"); the number and
+// the plus are read later, but for a count that a feminine unit makes
+// "одна" or "дві" ("дві плюс години"), which is written here. After a word
+// that asks another case, and for one of a feminine unit in the accusative,
+// all stays as written. A capital of one letter is as likely a word opening
+// a sentence ("5+ В середньому").
+void read_unit_after_plus(const Match& m, std::string& out) {
+  const Unit* unit = units::find_unit(m[3]);
+  const std::string_view number = m[1];
+  const std::optional<std::uint64_t> n = parse_digits(number);
+  const bool decimal = units::has_decimal_mark(number);
+  const NumberContext context(last_part(m.text().substr(0, m.start())), first_part(m.text().substr(m.end())));
+  const std::optional<Case> c =
+      unit == nullptr || (!n && !decimal) ? std::nullopt : units::case_before_sign(context, number);
+  const bool feminine = unit != nullptr && unit->gender == Gender::feminine && n && !decimal;
+  const PluralClass plural = n ? plural_class(*n) : PluralClass::many;
+  const bool gendered = feminine && (plural == PluralClass::one || (plural == PluralClass::few && *n % 10 == 2));
+  if (unit == nullptr || (!n && !decimal) || (!units::spelled_with_letters(m[3]) && m[3] != lower_text(m[3])) ||
+      (c && *c != Case::nom && *c != Case::acc) || (c == Case::acc && feminine && plural == PluralClass::one)) {
+    out += m.str();
+    return;
+  }
+  out += gendered ? number_words_for_gender(*n, 'f') : std::string(number);
+  out += m[2];
+  if (m[2] == "+") out += ' ';
+  out += decimal ? unit->decimal : plural_form(*n, unit->one, unit->few, unit->many);
+  if (m[3].ends_with('.')) out += kept_full_stop(m.text(), m.start(), m.end());  // "1+ год." ending a sentence
+}
+
 // What the steps need, found in one scan: a digit with dots (a degree sign
 // between), a plus or a C after it (white space between), a sign followed
 // by white space and a digit, and a sign word before a digit; a plus with a
@@ -294,6 +336,7 @@ std::string normalize_signs(std::string_view text) {
   if (has().dots) out = sub(out, DOTS_BETWEEN_NUMBERS(), [](const Match& m) { return std::string(m[1]) + "…"; });
   if (has().plus) out = sub(out, PLUS_BETWEEN_BOUNDS(), [](const Match& m) { return std::string(m[1]) + "…+"; });
   if (has().spaced) out = sub(out, SPACED_SIGN(), glue_spaced_sign);
+  if (has().plus) out = sub(out, UNIT_AFTER_PLUS(), read_unit_after_plus);
   if (has().celsius) {
     out = sub(out, CELSIUS_LETTER(), [](const Match& m) { return std::string(m[1]) + "°" + std::string(m[2]); });
   }

@@ -74,10 +74,22 @@ const Multiplier* find_multiplier(std::string_view abbreviation) {
   return nullptr;
 }
 
-// A number with a scale abbreviation; group 3 is the dot after it. The word
-// before it is looked up in the text before the match.
-KESTRIN_REGEX(GOVERNED, compile_i(joined({R"((?<![\d.,])(\d+(?:[.,]\d+)?)\s*()", SCALE_ABBREVIATION_ALT(),
-                                          R"()(\.(?=[а-яіїєґ])|\.?(?![а-яіїєґ])))"})))
+// A minus glued to a number, at the start, after "(" or "[", or after white
+// space with no number before it ("(-7,5 млн т)", "зміна -3 тис."); not the
+// dash of a range ("5 -7 млн").
+constexpr std::string_view MINUS_SIGN = R"((?:(?<![^\s(\[])(?<!\d[ \t])[-−](?=\d))?)";
+
+// The number without its minus.
+std::string_view unsigned_digits(std::string_view number) {
+  if (number.starts_with('-')) return number.substr(1);
+  if (number.starts_with("−")) return number.substr(std::string_view("−").size());
+  return number;
+}
+
+// A number with a scale abbreviation, with its minus; group 3 is the dot
+// after it. The word before it is looked up in the text before the match.
+KESTRIN_REGEX(GOVERNED, compile_i(joined({"(", MINUS_SIGN, R"((?<![\d.,])\d+(?:[.,]\d+)?)\s*()",
+                                          SCALE_ABBREVIATION_ALT(), R"()(\.(?=[а-яіїєґ])|\.?(?![а-яіїєґ])))"})))
 
 // The multiplier a scale word names, by its abbreviation or any of its
 // forms ("тис", "тисяч", "мільйона"); nullptr for any other word.
@@ -120,7 +132,7 @@ KESTRIN_REGEX(SCALED_PART, compile(joined({R"((\d{1,3})\s*()", SCALE_NAME_ALT(),
 
 // Any other number with a scale abbreviation; group 3 is the dot after it
 // (also one glued to the next word: "5 тис.га").
-KESTRIN_REGEX(PLAIN, compile_i(joined({R"(\b(\d+(?:[.,]\d+)?)\s*()", SCALE_ABBREVIATION_ALT(),
+KESTRIN_REGEX(PLAIN, compile_i(joined({"(", MINUS_SIGN, R"(\b\d+(?:[.,]\d+)?)\s*()", SCALE_ABBREVIATION_ALT(),
                                        R"()(\.(?=[а-яіїєґ])|\.?(?![а-яіїєґ])))"})))
 
 // Whether a word is a form of a currency's name the amounts take ("євро",
@@ -162,7 +174,7 @@ std::string_view scale_full_stop(const Match& match) {
 std::string_view scale_noun(const Multiplier& m, std::string_view number, Case c) {
   if (has_decimal_mark(number)) return m.genitive_singular;
   const auto at = static_cast<std::size_t>(c);
-  const std::optional<std::uint64_t> n = parse_digits(number);
+  const std::optional<std::uint64_t> n = parse_digits(unsigned_digits(number));
   if (!n) return m.plural[at];
   const PluralClass plural = plural_class(*n);
   if (plural == PluralClass::one) return m.singular[at];
@@ -205,7 +217,7 @@ std::string_view before_larger_part(std::string_view before, const Multiplier& m
 
 void read_governed(const Match& match, std::string_view, std::string_view after, std::string& out) {
   const Multiplier* m = find_multiplier(match[2]);
-  const std::string_view number = match[1];
+  const std::string_view number = unsigned_digits(match[1]);
   // The noun after the scale word counts as after a round million.
   const Asked asked{.lead = parse_digits(number.substr(0, number.find_first_of(",."))).value_or(0),
                     .decimal = has_decimal_mark(number)};
@@ -304,11 +316,13 @@ std::optional<std::string> plain_words(const Multiplier& m, std::string_view num
 
 void read_plain(const Match& match, std::string_view, std::string_view, std::string& out) {
   const Multiplier* m = find_multiplier(match[2]);
-  const std::optional<std::string> words = m ? plain_words(*m, match[1]) : std::nullopt;
+  const std::string_view number = unsigned_digits(match[1]);
+  const std::optional<std::string> words = m ? plain_words(*m, number) : std::nullopt;
   if (!words) {
     out.append(match.str());
     return;
   }
+  if (number.size() != match[1].size()) out.append("мінус ");
   out.append(*words);
   if (!match[3].empty()) out.append(scale_full_stop(match));
 }
