@@ -378,6 +378,19 @@ std::optional<std::size_t> listed_amount(std::string_view before) {
   return *amount;
 }
 
+// Whether an item of a comma list is a number alone ("56, ", "1,5, "):
+// digits, their group spaces and decimal marks, then the comma.
+bool bare_item(std::string_view item) {
+  std::size_t end = skip_back_while(item, item.size(), white_space);
+  if (end == 0 || item[end - 1] != ',') return false;
+  --end;
+  for (std::size_t i = 0; i < end; ++i) {
+    const char c = item[i];
+    if (!is_ascii_digit(c) && c != ' ' && c != ',' && c != '.') return false;
+  }
+  return end > 0;
+}
+
 // Whether the governor of an amount is the "до" or "по" that closes a span
 // after a number (від 0 до 200%): the span's end is no count that a later
 // one may be joined to (від 0 до 200% і 30 моделей).
@@ -1077,11 +1090,17 @@ LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks
   // words before each read by a look that leaves the list to this walk.
   if (words.empty() && amount) {
     std::string_view rest = before;
+    bool bare = true;  // every item walked is a number alone
     for (std::optional<std::size_t> item = follow_list ? listed_amount(rest) : std::nullopt; item && looks.take();
          item = listed_amount(rest)) {
+      bare = bare && bare_item(rest.substr(*item));
       rest = rest.substr(0, *item);
       LeftOfNumber listed = look_back(rest, true, looks, false);
-      if (listed.governor && listed.governor->cue == Cue::verb) {
+      // "до 56, 62, 69 кг", "понад 12, 15 відсотків": numbers alone listed
+      // before the one unit they share are all the preposition's.
+      if (listed.governor && (listed.governor->cue == Cue::verb ||
+                              (bare && listed.path == Path::direct &&
+                               reach_of(*listed.governor, rest) == Reach::preposition))) {
         listed.path = Path::listed;
         listed.earlier = *item;
         return listed;
