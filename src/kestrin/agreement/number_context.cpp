@@ -1068,6 +1068,21 @@ LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks
         governor.alone = Case::gen;
         governor.partitive = true;
       }
+      // "протягом кожних 30 хвилин", "на початку кожних наступних 10 днів":
+      // a pronoun in -их that reads as an accusative alone (на кожних 100
+      // осіб) is the genitive a word before it asks, or the genitive
+      // attribute of a noun before it.
+      if (governor.size > 0 && governor.cases[0] == Case::acc && words[first].lower.ends_with("их")) {
+        const std::optional<Governor> outer = governor_before(before.substr(0, words[first].start));
+        const bool noun_before =
+            !outer && first + 1 < words.size() && !words.known(first + 1).empty() &&
+            words.known(first + 1).all([](const WordReading& r) { return r.pos == PartOfSpeech::noun; });
+        if (noun_before || (outer && outer->cue != Cue::verb && outer->size > 0 && outer->cases[0] == Case::gen)) {
+          governor.cases[0] = Case::gen;
+          governor.size = 1;
+          governor.alone = Case::gen;
+        }
+      }
       return reached(governor, governor.size > 0 && governor.cases[0] != found->governor.cases[0] ? Path::object_first
                                                                                                   : Path::direct);
     }
