@@ -1235,9 +1235,15 @@ std::optional<Gender> elided_noun_gender(std::string_view before) {
     if (whole && end - start <= 6) {
       const NounPhrase phrase = noun_after(clause.substr(end));
       if (!phrase.guess.empty() && !phrase.guess.unit && !phrase.abbreviation && !phrase.foreign && !phrase.name) {
-        const std::optional<NounReading> reading =
-            agreeing_reading(phrase.guess, parse_u64(clause.substr(start, end - start)), Case::nom);
-        return reading ? std::optional<Gender>(reading->gender) : std::nullopt;
+        // The noun gives its gender in whatever case its count has (у 39
+        // установах, 22 з яких; відкрили 41 школу, 22 з яких).
+        const std::uint64_t earlier = parse_u64(clause.substr(start, end - start));
+        for (const Case c : {Case::nom, Case::acc, Case::gen, Case::loc, Case::dat, Case::ins}) {
+          if (const std::optional<NounReading> reading = agreeing_reading(phrase.guess, earlier, c)) {
+            return reading->gender;
+          }
+        }
+        return std::nullopt;
       }
     }
     end = start;
