@@ -782,6 +782,17 @@ bool names_head_date(std::string_view before, std::string_view after) {
   return context.opens_subject() && verb_after_head(context.after()).object;
 }
 
+// Whether a date with a month name opens its clause as the subject of a
+// present form after it whose subject a date is ("23 жовтня символізує
+// перемогу", "1 вересня означає початок"): it names the day, in the
+// nominative. A past form ("стало відомо") is left to say when.
+bool subject_of_present(std::string_view before, std::string_view after) {
+  const NumberContext context(before, after);
+  if (!context.opens_subject()) return false;
+  const VerbAfterHead verb = verb_after_head(after);
+  return verb.role == HeadRole::subject && verb.form == SubjectForm::any && !verb.object;
+}
+
 // --- the per-call record -----------------------------------------------------------
 
 struct Dates {
@@ -1473,7 +1484,7 @@ std::optional<std::string> read_named_without_year(const Match& m, std::string_v
   const std::string_view after = m.text().substr(m.end());
   const bool named =
       dateline_value(before, after) || names_head_date(before, after) || names_day_before_dash(before, after) ||
-      clock_dateline(before, after);
+      clock_dateline(before, after) || subject_of_present(before, after);
   return ordinal_words(day, day_form(NumberContext(before, {}), named ? "nom_n" : "gen")) + " " +
          (name ? std::string(m[2]) : month);
 }
