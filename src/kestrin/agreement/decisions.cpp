@@ -318,6 +318,17 @@ std::optional<Agreement> count_agreement(const NumberContext& context, std::uint
       return agreement;
     }
   }
+  // "результати останніх 15 матчів": an adjective in -их before a count
+  // whose noun shows the genitive plural, with nothing governing beyond it,
+  // shows the count's genitive too.
+  if (!look.governor && look.adjective && plural_class(n) != PluralClass::one && !phrase.guess.unit) {
+    if (auto reading = agreeing_reading(phrase.guess, n, Case::gen); reading && reading->plural) {
+      agreement.grammatical_case = Case::gen;
+      agreement.gender = reading->gender;
+      agreement.governed = true;
+      return agreement;
+    }
+  }
   // "цінність 1 г білка": a measure after a noun, of a thing named in the
   // genitive after it, is that noun's attribute.
   if (!look.governor && look.preceding == Preceding::word && !look.in_phrase && !look.apposition && look.head &&

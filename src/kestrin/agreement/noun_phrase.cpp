@@ -266,6 +266,22 @@ bool money_follows(std::string_view after) { return money_after(after); }
 
 std::optional<std::size_t> past_joined_count(std::string_view after) {
   std::size_t at = skip_spaces(after, 0);
+  // "у 5, 7, 9 класах": counts alone listed after commas, the last one
+  // before the noun they share, at most a few.
+  constexpr auto digit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+  std::size_t listed = std::string_view::npos;  // the end of the last count listed
+  for (int items = 0; items < 6 && at < after.size() && after[at] == ','; ++items) {
+    const std::size_t start = skip_spaces(after, at + 1);
+    const std::size_t digits = skip_while(after, start, digit);
+    if (digits == start) return std::nullopt;
+    // a decimal, a date, a share: no count
+    if (digits < after.size() && (after[digits] == '.' || after[digits] == '%')) return std::nullopt;
+    if (digits + 1 < after.size() && after[digits] == ',' && is_ascii_digit(after[digits + 1])) return std::nullopt;
+    listed = digits;
+    at = skip_spaces(after, digits);
+    if (at == digits && (at == after.size() || after[at] != ',')) return std::nullopt;
+  }
+  if (listed != std::string_view::npos) return listed;
   const std::string conjunction = lower_text(word_at(after, at));
   if (!is_coordinating(conjunction)) return std::nullopt;
   at = skip_spaces(after, at + conjunction.size());

@@ -378,6 +378,19 @@ std::optional<std::size_t> listed_amount(std::string_view before) {
   return *amount;
 }
 
+// Whether an item of a comma list is a number alone ("56, ", "1,5, "):
+// digits, their group spaces and decimal marks, then the comma.
+bool bare_item(std::string_view item) {
+  std::size_t end = skip_back_while(item, item.size(), white_space);
+  if (end == 0 || item[end - 1] != ',') return false;
+  --end;
+  for (std::size_t i = 0; i < end; ++i) {
+    const char c = item[i];
+    if (!is_ascii_digit(c) && c != ' ' && c != ',' && c != '.') return false;
+  }
+  return end > 0;
+}
+
 // Whether the governor of an amount is the "до" or "по" that closes a span
 // after a number (від 0 до 200%): the span's end is no count that a later
 // one may be joined to (від 0 до 200% і 30 моделей).
@@ -1055,6 +1068,21 @@ LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks
         governor.alone = Case::gen;
         governor.partitive = true;
       }
+      // "протягом кожних 30 хвилин", "на початку кожних наступних 10 днів":
+      // a pronoun in -их that reads as an accusative alone (на кожних 100
+      // осіб) is the genitive a word before it asks, or the genitive
+      // attribute of a noun before it.
+      if (governor.size > 0 && governor.cases[0] == Case::acc && words[first].lower.ends_with("их")) {
+        const std::optional<Governor> outer = governor_before(before.substr(0, words[first].start));
+        const bool noun_before =
+            !outer && first + 1 < words.size() && !words.known(first + 1).empty() &&
+            words.known(first + 1).all([](const WordReading& r) { return r.pos == PartOfSpeech::noun; });
+        if (noun_before || (outer && outer->cue != Cue::verb && outer->size > 0 && outer->cases[0] == Case::gen)) {
+          governor.cases[0] = Case::gen;
+          governor.size = 1;
+          governor.alone = Case::gen;
+        }
+      }
       return reached(governor, governor.size > 0 && governor.cases[0] != found->governor.cases[0] ? Path::object_first
                                                                                                   : Path::direct);
     }
@@ -1077,11 +1105,17 @@ LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks
   // words before each read by a look that leaves the list to this walk.
   if (words.empty() && amount) {
     std::string_view rest = before;
+    bool bare = true;  // every item walked is a number alone
     for (std::optional<std::size_t> item = follow_list ? listed_amount(rest) : std::nullopt; item && looks.take();
          item = listed_amount(rest)) {
+      bare = bare && bare_item(rest.substr(*item));
       rest = rest.substr(0, *item);
       LeftOfNumber listed = look_back(rest, true, looks, false);
-      if (listed.governor && listed.governor->cue == Cue::verb) {
+      // "до 56, 62, 69 кг", "понад 12, 15 відсотків": numbers alone listed
+      // before the one unit they share are all the preposition's.
+      if (listed.governor && (listed.governor->cue == Cue::verb ||
+                              (bare && listed.path == Path::direct &&
+                               reach_of(*listed.governor, rest) == Reach::preposition))) {
         listed.path = Path::listed;
         listed.earlier = *item;
         return listed;
@@ -1201,9 +1235,15 @@ std::optional<Gender> elided_noun_gender(std::string_view before) {
     if (whole && end - start <= 6) {
       const NounPhrase phrase = noun_after(clause.substr(end));
       if (!phrase.guess.empty() && !phrase.guess.unit && !phrase.abbreviation && !phrase.foreign && !phrase.name) {
-        const std::optional<NounReading> reading =
-            agreeing_reading(phrase.guess, parse_u64(clause.substr(start, end - start)), Case::nom);
-        return reading ? std::optional<Gender>(reading->gender) : std::nullopt;
+        // The noun gives its gender in whatever case its count has (у 39
+        // установах, 22 з яких; відкрили 41 школу, 22 з яких).
+        const std::uint64_t earlier = parse_u64(clause.substr(start, end - start));
+        for (const Case c : {Case::nom, Case::acc, Case::gen, Case::loc, Case::dat, Case::ins}) {
+          if (const std::optional<NounReading> reading = agreeing_reading(phrase.guess, earlier, c)) {
+            return reading->gender;
+          }
+        }
+        return std::nullopt;
       }
     }
     end = start;

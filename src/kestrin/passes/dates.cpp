@@ -270,6 +270,12 @@ KESTRIN_REGEX(BARE_YEAR_IN,
                       R"((?:(?:для|від|до|з|із|після|серед|на|у|в|за|під)\s+[а-яєіїґ'’]+\s+)?)?))"
                       R"(([12]\d{3}(?:(?:\s*,\s*|\s+(?:і|й|та|або|чи)\s+)[12]\d{3})*))"
                       R"((?![\d.,:/]\d|\d|\s*[%‰°]|[-–—][А-Яа-яЄєІіЇїҐґ]))"))
+// A year with no year noun after з, із, від or до, before a lower-case word
+// ("Від 1998 чоловіки змагаються", "з 2015 працює"). Groups 1 left
+// context, 2 the preposition and the space after it, 3 the year.
+KESTRIN_REGEX(YEAR_AFTER_SPAN_PREPOSITION,
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ'’])((?:[Зз]|[Іі]з|[Вв]ід|[Дд]о)\s+)([12]\d{3}))"
+                      R"((?![\d.,:/]\d|\d|\s*[%‰°]|\s*[-–—])(?=\s+[а-яєіїґ]))"))
 // A year with no year noun after an adverb of a season or of the part of a
 // year ("навесні 2025", "наприкінці 1991"). Groups 1 left context, 2 the
 // adverb and the space after it, 3 the year.
@@ -780,6 +786,17 @@ bool names_head_date(std::string_view before, std::string_view after) {
   if (!word.ends_with("но") && !word.ends_with("то")) return false;
   const NumberContext context(before, after);
   return context.opens_subject() && verb_after_head(context.after()).object;
+}
+
+// Whether a date with a month name opens its clause as the subject of a
+// present form after it whose subject a date is ("23 жовтня символізує
+// перемогу", "1 вересня означає початок"): it names the day, in the
+// nominative. A past form ("стало відомо") is left to say when.
+bool subject_of_present(std::string_view before, std::string_view after) {
+  const NumberContext context(before, after);
+  if (!context.opens_subject()) return false;
+  const VerbAfterHead verb = verb_after_head(after);
+  return verb.role == HeadRole::subject && verb.form == SubjectForm::any && !verb.object;
 }
 
 // --- the per-call record -----------------------------------------------------------
@@ -1473,7 +1490,7 @@ std::optional<std::string> read_named_without_year(const Match& m, std::string_v
   const std::string_view after = m.text().substr(m.end());
   const bool named =
       dateline_value(before, after) || names_head_date(before, after) || names_day_before_dash(before, after) ||
-      clock_dateline(before, after);
+      clock_dateline(before, after) || subject_of_present(before, after);
   return ordinal_words(day, day_form(NumberContext(before, {}), named ? "nom_n" : "gen")) + " " +
          (name ? std::string(m[2]) : month);
 }
@@ -1859,6 +1876,52 @@ bool clause_goes_on_after(std::uint64_t year, std::string_view text_after) {
     }
   }
   return true;
+}
+
+// "Від 1998 чоловіки змагаються" -> "Від тисяча дев'ятсот дев'яносто
+// восьмого чоловіки …", "з 2015 працює": after з, із, від or до, which ask
+// a count's genitive, four digits before a verb or a noun that no count of
+// them agrees with in the genitive (nor, after з, the instrumental) name
+// the year the time starts or ends at, a genitive ordinal with its "року"
+// left unsaid. A number before its noun counts it ("до 2000 учасників"),
+// and one before a preposition or a joining word may be the first bound of
+// a range of counts ("від 1800 до 2000 гривень").
+std::string read_year_after_span_preposition(const Match& m) {
+  const std::uint64_t year = parse_u64(m[3]);
+  const std::string_view after = m.text().substr(m.end());
+  if (year < 1800 || year > 2100 || range_of_years_after(year, after) || phrase_ends_after(after)) {
+    return std::string(m.str());
+  }
+  const std::string_view near = first_part(after, 32);
+  const std::size_t at = skip_pattern_spaces(near, 0);
+  const std::string_view next = near.substr(at, word_letters(near.substr(at)));
+  const WordReadings readings = dictionary_readings(next);
+  if (next.empty() || readings.empty()) return std::string(m.str());
+  const bool verb = std::ranges::any_of(readings, [](const WordReading& r) {
+    return r.pos == PartOfSpeech::verb && (r.verb == VerbForm::finite || r.verb == VerbForm::past);
+  });
+  const NounPhrase phrase = noun_after(after);
+  if (phrase.guess.unit || phrase.foreign || phrase.abbreviation || phrase.name) return std::string(m.str());
+  const std::string preposition = lower_text(m[2].substr(0, word_letters(m[2])));
+  const bool instrumental = preposition != "від" && preposition != "до";
+  // "172 види бджіл із 1928": з after a count in its clause takes the
+  // part from a whole whose noun is left out.
+  if (instrumental) {
+    std::string_view clause = last_part(m.text().substr(0, m.start(2)), 48);
+    if (const std::size_t stop = clause.find_last_of(".,;:!?"); stop != std::string_view::npos) {
+      clause.remove_prefix(stop + 1);
+    }
+    if (clause.find_first_of("0123456789") != std::string_view::npos) return std::string(m.str());
+  }
+  bool nominative = false;
+  for (const NounReading& reading : phrase.guess) {
+    if (agrees_with_count(reading, year, Case::gen) || (instrumental && agrees_with_count(reading, year, Case::ins))) {
+      return std::string(m.str());
+    }
+    nominative = nominative || (reading.cases & case_bit(Case::nom));
+  }
+  if (!verb && !nominative) return std::string(m.str());
+  return std::string(m[1]) + std::string(m[2]) + ordinal_words(year, "gen");
 }
 
 // "за аналогічний період 2014." -> "за аналогічний період дві тисячі
@@ -2380,6 +2443,7 @@ struct DateShapes {
   bool year_after_verb = false;  // four digits from 1 or 2, no round hundred, after one white space after
                                  // в, а, о or и after a Cyrillic letter
   bool century = false;     // one or two digits, maybe white space, "ст."
+  bool span_year = false;   // four digits from 1 or 2 after з, від or до and white space
 
   explicit DateShapes(std::string_view t) {
     duration = has_duration_start(t);
@@ -2429,6 +2493,8 @@ struct DateShapes {
                                  word_before_gap(t, start, {"У", "у", "В", "в", "До", "до", "Від", "від", "Після", "після"});
       }
       bare_year = bare_year || (length == 4 && space_before && (t[start] == '1' || t[start] == '2'));
+      span_year = span_year || (length == 4 && (t[start] == '1' || t[start] == '2') &&
+                                word_before_gap(t, start, {"з", "З", "від", "Від", "до", "До"}));
       period_year = period_year || (length == 4 && space_before && (t[start] == '1' || t[start] == '2') &&
                                     period_noun_before(t, start));
       year_after_verb = year_after_verb ||
@@ -2627,6 +2693,7 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   if (has().year_word) out = sub_ctx(out, YEAR_ABBREVIATION(), keeping_full_stop(read_year_abbreviation));
   if (has().bare_year) out = sub(out, BARE_YEAR_IN(), read_bare_year_in);
   if (has().year_after_verb) out = sub(out, YEAR_AFTER_VERB(), read_year_after_verb);
+  if (has().span_year) out = sub(out, YEAR_AFTER_SPAN_PREPOSITION(), read_year_after_span_preposition);
   if (has().year_head) out = sub(out, YEAR_AT_HEAD(), read_year_at_head);
   if (has().season_year) out = sub(out, YEAR_AFTER_SEASON_ADVERB(), read_year_after_season_adverb);
   if (has().period_year) out = sub(out, YEAR_AFTER_PERIOD_NOUN(), read_year_after_period_noun);
