@@ -505,10 +505,15 @@ std::optional<SuffixedNumeral> read_suffixed_numeral_form(std::uint64_t n, std::
     std::string_view form;
   };
   std::vector<Reading> readings;
+  // "з 2-ї по 10-ю": "-ю" after a word that governs the feminine accusative
+  // and no instrumental is written for the accusative (десяту), though the
+  // word does not end in it.
+  const bool accusative_written_short = suffix == "ю" && (governed & F("Af")) != 0 && (governed & F("If")) == 0;
   for (const Candidate& c : row->candidates) {
     if (after.sequence && is_cardinal(c.form)) continue;
     std::string words = spell(n, c.form, after);
-    if (words.empty() || (c.must_end && !ends_in_suffix(n, words, c.form, suffix))) continue;
+    const bool short_accusative = accusative_written_short && c.form == "acc_f";
+    if (words.empty() || (c.must_end && !short_accusative && !ends_in_suffix(n, words, c.form, suffix))) continue;
     Features features = features_of(c.form);
     if (c.form == "card_gen" && after.animate) features |= F("Ap");
     readings.push_back({std::move(words), features, c.form});
