@@ -136,7 +136,7 @@ constexpr SuffixGroup SUFFIX_GROUPS[] = {
     {"pl", "их іх"},
     {"!card_gen ins_pl", "ми"},
     {"ins_pl", "ими іми"},
-    {"!card_gen", "ти ох ьох"},
+    {"!card_gen", "ти ох ьох ка"},
 };
 
 // The space-separated words of `list`.
@@ -432,7 +432,7 @@ bool spans_to_count(std::string_view text_after) {
 }
 
 std::optional<Case> fixed_count_case(std::uint64_t n, std::string_view suffix, std::string_view before) {
-  if ((suffix != "ти" && suffix != "ми") || plural_class(n) != PluralClass::many || agreement::is_plain_round_scale(n)) {
+  if ((suffix != "ти" && suffix != "ми" && suffix != "ка") || plural_class(n) != PluralClass::many || agreement::is_plain_round_scale(n)) {
     return std::nullopt;
   }
   const std::optional<Governor> governor = NumberContext(before, {}).direct();
@@ -450,7 +450,7 @@ namespace {
 // it shows no other case the word governs
 // (на 5-ти машинах: the locative, на п'яти).
 bool accusative_count(std::uint64_t n, std::string_view suffix, std::string_view before, std::string_view after) {
-  if ((suffix != "ти" && suffix != "ми") || plural_class(n) != PluralClass::many || agreement::is_plain_round_scale(n)) return false;
+  if ((suffix != "ти" && suffix != "ми" && suffix != "ка") || plural_class(n) != PluralClass::many || agreement::is_plain_round_scale(n)) return false;
   const std::optional<Governor> governor = NumberContext(before, {}).direct();
   if (!governor || governor->cue == Cue::verb) return false;
   bool accusative = false;
@@ -505,10 +505,15 @@ std::optional<SuffixedNumeral> read_suffixed_numeral_form(std::uint64_t n, std::
     std::string_view form;
   };
   std::vector<Reading> readings;
+  // "з 2-ї по 10-ю": "-ю" after a word that governs the feminine accusative
+  // and no instrumental is written for the accusative (десяту), though the
+  // word does not end in it.
+  const bool accusative_written_short = suffix == "ю" && (governed & F("Af")) != 0 && (governed & F("If")) == 0;
   for (const Candidate& c : row->candidates) {
     if (after.sequence && is_cardinal(c.form)) continue;
     std::string words = spell(n, c.form, after);
-    if (words.empty() || (c.must_end && !ends_in_suffix(n, words, c.form, suffix))) continue;
+    const bool short_accusative = accusative_written_short && c.form == "acc_f";
+    if (words.empty() || (c.must_end && !short_accusative && !ends_in_suffix(n, words, c.form, suffix))) continue;
     Features features = features_of(c.form);
     if (c.form == "card_gen" && after.animate) features |= F("Ap");
     readings.push_back({std::move(words), features, c.form});

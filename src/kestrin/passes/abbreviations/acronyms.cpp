@@ -377,9 +377,26 @@ struct AcronymHead {
 
 AcronymForm acronym_form(std::string_view before, std::string_view after, const AcronymHead& head);
 
+// Whether the name an acronym stands for names persons: its plural
+// accusative is its plural genitive ("фізичних осіб підприємців").
+bool names_persons(const WordForms& forms) {
+  return !forms.plural_only && forms.plural[static_cast<std::size_t>(Case::acc)] == forms.plural[static_cast<std::size_t>(Case::gen)];
+}
+
+// Whether `word` is a plural noun of persons in the genitive or the
+// accusative, which are one form ("осіб", "громадян").
+bool animate_plural(std::string_view word) {
+  const WordReadings readings = dictionary_readings(word);
+  return readings.any([](const WordReading& r) { return r.pos == PartOfSpeech::noun; }) &&
+         readings.all([](const WordReading& r) {
+           return r.pos != PartOfSpeech::noun || (r.plural && r.cases == (case_bit(Case::gen) | case_bit(Case::acc)));
+         });
+}
+
 // "НБУ та ЗСУ", "адміністрацій (ОВА) та ДСНС": the item before the
-// conjunction (past an acronym in brackets) decides the case.
-std::optional<AcronymForm> coordinated_form(std::string_view ahead, bool plural) {
+// conjunction (past an acronym in brackets) decides the case; "осіб та ФОП":
+// an acronym of persons after a plural noun of persons takes its number.
+std::optional<AcronymForm> coordinated_form(std::string_view ahead, bool plural, bool of_persons) {
   std::size_t end = ahead.size();
   while (end > 0 && (ahead[end - 1] == ' ' || ahead[end - 1] == '\t')) --end;
   if (end > 0 && ahead[end - 1] == ')') {
@@ -402,8 +419,9 @@ std::optional<AcronymForm> coordinated_form(std::string_view ahead, bool plural)
     }
     return std::nullopt;
   }
-  if (const std::optional<Case> c = single_case(NumberContext(ahead.substr(0, end), {}).written_word()))
-    return AcronymForm{*c, plural};
+  const std::string_view word = NumberContext(ahead.substr(0, end), {}).written_word();
+  if (const std::optional<Case> c = single_case(word))
+    return AcronymForm{*c, plural || (of_persons && animate_plural(word))};
   return std::nullopt;
 }
 
@@ -582,7 +600,8 @@ AcronymForm acronym_form(std::string_view before, std::string_view after, const 
     }
   }
   if (is_agreeing_verb(verb_after, forms.gender, plural)) return {Case::nom, plural};
-  if (is_coordinating(lower)) return coordinated_form(ahead, plural).value_or(AcronymForm{Case::nom, plural});
+  if (is_coordinating(lower))
+    return coordinated_form(ahead, plural, names_persons(forms)).value_or(AcronymForm{Case::nom, plural});
   if (next_to && is_passive_participle(lower)) return {Case::ins, plural};
   return {Case::nom, plural};
 }

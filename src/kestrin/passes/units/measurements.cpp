@@ -393,37 +393,53 @@ bool number_follows(std::string_view text, std::size_t end) {
   return at > end && at < text.size() && is_ascii_digit(static_cast<unsigned char>(text[at]));
 }
 
-// "40 мікрограмів (мкг)", "Маса (кг)": a unit alone in brackets names the
-// unit: in the form of the word before the brackets where that is the same
-// unit, in the nominative singular where the word before is another form of
-// the unit's name ("в кіловатах (кВт)": a gloss of that word), else in the
-// genitive plural, as a unit with no number is read. A single letter in
-// brackets marks an item of a list ("(а)", "(г)").
+// "40 мікрограмів (мкг)", "Маса (кг)", "(BTU або кВт)": a unit in brackets
+// with no number, alone or an item of a short list of names, names the unit:
+// in the form of the word before the brackets where that is the same unit,
+// else in the nominative singular (a gloss that names the symbol). A single
+// letter in brackets marks an item of a list ("(а)", "(г)").
 bool alone_in_brackets(const Match& m) {
   return m[1] == "(" && m.end() < m.text().size() && m.text()[m.end()] == ')' && spelled_with_letters(m[2]);
 }
 
-// The last word of a unit's name ("реактивний" of "кіловольт-ампер реактивний").
-std::string_view last_name_word(std::string_view name) {
-  const std::size_t space = name.rfind(' ');
-  return space == npos ? name : name.substr(space + 1);
+// What parts the items of a list in brackets: ", " or a conjunction.
+constexpr std::array<std::string_view, 5> BRACKET_LIST_JOINS = {", ", " або ", " чи ", " і ", " та "};
+
+// The room a list of unit names in brackets has: a few short names.
+constexpr std::size_t BRACKET_LIST_ROOM = 64;
+
+// Whether the brackets around `at` hold a short list with no digit: an
+// opening bracket within the room before, a closing one within the room
+// after, and neither a digit nor another bracket between them.
+bool in_short_bracket_list(std::string_view text, std::size_t start, std::size_t end) {
+  const std::string_view before = last_part(text.substr(0, start), BRACKET_LIST_ROOM);
+  const std::size_t open = before.rfind('(');
+  if (open == npos) return false;
+  const std::string_view after = first_part(text.substr(end), BRACKET_LIST_ROOM);
+  const std::size_t close = after.find(')');
+  if (close == npos) return false;
+  for (std::string_view part : {before.substr(open + 1), after.substr(0, close)}) {
+    for (char c : part) {
+      if (is_ascii_digit(static_cast<unsigned char>(c)) || c == '(' || c == ')') return false;
+    }
+  }
+  return true;
 }
 
-// Whether the last word of `before` is a form of the unit's name the table
-// does not hold ("кіловатах", "кіловольт-амперами"): it opens with what the
-// last words of the table's forms share, six bytes at least (three letters).
-bool names_unit(std::string_view before, const Unit& unit) {
-  std::string_view stem = last_name_word(unit.one);
-  for (std::string_view form : {unit.few, unit.many, unit.decimal}) {
-    const std::string_view word = last_name_word(form);
-    std::size_t k = 0;
-    while (k < stem.size() && k < word.size() && stem[k] == word[k]) ++k;
-    stem = stem.substr(0, k);
-  }
-  if (stem.size() < 6) return false;
-  before = last_part(before);  // the word, not a long run of text without a space
-  const std::size_t space = before.rfind(' ');
-  return (space == npos ? before : before.substr(space + 1)).starts_with(stem);
+// Whether the unit of `m` is an item of a list of names in brackets, not
+// alone there: a join or the bracket on either side ("(BTU або кВт)",
+// "(кг, г)").
+bool listed_in_brackets(const Match& m) {
+  const std::string_view text = m.text();
+  if (!spelled_with_letters(m[2]) || !m[3].empty()) return false;
+  const std::string_view before = text.substr(0, m.start(2));
+  const std::string_view after = text.substr(m.end());
+  const auto joined_before = [&](std::string_view join) { return before.ends_with(join); };
+  const auto joined_after = [&](std::string_view join) { return after.starts_with(join); };
+  const bool opens = before.ends_with('(') || std::any_of(BRACKET_LIST_JOINS.begin(), BRACKET_LIST_JOINS.end(), joined_before);
+  const bool closes = after.starts_with(')') || std::any_of(BRACKET_LIST_JOINS.begin(), BRACKET_LIST_JOINS.end(), joined_after);
+  return opens && closes && !(before.ends_with('(') && after.starts_with(')')) &&
+         in_short_bracket_list(text, m.start(2), m.end());
 }
 
 std::string_view bracketed_unit_form(const Match& m, const Unit& unit) {
@@ -433,7 +449,7 @@ std::string_view bracketed_unit_form(const Match& m, const Unit& unit) {
     if (before.ends_with(form) && (before.size() == form.size() || before[before.size() - form.size() - 1] == ' '))
       return form;
   }
-  return names_unit(before, unit) ? unit.one : unit.many;
+  return unit.one;
 }
 
 void read_bare_unit(const Match& m, std::string& out) {
@@ -441,6 +457,11 @@ void read_bare_unit(const Match& m, std::string& out) {
   if (unit && alone_in_brackets(m)) {
     out += m[1];
     out += bracketed_unit_form(m, *unit);
+    return;
+  }
+  if (unit && listed_in_brackets(m)) {
+    out += m[1];
+    out += unit->one;
     return;
   }
   if (unit && m[2] == KILOMETRE_POST && m[3].empty() && number_follows(m.text(), m.end())) {
@@ -595,13 +616,23 @@ bool may_open_unit_word(std::string_view text, std::size_t at) {
   return at + 4 <= text.size() && UNIT_WORD_STARTS()[letter_bytes_at(text, at)];
 }
 
+// Whether the brackets opened right before `at` close within a short list
+// whose last item is a unit key ("(BTU або кВт)").
+bool lists_unit_in_brackets(std::string_view text, std::size_t at) {
+  const std::size_t close = first_part(text.substr(at), BRACKET_LIST_ROOM).find(')');
+  if (close == npos) return false;
+  const std::string_view inside = text.substr(at, close);
+  const std::size_t space = inside.rfind(' ');
+  return space != npos && unit_key_at(text, at + space + 1);
+}
+
 // Whether a unit key follows the word that starts at `at` (the text's start,
 // or after a space, a tab or '(' when `bracket`), as read_bare_unit reads one:
 // alone in brackets ("(кг)"), after "за" past white space ("за кг"), or after
 // a word that starts with a multiplier stem in any letter case ("тисяч км",
 // not after '(': the last word before a key starts at a space or a tab).
 bool unit_after_word_at(std::string_view text, std::size_t at, bool bracket) {
-  if (bracket && unit_key_at(text, at)) return true;
+  if (bracket && (unit_key_at(text, at) || lists_unit_in_brackets(text, at))) return true;
   if (!may_open_unit_word(text, at)) return false;
   if (text.substr(at).starts_with(PER_WORD)) {
     const std::size_t key = skip_pattern_spaces(text, at + PER_WORD.size());
