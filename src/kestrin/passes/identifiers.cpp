@@ -200,9 +200,10 @@ KESTRIN_REGEX(PLATE, compile(plate_pattern()))
 
 // A name written as a digit glued to a plus and the same digit, with no
 // operator, digit or sign of a number on either side ("1+1", "«2+2»"), the
-// shape channels are named by: said in the nominative whatever governs it
-// ("для 2+2" -> "для два плюс два"); "2+2=4", "1+1+1" stay sums, and so does
-// "2+3". Groups 1 the left context, 2 and 3 the digits.
+// shape channels are named by: its digits said in the nominative whatever
+// governs them ("для 2+2" -> "для два+два", the plus read "плюс" where
+// symbols are said); "2+2=4", "1+1+1" stay sums, and so does "2+3". Groups
+// 1 the left context, 2 and 3 the digits.
 KESTRIN_REGEX(NAMED_SUM,
               compile(R"((^|[^\d+=×*/.,\-−–])(\d)\+(\2)(?![\d+=×*/.,%\-−–]|\s*[+=×*\-−–]\s*\d))"))
 
@@ -714,7 +715,7 @@ std::string read_plate(const Match& m) {
 }
 
 std::string read_named_sum(const Match& m) {
-  return joined({m[1], number_to_words(parse_u64(m[2])), " плюс ", number_to_words(parse_u64(m[3]))});
+  return joined({m[1], number_to_words(parse_u64(m[2])), "+", number_to_words(parse_u64(m[3]))});
 }
 
 // ------------------------------------------------------ phone replacement
