@@ -31,8 +31,8 @@ LEAST_EXACT_JUDGED = {
     "batch-6.tsv": {"default": 252, "tts_friendly": 252},
     "batch-7.tsv": {"default": 251, "tts_friendly": 251},
     "batch-8.tsv": {"default": 250, "tts_friendly": 250},
-    "batch-9.tsv": {"default": 242, "tts_friendly": 239},
-    "batch-10.tsv": {"default": 231, "tts_friendly": 232},
+    "batch-9.tsv": {"default": 242, "tts_friendly": 242},
+    "batch-10.tsv": {"default": 233, "tts_friendly": 234},
 }
 
 
