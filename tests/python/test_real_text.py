@@ -31,7 +31,7 @@ LEAST_EXACT_JUDGED = {
     "batch-6.tsv": {"default": 252, "tts_friendly": 252},
     "batch-7.tsv": {"default": 251, "tts_friendly": 251},
     "batch-8.tsv": {"default": 250, "tts_friendly": 250},
-    "batch-9.tsv": {"default": 244, "tts_friendly": 241},
+    "batch-9.tsv": {"default": 244, "tts_friendly": 242},
     "batch-10.tsv": {"default": 233, "tts_friendly": 234},
 }
 

@@ -389,13 +389,27 @@ std::optional<std::string> series_ordinal(const NumberContext& context, std::uin
   if (counts && !(numbered && (governed || after_noun))) return std::nullopt;
   if (!numbered) {
     // Any other noun only in the locative singular after a word that
-    // governs the locative ("на 84 хвилині"), as the dictionary reads it.
-    const bool locative = governed && std::find(governor->cases.begin(), governor->cases.begin() + governor->size,
-                                                Case::loc) != governor->cases.begin() + governor->size;
-    bool singular_locative = locative && !known.empty();
-    for (const NounReading& reading : known) singular_locative &= !reading.plural;
-    singular_locative &= std::ranges::any_of(known, [](const NounReading& r) { return (r.cases & case_bit(Case::loc)) != 0; });
-    if (!singular_locative) return std::nullopt;
+    // governs the locative ("на 84 хвилині"), or only in a masculine
+    // genitive singular in -а, -я after a word that governs the genitive
+    // ("до 102 кілометра", "з 3 рядка"), as the dictionary reads it: no
+    // count but one of the one class takes a singular there. The genitive
+    // in -у of a mass or an abstract noun may be what a count measures ("від
+    // 2 морозу", degrees of it).
+    const auto asks = [&](Case c) {
+      return governed && std::find(governor->cases.begin(), governor->cases.begin() + governor->size, c) !=
+                             governor->cases.begin() + governor->size;
+    };
+    const auto has_case = [&](Case c) {
+      return std::ranges::any_of(known, [c](const NounReading& r) { return (r.cases & case_bit(c)) != 0; });
+    };
+    const bool singular =
+        !known.empty() && std::ranges::none_of(known, [](const NounReading& r) { return r.plural; });
+    const bool masculine =
+        std::ranges::all_of(known, [](const NounReading& r) { return r.gender == Gender::masculine; });
+    const bool singular_locative = singular && asks(Case::loc) && has_case(Case::loc);
+    const bool singular_genitive = singular && masculine && (lower.ends_with("а") || lower.ends_with("я")) &&
+                                   asks(Case::gen) && has_case(Case::gen);
+    if (!singular_locative && !singular_genitive) return std::nullopt;
   }
   // The singular readings: the dictionary's with the ending's of the same
   // gender, which the dictionary may lack ("типу" as a genitive).

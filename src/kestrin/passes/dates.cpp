@@ -249,16 +249,18 @@ KESTRIN_REGEX(CLOCK_HOUR_NOUN,
 KESTRIN_REGEX(CLOCK_HOUR_ABBREVIATION,
               compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(О|о|Об|об)\s+(\d{1,2})\s+год\.?)"
                       R"((?:\s*(\d{1,2})\s*(?:хв\.?|хвилин[аи]?))?(?![А-Яа-яЄєІіЇїҐґ]))"))
-// "на 6 год. ранку", "до 9 год. вечора", "з 7 ранку": an hour, with the hour
-// word abbreviated or left out, and a part of the day after it is a time of
-// day, after any preposition a clock time takes. Groups 1 left context, 2 the
-// preposition, 3 the hour, 4 the hour word, 5 the part of the day.
+// "на 6 год. ранку", "о 7 ранку", "з 7 ранку": an hour, with the hour word
+// abbreviated or left out, and a part of the day after it is a time of day,
+// after any preposition a clock time takes, or with none ("7 ранку"). Groups
+// 1 left context, 2 the preposition, 3 the hour, 4 the hour word, 5 the part
+// of the day.
 KESTRIN_REGEX(CLOCK_HOUR_DAY_PART,
-              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(З|з|Із|із|Від|від|До|до|Після|після|Близько|близько|На|на)\s+)"
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ\d])(?:(О|о|Об|об|З|з|Із|із|Від|від|До|до|Після|після|Близько|близько|На|на)\s+)?)"
                       R"((\d{1,2})\s+(год\.?\s+)?(ранку|вечора|дня|ночі)(?![А-Яа-яЄєІіЇїҐґ]))"))
-// "з 9 до 18 години": two hours sharing the noun, both genitive.
+// "з 9 до 18 години", "з 7 до 9 вечора": two hours sharing the noun or the
+// part of the day, both genitive.
 KESTRIN_REGEX(CLOCK_HOUR_SPAN,
-              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(З|з|Із|із|Від|від)\s+(\d{1,2})\s+(до)\s+(\d{1,2})\s+(години)(?![А-Яа-яЄєІіЇїҐґ]))"))
+              compile(R"((^|[^А-Яа-яЄєІіЇїҐґ])(З|з|Із|із|Від|від)\s+(\d{1,2})\s+(до)\s+(\d{1,2})\s+(години|ранку|вечора|дня|ночі)(?![А-Яа-яЄєІіЇїҐґ]))"))
 // Years with no year noun after у or в, directly or after an adjective of
 // the year, "ж" and a preposition with its word ("у 2014 експорт", "В 1823
 // померла", "в кульмінаційному для українізації 1929", "у тому ж 1991");
@@ -1659,16 +1661,29 @@ std::optional<std::string> read_clock_hour_abbreviation(const Match& m) {
 }
 
 // "на 6 год. ранку" -> "на шосту годину ранку": the hour a feminine ordinal
-// and "година" in the case of the preposition, the accusative after "на",
-// the genitive after the others; "з 7 ранку" -> "з сьомої ранку", the hour
-// word left unsaid as in the text.
-std::optional<std::string> read_clock_hour_day_part(const Match& m) {
+// and "година" in the case of the preposition, the locative after о/об, the
+// accusative after "на", the genitive after the others; "з 7 ранку" -> "з
+// сьомої ранку", the hour word left unsaid as in the text. With no
+// preposition the hour names the time, in the nominative ("7 ранку" ->
+// "сьома ранку"), before "ранку" and "вечора" only ("3 ночі", "2 дня" may
+// count nights and days), and not after another governing word ("за 2
+// вечора" counts evenings).
+std::optional<std::string> read_clock_hour_day_part(const Match& m, std::string_view before) {
   const std::uint64_t hour = parse_u64(m[3]);
   if (hour == 0 || hour > 24) return std::nullopt;
   const WordForms& noun = *lexicon::time_unit(lexicon::TimeUnit::hour).forms;
-  const Case c = case_of_cue(NumberContext(m[2], {}), Ask::clock_hour).value_or(Case::gen);
+  Case c = Case::nom;
+  if (m.matched(2)) {
+    c = case_of_cue(NumberContext(m[2], {}), Ask::clock_hour).value_or(Case::gen);
+  } else {
+    if (m[5] != "ранку" && m[5] != "вечора") return std::nullopt;
+    const std::optional<Governor> governor =
+        NumberContext(joined({last_part(before, NEIGHBOURHOOD), m[1]}), {}).direct();
+    if (governor && governor->cue != Cue::verb) return std::nullopt;
+  }
   const std::string_view hour_word = m[4].empty() ? std::string_view{} : noun.singular[static_cast<std::size_t>(c)];
-  return joined({m[1], m[2], " ", ordinal_words(hour, ordinal_form(c, Gender::feminine, false)), " ", hour_word,
+  return joined({m[1], m[2], m.matched(2) ? " " : "", ordinal_words(hour, ordinal_form(c, Gender::feminine, false)),
+                 " ", hour_word,
                  m[4].empty() ? "" : " ", m[5]});
 }
 
@@ -2679,7 +2694,7 @@ std::string normalize_dates(std::string_view text, DateStyle date_style, bool va
   if (has().hour) out = sub(out, CLOCK_HOUR_SPAN(), try_read(read_clock_hour_span));
   if (has().hour) out = sub(out, CLOCK_HOUR_NOUN(), try_read(read_clock_hour_noun));
   if (has().hour) out = sub(out, CLOCK_HOUR_ABBREVIATION(), try_read(read_clock_hour_abbreviation));
-  if (has().hour) out = sub(out, CLOCK_HOUR_DAY_PART(), try_read(read_clock_hour_day_part));
+  if (has().hour) out = sub_ctx(out, CLOCK_HOUR_DAY_PART(), try_read_ctx(read_clock_hour_day_part));
   if (has().span) out = sub(out, YEAR_SPAN_WITH_NOUN(), keeping_full_stop(read_year_span_with_noun));
   if (has().slash) out = sub_ctx(out, SLASHED_YEAR(), keeping_full_stop(try_read_ctx(read_slashed_year)));
   if (has().slash || has().dash) out = sub_ctx(out, SEASON_YEARS(), try_read_ctx(read_season_years));

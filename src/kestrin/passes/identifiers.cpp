@@ -198,6 +198,15 @@ std::string plate_pattern() {
 
 KESTRIN_REGEX(PLATE, compile(plate_pattern()))
 
+// A name written as a digit glued to a plus and the same digit, with no
+// operator, digit or sign of a number on either side ("1+1", "«2+2»"), the
+// shape channels are named by: its digits said in the nominative whatever
+// governs them ("для 2+2" -> "для два+два", the plus read "плюс" where
+// symbols are said); "2+2=4", "1+1+1" stay sums, and so does "2+3". Groups
+// 1 the left context, 2 and 3 the digits.
+KESTRIN_REGEX(NAMED_SUM,
+              compile(R"((^|[^\d+=×*/.,\-−–])(\d)\+(\2)(?![\d+=×*/.,%\-−–]|\s*[+=×*\-−–]\s*\d))"))
+
 // ---------------------------------------------------------- phone patterns
 
 // A Ukrainian number with its country code: "+380", "00380" or "380", or
@@ -703,6 +712,10 @@ std::string read_variable_card(const Match& m) {
 std::string read_plate(const Match& m) {
   return std::string(m[1]) + "номерний знак " + spell_identifier_letters(m[2]) + " " +
          number_to_words_digit_by_digit(m[3]) + " " + spell_identifier_letters(m[4]);
+}
+
+std::string read_named_sum(const Match& m) {
+  return joined({m[1], number_to_words(parse_u64(m[2])), "+", number_to_words(parse_u64(m[3]))});
 }
 
 // ------------------------------------------------------ phone replacement
@@ -1211,7 +1224,7 @@ constexpr ShapeTest CARD_BEFORE_FOUR_DIGITS = [](std::string_view t, const Ident
 // The fixed order decides overlaps: a standard before a bare IEEE revision,
 // dashed UUIDs before labelled compact ones, the Ukrainian IBAN before any
 // other, the masked card before the full one and that before the variable one.
-const std::array<IdentifierStep, 30> IDENTIFIER_STEPS{{
+const std::array<IdentifierStep, 31> IDENTIFIER_STEPS{{
     {may_hold_standard, {"ТУ", "ДНАОП", "НПАОП", "ГОСТ", "ДБН", "ПіН", "СНиП", "СНіП"}, {"iso", "iec", "ieee"},
      TECHNICAL_STANDARD,
      read_technical_standard},
@@ -1259,6 +1272,7 @@ const std::array<IdentifierStep, 30> IDENTIFIER_STEPS{{
     {[](std::string_view, const IdentifierShapes& s) { return s.chain_digits >= CARD_DIGITS; }, {"карт"}, {},
      VARIABLE_BANK_CARD, read_variable_card},
     {[](std::string_view, const IdentifierShapes& s) { return s.plate; }, {}, {}, PLATE, read_plate},
+    {ANY_DIGIT, {"+"}, {}, NAMED_SUM, read_named_sum},
 }};
 
 // For each step, the byte of each of its texts to look for it by (rare_byte).

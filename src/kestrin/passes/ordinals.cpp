@@ -783,6 +783,35 @@ std::optional<NameForm> unlisted_regnal_name(const Match& m, std::string_view be
   return std::nullopt;
 }
 
+// Whether a Roman numeral after `lower` is a label, a cardinal in the
+// nominative ("у зоні I" -> "у зоні один", "стадії III" -> "стадії три"):
+// the noun numbers its members (a row of the numbered nouns) neither by an
+// ordinal before it nor by a Roman one after it, and no numbered noun after
+// the numeral takes it as its own ordinal ("Зони IV категорії").
+bool numbered_by_label(std::string_view lower, std::string_view after) {
+  const auto starts_numbered = [](std::string_view word) {
+    return std::ranges::any_of(lexicon::NUMBERED_NOUNS(),
+                               [&](const lexicon::NumberedNoun& noun) { return word.starts_with(noun.stem); });
+  };
+  const bool labelled = std::ranges::any_of(lexicon::NUMBERED_NOUNS(), [&](const lexicon::NumberedNoun& noun) {
+    return !noun.series && !noun.roman && lower.starts_with(noun.stem) && lower.size() - noun.stem.size() <= 6;
+  });
+  if (!labelled || governing_word(lower)) return false;  // "через I квартал": a preposition
+  // A numeral that opens a range or a list ("школа I-III ступенів", "зони
+  // I та II категорій") is read with the rest of it.
+  std::size_t next = skip_pattern_spaces(after, 0);
+  for (std::string_view joint : {"-", "–", "—", "/", ",", "та ", "і ", "й ", "або ", "чи "}) {
+    if (!after.substr(next).starts_with(joint)) continue;
+    const std::string_view rest = after.substr(skip_pattern_spaces(after, next + joint.size()));
+    for (std::string_view letter : {"I", "V", "X", "І", "Х"}) {
+      if (rest.starts_with(letter)) return false;
+    }
+  }
+  const std::string next_word = lower_text(after.substr(next, std::min<std::size_t>(after.size() - next, 24)));
+  return !starts_numbered(next_word) &&
+         std::ranges::none_of(SECTION_NOUNS(), [&](const SectionNoun& noun) { return next_word.starts_with(noun.stem); });
+}
+
 // "розділу II" -> "розділу другого", "Розділ І" -> "Розділ перший": the
 // ordinal agrees with the noun of a section; "Петро I" -> "Петро Перший",
 // "Петра I" -> "Петра Першого", "Єлизавети II" -> "Єлизавети Другої": a
@@ -816,6 +845,7 @@ void roman_after_word(const Match& m, std::string_view before, std::string& out)
         if (chosen) ordinal = ordinal_words(*value, ordinal_form(*chosen, noun.gender, false));
         break;
       }
+      if (!ordinal && numbered_by_label(lower, m.text().substr(m.end()))) ordinal = number_to_words(*value);
     }
   }
   if (!ordinal) {
