@@ -827,6 +827,15 @@ Agreement agreement_with_name(std::string_view text, std::size_t pos, std::strin
   };
   if (ends({"ою", "ею", "єю"})) return {Case::ins, Gender::feminine, false};
   if (ends({"ом", "ем", "єм"})) return {Case::ins, Gender::masculine, false};
+  // "на Зх. Поділлі", "у Пн. Причорномор'ї": a doubled consonant or an
+  // apostrophe before -і/-ї ends the locative of a neuter place name (a
+  // doubled н ends women's names too: "Ганні")
+  if (ends({"і", "ї"}) && lower.size() >= 6) {
+    const std::string_view stem = std::string_view(lower).substr(0, lower.size() - 2);
+    const std::string_view last = stem.substr(stem.size() - 2);
+    if (stem.ends_with('\'') || stem.ends_with("’") || (last == stem.substr(stem.size() - 4, 2) && last != "н"))
+      return {in(Case::loc, {Case::dat, Case::loc}), Gender::neuter, false};
+  }
   if (ends({"и", "ї"})) return {in(Case::gen, {Case::gen, Case::dat, Case::loc}), Gender::feminine, false};
   if (ends({"і"})) return {in(Case::loc, {Case::dat, Case::loc}), Gender::feminine, false};
   if (ends({"у", "ю"})) return {in(Case::dat, {Case::acc, Case::dat}), Gender::feminine, false};
