@@ -815,7 +815,11 @@ std::optional<Agreement> agreement_with_oblique_form(std::string_view word, std:
 // ending tells its gender and case. -а/-я is a feminine nominative or a
 // masculine genitive: the nominative where the word before governs it or
 // the name opens the sentence, else the genitive.
-Agreement agreement_with_name(std::string_view text, std::size_t pos, std::string_view name) {
+// A part of a country or a continent (the table writes it with a capital:
+// "Південний") names a place, whose -а/-я is a feminine nominative
+// ("Пд. Україна"), or a neuter genitive after a doubled consonant or an
+// apostrophe ("Зх. Поділля").
+Agreement agreement_with_name(std::string_view text, std::size_t pos, std::string_view name, bool place) {
   const std::string_view before = text.substr(0, pos);
   const std::optional<Case> governed = case_of_cue(NumberContext(before, {}), Ask::abbreviated_noun);
   const std::string lower = lower_text(name);
@@ -839,6 +843,12 @@ Agreement agreement_with_name(std::string_view text, std::size_t pos, std::strin
   if (ends({"и", "ї"})) return {in(Case::gen, {Case::gen, Case::dat, Case::loc}), Gender::feminine, false};
   if (ends({"і"})) return {in(Case::loc, {Case::dat, Case::loc}), Gender::feminine, false};
   if (ends({"у", "ю"})) return {in(Case::dat, {Case::acc, Case::dat}), Gender::feminine, false};
+  if (place && ends({"а", "я"})) {
+    const std::string_view stem = std::string_view(lower).substr(0, lower.size() - 2);
+    const bool neuter = ends({"я"}) && stem.size() >= 4 &&
+                        (stem.ends_with('\'') || stem.ends_with("’") || stem.substr(stem.size() - 2) == stem.substr(stem.size() - 4, 2));
+    return neuter ? Agreement{Case::gen, Gender::neuter, false} : Agreement{Case::nom, Gender::feminine, false};
+  }
   if (ends({"а", "я"})) {
     if (governed == Case::nom || (!governed && opens_sentence(text, pos))) return {Case::nom, Gender::feminine, false};
     return {Case::gen, Gender::masculine, false};
@@ -1054,7 +1064,7 @@ std::string expansion_words(std::string_view text, std::size_t pos, const Expans
     const std::string_view context = text.substr(0, agreeing_start(text, pos));
     std::optional<Agreement> agreement;
     if (found.needs == lexicon::AbbreviationNeeds::name) {
-      agreement = agreement_with_name(text, pos, next);
+      agreement = agreement_with_name(text, pos, next, is_upper_cyrillic(cp_at(words, 0)));
     } else if (const WordForms* noun = readers::ABBREVIATION_FORMS().find(next)) {
       // "у навч. посіб.": a noun written short takes its case from the context
       agreement = Agreement{written_noun_case(context, noun->gender, "."), noun->gender, noun->plural_only};
