@@ -815,7 +815,11 @@ std::optional<Agreement> agreement_with_oblique_form(std::string_view word, std:
 // ending tells its gender and case. -а/-я is a feminine nominative or a
 // masculine genitive: the nominative where the word before governs it or
 // the name opens the sentence, else the genitive.
-Agreement agreement_with_name(std::string_view text, std::size_t pos, std::string_view name) {
+// A part of a country or a continent (the table writes it with a capital:
+// "Південний") names a place, whose -а/-я is a feminine nominative
+// ("Пд. Україна"), or a neuter genitive after a doubled consonant or an
+// apostrophe ("Зх. Поділля").
+Agreement agreement_with_name(std::string_view text, std::size_t pos, std::string_view name, bool place) {
   const std::string_view before = text.substr(0, pos);
   const std::optional<Case> governed = case_of_cue(NumberContext(before, {}), Ask::abbreviated_noun);
   const std::string lower = lower_text(name);
@@ -827,9 +831,24 @@ Agreement agreement_with_name(std::string_view text, std::size_t pos, std::strin
   };
   if (ends({"ою", "ею", "єю"})) return {Case::ins, Gender::feminine, false};
   if (ends({"ом", "ем", "єм"})) return {Case::ins, Gender::masculine, false};
+  // "на Зх. Поділлі", "у Пн. Причорномор'ї": a doubled consonant or an
+  // apostrophe before -і/-ї ends the locative of a neuter place name (a
+  // doubled н ends women's names too: "Ганні")
+  if (ends({"і", "ї"}) && lower.size() >= 6) {
+    const std::string_view stem = std::string_view(lower).substr(0, lower.size() - 2);
+    const std::string_view last = stem.substr(stem.size() - 2);
+    if (stem.ends_with('\'') || stem.ends_with("’") || (last == stem.substr(stem.size() - 4, 2) && last != "н"))
+      return {in(Case::loc, {Case::dat, Case::loc}), Gender::neuter, false};
+  }
   if (ends({"и", "ї"})) return {in(Case::gen, {Case::gen, Case::dat, Case::loc}), Gender::feminine, false};
   if (ends({"і"})) return {in(Case::loc, {Case::dat, Case::loc}), Gender::feminine, false};
   if (ends({"у", "ю"})) return {in(Case::dat, {Case::acc, Case::dat}), Gender::feminine, false};
+  if (place && ends({"а", "я"})) {
+    const std::string_view stem = std::string_view(lower).substr(0, lower.size() - 2);
+    const bool neuter = ends({"я"}) && stem.size() >= 4 &&
+                        (stem.ends_with('\'') || stem.ends_with("’") || stem.substr(stem.size() - 2) == stem.substr(stem.size() - 4, 2));
+    return neuter ? Agreement{Case::gen, Gender::neuter, false} : Agreement{Case::nom, Gender::feminine, false};
+  }
   if (ends({"а", "я"})) {
     if (governed == Case::nom || (!governed && opens_sentence(text, pos))) return {Case::nom, Gender::feminine, false};
     return {Case::gen, Gender::masculine, false};
@@ -971,6 +990,58 @@ bool opens_bracket(std::string_view before) {
   return before.ends_with('(') || before.ends_with('[');
 }
 
+// A person's title written short before a name ("проф. Іваненка", "доц.
+// О. Петренком") stands in the case the name does, where the ending of the
+// name's first word (past initials) shows it: a title noun's accusative is
+// its genitive ("професора"), which marks it as a person's. `c` is the case
+// the words before (`context`) ask for; it is kept where the name can stand
+// in it.
+std::optional<Case> title_case_from_name(std::string_view text, std::size_t end, std::string_view context,
+                                         const WordForms& forms, Case c) {
+  const auto form = [&](Case k) { return forms.singular[static_cast<std::size_t>(k)]; };
+  if (forms.plural_only || form(Case::acc) != form(Case::gen) || form(Case::acc) == form(Case::nom)) return std::nullopt;
+  std::string_view name = word_after(text, end);
+  for (int initials = 0; initials < 2 && name.size() <= 2 && !name.empty(); ++initials) {
+    const std::size_t stop = static_cast<std::size_t>(name.data() - text.data()) + name.size();
+    if (stop >= text.size() || text[stop] != '.') break;
+    name = word_after(text, stop + 1);
+  }
+  if (name.size() <= 2 || !is_upper_cyrillic(cp_at(name, 0))) return std::nullopt;
+  const std::string lower = lower_text(name);
+  const auto ends = [&](std::initializer_list<std::string_view> endings) {
+    return std::ranges::any_of(endings, [&](std::string_view e) { return lower.ends_with(e); });
+  };
+  const auto of = [&](std::initializer_list<Case> cases) {
+    return std::ranges::find(cases, c) != cases.end() ? c : *cases.begin();
+  };
+  if (ends({"ом", "ем", "єм", "ою", "ею", "єю", "ським", "цьким", "зьким"})) return Case::ins;
+  if (ends({"ові", "еві", "єві", "ому", "ьому"})) return of({Case::dat, Case::loc});
+  // a surname declined as an adjective ("акад. В. І. Вернадського")
+  if (ends({"ого", "ього"})) return of({Case::gen, Case::acc});
+  // a man's name in the genitive or accusative, a woman's in the nominative;
+  // a surname after it in -о (not -ого), -ий or a consonant shows the
+  // nominative ("проф. Микола Зеров", "доц. Ольга Петренко")
+  if (ends({"а", "я"})) {
+    const std::string_view next = word_after(text, static_cast<std::size_t>(name.data() - text.data()) + name.size());
+    const std::string surname = lower_text(next);
+    const auto vowel = [](char32_t v) { return std::u32string_view(U"аяиіїуюеєо").find(v) != std::u32string_view::npos; };
+    if (next.size() > 2 && is_upper_cyrillic(cp_at(next, 0)) &&
+        ((surname.ends_with("о") && !surname.ends_with("ого") && !surname.ends_with("ього")) ||
+         surname.ends_with("ий") || surname.ends_with("ій") ||
+         !vowel(cp_before(surname, surname.size()))))
+      return Case::nom;
+    return of({Case::gen, Case::acc, Case::nom});
+  }
+  // a name in the genitive ("Ольги", "Миколи"), or one in -ї in the dative
+  // ("Марії"; a person after "у" is in the genitive)
+  if (ends({"и"})) return Case::gen;
+  if (ends({"ї"})) return of({Case::gen, Case::dat});
+  // "зав. кафедри проф. Петренко": a name whose ending shows no case is the
+  // title's apposition, named in the nominative, unless a word before governs it
+  if (c == Case::gen && case_before_noun(context, forms.gender) == Case::nom) return Case::nom;
+  return std::nullopt;
+}
+
 // The words an abbreviation stands for, in the form its place asks: an
 // adjective agreeing with the word after it; a noun of abbreviation_forms.tsv
 // (or a phrase that opens with one: "переклад з") in the case the word
@@ -993,7 +1064,7 @@ std::string expansion_words(std::string_view text, std::size_t pos, const Expans
     const std::string_view context = text.substr(0, agreeing_start(text, pos));
     std::optional<Agreement> agreement;
     if (found.needs == lexicon::AbbreviationNeeds::name) {
-      agreement = agreement_with_name(text, pos, next);
+      agreement = agreement_with_name(text, pos, next, is_upper_cyrillic(cp_at(words, 0)));
     } else if (const WordForms* noun = readers::ABBREVIATION_FORMS().find(next)) {
       // "у навч. посіб.": a noun written short takes its case from the context
       agreement = Agreement{written_noun_case(context, noun->gender, "."), noun->gender, noun->plural_only};
@@ -1023,10 +1094,12 @@ std::string expansion_words(std::string_view text, std::size_t pos, const Expans
   const std::string_view head = readers::ABBREVIATION_FORMS().find(words) ? words : words.substr(0, space);
   if (const WordForms* forms = readers::ABBREVIATION_FORMS().find(head)) {
     // "у навч. посіб.": past the adjectives written short before it
-    Case c = written_noun_case(text.substr(0, agreeing_start(text, pos)), forms->gender, found.key);
+    const std::string_view context = text.substr(0, agreeing_start(text, pos));
+    Case c = written_noun_case(context, forms->gender, found.key);
     // "у заплаві р. Либідь": a place before its name after a noun is that
     // noun's genitive attribute.
     if (c == Case::nom && found.needs == lexicon::AbbreviationNeeds::name && noun_before(before)) c = Case::gen;
+    if (const std::optional<Case> named = title_case_from_name(text, found.end, context, *forms, c)) c = *named;
     // "будинок сер. XIX ст.": the part of a century dates what stands
     // before it, in the genitive, unless it opens the sentence.
     // A remark in brackets ("(поч. XX ст.)") names the time on its own.
