@@ -330,7 +330,15 @@ bool plainly_clock(uint64_t hour, uint64_t minutes) {
 // "відсотка"), other than a part of the day ("до 19.00 вечора").
 bool counts_what_follows(std::string_view after, bool full_hour) {
   const NounPhrase next = noun_after(after);
-  if (next.guess.unit || next.guess.listed || next.foreign || next.abbreviation) return true;
+  if (next.guess.unit || next.foreign || next.abbreviation) return true;
+  // A counted noun follows a decimal in the genitive ("з 8.50 до 9.30
+  // гривні"); a form that is no genitive is no noun of the number ("з 16.00
+  // до 19.00 автобуси курсують").
+  if (next.guess.listed &&
+      (next.guess.empty() || std::any_of(next.guess.begin(), next.guess.end(), [](const NounReading& r) {
+         return (r.cases & case_bit(Case::gen)) != 0;
+       })))
+    return true;
   // "на 16.00 зафіксувала": a verb ends like a genitive.
   if (full_hour) return false;
   const std::string_view noun = after.substr(next.noun_start, next.noun_end - next.noun_start);
