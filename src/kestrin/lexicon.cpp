@@ -472,6 +472,11 @@ const std::vector<std::string_view>& DAY_NAMES() {
   return table;
 }
 
+const std::vector<std::string_view>& MATCH_WORDS() {
+  static const std::vector<std::string_view> table = parse_words(embedded_table("match_words"), MATCH_WORDS_HEADER);
+  return table;
+}
+
 const std::vector<std::string_view>& LOWERCASE_ACRONYMS() {
   static const std::vector<std::string_view> table =
       parse_words(embedded_table("lowercase_acronyms"), LOWERCASE_ACRONYMS_HEADER);
