@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
+#include <type_traits>
 
 #include "kestrin/embedded_lexicon.hpp"
 #include "kestrin/internal_error.hpp"
@@ -63,6 +64,12 @@ template <TableStem Stem, auto parse, const auto&... args>
 const auto& parsed_table() {
   static const auto table = parse(embedded_table(Stem.view()), args...);
   return table;
+}
+
+// A one-column table (parse_words).
+template <TableStem Stem, const std::string_view& header>
+const std::vector<std::string_view>& words() {
+  return parsed_table<Stem, parse_words, header>();
 }
 
 }  // namespace
@@ -395,38 +402,26 @@ const TimeUnitWords& time_unit(TimeUnit unit) {
   return units[static_cast<std::size_t>(unit)];
 }
 
-const std::vector<std::string_view>& LETTERED_NOUNS() {
-  return parsed_table<"lettered_nouns", parse_words, LETTERED_NOUNS_HEADER>();
-}
+const std::vector<std::string_view>& LETTERED_NOUNS() { return words<"lettered_nouns", LETTERED_NOUNS_HEADER>(); }
 
-const std::vector<std::string_view>& REGNAL_TITLES() {
-  return parsed_table<"regnal_titles", parse_words, REGNAL_TITLES_HEADER>();
-}
+const std::vector<std::string_view>& REGNAL_TITLES() { return words<"regnal_titles", REGNAL_TITLES_HEADER>(); }
 
 const std::vector<std::string_view>& YEAR_SUBJECT_VERBS() {
-  return parsed_table<"year_subject_verbs", parse_words, YEAR_SUBJECT_VERBS_HEADER>();
+  return words<"year_subject_verbs", YEAR_SUBJECT_VERBS_HEADER>();
 }
 
-const std::vector<std::string_view>& AMOUNT_VERBS() {
-  return parsed_table<"amount_verbs", parse_words, AMOUNT_VERBS_HEADER>();
-}
+const std::vector<std::string_view>& AMOUNT_VERBS() { return words<"amount_verbs", AMOUNT_VERBS_HEADER>(); }
 
-const std::vector<std::string_view>& PERIOD_NOUNS() {
-  return parsed_table<"period_nouns", parse_words, PERIOD_NOUNS_HEADER>();
-}
+const std::vector<std::string_view>& PERIOD_NOUNS() { return words<"period_nouns", PERIOD_NOUNS_HEADER>(); }
 
-const std::vector<std::string_view>& RACE_TIME_CUES() {
-  return parsed_table<"race_time_cues", parse_words, RACE_TIME_CUES_HEADER>();
-}
+const std::vector<std::string_view>& RACE_TIME_CUES() { return words<"race_time_cues", RACE_TIME_CUES_HEADER>(); }
 
-const std::vector<std::string_view>& DAY_NAMES() { return parsed_table<"day_names", parse_words, DAY_NAMES_HEADER>(); }
+const std::vector<std::string_view>& DAY_NAMES() { return words<"day_names", DAY_NAMES_HEADER>(); }
 
-const std::vector<std::string_view>& MATCH_WORDS() {
-  return parsed_table<"match_words", parse_words, MATCH_WORDS_HEADER>();
-}
+const std::vector<std::string_view>& MATCH_WORDS() { return words<"match_words", MATCH_WORDS_HEADER>(); }
 
 const std::vector<std::string_view>& LOWERCASE_ACRONYMS() {
-  return parsed_table<"lowercase_acronyms", parse_words, LOWERCASE_ACRONYMS_HEADER>();
+  return words<"lowercase_acronyms", LOWERCASE_ACRONYMS_HEADER>();
 }
 
 }  // namespace lexicon
@@ -434,14 +429,20 @@ const std::vector<std::string_view>& LOWERCASE_ACRONYMS() {
 namespace readers {
 namespace {
 
-// Every record under its first column, in table order: a later row with the
-// same key replaces an earlier one.
-template <class Record, class KeyOf>
-LookupMap<std::string_view, Record> keyed(const std::vector<Record>& table, KeyOf key_of) {
-  typename LookupMap<std::string_view, Record>::Map map;
-  map.reserve(table.size());
-  for (const Record& record : table) map.insert_or_assign(key_of(record), record);
-  return LookupMap<std::string_view, Record>(std::move(map));
+// Every record of the table that `table` returns under its field `key`, in
+// table order: a later row with the same key replaces an earlier one. Built
+// once on first use, like parsed_table: a function-local static of its own
+// for every map.
+template <auto table, auto key>
+const auto& keyed() {
+  using Record = typename std::remove_cvref_t<decltype(table())>::value_type;
+  static const auto map = [] {
+    typename LookupMap<std::string_view, Record>::Map out;
+    out.reserve(table().size());
+    for (const Record& record : table()) out.insert_or_assign(record.*key, record);
+    return LookupMap<std::string_view, Record>(std::move(out));
+  }();
+  return map;
 }
 
 LookupMap<std::string_view, std::string_view> pair_map(const std::vector<lexicon::Pair>& table) {
@@ -453,10 +454,7 @@ LookupMap<std::string_view, std::string_view> pair_map(const std::vector<lexicon
 
 }  // namespace
 
-const LookupMap<std::string_view, Unit>& MEASUREMENTS() {
-  static const auto map = keyed(lexicon::UNITS(), [](const Unit& u) { return u.key; });
-  return map;
-}
+const LookupMap<std::string_view, Unit>& MEASUREMENTS() { return keyed<lexicon::UNITS, &Unit::key>(); }
 
 const LookupMap<std::string, lexicon::Abbreviation>& ABBREVIATIONS() {
   static const auto map = [] {
@@ -470,13 +468,11 @@ const LookupMap<std::string, lexicon::Abbreviation>& ABBREVIATIONS() {
 }
 
 const LookupMap<std::string_view, CountedNoun>& COUNTED_NOUNS() {
-  static const auto map = keyed(lexicon::COUNTED_NOUNS(), [](const CountedNoun& n) { return n.key; });
-  return map;
+  return keyed<lexicon::COUNTED_NOUNS, &CountedNoun::key>();
 }
 
 const LookupMap<std::string_view, FinanceUnit>& FINANCE_UNITS() {
-  static const auto map = keyed(lexicon::FINANCE_UNITS(), [](const FinanceUnit& f) { return f.code; });
-  return map;
+  return keyed<lexicon::FINANCE_UNITS, &FinanceUnit::code>();
 }
 
 const LookupMap<std::string_view, std::string_view>& COUNTED_OBLIQUE() {
@@ -499,14 +495,10 @@ const LookupMap<std::string_view, std::string_view>& ENGLISH_WORDS() {
 }
 
 const LookupMap<std::string_view, WordForms>& ABBREVIATION_FORMS() {
-  static const auto map = keyed(lexicon::ABBREVIATION_FORMS(), [](const WordForms& w) { return w.word; });
-  return map;
+  return keyed<lexicon::ABBREVIATION_FORMS, &WordForms::word>();
 }
 
-const LookupMap<std::string_view, TimeZone>& TIME_ZONES() {
-  static const auto map = keyed(lexicon::TIME_ZONES(), [](const TimeZone& z) { return z.zone; });
-  return map;
-}
+const LookupMap<std::string_view, TimeZone>& TIME_ZONES() { return keyed<lexicon::TIME_ZONES, &TimeZone::zone>(); }
 
 }  // namespace readers
 }  // namespace kestrin
