@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iterator>
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
+#include <type_traits>
 
 #include "kestrin/embedded_lexicon.hpp"
 #include "kestrin/internal_error.hpp"
@@ -44,6 +46,30 @@ std::vector<Record> records(std::string_view text, std::string_view header, Buil
   out.reserve(table.size());
   for (const Row& row : table) out.push_back(build(row));
   return out;
+}
+
+// The stem of an embedded table's file name, as a template argument.
+template <std::size_t N>
+struct TableStem {
+  char text[N];
+  constexpr TableStem(const char (&stem)[N]) { std::copy_n(stem, N, text); }
+  constexpr std::string_view view() const { return {text, N - 1}; }
+};
+
+// The embedded table data/lexicon/<Stem>.tsv read by `parse` (with `args`
+// after the text), once on first use: a function-local static of its own for
+// every table, so its first use is thread-safe, and shared read-only after.
+// A parse that throws is tried again, and throws again, on the next use.
+template <TableStem Stem, auto parse, const auto&... args>
+const auto& parsed_table() {
+  static const auto table = parse(embedded_table(Stem.view()), args...);
+  return table;
+}
+
+// A one-column table (parse_words).
+template <TableStem Stem, const std::string_view& header>
+const std::vector<std::string_view>& words() {
+  return parsed_table<Stem, parse_words, header>();
 }
 
 }  // namespace
@@ -256,115 +282,59 @@ std::vector<std::string_view> parse_words(std::string_view text, std::string_vie
   return out;
 }
 
-const std::vector<Currency>& CURRENCIES() {
-  static const std::vector<Currency> table = parse_currencies(embedded_table("currencies"));
-  return table;
-}
+const std::vector<Currency>& CURRENCIES() { return parsed_table<"currencies", parse_currencies>(); }
 
-const std::vector<Abbreviation>& ABBREVIATIONS() {
-  static const std::vector<Abbreviation> table = parse_abbreviations(embedded_table("abbreviations"));
-  return table;
-}
+const std::vector<Abbreviation>& ABBREVIATIONS() { return parsed_table<"abbreviations", parse_abbreviations>(); }
 
-const std::vector<CountedNoun>& COUNTED_NOUNS() {
-  static const std::vector<CountedNoun> table = parse_counted_nouns(embedded_table("counted_nouns"));
-  return table;
-}
+const std::vector<CountedNoun>& COUNTED_NOUNS() { return parsed_table<"counted_nouns", parse_counted_nouns>(); }
 
-const std::vector<Pair>& ENGLISH_WORDS() {
-  static const std::vector<Pair> table = parse_pairs(embedded_table("english_words"), ENGLISH_WORDS_HEADER);
-  return table;
-}
+const std::vector<Pair>& ENGLISH_WORDS() { return parsed_table<"english_words", parse_pairs, ENGLISH_WORDS_HEADER>(); }
 
-const std::vector<FinanceUnit>& FINANCE_UNITS() {
-  static const std::vector<FinanceUnit> table = parse_finance_units(embedded_table("finance_units"));
-  return table;
-}
+const std::vector<FinanceUnit>& FINANCE_UNITS() { return parsed_table<"finance_units", parse_finance_units>(); }
 
 const std::vector<Pair>& COUNTED_OBLIQUE() {
-  static const std::vector<Pair> table = parse_pairs(embedded_table("counted_oblique"), COUNTED_OBLIQUE_HEADER);
-  return table;
+  return parsed_table<"counted_oblique", parse_pairs, COUNTED_OBLIQUE_HEADER>();
 }
 
-const std::vector<Unit>& UNITS() {
-  static const std::vector<Unit> table = parse_units(embedded_table("units"));
-  return table;
-}
+const std::vector<Unit>& UNITS() { return parsed_table<"units", parse_units>(); }
 
-const std::vector<Pair>& BRANDS() {
-  static const std::vector<Pair> table = parse_pairs(embedded_table("brands"), BRANDS_HEADER);
-  return table;
-}
+const std::vector<Pair>& BRANDS() { return parsed_table<"brands", parse_pairs, BRANDS_HEADER>(); }
 
 const std::vector<Pair>& VARIABLE_LETTERS() {
-  static const std::vector<Pair> table = parse_pairs(embedded_table("variable_letters"), VARIABLE_LETTERS_HEADER);
-  return table;
+  return parsed_table<"variable_letters", parse_pairs, VARIABLE_LETTERS_HEADER>();
 }
 
-const std::vector<Pair>& PHONE_CUES() {
-  static const std::vector<Pair> table = parse_pairs(embedded_table("phone_cues"), PHONE_CUES_HEADER);
-  return table;
-}
+const std::vector<Pair>& PHONE_CUES() { return parsed_table<"phone_cues", parse_pairs, PHONE_CUES_HEADER>(); }
 
 const std::vector<Pair>& SERVICE_NUMBERS() {
-  static const std::vector<Pair> table = parse_pairs(embedded_table("service_numbers"), SERVICE_NUMBERS_HEADER);
-  return table;
+  return parsed_table<"service_numbers", parse_pairs, SERVICE_NUMBERS_HEADER>();
 }
 
-const std::vector<Pair>& ACRONYMS() {
-  static const std::vector<Pair> table = parse_pairs(embedded_table("acronyms"), ACRONYMS_HEADER);
-  return table;
-}
+const std::vector<Pair>& ACRONYMS() { return parsed_table<"acronyms", parse_pairs, ACRONYMS_HEADER>(); }
 
 const std::vector<WordForms>& ABBREVIATION_FORMS() {
-  static const std::vector<WordForms> table = parse_abbreviation_forms(embedded_table("abbreviation_forms"));
-  return table;
+  return parsed_table<"abbreviation_forms", parse_abbreviation_forms>();
 }
 
-const std::vector<AcronymCue>& ACRONYM_CONTEXT() {
-  static const std::vector<AcronymCue> table = parse_acronym_context(embedded_table("acronym_context"));
-  return table;
-}
+const std::vector<AcronymCue>& ACRONYM_CONTEXT() { return parsed_table<"acronym_context", parse_acronym_context>(); }
 
-const std::vector<TimeZone>& TIME_ZONES() {
-  static const std::vector<TimeZone> table = parse_time_zones(embedded_table("time_zones"));
-  return table;
-}
+const std::vector<TimeZone>& TIME_ZONES() { return parsed_table<"time_zones", parse_time_zones>(); }
 
-const std::vector<Month>& MONTHS() {
-  static const std::vector<Month> table = parse_months(embedded_table("months"));
-  return table;
-}
+const std::vector<Month>& MONTHS() { return parsed_table<"months", parse_months>(); }
 
-const std::vector<Weekday>& WEEKDAYS() {
-  static const std::vector<Weekday> table = parse_weekdays(embedded_table("weekdays"));
-  return table;
-}
+const std::vector<Weekday>& WEEKDAYS() { return parsed_table<"weekdays", parse_weekdays>(); }
 
-const std::vector<ScaleWord>& SCALE_WORDS() {
-  static const std::vector<ScaleWord> table = parse_scale_words(embedded_table("scale_words"));
-  return table;
-}
+const std::vector<ScaleWord>& SCALE_WORDS() { return parsed_table<"scale_words", parse_scale_words>(); }
 
-const std::vector<YearWord>& YEAR_WORDS() {
-  static const std::vector<YearWord> table = parse_year_words(embedded_table("year_words"));
-  return table;
-}
+const std::vector<YearWord>& YEAR_WORDS() { return parsed_table<"year_words", parse_year_words>(); }
 
-const std::vector<SectionNoun>& SECTION_NOUNS() {
-  static const std::vector<SectionNoun> table = parse_section_nouns(embedded_table("section_nouns"));
-  return table;
-}
+const std::vector<SectionNoun>& SECTION_NOUNS() { return parsed_table<"section_nouns", parse_section_nouns>(); }
 
-const std::vector<NumberedNoun>& NUMBERED_NOUNS() {
-  static const std::vector<NumberedNoun> table = parse_numbered_nouns(embedded_table("numbered_nouns"));
-  return table;
-}
+const std::vector<NumberedNoun>& NUMBERED_NOUNS() { return parsed_table<"numbered_nouns", parse_numbered_nouns>(); }
 
 namespace {
 const std::vector<OrdinalTrigger>& ORDINAL_TRIGGER_ROWS() {
-  static const std::vector<OrdinalTrigger> table = parse_ordinal_triggers(embedded_table("ordinal_triggers"));
-  return table;
+  return parsed_table<"ordinal_triggers", parse_ordinal_triggers>();
 }
 }  // namespace
 
@@ -389,10 +359,7 @@ const std::vector<std::string_view>& ORDERED_NOUNS() {
   return table;
 }
 
-const std::vector<FunctionWord>& FUNCTION_WORDS() {
-  static const std::vector<FunctionWord> table = parse_function_words(embedded_table("function_words"));
-  return table;
-}
+const std::vector<FunctionWord>& FUNCTION_WORDS() { return parsed_table<"function_words", parse_function_words>(); }
 
 const std::vector<std::string_view>& SCALE_WORD_STEMS() {
   static const std::vector<std::string_view> stems = [] {
@@ -435,47 +402,26 @@ const TimeUnitWords& time_unit(TimeUnit unit) {
   return units[static_cast<std::size_t>(unit)];
 }
 
-const std::vector<std::string_view>& LETTERED_NOUNS() {
-  static const std::vector<std::string_view> table = parse_words(embedded_table("lettered_nouns"), LETTERED_NOUNS_HEADER);
-  return table;
-}
+const std::vector<std::string_view>& LETTERED_NOUNS() { return words<"lettered_nouns", LETTERED_NOUNS_HEADER>(); }
 
-const std::vector<std::string_view>& REGNAL_TITLES() {
-  static const std::vector<std::string_view> table = parse_words(embedded_table("regnal_titles"), REGNAL_TITLES_HEADER);
-  return table;
-}
+const std::vector<std::string_view>& REGNAL_TITLES() { return words<"regnal_titles", REGNAL_TITLES_HEADER>(); }
 
 const std::vector<std::string_view>& YEAR_SUBJECT_VERBS() {
-  static const std::vector<std::string_view> table =
-      parse_words(embedded_table("year_subject_verbs"), YEAR_SUBJECT_VERBS_HEADER);
-  return table;
+  return words<"year_subject_verbs", YEAR_SUBJECT_VERBS_HEADER>();
 }
 
-const std::vector<std::string_view>& AMOUNT_VERBS() {
-  static const std::vector<std::string_view> table = parse_words(embedded_table("amount_verbs"), AMOUNT_VERBS_HEADER);
-  return table;
-}
+const std::vector<std::string_view>& AMOUNT_VERBS() { return words<"amount_verbs", AMOUNT_VERBS_HEADER>(); }
 
-const std::vector<std::string_view>& PERIOD_NOUNS() {
-  static const std::vector<std::string_view> table = parse_words(embedded_table("period_nouns"), PERIOD_NOUNS_HEADER);
-  return table;
-}
+const std::vector<std::string_view>& PERIOD_NOUNS() { return words<"period_nouns", PERIOD_NOUNS_HEADER>(); }
 
-const std::vector<std::string_view>& RACE_TIME_CUES() {
-  static const std::vector<std::string_view> table =
-      parse_words(embedded_table("race_time_cues"), RACE_TIME_CUES_HEADER);
-  return table;
-}
+const std::vector<std::string_view>& RACE_TIME_CUES() { return words<"race_time_cues", RACE_TIME_CUES_HEADER>(); }
 
-const std::vector<std::string_view>& DAY_NAMES() {
-  static const std::vector<std::string_view> table = parse_words(embedded_table("day_names"), DAY_NAMES_HEADER);
-  return table;
-}
+const std::vector<std::string_view>& DAY_NAMES() { return words<"day_names", DAY_NAMES_HEADER>(); }
+
+const std::vector<std::string_view>& MATCH_WORDS() { return words<"match_words", MATCH_WORDS_HEADER>(); }
 
 const std::vector<std::string_view>& LOWERCASE_ACRONYMS() {
-  static const std::vector<std::string_view> table =
-      parse_words(embedded_table("lowercase_acronyms"), LOWERCASE_ACRONYMS_HEADER);
-  return table;
+  return words<"lowercase_acronyms", LOWERCASE_ACRONYMS_HEADER>();
 }
 
 }  // namespace lexicon
@@ -483,14 +429,20 @@ const std::vector<std::string_view>& LOWERCASE_ACRONYMS() {
 namespace readers {
 namespace {
 
-// Every record under its first column, in table order: a later row with the
-// same key replaces an earlier one.
-template <class Record, class KeyOf>
-LookupMap<std::string_view, Record> keyed(const std::vector<Record>& table, KeyOf key_of) {
-  typename LookupMap<std::string_view, Record>::Map map;
-  map.reserve(table.size());
-  for (const Record& record : table) map.insert_or_assign(key_of(record), record);
-  return LookupMap<std::string_view, Record>(std::move(map));
+// Every record of the table that `table` returns under its field `key`, in
+// table order: a later row with the same key replaces an earlier one. Built
+// once on first use, like parsed_table: a function-local static of its own
+// for every map.
+template <auto table, auto key>
+const auto& keyed() {
+  using Record = typename std::remove_cvref_t<decltype(table())>::value_type;
+  static const auto map = [] {
+    typename LookupMap<std::string_view, Record>::Map out;
+    out.reserve(table().size());
+    for (const Record& record : table()) out.insert_or_assign(record.*key, record);
+    return LookupMap<std::string_view, Record>(std::move(out));
+  }();
+  return map;
 }
 
 LookupMap<std::string_view, std::string_view> pair_map(const std::vector<lexicon::Pair>& table) {
@@ -502,10 +454,7 @@ LookupMap<std::string_view, std::string_view> pair_map(const std::vector<lexicon
 
 }  // namespace
 
-const LookupMap<std::string_view, Unit>& MEASUREMENTS() {
-  static const auto map = keyed(lexicon::UNITS(), [](const Unit& u) { return u.key; });
-  return map;
-}
+const LookupMap<std::string_view, Unit>& MEASUREMENTS() { return keyed<lexicon::UNITS, &Unit::key>(); }
 
 const LookupMap<std::string, lexicon::Abbreviation>& ABBREVIATIONS() {
   static const auto map = [] {
@@ -519,13 +468,11 @@ const LookupMap<std::string, lexicon::Abbreviation>& ABBREVIATIONS() {
 }
 
 const LookupMap<std::string_view, CountedNoun>& COUNTED_NOUNS() {
-  static const auto map = keyed(lexicon::COUNTED_NOUNS(), [](const CountedNoun& n) { return n.key; });
-  return map;
+  return keyed<lexicon::COUNTED_NOUNS, &CountedNoun::key>();
 }
 
 const LookupMap<std::string_view, FinanceUnit>& FINANCE_UNITS() {
-  static const auto map = keyed(lexicon::FINANCE_UNITS(), [](const FinanceUnit& f) { return f.code; });
-  return map;
+  return keyed<lexicon::FINANCE_UNITS, &FinanceUnit::code>();
 }
 
 const LookupMap<std::string_view, std::string_view>& COUNTED_OBLIQUE() {
@@ -548,14 +495,10 @@ const LookupMap<std::string_view, std::string_view>& ENGLISH_WORDS() {
 }
 
 const LookupMap<std::string_view, WordForms>& ABBREVIATION_FORMS() {
-  static const auto map = keyed(lexicon::ABBREVIATION_FORMS(), [](const WordForms& w) { return w.word; });
-  return map;
+  return keyed<lexicon::ABBREVIATION_FORMS, &WordForms::word>();
 }
 
-const LookupMap<std::string_view, TimeZone>& TIME_ZONES() {
-  static const auto map = keyed(lexicon::TIME_ZONES(), [](const TimeZone& z) { return z.zone; });
-  return map;
-}
+const LookupMap<std::string_view, TimeZone>& TIME_ZONES() { return keyed<lexicon::TIME_ZONES, &TimeZone::zone>(); }
 
 }  // namespace readers
 }  // namespace kestrin

@@ -206,6 +206,7 @@ inline constexpr std::string_view AMOUNT_VERBS_HEADER = "lemma";
 inline constexpr std::string_view PERIOD_NOUNS_HEADER = "written";
 inline constexpr std::string_view RACE_TIME_CUES_HEADER = "lemma";
 inline constexpr std::string_view DAY_NAMES_HEADER = "lemma";
+inline constexpr std::string_view MATCH_WORDS_HEADER = "stem";
 inline constexpr std::string_view ACRONYM_CONTEXT_HEADER = "word\troles\tcues";
 inline constexpr std::string_view ABBREVIATION_FORMS_HEADER =
     "word\tgender\tgen\tdat\tacc\tins\tloc\tpl_nom\tpl_gen\tpl_dat\tpl_acc\tpl_ins\tpl_loc";
@@ -292,6 +293,9 @@ const std::vector<std::string_view>& PERIOD_NOUNS();
 const std::vector<std::string_view>& RACE_TIME_CUES();
 // The lemmas of the nouns that name a day of the calendar (day_names.tsv).
 const std::vector<std::string_view>& DAY_NAMES();
+// The stems of the words of a match, a game or its result, in lower case
+// (match_words.tsv).
+const std::vector<std::string_view>& MATCH_WORDS();
 const std::vector<AcronymCue>& ACRONYM_CONTEXT();
 const std::vector<TimeZone>& TIME_ZONES();
 const std::vector<Month>& MONTHS();

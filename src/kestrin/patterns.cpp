@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "kestrin/internal_error.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/text.hpp"
 
@@ -179,6 +180,22 @@ const std::string& ORDINAL_TRIGGER_ALT() {
     std::ranges::stable_sort(forms, [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
     std::string out;
     for (std::string_view form : forms) out.append(out.empty() ? "" : "|").append(escape_alternation(form));
+    return out;
+  }();
+  return alt;
+}
+
+const std::string& MATCH_WORD_ALT() {
+  static const std::string alt = [] {
+    std::string out;
+    for (std::string_view stem : lexicon::MATCH_WORDS()) {
+      std::size_t end = 0;
+      const char32_t capital = upper_letter(next_cp(stem, end));
+      if (capital == 0) throw InternalError("match words: a stem opens with no lower-case letter: " + quoted(stem));
+      out.append(out.empty() ? "[" : "|[");
+      append_cp(out, capital);
+      out.append(stem.substr(0, end)).append("]").append(escape_alternation(stem.substr(end)));
+    }
     return out;
   }();
   return alt;

@@ -142,6 +142,10 @@ const std::vector<std::string_view>& SCALE_ABBREVIATIONS();
 // Every form of ordinal_triggers.tsv, the longest first by bytes (stable):
 // a form that opens a longer one (клас, класом) is tried after it.
 const std::string& ORDINAL_TRIGGER_ALT();
+// Every stem of match_words.tsv, in table order, its first letter in either
+// case: "[Пп]еремог|[Зз]долал|…" (a stem that opens with no lower-case letter
+// throws InternalError).
+const std::string& MATCH_WORD_ALT();
 
 // --- shared compiled patterns ------------------------------------------------------
 

@@ -36,6 +36,7 @@ const std::pair<std::string_view, std::string_view> TABLES[] = {
     {"amount_verbs", lexicon::AMOUNT_VERBS_HEADER},    {"period_nouns", lexicon::PERIOD_NOUNS_HEADER},
     {"race_time_cues", lexicon::RACE_TIME_CUES_HEADER},
     {"day_names", lexicon::DAY_NAMES_HEADER},
+    {"match_words", lexicon::MATCH_WORDS_HEADER},
     {"variable_letters", lexicon::VARIABLE_LETTERS_HEADER},
     {"phone_cues", lexicon::PHONE_CUES_HEADER},
     {"service_numbers", lexicon::SERVICE_NUMBERS_HEADER}};
@@ -160,6 +161,7 @@ TableShape table_shape(const std::string& name) {
   if (name == "PERIOD_NOUNS") return shape(lexicon::PERIOD_NOUNS(), [](std::string_view w) { return w; });
   if (name == "RACE_TIME_CUES") return shape(lexicon::RACE_TIME_CUES(), [](std::string_view w) { return w; });
   if (name == "DAY_NAMES") return shape(lexicon::DAY_NAMES(), [](std::string_view w) { return w; });
+  if (name == "MATCH_WORDS") return shape(lexicon::MATCH_WORDS(), [](std::string_view w) { return w; });
   if (name == "LOWERCASE_ACRONYMS")
     return shape(lexicon::LOWERCASE_ACRONYMS(), [](std::string_view w) { return w; });
   if (name == "TIME_ZONES") return shape(lexicon::TIME_ZONES(), [](const TimeZone& z) { return z.zone; });

@@ -46,6 +46,7 @@ const std::map<std::string, std::function<const std::string&()>, std::less<>>& a
       {"ATOMIC_UNIT_ALT", kestrin::ATOMIC_UNIT_ALT},
       {"SCALE_ABBREVIATION_ALT", kestrin::SCALE_ABBREVIATION_ALT},
       {"ORDINAL_TRIGGER_ALT", kestrin::ORDINAL_TRIGGER_ALT},
+      {"MATCH_WORD_ALT", kestrin::MATCH_WORD_ALT},
   };
   return table;
 }

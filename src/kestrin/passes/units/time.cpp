@@ -27,6 +27,7 @@
 #include "kestrin/options.hpp"
 #include "kestrin/passes.hpp"
 #include "kestrin/passes/units/units.hpp"
+#include "kestrin/patterns.hpp"
 #include "kestrin/re.hpp"
 #include "kestrin/readers.hpp"
 #include "kestrin/sentence_stop.hpp"
@@ -127,10 +128,10 @@ KESTRIN_REGEX(LATIN_NAME_BRACKET, compile(R"([A-Za-z]{2,}(?:\s*\d{1,2})?\s*\($)"
 // some of them read already: "3:1 (25:18, " before the next pair; a clock
 // time after "о", "з", "до" is no result ("о 9:00 (12:30)").
 KESTRIN_REGEX(SCORE_THEN_BRACKET, compile(R"((?<![\d:])(?<!(?<![А-Яа-яЄєІіЇїҐґ])[оОзЗ] )(?<!(?<![А-Яа-яЄєІіЇїҐґ])(?:об|Об|до|До) )\d{1,3}:\d{1,3}\s*\((?:\s*\d{1,3}:\d{1,3}\s*,)*\s*$)"))
-// A word of a match or its result in the sentence before a bracketed pair
-// ("перемогла ... (15:11)", "у першому сеті (25:21)").
-KESTRIN_REGEX(MATCH_WORD_BEFORE,
-              compile(R"((?:^|[^А-Яа-яЄєІіЇїҐґ'’])(?:[Пп]еремог|[Зз]долал|[Пп]рогра|[Вв]игра|[Зз]іграл|[Рр]ахун|[Сс]ет|[Мм]атч|[Пп]артії|[Пп]оєдин|[Фф]інал|[Пп]івфінал|[Чч]вертьфінал|[Тт]урнір)[А-Яа-яЄєІіЇїҐґ'’]*[^.!?;]*\($)"))
+// A word of a match or its result (match_words.tsv) in the sentence before a
+// bracketed pair ("перемогла ... (15:11)", "у першому сеті (25:21)").
+KESTRIN_REGEX(MATCH_WORD_BEFORE, compile(joined({R"((?:^|[^А-Яа-яЄєІіЇїҐґ'’])(?:)", MATCH_WORD_ALT(),
+                                                  R"()[А-Яа-яЄєІіЇїҐґ'’]*[^.!?;]*\($)"})))
 
 std::optional<std::string_view> zone_phrase(std::string_view zone) {
   const TimeZone* found = readers::TIME_ZONES().find(lower_text(zone));
