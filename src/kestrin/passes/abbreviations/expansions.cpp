@@ -990,6 +990,29 @@ bool opens_bracket(std::string_view before) {
   return before.ends_with('(') || before.ends_with('[');
 }
 
+// Whether `context` ends with a noun written short whose expansion is one
+// fixed word, a noun's genitive that abbreviation_forms.tsv does not decline
+// and the dictionary knows as no nominative, adjective or verb ("ім." ->
+// "імені"): a name after it is its attribute.
+bool after_fixed_noun(std::string_view context) {
+  std::size_t end = context.size();
+  while (end > 0 && context[end - 1] == ' ') --end;
+  if (end < 2 || context[end - 1] != '.') return false;
+  std::size_t start = end - 1;
+  while (start > 0 && is_word_letter(cp_before(context, start))) start = character_before(context, start);
+  if (start == end - 1 || (start > 0 && is_word_letter(cp_before(context, start)))) return false;
+  const lexicon::Abbreviation* row = readers::ABBREVIATIONS().find(lower_text(context.substr(start, end - start)));
+  if (row == nullptr || row->needs != lexicon::AbbreviationNeeds::nothing || row->expansion.find(' ') != std::string_view::npos ||
+      readers::ABBREVIATION_FORMS().find(row->expansion) != nullptr)
+    return false;
+  const WordReadings readings = dictionary_readings(row->expansion);
+  return readings.any([](const WordReading& r) { return r.pos == PartOfSpeech::noun && (r.cases & case_bit(Case::gen)) != 0; }) &&
+         !readings.any([](const WordReading& r) {
+           return r.pos == PartOfSpeech::adjective || r.pos == PartOfSpeech::verb ||
+                  (r.pos == PartOfSpeech::noun && (r.cases & case_bit(Case::nom)) != 0);
+         });
+}
+
 // A person's title written short before a name ("проф. Іваненка", "доц.
 // О. Петренком") stands in the case the name does, where the ending of the
 // name's first word (past initials) shows it: a title noun's accusative is
@@ -1000,6 +1023,11 @@ std::optional<Case> title_case_from_name(std::string_view text, std::size_t end,
                                          const WordForms& forms, Case c) {
   const auto form = [&](Case k) { return forms.singular[static_cast<std::size_t>(k)]; };
   if (forms.plural_only || form(Case::acc) != form(Case::gen) || form(Case::acc) == form(Case::nom)) return std::nullopt;
+  // "ім. проф. Яценка", "ім. акад. Петренко": after a noun written short
+  // that the table reads in one fixed oblique form ("імені"), the title is
+  // its genitive attribute whatever the name's ending shows
+  const bool attribute = after_fixed_noun(context);
+  if (attribute) c = Case::gen;
   std::string_view name = word_after(text, end);
   for (int initials = 0; initials < 2 && name.size() <= 2 && !name.empty(); ++initials) {
     const std::size_t stop = static_cast<std::size_t>(name.data() - text.data()) + name.size();
@@ -1038,6 +1066,7 @@ std::optional<Case> title_case_from_name(std::string_view text, std::size_t end,
   if (ends({"ї"})) return of({Case::gen, Case::dat});
   // "зав. кафедри проф. Петренко": a name whose ending shows no case is the
   // title's apposition, named in the nominative, unless a word before governs it
+  if (attribute) return Case::gen;
   if (c == Case::gen && case_before_noun(context, forms.gender) == Case::nom) return Case::nom;
   return std::nullopt;
 }
