@@ -206,14 +206,15 @@ std::optional<std::string> square_before_length_noun(std::string_view after) {
 
 // Group 1: an abbreviation with its full stop, before a letter or a digit;
 // group 2: "обл." after the name of a region; group 3: "смт" and "с-ще"
-// with no full stop before a name, a weather report's "Сл" (written so)
-// before a capitalised name, "р-н" and its case forms, "обл" written with no
-// full stop (read only after a region's adjective).
+// with no full stop before a name, a weather report's "Сл" (written so) and
+// "вул" with no full stop before a capitalised name, "р-н" and its case
+// forms, "обл" written with no full stop (read only after a region's
+// adjective).
 // Every word of group 1 and 2 is a key of ADDRESS_NOUNS, whose keys before a
 // full stop are the places the pass tries it at (address_places).
 constexpr std::string_view ADDRESS_PATTERN =
     R"((?:((?:смт|[Пп]росп|[Пп]ров|корп|[Бб]ульв|[Бб]уд|[Вв]ул|[Нн]аб|бул|оф|кв|під|пов|сел|пр|[Пп]л|м|с|б(?!\.п)))\.(?=\s*[A-Za-zА-Яа-яЄєІіЇїҐґ0-9]))"
-    R"(|(обл)\.|((?:смт|с-ще)(?=\s+[А-ЯЄІЇҐ])|Сл(?= +[А-ЯЄІЇҐ][а-яєіїґ'’])|(?:р-н(?:ом|у|і)?|обл)(?![А-Яа-яЄєІіЇїҐґ'’-]))))";
+    R"(|(обл)\.|((?:смт|с-ще)(?=\s+[А-ЯЄІЇҐ])|(?:Сл|[Вв]ул)(?= +[А-ЯЄІЇҐ][а-яєіїґ'’])|(?:р-н(?:ом|у|і)?|обл)(?![А-Яа-яЄєІіЇїҐґ'’-]))))";
 KESTRIN_REGEX(NORMALIZE_ADDRESSES_RE, compile(ADDRESS_PATTERN))
 KESTRIN_REGEX(ADDRESS_AT_START, anchored_at_start(ADDRESS_PATTERN))
 
@@ -344,6 +345,10 @@ std::vector<Place> address_places(std::string_view text) {
   each_occurrence(text, "с-ще", 2, [&](std::size_t at) { add(at, "с-ще"); });
   each_occurrence(text, "р-н", 2, [&](std::size_t at) { add(at, "р-н"); });
   each_occurrence(text, "обл", 3, [&](std::size_t at) { add(at, "обл"); });  // by the second byte of "б"
+  // "вул " or "Вул ", by the second byte of "л"
+  each_occurrence(text, "ул ", 3, [&](std::size_t at) {
+    if (at >= 2) add(at - 2, "вул");
+  });
   each_occurrence(text, "Сл ", 1, [&](std::size_t at) { add(at, "Сл"); });  // by the second byte of "С"
   return places;
 }
