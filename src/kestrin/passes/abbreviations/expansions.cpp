@@ -1023,11 +1023,6 @@ std::optional<Case> title_case_from_name(std::string_view text, std::size_t end,
                                          const WordForms& forms, Case c) {
   const auto form = [&](Case k) { return forms.singular[static_cast<std::size_t>(k)]; };
   if (forms.plural_only || form(Case::acc) != form(Case::gen) || form(Case::acc) == form(Case::nom)) return std::nullopt;
-  // "ім. проф. Яценка", "ім. акад. Петренко": after a noun written short
-  // that the table reads in one fixed oblique form ("імені"), the title is
-  // its genitive attribute whatever the name's ending shows
-  const bool attribute = after_fixed_noun(context);
-  if (attribute) c = Case::gen;
   std::string_view name = word_after(text, end);
   for (int initials = 0; initials < 2 && name.size() <= 2 && !name.empty(); ++initials) {
     const std::size_t stop = static_cast<std::size_t>(name.data() - text.data()) + name.size();
@@ -1035,6 +1030,10 @@ std::optional<Case> title_case_from_name(std::string_view text, std::size_t end,
     name = word_after(text, stop + 1);
   }
   if (name.size() <= 2 || !is_upper_cyrillic(cp_at(name, 0))) return std::nullopt;
+  // "ім. проф. Яценка", "ім. акад. Петренко": after a noun written short
+  // that the table reads in one fixed oblique form ("імені"), the title is
+  // its genitive attribute whatever the name's ending shows
+  if (after_fixed_noun(context)) return Case::gen;
   const std::string lower = lower_text(name);
   const auto ends = [&](std::initializer_list<std::string_view> endings) {
     return std::ranges::any_of(endings, [&](std::string_view e) { return lower.ends_with(e); });
@@ -1053,7 +1052,8 @@ std::optional<Case> title_case_from_name(std::string_view text, std::size_t end,
     const std::string_view next = word_after(text, static_cast<std::size_t>(name.data() - text.data()) + name.size());
     const std::string surname = lower_text(next);
     const auto vowel = [](char32_t v) { return std::u32string_view(U"аяиіїуюеєо").find(v) != std::u32string_view::npos; };
-    if (next.size() > 2 && is_upper_cyrillic(cp_at(next, 0)) &&
+    // (an acronym after the name, "Мещанінова ХМР", is no surname)
+    if (next.size() > 2 && is_upper_cyrillic(cp_at(next, 0)) && !is_upper_cyrillic(cp_at(next, 2)) &&
         ((surname.ends_with("о") && !surname.ends_with("ого") && !surname.ends_with("ього")) ||
          surname.ends_with("ий") || surname.ends_with("ій") ||
          !vowel(cp_before(surname, surname.size()))))
@@ -1066,7 +1066,6 @@ std::optional<Case> title_case_from_name(std::string_view text, std::size_t end,
   if (ends({"ї"})) return of({Case::gen, Case::dat});
   // "зав. кафедри проф. Петренко": a name whose ending shows no case is the
   // title's apposition, named in the nominative, unless a word before governs it
-  if (attribute) return Case::gen;
   if (c == Case::gen && case_before_noun(context, forms.gender) == Case::nom) return Case::nom;
   return std::nullopt;
 }
