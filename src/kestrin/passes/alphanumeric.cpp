@@ -89,6 +89,36 @@ bool is_latin_stem_with_ending(std::string_view part) {
   return true;
 }
 
+// Whether every letter of `part` is a capital.
+bool is_capitals(std::string_view part) {
+  for (std::size_t i = 0; i < part.size();) {
+    const char32_t c = next_cp(part, i);
+    if (c == lower_cp(c)) return false;
+  }
+  return true;
+}
+
+// Appends `part` with each letter of the script `convert` names given its
+// twin in the other; appends nothing and answers false where one of them
+// has no twin.
+bool append_in_one_script(std::string& out, std::string_view part, Script convert) {
+  const std::size_t mark = out.size();
+  for (std::size_t i = 0; i < part.size();) {
+    const std::size_t start = i;
+    const char32_t c = next_cp(part, i);
+    const bool foreign = convert == Script::latin ? is_ascii_letter(c) : is_ukrainian_letter(c);
+    if (!foreign) {
+      out += part.substr(start, i - start);
+    } else if (const char32_t t = twin(c, convert); t != 0) {
+      append_cp(out, t);
+    } else {
+      out.resize(mark);
+      return false;
+    }
+  }
+  return true;
+}
+
 // Appends one part of a word (no hyphens inside) rewritten in the script of
 // most of its letters; a part in one script, or one holding a letter without
 // a twin, is appended as written.
@@ -104,21 +134,11 @@ void append_repaired_part(std::string& out, std::string_view part) {
     return;
   }
   const Script convert = cyrillic >= latin ? Script::latin : Script::cyrillic;
-  const std::size_t mark = out.size();
-  for (std::size_t i = 0; i < part.size();) {
-    const std::size_t start = i;
-    const char32_t c = next_cp(part, i);
-    const bool foreign = convert == Script::latin ? is_ascii_letter(c) : is_ukrainian_letter(c);
-    if (!foreign) {
-      out += part.substr(start, i - start);
-    } else if (const char32_t t = twin(c, convert); t != 0) {
-      append_cp(out, t);
-    } else {
-      out.resize(mark);
-      out += part;
-      return;
-    }
-  }
+  if (append_in_one_script(out, part, convert)) return;
+  // "ІD", "QR та ІD": capitals whose Latin letters have no Cyrillic twins
+  // are a Latin acronym with a Cyrillic look-alike typed in
+  if (convert == Script::latin && is_capitals(part) && append_in_one_script(out, part, Script::cyrillic)) return;
+  out += part;
 }
 
 // Each hyphenated part of a word is repaired on its own, so a Latin acronym

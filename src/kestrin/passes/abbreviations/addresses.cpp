@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "kestrin/agreement.hpp"
 #include "kestrin/agreement/counted_forms.hpp"
 #include "kestrin/dictionary.hpp"
 #include "kestrin/morphology.hpp"
@@ -116,6 +117,19 @@ bool names_city_in_genitive(std::string_view after) {
   return false;
 }
 
+// Whether `before` ends with a region's adjective, capitalised, its stem in
+// -ськ-, -цьк- or -зьк- ("Вінницька ", "у Дніпропетровській "), a hyphen
+// of a compound name aside ("Івано-Франківської ").
+bool after_region_adjective(std::string_view before) {
+  const std::string_view word = NumberContext(before, {}).written_word();
+  if (word.empty() || !is_upper_cyrillic(cp_at(word, 0)) || !adjective_case(word, Gender::feminine, false)) return false;
+  const std::string lower = lower_text(word);
+  const std::size_t stem = lower.rfind("ьк");
+  if (stem == std::string::npos || stem < 2) return false;
+  const std::string_view consonant = std::string_view(lower).substr(stem - 2, 2);
+  return consonant == "с" || consonant == "ц" || consonant == "з";
+}
+
 // The two bytes before `end` as one number (end >= 2).
 std::uint32_t two_bytes_before(std::string_view text, std::size_t end) {
   return static_cast<unsigned char>(text[end - 2]) << 8 | static_cast<unsigned char>(text[end - 1]);
@@ -192,13 +206,15 @@ std::optional<std::string> square_before_length_noun(std::string_view after) {
 
 // Group 1: an abbreviation with its full stop, before a letter or a digit;
 // group 2: "обл." after the name of a region; group 3: "смт" and "с-ще"
-// with no full stop before a name, a weather report's "Сл" (written so)
-// before a capitalised name, "р-н" and its case forms.
+// with no full stop before a name, a weather report's "Сл" (written so) and
+// "вул" with no full stop before a capitalised name, "р-н" and its case
+// forms, "обл" written with no full stop (read only after a region's
+// adjective).
 // Every word of group 1 and 2 is a key of ADDRESS_NOUNS, whose keys before a
 // full stop are the places the pass tries it at (address_places).
 constexpr std::string_view ADDRESS_PATTERN =
     R"((?:((?:смт|[Пп]росп|[Пп]ров|корп|[Бб]ульв|[Бб]уд|[Вв]ул|[Нн]аб|бул|оф|кв|під|пов|сел|пр|[Пп]л|м|с|б(?!\.п)))\.(?=\s*[A-Za-zА-Яа-яЄєІіЇїҐґ0-9]))"
-    R"(|(обл)\.|((?:смт|с-ще)(?=\s+[А-ЯЄІЇҐ])|Сл(?= +[А-ЯЄІЇҐ][а-яєіїґ'’])|р-н(?:ом|у|і)?(?![А-Яа-яЄєІіЇїҐґ'’-]))))";
+    R"(|(обл)\.|((?:смт|с-ще)(?=\s+[А-ЯЄІЇҐ])|(?:Сл|[Вв]ул)(?= +[А-ЯЄІЇҐ][а-яєіїґ'’])|(?:р-н(?:ом|у|і)?|обл)(?![А-Яа-яЄєІіЇїҐґ'’-]))))";
 KESTRIN_REGEX(NORMALIZE_ADDRESSES_RE, compile(ADDRESS_PATTERN))
 KESTRIN_REGEX(ADDRESS_AT_START, anchored_at_start(ADDRESS_PATTERN))
 
@@ -220,6 +236,9 @@ std::string expand_address_abbreviation(const Match& m) {
     written_case = district_case(key);
     key = "р-н";
   }
+  // "у Київській обл та Житомирській обл": with no full stop, "обл" is the
+  // region only right after its adjective
+  if (key == "обл" && m.matched(3) && !after_region_adjective(before)) return std::string(m.str());
   if (key == "м" || key == "с" || key == "корп") {
     if (!is_capital_or_digit(next_visible(after))) return std::string(m.str());
   }
@@ -325,6 +344,11 @@ std::vector<Place> address_places(std::string_view text) {
   each_occurrence(text, "смт", 3, [&](std::size_t at) { add(at, "смт"); });  // by the second byte of "м"
   each_occurrence(text, "с-ще", 2, [&](std::size_t at) { add(at, "с-ще"); });
   each_occurrence(text, "р-н", 2, [&](std::size_t at) { add(at, "р-н"); });
+  each_occurrence(text, "обл", 3, [&](std::size_t at) { add(at, "обл"); });  // by the second byte of "б"
+  // "вул " or "Вул ", by the second byte of "л"
+  each_occurrence(text, "ул ", 3, [&](std::size_t at) {
+    if (at >= 2) add(at - 2, "вул");
+  });
   each_occurrence(text, "Сл ", 1, [&](std::size_t at) { add(at, "Сл"); });  // by the second byte of "С"
   return places;
 }

@@ -990,6 +990,29 @@ bool opens_bracket(std::string_view before) {
   return before.ends_with('(') || before.ends_with('[');
 }
 
+// Whether `context` ends with a noun written short whose expansion is one
+// fixed word, a noun's genitive that abbreviation_forms.tsv does not decline
+// and the dictionary knows as no nominative, adjective or verb ("ім." ->
+// "імені"): a name after it is its attribute.
+bool after_fixed_noun(std::string_view context) {
+  std::size_t end = context.size();
+  while (end > 0 && context[end - 1] == ' ') --end;
+  if (end < 2 || context[end - 1] != '.') return false;
+  std::size_t start = end - 1;
+  while (start > 0 && is_word_letter(cp_before(context, start))) start = character_before(context, start);
+  if (start == end - 1 || (start > 0 && is_word_letter(cp_before(context, start)))) return false;
+  const lexicon::Abbreviation* row = readers::ABBREVIATIONS().find(lower_text(context.substr(start, end - start)));
+  if (row == nullptr || row->needs != lexicon::AbbreviationNeeds::nothing || row->expansion.find(' ') != std::string_view::npos ||
+      readers::ABBREVIATION_FORMS().find(row->expansion) != nullptr)
+    return false;
+  const WordReadings readings = dictionary_readings(row->expansion);
+  return readings.any([](const WordReading& r) { return r.pos == PartOfSpeech::noun && (r.cases & case_bit(Case::gen)) != 0; }) &&
+         !readings.any([](const WordReading& r) {
+           return r.pos == PartOfSpeech::adjective || r.pos == PartOfSpeech::verb ||
+                  (r.pos == PartOfSpeech::noun && (r.cases & case_bit(Case::nom)) != 0);
+         });
+}
+
 // A person's title written short before a name ("проф. Іваненка", "доц.
 // О. Петренком") stands in the case the name does, where the ending of the
 // name's first word (past initials) shows it: a title noun's accusative is
@@ -1007,6 +1030,10 @@ std::optional<Case> title_case_from_name(std::string_view text, std::size_t end,
     name = word_after(text, stop + 1);
   }
   if (name.size() <= 2 || !is_upper_cyrillic(cp_at(name, 0))) return std::nullopt;
+  // "ім. проф. Яценка", "ім. акад. Петренко": after a noun written short
+  // that the table reads in one fixed oblique form ("імені"), the title is
+  // its genitive attribute whatever the name's ending shows
+  if (after_fixed_noun(context)) return Case::gen;
   const std::string lower = lower_text(name);
   const auto ends = [&](std::initializer_list<std::string_view> endings) {
     return std::ranges::any_of(endings, [&](std::string_view e) { return lower.ends_with(e); });
@@ -1025,7 +1052,8 @@ std::optional<Case> title_case_from_name(std::string_view text, std::size_t end,
     const std::string_view next = word_after(text, static_cast<std::size_t>(name.data() - text.data()) + name.size());
     const std::string surname = lower_text(next);
     const auto vowel = [](char32_t v) { return std::u32string_view(U"аяиіїуюеєо").find(v) != std::u32string_view::npos; };
-    if (next.size() > 2 && is_upper_cyrillic(cp_at(next, 0)) &&
+    // (an acronym after the name, "Мещанінова ХМР", is no surname)
+    if (next.size() > 2 && is_upper_cyrillic(cp_at(next, 0)) && !is_upper_cyrillic(cp_at(next, 2)) &&
         ((surname.ends_with("о") && !surname.ends_with("ого") && !surname.ends_with("ього")) ||
          surname.ends_with("ий") || surname.ends_with("ій") ||
          !vowel(cp_before(surname, surname.size()))))
