@@ -1486,10 +1486,10 @@ std::optional<std::string> read_day_list_of_month(const Dates& dates, const Matc
   if (m[2] == "числа" && !named && !governed && !takes_place && plural_class(last) == PluralClass::few) {
     return std::nullopt;
   }
-  const std::string_view form = m[2] == "числах"                   ? "loc"
-                                : takes_place                      ? "gen"
-                                : named || m[2] == "число"         ? "nom_n"
-                                                                   : day_form(context, "nom_n");
+  const std::string_view form = m[2] == "числах"            ? "loc"
+                                : takes_place               ? "gen"
+                                : named || m[2] == "число" ? "nom_n"
+                                                            : day_form(context, "nom_n");
   const std::optional<std::string> days = listed_days_words(dates, m[1], form, context, named);
   if (!days) return std::nullopt;
   return *days + " " + std::string(m[2]);
