@@ -174,10 +174,18 @@ constexpr std::string_view LIST_OPENS = R"((?<!\b\d,)(?<!\b\d,\s)(?<!\b\d\d,)(?<
 // Days of one month. Groups 1 the list, 2 the month.
 KESTRIN_REGEX(DAY_LIST, compile(joined({LIST_OPENS, "(", LISTED_DAYS, R"()\s+()",
                                         std::string_view(MONTH_GENITIVE_ALT), R"()(?![А-Яа-яЄєІіЇїҐґ]))"})))
-// Days listed before "числа": "5, 12 та 19 числа", "1, 4-5 і 28 числах".
-// Groups 1 the list, 2 the noun.
+// Days listed before "число" or "числа": "3-5, 8, 27 число", "5, 12 та 19
+// числа", "1, 4-5 і 28 числах". Groups 1 the list, 2 the noun.
 KESTRIN_REGEX(DAY_LIST_OF_MONTH, compile(joined({R"((?<![\d.,:/]))", LIST_OPENS, "(", LISTED_DAYS,
-                                                 R"()\s+(числа|числах)(?![А-Яа-яЄєІіЇїҐґ'’]))"})))
+                                                 R"()\s+(число|числа|числах)(?![А-Яа-яЄєІіЇїҐґ'’]))"})))
+// The members of a day list before the range that ends it ("12-13 та " before
+// "22-23 березня"): the list step reads the range with them.
+KESTRIN_REGEX(LISTED_DAYS_BEHIND,
+              compile(R"((?<![\d.,:/])(?:[1-9]|[12]\d|3[01])(?:\s*[-–]\s*(?:[1-9]|[12]\d|3[01]))?)"
+                      R"((?:\s*,\s*|\s*,?\s+(?:і|й|та|або|чи)\s+)$)"))
+// A plural instrumental in the clause before a copula ("сприятливими днями
+// будуть"): the predicate, so the days after the copula are its subject.
+KESTRIN_REGEX(INSTRUMENTAL_IN_CLAUSE, compile(R"([а-яєіїґ'’](?:ями|ами|ими)(?![А-Яа-яЄєІіЇїҐґ'’])[^,;:.!?—–]*$)"))
 const std::string& MONTH_LOCATIVE_ALT();
 // Days listed after a month in the locative and a dash, to the end of the
 // sentence: "У травні — 1-3, 11, 16-17.". Groups 1 the month and the dash,
@@ -1047,6 +1055,7 @@ std::optional<std::string> read_day_range_without_year(const Dates& dates, const
   const std::uint64_t first = parse_u64(m[1]);
   const std::uint64_t second = parse_u64(m[2]);
   if (first == 0 || first > 31 || second == 0 || second > 31) return std::nullopt;
+  if (is_match(last_part(before), LISTED_DAYS_BEHIND())) return std::nullopt;
   const NumberContext context(before, {});
   const std::string_view form = dates.range_day_form(context, "gen");
   return dates.range_connector(context, ordinal_words(first, form), ordinal_words(second, form)) + " " +
@@ -1453,21 +1462,34 @@ std::optional<std::string> read_day_list(const Dates& dates, const Match& m, std
 
 // "5, 12 та 19 числа" -> "п'яте, дванадцяте та дев'ятнадцяте числа": the
 // days named before the plural of "число", as its subject or after a
-// copula ("днями будуть перше … числа"), or in the case the words before
+// copula ("днями є перше … числа"), or in the case the words before
 // ask ("до п'ятого, дванадцятого та дев'ятнадцятого числа", "надходять
-// п'ятого … числа"); before "числах" in the locative.
+// п'ятого … числа"); before "числах" in the locative; before "число" in
+// its case ("виплачують п'яте, двадцяте число"). After a form of
+// "бути" with no predicate in the instrumental before it ("сприятливими
+// днями будуть перше … числа") the days say when a thing takes place, in
+// the genitive, as one day does ("будуть чотирнадцятого і двадцять
+// дев'ятого числа").
 std::optional<std::string> read_day_list_of_month(const Dates& dates, const Match& m, std::string_view before) {
   const NumberContext context(before, {});
   const std::string& word = context.word_before();
-  const bool named = agreement::is_copula(word) || word == "є" || word == "будуть" || word == "були";
+  const bool be = word == "будуть" || word == "були" || word == "буде" || word == "був" || word == "була" ||
+                  word == "було";
+  const bool takes_place = m[2] == "числа" && be && !is_match(last_part(before), INSTRUMENTAL_IN_CLAUSE());
+  const bool named = !takes_place && (be || agreement::is_copula(word) || word == "є");
   // "маємо 2, 3 та 4 числа": two to four last, with no word that asks the
   // genitive, count numbers, as for one day (read_day_of_month)
   const std::optional<Governor> governor = context.direct();
   const bool governed = governor && governor->size > 0 && governor->cue != Cue::verb;
   std::uint64_t last = 0;
   each(m[1], LISTED_NUMBER(), [&](const Match& number) { last = parse_u64(number.str()); });
-  if (m[2] == "числа" && !named && !governed && plural_class(last) == PluralClass::few) return std::nullopt;
-  const std::string_view form = m[2] == "числах" ? "loc" : named ? "nom_n" : day_form(context, "nom_n");
+  if (m[2] == "числа" && !named && !governed && !takes_place && plural_class(last) == PluralClass::few) {
+    return std::nullopt;
+  }
+  const std::string_view form = m[2] == "числах"            ? "loc"
+                                : takes_place               ? "gen"
+                                : named || m[2] == "число" ? "nom_n"
+                                                            : day_form(context, "nom_n");
   const std::optional<std::string> days = listed_days_words(dates, m[1], form, context, named);
   if (!days) return std::nullopt;
   return *days + " " + std::string(m[2]);

@@ -831,10 +831,10 @@ std::string protect_invalid_iso_durations(std::string_view text, Protected& hidd
                         [](const Match& m) { return valid_iso_duration(m.str()); });
 }
 
-// A pair past 24 hours and off the full hour that no "о" or "об" offers as
-// a time: a score or a ratio ("89:80", "25:20", "30:70"), read as one.
+// A pair past 24:00 and off the full hour that no "о" or "об" offers as
+// a time: a score or a ratio ("89:80", "25:20", "24:16"), read as one.
 bool score_not_clock(const Match& m) {
-  if (m.matched(4) || parse_i32(m[2]) <= 24 || parse_i32(m[3]) == 0) return false;
+  if (m.matched(4) || parse_i32(m[2]) < 24 || parse_i32(m[3]) == 0) return false;
   const std::string word = preceding_word(m.text().substr(0, m.start(2)));
   return word != "о" && word != "об";
 }

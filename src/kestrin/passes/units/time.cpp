@@ -128,6 +128,13 @@ KESTRIN_REGEX(LATIN_NAME_BRACKET, compile(R"([A-Za-z]{2,}(?:\s*\d{1,2})?\s*\($)"
 // some of them read already: "3:1 (25:18, " before the next pair; a clock
 // time after "о", "з", "до" is no result ("о 9:00 (12:30)").
 KESTRIN_REGEX(SCORE_THEN_BRACKET, compile(R"((?<![\d:])(?<!(?<![А-Яа-яЄєІіЇїҐґ])[оОзЗ] )(?<!(?<![А-Яа-яЄєІіЇїҐґ])(?:об|Об|до|До) )\d{1,3}:\d{1,3}\s*\((?:\s*\d{1,3}:\d{1,3}\s*,)*\s*$)"))
+// A result followed by its half-time or period score in brackets ("12:38
+// (6:18)", "2:2 (5:4)"). Groups 1 and 2 the first bracketed pair.
+KESTRIN_REGEX(BRACKETED_SCORE_AHEAD,
+              compile(R"(^\s*\(\s*(\d{1,3}):(\d{1,3})(?:\s*[,;]\s*\d{1,3}:\d{1,3})*\s*\))"))
+// A pair that no "о", "об", "з", "до" offers as a clock time.
+KESTRIN_REGEX(CLOCK_PREPOSITION_BEHIND,
+              compile(R"((?<![А-Яа-яЄєІіЇїҐґ])(?:[оОзЗ]|об|Об|до|До|від|Від|по|По|на|На)\s+$)"))
 // A word of a match or its result (match_words.tsv) in the sentence before a
 // bracketed pair ("перемогла ... (15:11)", "у першому сеті (25:21)").
 KESTRIN_REGEX(MATCH_WORD_BEFORE, compile(joined({R"((?:^|[^А-Яа-яЄєІіЇїҐґ'’])(?:)", MATCH_WORD_ALT(),
@@ -620,13 +627,33 @@ std::string read_spaced_scores(const Match& m, std::string_view before) {
          });
 }
 
+// "12:38 (6:18)", "43:31 (24:16)": a pair with a bracketed pair after it
+// that does not pass it (a half or a period of the match), or after a draw
+// (a shoot-out), is a result, not a clock time.
+bool result_with_part(const Match& m, std::string_view behind) {
+  bool result = false;
+  each(first_part(m.text().substr(m.end())), BRACKETED_SCORE_AHEAD(), [&](const Match& part) {
+    const uint64_t home = parse_u64(m[2]), away = parse_u64(m[3]);
+    const uint64_t part_home = parse_u64(part[1]), part_away = parse_u64(part[2]);
+    // two times with minutes ("10:45 (10:15)", "10:15 (9:15)") stay clock
+    // times unless both numbers grow, as a score's do from half to end
+    const bool minutes = m[3].size() == 2 && part[2].size() == 2;
+    const bool grows = minutes ? part_home < home && part_away < away : part_home <= home && part_away <= away;
+    result = home == away || grows;
+  });
+  return result && !is_match(behind, CLOCK_PREPOSITION_BEHIND());
+}
+
 std::string read_cued_score(const Match& m, std::string_view before) {
   const std::string context = joined({last_part(before), m[1]});
   const bool closed = m.end() < m.text().size() && m.text()[m.end()] == ')';
   // the text before the pair, past earlier pairs this step has left
   const std::string_view behind = last_part(m.text().substr(0, m.start(2)));
   const bool bracketed = closed && (is_match(context, LATIN_NAME_BRACKET()) || is_match(behind, MATCH_WORD_BEFORE()));
-  if (!bracketed && !is_match(behind, SCORE_THEN_BRACKET()) && !NumberContext(context, {}).word_before().starts_with("рахун")) return std::string(m.str());
+  if (!bracketed && !is_match(behind, SCORE_THEN_BRACKET()) && !NumberContext(context, {}).word_before().starts_with("рахун") &&
+      !result_with_part(m, behind)) {
+    return std::string(m.str());
+  }
   return std::string(m[1]) + ratio_words(parse_u64(m[2]), parse_u64(m[3]));
 }
 
