@@ -876,9 +876,12 @@ LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks
           const std::string_view head = before.substr(0, *other);
           LeftOfNumber joined = look_back(head, true, looks);
           // "більше 80% шкіл і 30% закладів": a compared amount and another;
-          // "близько 8 унцій або 240 мілілітрів": one amount told two ways.
+          // "близько 8 унцій або 240 мілілітрів": one amount told two ways. A
+          // word that only tells the size (близько 5 тис. т цукру та 21 тис.
+          // т борошна, понад) tells it of both amounts.
           const bool another = joined.governor && joined.governor->cue == Cue::comparison && word != "або" &&
-                               word != "чи";
+                               word != "чи" &&
+                               (joined.governor->start >= head.size() || comparative(head.substr(joined.governor->start)));
           if (joined.governor && !another && !closes_span(head, *joined.governor)) {
             joined.path = Path::coordinated;
             joined.earlier = *other;
