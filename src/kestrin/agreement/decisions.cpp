@@ -393,6 +393,24 @@ std::optional<Agreement> count_agreement(const NumberContext& context, std::uint
       return agreement;
     }
   }
+  // "Серед нагород 2 медалі", "В активі команди 2 золоті медалі": a count of
+  // two to four after a noun, right before a noun in its nominative plural
+  // (a form that reads as the genitive singular too), with no number after
+  // that noun and no section of a law on either side (пункту 2 частини 3,
+  // пункту 2 частини другої number), counts it: the subject of a
+  // clause with no verb, in the gender the dictionary gives the noun.
+  if (!open && plural_class(n) == PluralClass::few && !phrase.guess.unit && !phrase.abbreviation &&
+      !phrase.name && !phrase.remark && !right.money() && phrase.noun_end > 0) {
+    const std::size_t past = skip_spaces(after, phrase.noun_end);
+    const std::string_view noun = after.substr(phrase.noun_start, phrase.noun_end - phrase.noun_start);
+    const bool numbered = (past < after.size() && is_ascii_digit(after[past])) ||
+                          section_word(noun, context) || section_word(context.word_before(), context);
+    const auto nominative = agreeing_reading(phrase.guess, n, Case::nom);
+    if (!numbered && nominative && nominative->plural && nominative->gender != Gender::masculine) {
+      agreement.gender = nominative->gender;
+      return agreement;
+    }
+  }
   // "він 1 хвилину": a singular right after a count of one that the
   // dictionary reads in the accusative only gives the count its accusative.
   if (plural_class(n) == PluralClass::one && !is_plain_round_scale(n) && !phrase.guess.unit && !phrase.abbreviation &&

@@ -840,9 +840,17 @@ LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks
     // A form that may be the plural nominative (висоти) frames the amount only
     // after a word (до висоти, сягала висоти), not as a list's own item
     // ("гори (висоти 1703—3900 м)").
+    // A noun that governs nothing right before it (перепад висоти 800 метрів,
+    // з перепадом висоти) has the dimension as its attribute: the amount is
+    // that noun's value, in the nominative.
+    const auto attribute_of_noun = [&] {
+      words.read(first + 2);
+      return first + 1 < words.size() && only_noun(words.known(first + 1)) && row_of(first + 1) == nullptr;
+    };
     if (found == nullptr && oblique_measure_noun(words[first].lower, words.known(first)) &&
         (!words.known(first).any([](const WordReading& r) { return (r.cases & case_bit(Case::nom)) != 0; }) ||
-         first + 1 < words.size())) {
+         first + 1 < words.size()) &&
+        !attribute_of_noun()) {
       found = &measure_attribute_row();
       length = 1;
     }
@@ -876,9 +884,12 @@ LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks
           const std::string_view head = before.substr(0, *other);
           LeftOfNumber joined = look_back(head, true, looks);
           // "більше 80% шкіл і 30% закладів": a compared amount and another;
-          // "близько 8 унцій або 240 мілілітрів": one amount told two ways.
+          // "близько 8 унцій або 240 мілілітрів": one amount told two ways. A
+          // word that only tells the size (близько 5 тис. т цукру та 21 тис.
+          // т борошна, понад) tells it of both amounts.
           const bool another = joined.governor && joined.governor->cue == Cue::comparison && word != "або" &&
-                               word != "чи";
+                               word != "чи" &&
+                               (joined.governor->start >= head.size() || comparative(head.substr(joined.governor->start)));
           if (joined.governor && !another && !closes_span(head, *joined.governor)) {
             joined.path = Path::coordinated;
             joined.earlier = *other;

@@ -807,6 +807,8 @@ const GoverningRow* ending_row(const GoverningTable& table, std::string_view wor
 // instrumental (строком). A word the dictionary lacks is judged by its
 // ending: not a plural adjective's (-і, -ї) or an instrumental's.
 bool head_noun(std::string_view word, const WordReadings& readings) {
+  // "- 12 тис. га соняшнику": a dash that opens a list item is no noun.
+  if (word.empty() || word.front() == '-') return false;
   if (readings.empty()) {
     for (std::string_view ending : {"і", "ї", "ом", "ем", "ою", "ею", "єю"}) {
       if (word.ends_with(ending)) return false;

@@ -175,6 +175,13 @@ void counted_noun_phrase(const Match& m, std::string_view before, std::string& o
   }
   const std::uint64_t n = parse_u64(m[2]);
   out += m[1];
+  // "Windows 11 версії 23H2": a number after a Latin name is part of the
+  // name, a label that counts nothing: the noun after it stays as written.
+  if (NumberContext(m.text().substr(0, m.start(2)), {}).latin_word_before()) {
+    out += number_words_for_gender(n, gender_letter(Gender::masculine));
+    out += m.str().substr(m[1].size() + m[2].size());
+    return;
+  }
   // "госпіталізовано 3 пацієнтів": a genitive plural written after two to
   // four that a word governs (the accusative of persons is alike) gives the
   // count its genitive, the noun stays as written; with nothing that governs

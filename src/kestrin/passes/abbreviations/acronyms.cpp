@@ -135,7 +135,8 @@ bool is_agreeing_verb(std::string_view word, Gender gender, bool plural) {
   if (word.empty() || is_upper_cyrillic(cp_at(word, 0))) return false;
   const std::string lower = lower_text(word);
   if (lower == "було") return false;  // the auxiliary of an impersonal form: "було створено"
-  if (plural) return is_plural_verb(lower);
+  // "штаб ЗСУ двадцять третього жовтня": a count in words is no verb.
+  if (plural) return is_plural_verb(lower) && !agreement::is_cardinal_word(lower);
   if (ends_with_any(lower, {"є", "ить", "їть", "ється", "иться", "їться"}) || lower == "буде" ||
       lower == "може" || lower == "хоче")
     return true;
