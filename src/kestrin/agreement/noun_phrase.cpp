@@ -70,7 +70,16 @@ bool money_after(std::string_view after) {
     const std::size_t end = skip_while(head, 0, [](char32_t c) { return !is_white_space(c); });
     if (end == head.size() && at + end < after.size()) return false;
     std::string token = lower_text(head.substr(0, end));
-    while (!token.empty() && std::string_view(".,;:!?)").find(token.back()) != std::string_view::npos) token.pop_back();
+    // the marks a word may close with, a closing quote among them ("349 тис. грн”, –")
+    static constexpr std::string_view CLOSING[] = {".", ",", ";", ":", "!", "?", ")", "\"", "»", "”", "“"};
+    for (bool cut = true; cut;) {
+      cut = false;
+      for (std::string_view mark : CLOSING) {
+        if (!token.ends_with(mark)) continue;
+        token.resize(token.size() - mark.size());
+        cut = true;
+      }
+    }
     if (names.contains(token)) return true;
     if (!is_multiplier(token) && !is_scale_word(token)) return false;
     at = skip_spaces(after, at + end);

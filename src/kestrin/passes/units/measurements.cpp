@@ -152,8 +152,10 @@ bool per_second_or_minute(const Unit& unit) {
 // and the accusative of that unit, "за" per second and per minute, as the
 // rates of the table read ("кВт·год/міс" -> "кіловат-годин на місяць", "м²/с"
 // -> "квадратні метри за секунду"), and "за" after money ("коп./л" -> "копійки
-// за літр"). Nothing for any other compound.
-std::optional<std::string> rate_words(std::string_view compound, std::string_view number) {
+// за літр"). After a word that asks the genitive a whole count and the unit
+// before the slash take it ("до 1000 шт/г" -> "до тисячі штук на грам").
+// Nothing for any other compound.
+std::optional<std::string> rate_words(std::string_view compound, std::string_view number, Case c = Case::nom) {
   const std::size_t slash = compound.find('/');
   if (slash == npos || compound.find('/', slash + 1) != npos) return std::nullopt;
   const std::string_view per = compound.substr(slash + 1);
@@ -164,7 +166,10 @@ std::optional<std::string> rate_words(std::string_view compound, std::string_vie
   std::optional<std::string> out;
   bool price = false;
   if (const Unit* unit = find_unit(head)) {
-    out = read_measurement_quantity(number, *unit);
+    const std::optional<std::uint64_t> n = c == Case::gen ? parse_digits(number) : std::nullopt;
+    out = n ? count_words(*n, Case::gen, unit->gender) + " " +
+                  std::string(plural_class(*n) == PluralClass::one ? unit->decimal : unit->many)
+            : read_measurement_quantity(number, *unit);
     price = money_unit(*unit);
   } else if (head.find("·") == npos && head.find('*') == npos) {
     out = factor_words(head, number, true, false);
@@ -178,8 +183,9 @@ std::optional<std::string> rate_words(std::string_view compound, std::string_vie
 
 // The factors of a compound unit joined by "поділити на" and "помножити
 // на"; nothing when a factor is no unit.
-std::optional<std::string> compound_unit_words(std::string_view compound, std::string_view number) {
-  if (std::optional<std::string> rate = rate_words(compound, number)) return rate;
+std::optional<std::string> compound_unit_words(std::string_view compound, std::string_view number,
+                                               Case c = Case::nom) {
+  if (std::optional<std::string> rate = rate_words(compound, number, c)) return rate;
   std::string out;
   bool first = true, after_slash = false, failed = false;
   std::size_t previous_end = 0;
@@ -244,7 +250,8 @@ void read_compound_unit(const Match& m, std::string& out) {
     out += read_measurement_quantity(m[2], *unit);
     return;
   }
-  const std::optional<std::string> words = compound_unit_words(compound, m[2]);
+  const Case c = case_before_sign(NumberContext(m.text().substr(0, m.start(2)), {}), m[2]).value_or(Case::nom);
+  const std::optional<std::string> words = compound_unit_words(compound, m[2], c);
   if (!words) {
     out += m.str();
     return;

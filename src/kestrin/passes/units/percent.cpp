@@ -6,6 +6,7 @@
 // "сімдесятивідсотковий етиловий спирт"), and a slash after the share
 // ("1 % / 10 років").
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +49,9 @@ KESTRIN_REGEX(SHARE_LIST,
                       R"((\d{1,3}(?:[.,]\d+)?)\s*([%‰]))"))
 // One number of such a list and what follows it: group 1 the number, 2 the joint.
 KESTRIN_REGEX(LIST_MEMBER, compile(R"((\d{1,3}(?:[.,]\d+)?)(\s*,\s+|\s+(?:і|й|та|чи|або)\s+))"))
+// A whole percentage with a case ending after a hyphen: "100%-м", "50%-ва",
+// "20%-ного". Group 1 the character before, 2 the number, 3 the ending.
+KESTRIN_REGEX(SHARE_ENDING, compile(R"((^|[^\d.,+\-])(\d+)[ \t]*%-([а-яєіїґ]{1,5})(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d'’ʼ\-]))"))
 // A slash between a share and the next quantity: "1 % / 10 років".
 KESTRIN_REGEX(SHARE_PER, compile(R"((відсот(?:ок|ки|ків|ка)|проміле)\s*/\s*(?=\d|[а-яіїєґ]))"))
 
@@ -221,6 +225,38 @@ std::optional<std::string> percent_adjective(std::string_view before, const Matc
   return std::nullopt;
 }
 
+// "100%-м результатом" -> "стовідсотковим результатом": the ending after the
+// hyphen is that of the compound adjective (the letters of its stem it may
+// repeat, "-ва", "-ний", left out), read in full; "-й" is the feminine
+// dative or locative before a word in -і ("у 100%-й готовності"), the
+// nominative otherwise. Nothing for an ending no adjective has.
+std::optional<std::string> read_share_ending(const Match& m, std::string_view after) {
+  std::string_view ending = m[3];
+  for (std::string_view stem : {"ов", "в", "н"}) {
+    if (ending.size() > stem.size() && ending.starts_with(stem)) {
+      ending.remove_prefix(stem.size());
+      break;
+    }
+  }
+  static constexpr std::pair<std::string_view, std::string_view> FULL[] = {
+      {"ий", "ий"},   {"ого", "ого"}, {"го", "ого"}, {"ому", "ому"}, {"му", "ому"}, {"им", "им"},
+      {"м", "им"},    {"а", "а"},     {"ої", "ої"},  {"ї", "ої"},    {"ій", "ій"},  {"у", "у"},
+      {"ою", "ою"},   {"ю", "ою"},    {"е", "е"},    {"і", "і"},     {"их", "их"},  {"х", "их"},
+      {"ими", "ими"}, {"ми", "ими"}};
+  std::string_view full;
+  if (ending == "й") {
+    const std::string_view rest = after.substr(std::min(after.size(), after.find_first_not_of(" \t")));
+    const std::string_view next = rest.substr(0, rest.find_first_of(" \t,.;:!?)»”\""));
+    full = next.ends_with("і") ? "ій" : "ий";
+  }
+  for (const auto& [written, spelled] : FULL) {
+    if (ending == written) full = spelled;
+  }
+  const std::optional<uint64_t> n = parse_digits(m[2]);
+  if (full.empty() || !n) return std::nullopt;
+  return std::string(m[1]) + compound_number_prefix(*n) + "відсотков" + std::string(full);
+}
+
 std::string read_percent(const Match& m) {
   const std::optional<std::string> words = signed_number_words(m[2], "nom", 'm');
   if (!words) return read_percent_digits(m);
@@ -266,6 +302,11 @@ std::string normalize_percent(std::string_view text) {
   using namespace percent;
   ShapedText<ShareShapes> out(text);
   const auto has = [&out]() -> const ShareShapes& { return out.shapes(); };
+  if (has().share && std::string_view(out).find("%-") != std::string_view::npos) {
+    out = sub_around(out, SHARE_ENDING(), [](const Match& m, std::string_view, std::string_view after, std::string& o) {
+      o += read_share_ending(m, after).value_or(std::string(m.str()));
+    });
+  }
   if (has().share) {
     out = sub(out, SHARE_LIST(), [](const Match& m, std::string& o) { read_share_list(m.text(), m, o); });
     out = sub(out, SHARE(), [](const Match& m, std::string& o) { read_governed_share(m.text(), m, o); });

@@ -235,12 +235,13 @@ std::string dotted_clock(const Match& m) {
   return joined({m[4], m[5], ".", m[7], m[8], m[9], ".", m[11]});
 }
 
-// An amount of a thousand or more with a space typed after its decimal
-// comma, two digits, then its currency: "1202137, 20 гривень" (the groups
-// are closed up by now). Not after another number and a comma: "10, 20
-// гривень" lists two amounts. Groups: 1 the whole part; 2 the kopiykas.
+// An amount with a space typed after its decimal comma, two digits, then its
+// currency: "1202137, 20 гривень" (the groups are closed up by now), "450, 00
+// грн". Under a thousand only with no kopiykas ("00" is no amount of a
+// list): "10, 20 гривень" lists two amounts. Not after another number and a
+// comma. Groups: 1 the whole part; 2 the kopiykas.
 KESTRIN_REGEX(MONEY_COMMA_GAP,
-              compile(joined({R"((?<![\d.,])(?<!\d,\s)(\d{4,}),[ ](\d{2})(?=[ \t]+(?:)", CURRENCY_TOKEN_ALT(),
+              compile(joined({R"((?<![\d.,])(?<!\d,\s)(\d{4,}|\d{1,3}(?=,[ ]00)),[ ](\d{2})(?=[ \t]+(?:)", CURRENCY_TOKEN_ALT(),
                               R"(|грив|долар|євро)))"})))
 
 // A rate written with a slash after what a number counts or after a unit:
@@ -478,8 +479,8 @@ bool has_money_before_slash(std::string_view text) {
   return false;
 }
 
-// MONEY_COMMA_GAP: four digits, a comma, a space, two digits and a space or
-// a tab in a row.
+// MONEY_COMMA_GAP: four digits (or a digit, then "00" after the comma), a
+// comma, a space, two digits and a space or a tab in a row.
 bool has_spaced_decimal_comma(std::string_view text) {
   const auto digits = [&](std::size_t from, std::size_t n) {
     return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from),
@@ -487,7 +488,8 @@ bool has_spaced_decimal_comma(std::string_view text) {
                        [](char c) { return is_ascii_digit(static_cast<unsigned char>(c)); });
   };
   for (std::size_t at = text.find(", "); at != npos; at = text.find(", ", at + 2)) {
-    if (at >= 4 && at + 4 < text.size() && digits(at - 4, 4) && digits(at + 2, 2) &&
+    if (at >= 1 && at + 4 < text.size() && digits(at - 1, 1) &&
+        ((at >= 4 && digits(at - 4, 4) && digits(at + 2, 2)) || text.substr(at + 2, 2) == "00") &&
         (text[at + 4] == ' ' || text[at + 4] == '\t'))
       return true;
   }
