@@ -203,6 +203,10 @@ KESTRIN_REGEX(NUMBER_FROM_DASH, compile_parts({LEFT_CONTEXT, FROM, number(), DAS
 KESTRIN_REGEX(PONAD_RANGE,
               compile_parts({LEFT_CONTEXT, R"((Понад|понад)\s+)", number(), DASH(), number(), NUMBER_END}))
 KESTRIN_REGEX(NUMBER_DASH, compile_parts({LEFT_CONTEXT, number(), DASH(), number(), NUMBER_END, no_month_after()}))
+// A range of whole numbers right before a colon and no digit ("Режим 40–60:
+// економний", "Вік 6–10: молодша група") labels what follows: no word counts
+// it or governs it. Years are left to their own readings.
+KESTRIN_REGEX(LABEL_RANGE, compile_parts({LEFT_CONTEXT, R"((\d{1,3}))", DASH(), R"((\d{1,3}))", R"((?=:(?!\d)))"}))
 
 // Records: a fighter's or a team's wins, losses and draws ("22-0", "34-1-1",
 // "рекорд 15-3") are numbers side by side, no span: each is read as a
@@ -220,6 +224,17 @@ std::string record_after_word() {
 }
 KESTRIN_REGEX(RECORD_AFTER_WORD, compile(record_after_word()))
 KESTRIN_REGEX(RECORD_IN_BRACKETS, compile(R"((\())" R"((\d{1,3}(?:[-–]\d{1,3}){2,}))" RECORD_END))
+// "схема 4 – 4 – 2", "концепція «1 – 1 – 1»": three numbers or more joined
+// by spaced dashes are a row of numbers, a formation or a name, no span:
+// each is read as a cardinal, the dashes kept as written. Not before money,
+// a percentage, a scale word or a month, whose own readings take the last.
+// Groups 1 what stands before, 2 the numbers.
+std::string spaced_row() {
+  return joined({R"(((?:^|[^\d.,:/\w])))", R"((\d{1,3}(?:[ \t]+[-–—][ \t]+\d{1,3}){2,}))",
+                 R"((?![\d%]|[.,:/]\d|[ \t]*[-–—][ \t]*\d))", R"((?![ \t]*(?:%|тис|млн|млрд|)", CURRENCY_TOKEN_ALT(),
+                 "))", no_month_after()});
+}
+KESTRIN_REGEX(SPACED_ROW, compile(spaced_row()))
 KESTRIN_REGEX(RECORD_TO_NIL,
               compile(R"(((?:^|[\s(\[{;,!?«"])))" R"(([1-9]\d{0,2}[-–]0))" RECORD_END))
 #undef RECORD_END
@@ -1177,6 +1192,15 @@ void number_range(const Ranges& r, const Match& m, std::string_view before, std:
   out.append(m[1]).append(*words);
 }
 
+// "Вік 6–10:": both bounds in the nominative, joined as the compact reading
+// joins them (a space; the dash where ranges read "від … до").
+std::string label_range(const Ranges& r, const Match& m) {
+  const std::optional<std::string> a = signed_number_words(m[2], "nom", 'm');
+  const std::optional<std::string> b = signed_number_words(m[3], "nom", 'm');
+  if (!a || !b) return std::string(m.str());
+  return joined({m[1], *a, r.from_to ? "–" : " ", *b});
+}
+
 // Step 33: "понад 5–10".
 void ponad_range(const Match& m, std::string& out) {
   const std::optional<std::string> a = signed_number_words(m[3], "nom", 'm');
@@ -1427,29 +1451,46 @@ struct RangeShapes {
 // after it; a dash before 0.
 struct RecordCues {
   bool word = false, bracket = false, nil = false;
+  bool spaced = false;  // a digit, a space and a dash, twice
   explicit RecordCues(std::string_view t)
       : word(find_text(t, "екорд") != std::string_view::npos || find_text(t, "аланс") != std::string_view::npos),
         nil(t.find("-0") != std::string_view::npos || find_text(t, "–0") != std::string_view::npos) {
     for (std::size_t at = t.find('('); at != std::string_view::npos && !bracket; at = t.find('(', at + 1))
       bracket = at + 1 < t.size() && is_ascii_digit(t[at + 1]);
+    int dashes = 0;
+    for (std::size_t at = t.find(' '); at != std::string_view::npos && dashes < 2; at = t.find(' ', at + 1)) {
+      const std::string_view next = t.substr(at + 1);
+      if (at > 0 && is_ascii_digit(t[at - 1]) &&
+          (next.starts_with('-') || next.starts_with("–") || next.starts_with("—")))
+        ++dashes;
+    }
+    spaced = dashes == 2;
   }
 };
 
-// The numbers of a record, each a cardinal, side by side.
-std::string read_record(const Match& m) {
+// The numbers of group 2 after group 1, each a cardinal; what joins them
+// kept as written, or a space for it.
+std::string numbers_as_cardinals(const Match& m, bool keep_joins) {
   std::string out(m[1]);
   const std::string_view numbers = m[2];
   for (std::size_t at = 0; at < numbers.size();) {
     std::size_t end = at;
     while (end < numbers.size() && is_ascii_digit(numbers[end])) ++end;
-    if (at > 0) out += ' ';
     out += number_to_words(parse_u64(numbers.substr(at, end - at)));
     at = end;
-    // past the hyphen or the dash (three bytes) that joins the next number
-    while (at < numbers.size() && !is_ascii_digit(numbers[at])) ++at;
+    // past the hyphen or the dash (three bytes) and any space that join the next number
+    while (end < numbers.size() && !is_ascii_digit(numbers[end])) ++end;
+    if (end > at) out += keep_joins ? numbers.substr(at, end - at) : std::string_view(" ");
+    at = end;
   }
   return out;
 }
+
+// The numbers of a spaced row, the dashes between them kept.
+std::string read_spaced_row(const Match& m) { return numbers_as_cardinals(m, true); }
+
+// The numbers of a record, side by side.
+std::string read_record(const Match& m) { return numbers_as_cardinals(m, false); }
 
 // "тривалістю 1–3 дні", "глибиною 2–4 поверхи": a bare range after a noun
 // that names a measure, in the instrumental, before a counted noun. The
@@ -1523,6 +1564,7 @@ std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
     if (records.word) w = sub(w, RECORD_AFTER_WORD(), read_record);
     if (records.bracket) w = sub(w, RECORD_IN_BRACKETS(), read_record);
     if (records.nil) w = sub(w, RECORD_TO_NIL(), read_record);
+    if (records.spaced) w = sub(w, SPACED_ROW(), read_spaced_row);
   }
   // Bounds in groups 2 and 3, the unit or token in 4, or the bounds in
   // groups 2 and 4 with a noun after each (3 and 5); "від ... до" or not.
@@ -1588,6 +1630,7 @@ std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
   if (has().from) w = sub_around(w, NUMBER_FROM_DASH(), read_as(r, number_range, FROM_TO));
   if (has().ponad) w = sub(w, PONAD_RANGE(), ponad_range);
   if (has().dash && r.from_to) w = sub_around(w, MEASURE_RANGE(), measure_range);
+  if (has().clock) w = sub(w, LABEL_RANGE(), [&r](const Match& m) { return label_range(r, m); });
   if (has().dash) w = sub_around(w, NUMBER_DASH(), read_as(r, number_range, BARE));
   return std::move(w).take();
 }
