@@ -224,6 +224,12 @@ std::string record_after_word() {
 }
 KESTRIN_REGEX(RECORD_AFTER_WORD, compile(record_after_word()))
 KESTRIN_REGEX(RECORD_IN_BRACKETS, compile(R"((\())" R"((\d{1,3}(?:[-–]\d{1,3}){2,}))" RECORD_END))
+// "71 – ї сесії", "12 – а сесія": an ordinal's ending split off its number by
+// a spaced dash, one word before a noun. Groups 1 the number, 2 the ending,
+// 3 the noun (looked at, not taken).
+KESTRIN_REGEX(SPLIT_ORDINAL_ENDING,
+              compile(R"((?<![\d.,:/])(\d{1,4})[ \t]+[-–—][ \t]+(ї|а|го|му|е)(?=[ \t]+([а-яєіїґ'’]+)(?![А-Яа-яЄєІіЇїҐґ'’-])))"))
+
 // "схема 4 – 4 – 2", "концепція «1 – 1 – 1»": three numbers or more joined
 // by spaced dashes are a row of numbers, a formation or a name, no span:
 // each is read as a cardinal, the dashes kept as written. Not before money,
@@ -1389,6 +1395,10 @@ struct RangeShapes {
   bool percent_after = false;      // '%'
   // Before a dash and white space: a currency token, white space, a number.
   bool token_before = false;
+  // A digit, white space, a dash and white space, then a number (counted)
+  // or a Cyrillic letter (an ordinal's ending split off: SPLIT_ORDINAL_ENDING).
+  int spaced_between_numbers = 0;
+  bool split_ending = false;
 
   explicit RangeShapes(std::string_view t) : from(has_word_before_number(t, "від")) {
     read_dashes(t);
@@ -1428,6 +1438,9 @@ struct RangeShapes {
       while (first_end > 0 && is_pattern_space(t[first_end - 1])) --first_end;
       token_before = token_before || token_and_number_before(t, first_end);
       const std::size_t bound = skip_pattern_spaces(t, i + dash_length);
+      const bool spaced = first_end < i && first_end > 0 && is_ascii_digit(t[first_end - 1]) && bound > i + dash_length;
+      if (spaced && bound < t.size() && (t[bound] == '\xD0' || t[bound] == '\xD1')) split_ending = true;
+      if (spaced && number_starts(t, bound)) ++spaced_between_numbers;
       if (!number_starts(t, bound)) {
         // every token is tried: a shorter one may be followed by the number
         dash = dash || any_at(CURRENCY_TOKENS_BY_FIRST_BYTE(), t, bound, [&](std::size_t after) {
@@ -1451,22 +1464,45 @@ struct RangeShapes {
 // after it; a dash before 0.
 struct RecordCues {
   bool word = false, bracket = false, nil = false;
-  bool spaced = false;  // a digit, a space and a dash, twice
-  explicit RecordCues(std::string_view t)
+  bool spaced = false;  // two dashes with white space either side between numbers (RangeShapes)
+  RecordCues(std::string_view t, const RangeShapes& shapes)
       : word(find_text(t, "екорд") != std::string_view::npos || find_text(t, "аланс") != std::string_view::npos),
-        nil(t.find("-0") != std::string_view::npos || find_text(t, "–0") != std::string_view::npos) {
+        nil(t.find("-0") != std::string_view::npos || find_text(t, "–0") != std::string_view::npos),
+        spaced(shapes.spaced_between_numbers >= 2) {
     for (std::size_t at = t.find('('); at != std::string_view::npos && !bracket; at = t.find('(', at + 1))
       bracket = at + 1 < t.size() && is_ascii_digit(t[at + 1]);
-    int dashes = 0;
-    for (std::size_t at = t.find(' '); at != std::string_view::npos && dashes < 2; at = t.find(' ', at + 1)) {
-      const std::string_view next = t.substr(at + 1);
-      if (at > 0 && is_ascii_digit(t[at - 1]) &&
-          (next.starts_with('-') || next.starts_with("–") || next.starts_with("—")))
-        ++dashes;
-    }
-    spaced = dashes == 2;
   }
 };
+
+// An ordinal's ending and the noun it agrees with: the gender (any but the
+// feminine where `feminine` is false) and the cases of a singular noun.
+struct SplitEnding {
+  std::string_view ending;
+  bool feminine;
+  CaseSet cases;
+};
+constexpr SplitEnding SPLIT_ENDINGS[] = {
+    {"ї", true, case_bit(Case::gen) | case_bit(Case::dat) | case_bit(Case::loc)},
+    {"а", true, case_bit(Case::nom)},
+    {"го", false, case_bit(Case::gen) | case_bit(Case::acc)},
+    {"му", false, case_bit(Case::dat) | case_bit(Case::loc)},
+    {"е", false, case_bit(Case::nom) | case_bit(Case::acc)},
+};
+
+// "71 – ї сесії" -> "71-ї сесії", for the ordinal readings to take, where the
+// noun after is a singular of the gender and in a case the ending shows; a
+// conjunction ("5 – а потім") or a noun that does not agree stays as written.
+std::string join_split_ending(const Match& m) {
+  const std::string_view ending = m[2];
+  const auto row = std::ranges::find(SPLIT_ENDINGS, ending, &SplitEnding::ending);
+  const WordReadings noun = dictionary_readings(lower_text(m[3]));
+  const bool agrees = noun.any([&](const WordReading& r) {
+    return r.pos == PartOfSpeech::noun && !r.plural && (r.gender == Gender::feminine) == row->feminine &&
+           (r.cases & row->cases) != 0;
+  });
+  if (!agrees) return std::string(m.str());
+  return joined({m[1], "-", ending});
+}
 
 // The numbers of group 2 after group 1, each a cardinal; what joins them
 // kept as written, or a space for it.
@@ -1556,11 +1592,12 @@ std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
   // step below can match.
   ShapedText<RangeShapes> w(text);
   const auto has = [&w]() -> const RangeShapes& { return w.shapes(); };
+  if (has().split_ending) w = sub(w, SPLIT_ORDINAL_ENDING(), join_split_ending);
   if (!has().dash && !has().from) return std::move(w).take();
   const Ranges r{range_style == RangeStyle::FromTo};
   // Records before any span could take their numbers.
   if (has().dash) {
-    const RecordCues records(w);
+    const RecordCues records(w, has());
     if (records.word) w = sub(w, RECORD_AFTER_WORD(), read_record);
     if (records.bracket) w = sub(w, RECORD_IN_BRACKETS(), read_record);
     if (records.nil) w = sub(w, RECORD_TO_NIL(), read_record);
