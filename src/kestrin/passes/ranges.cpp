@@ -206,7 +206,9 @@ KESTRIN_REGEX(NUMBER_DASH, compile_parts({LEFT_CONTEXT, number(), DASH(), number
 // A range of whole numbers right before a colon and no digit ("Режим 40–60:
 // економний", "Вік 6–10: молодша група") labels what follows: no word counts
 // it or governs it. Years are left to their own readings.
-KESTRIN_REGEX(LABEL_RANGE, compile_parts({LEFT_CONTEXT, R"((\d{1,3}))", DASH(), R"((\d{1,3}))", R"((?=:(?!\d)))"}))
+// The pattern opens at its first digit (what may stand before it is looked
+// back at), so the search goes from digit to digit.
+KESTRIN_REGEX(LABEL_RANGE, compile_parts({R"((?<![^\s(\[{;,.!?=«"])(\d{1,3}))", DASH(), R"((\d{1,3}))", R"((?=:(?!\d)))"}))
 
 // Records: a fighter's or a team's wins, losses and draws ("22-0", "34-1-1",
 // "рекорд 15-3") are numbers side by side, no span: each is read as a
@@ -1201,10 +1203,10 @@ void number_range(const Ranges& r, const Match& m, std::string_view before, std:
 // "Вік 6–10:": both bounds in the nominative, joined as the compact reading
 // joins them (a space; the dash where ranges read "від … до").
 std::string label_range(const Ranges& r, const Match& m) {
-  const std::optional<std::string> a = signed_number_words(m[2], "nom", 'm');
-  const std::optional<std::string> b = signed_number_words(m[3], "nom", 'm');
+  const std::optional<std::string> a = signed_number_words(m[1], "nom", 'm');
+  const std::optional<std::string> b = signed_number_words(m[2], "nom", 'm');
   if (!a || !b) return std::string(m.str());
-  return joined({m[1], *a, r.from_to ? "–" : " ", *b});
+  return joined({*a, r.from_to ? "–" : " ", *b});
 }
 
 // Step 33: "понад 5–10".
