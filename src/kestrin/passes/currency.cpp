@@ -786,8 +786,10 @@ KESTRIN_REGEX(PAIR, compile("(?<!/)" + pair_pattern(TICKER_PATTERN) + "(?!/[A-Za
 // Amounts after and before a finance-unit code, in any letter case.
 KESTRIN_REGEX(AMOUNT_KNOWN_TICKER, compile_i(amount_ticker_pattern(TICKER_ALT())))
 KESTRIN_REGEX(KNOWN_TICKER_AMOUNT, compile_i(ticker_amount_pattern(TICKER_ALT())))
-// Amounts after any upper-case code.
-KESTRIN_REGEX(AMOUNT_ANY_TICKER, compile(amount_ticker_pattern(TICKER_PATTERN)))
+// Amounts after any upper-case code that opens with a letter: an unknown code
+// opening with digits after a number is a version or a model ("Windows 11
+// 23H2", "Ryzen 5 7600X"), read as its groups, not an amount of units.
+KESTRIN_REGEX(AMOUNT_ANY_TICKER, compile(amount_ticker_pattern("(?=[A-Z])" + std::string(TICKER_PATTERN))))
 
 bool is_currency_code(std::string_view upper) { return currency_with_code(upper) != nullptr; }
 

@@ -1359,10 +1359,14 @@ bool call_cue_before(std::string_view text, std::size_t at) {
 }
 
 // Whether what follows a number at `end` is a noun or a unit it counts
-// ("за номером 112 у черзі" reads on; "дзвонили 120 разів" counts).
+// ("за номером 112 у черзі" reads on; "дзвонили 120 разів" counts), or a
+// "+" that makes it a lower bound ("набрав 150+ балів", "150 + учасників"):
+// no phone ends in one.
 bool counted_after(std::string_view text, std::size_t end) {
   const std::string_view after = first_part(text.substr(end), 64);
-  const std::size_t from = skip_pattern_spaces(after, 0);
+  if (after.starts_with('+')) return true;
+  std::size_t from = skip_pattern_spaces(after, 0);
+  if (from < after.size() && after[from] == '+') from = skip_pattern_spaces(after, from + 1);
   const std::size_t to = skip_while(after, from, [](char32_t c) {
     return is_ukrainian_letter(c) || (c < 0x80 && is_ascii_letter(static_cast<char>(c))) || c == U'\'' || c == U'’' ||
            c == U'ʼ';
@@ -1648,6 +1652,8 @@ std::string normalize_text_with_phone_numbers(std::string_view text, PhoneStyle 
   });
   if (has().star) out = sub(out, STAR_CODE(), read_star_code);
   if (has().dialled) out = sub(out, DIALLED_NUMBER(), [](const Match& m) {
+    // "наберіть 2000 кроків" counts what it dials
+    if (counted_after(m.text(), m.end())) return std::string(m.str());
     return std::string(m[1]) + number_to_words_digit_by_digit(m[2]);
   });
   // a short number is said as a cardinal unless phone numbers are said digit by digit

@@ -203,6 +203,12 @@ KESTRIN_REGEX(NUMBER_FROM_DASH, compile_parts({LEFT_CONTEXT, FROM, number(), DAS
 KESTRIN_REGEX(PONAD_RANGE,
               compile_parts({LEFT_CONTEXT, R"((Понад|понад)\s+)", number(), DASH(), number(), NUMBER_END}))
 KESTRIN_REGEX(NUMBER_DASH, compile_parts({LEFT_CONTEXT, number(), DASH(), number(), NUMBER_END, no_month_after()}))
+// A range of whole numbers right before a colon and no digit ("Режим 40–60:
+// економний", "Вік 6–10: молодша група") labels what follows: no word counts
+// it or governs it. Years are left to their own readings.
+// The pattern opens at its first digit (what may stand before it is looked
+// back at), so the search goes from digit to digit.
+KESTRIN_REGEX(LABEL_RANGE, compile_parts({R"((?<![^\s(\[{;,.!?=«"])(\d{1,3}))", DASH(), R"((\d{1,3}))", R"((?=:(?!\d)))"}))
 
 // Records: a fighter's or a team's wins, losses and draws ("22-0", "34-1-1",
 // "рекорд 15-3") are numbers side by side, no span: each is read as a
@@ -220,6 +226,23 @@ std::string record_after_word() {
 }
 KESTRIN_REGEX(RECORD_AFTER_WORD, compile(record_after_word()))
 KESTRIN_REGEX(RECORD_IN_BRACKETS, compile(R"((\())" R"((\d{1,3}(?:[-–]\d{1,3}){2,}))" RECORD_END))
+// "71 – ї сесії", "12 – а сесія": an ordinal's ending split off its number by
+// a spaced dash, one word before a noun. Groups 1 the number, 2 the ending,
+// 3 the noun (looked at, not taken).
+KESTRIN_REGEX(SPLIT_ORDINAL_ENDING,
+              compile(R"((?<![\d.,:/])(\d{1,4})[ \t]+[-–—][ \t]+(ї|а|го|му|е)(?=[ \t]+([а-яєіїґ'’]+)(?![А-Яа-яЄєІіЇїҐґ'’-])))"))
+
+// "схема 4 – 4 – 2", "концепція «1 – 1 – 1»": three numbers or more joined
+// by spaced dashes are a row of numbers, a formation or a name, no span:
+// each is read as a cardinal, the dashes kept as written. Not before money,
+// a percentage, a scale word or a month, whose own readings take the last.
+// Groups 1 what stands before, 2 the numbers.
+std::string spaced_row() {
+  return joined({R"(((?:^|[^\d.,:/\w])))", R"((\d{1,3}(?:[ \t]+[-–—][ \t]+\d{1,3}){2,}))",
+                 R"((?![\d%]|[.,:/]\d|[ \t]*[-–—][ \t]*\d))", R"((?![ \t]*(?:%|тис|млн|млрд|)", CURRENCY_TOKEN_ALT(),
+                 "))", no_month_after()});
+}
+KESTRIN_REGEX(SPACED_ROW, compile(spaced_row()))
 KESTRIN_REGEX(RECORD_TO_NIL,
               compile(R"(((?:^|[\s(\[{;,!?«"])))" R"(([1-9]\d{0,2}[-–]0))" RECORD_END))
 #undef RECORD_END
@@ -1177,6 +1200,15 @@ void number_range(const Ranges& r, const Match& m, std::string_view before, std:
   out.append(m[1]).append(*words);
 }
 
+// "Вік 6–10:": both bounds in the nominative, joined as the compact reading
+// joins them (a space; the dash where ranges read "від … до").
+std::string label_range(const Ranges& r, const Match& m) {
+  const std::optional<std::string> a = signed_number_words(m[1], "nom", 'm');
+  const std::optional<std::string> b = signed_number_words(m[2], "nom", 'm');
+  if (!a || !b) return std::string(m.str());
+  return joined({*a, r.from_to ? "–" : " ", *b});
+}
+
 // Step 33: "понад 5–10".
 void ponad_range(const Match& m, std::string& out) {
   const std::optional<std::string> a = signed_number_words(m[3], "nom", 'm');
@@ -1365,6 +1397,10 @@ struct RangeShapes {
   bool percent_after = false;      // '%'
   // Before a dash and white space: a currency token, white space, a number.
   bool token_before = false;
+  // A digit, white space, a dash and white space, then a number (counted)
+  // or a Cyrillic letter (an ordinal's ending split off: SPLIT_ORDINAL_ENDING).
+  int spaced_between_numbers = 0;
+  bool split_ending = false;
 
   explicit RangeShapes(std::string_view t) : from(has_word_before_number(t, "від")) {
     read_dashes(t);
@@ -1404,6 +1440,9 @@ struct RangeShapes {
       while (first_end > 0 && is_pattern_space(t[first_end - 1])) --first_end;
       token_before = token_before || token_and_number_before(t, first_end);
       const std::size_t bound = skip_pattern_spaces(t, i + dash_length);
+      const bool spaced = first_end < i && first_end > 0 && is_ascii_digit(t[first_end - 1]) && bound > i + dash_length;
+      if (spaced && bound < t.size() && (t[bound] == '\xD0' || t[bound] == '\xD1')) split_ending = true;
+      if (spaced && number_starts(t, bound)) ++spaced_between_numbers;
       if (!number_starts(t, bound)) {
         // every token is tried: a shorter one may be followed by the number
         dash = dash || any_at(CURRENCY_TOKENS_BY_FIRST_BYTE(), t, bound, [&](std::size_t after) {
@@ -1427,29 +1466,69 @@ struct RangeShapes {
 // after it; a dash before 0.
 struct RecordCues {
   bool word = false, bracket = false, nil = false;
-  explicit RecordCues(std::string_view t)
+  bool spaced = false;  // two dashes with white space either side between numbers (RangeShapes)
+  RecordCues(std::string_view t, const RangeShapes& shapes)
       : word(find_text(t, "екорд") != std::string_view::npos || find_text(t, "аланс") != std::string_view::npos),
-        nil(t.find("-0") != std::string_view::npos || find_text(t, "–0") != std::string_view::npos) {
+        nil(t.find("-0") != std::string_view::npos || find_text(t, "–0") != std::string_view::npos),
+        spaced(shapes.spaced_between_numbers >= 2) {
     for (std::size_t at = t.find('('); at != std::string_view::npos && !bracket; at = t.find('(', at + 1))
       bracket = at + 1 < t.size() && is_ascii_digit(t[at + 1]);
   }
 };
 
-// The numbers of a record, each a cardinal, side by side.
-std::string read_record(const Match& m) {
+// An ordinal's ending and the noun it agrees with: the gender (any but the
+// feminine where `feminine` is false) and the cases of a singular noun.
+struct SplitEnding {
+  std::string_view ending;
+  bool feminine;
+  CaseSet cases;
+};
+constexpr SplitEnding SPLIT_ENDINGS[] = {
+    {"ї", true, case_bit(Case::gen) | case_bit(Case::dat) | case_bit(Case::loc)},
+    {"а", true, case_bit(Case::nom)},
+    {"го", false, case_bit(Case::gen) | case_bit(Case::acc)},
+    {"му", false, case_bit(Case::dat) | case_bit(Case::loc)},
+    {"е", false, case_bit(Case::nom) | case_bit(Case::acc)},
+};
+
+// "71 – ї сесії" -> "71-ї сесії", for the ordinal readings to take, where the
+// noun after is a singular of the gender and in a case the ending shows; a
+// conjunction ("5 – а потім") or a noun that does not agree stays as written.
+std::string join_split_ending(const Match& m) {
+  const std::string_view ending = m[2];
+  const auto row = std::ranges::find(SPLIT_ENDINGS, ending, &SplitEnding::ending);
+  const WordReadings noun = dictionary_readings(lower_text(m[3]));
+  const bool agrees = noun.any([&](const WordReading& r) {
+    return r.pos == PartOfSpeech::noun && !r.plural && (r.gender == Gender::feminine) == row->feminine &&
+           (r.cases & row->cases) != 0;
+  });
+  if (!agrees) return std::string(m.str());
+  return joined({m[1], "-", ending});
+}
+
+// The numbers of group 2 after group 1, each a cardinal; what joins them
+// kept as written, or a space for it.
+std::string numbers_as_cardinals(const Match& m, bool keep_joins) {
   std::string out(m[1]);
   const std::string_view numbers = m[2];
   for (std::size_t at = 0; at < numbers.size();) {
     std::size_t end = at;
     while (end < numbers.size() && is_ascii_digit(numbers[end])) ++end;
-    if (at > 0) out += ' ';
     out += number_to_words(parse_u64(numbers.substr(at, end - at)));
     at = end;
-    // past the hyphen or the dash (three bytes) that joins the next number
-    while (at < numbers.size() && !is_ascii_digit(numbers[at])) ++at;
+    // past the hyphen or the dash (three bytes) and any space that join the next number
+    while (end < numbers.size() && !is_ascii_digit(numbers[end])) ++end;
+    if (end > at) out += keep_joins ? numbers.substr(at, end - at) : std::string_view(" ");
+    at = end;
   }
   return out;
 }
+
+// The numbers of a spaced row, the dashes between them kept.
+std::string read_spaced_row(const Match& m) { return numbers_as_cardinals(m, true); }
+
+// The numbers of a record, side by side.
+std::string read_record(const Match& m) { return numbers_as_cardinals(m, false); }
 
 // "тривалістю 1–3 дні", "глибиною 2–4 поверхи": a bare range after a noun
 // that names a measure, in the instrumental, before a counted noun. The
@@ -1515,14 +1594,16 @@ std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
   // step below can match.
   ShapedText<RangeShapes> w(text);
   const auto has = [&w]() -> const RangeShapes& { return w.shapes(); };
+  if (has().split_ending) w = sub(w, SPLIT_ORDINAL_ENDING(), join_split_ending);
   if (!has().dash && !has().from) return std::move(w).take();
   const Ranges r{range_style == RangeStyle::FromTo};
   // Records before any span could take their numbers.
   if (has().dash) {
-    const RecordCues records(w);
+    const RecordCues records(w, has());
     if (records.word) w = sub(w, RECORD_AFTER_WORD(), read_record);
     if (records.bracket) w = sub(w, RECORD_IN_BRACKETS(), read_record);
     if (records.nil) w = sub(w, RECORD_TO_NIL(), read_record);
+    if (records.spaced) w = sub(w, SPACED_ROW(), read_spaced_row);
   }
   // Bounds in groups 2 and 3, the unit or token in 4, or the bounds in
   // groups 2 and 4 with a noun after each (3 and 5); "від ... до" or not.
@@ -1588,6 +1669,7 @@ std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
   if (has().from) w = sub_around(w, NUMBER_FROM_DASH(), read_as(r, number_range, FROM_TO));
   if (has().ponad) w = sub(w, PONAD_RANGE(), ponad_range);
   if (has().dash && r.from_to) w = sub_around(w, MEASURE_RANGE(), measure_range);
+  if (has().clock) w = sub(w, LABEL_RANGE(), [&r](const Match& m) { return label_range(r, m); });
   if (has().dash) w = sub_around(w, NUMBER_DASH(), read_as(r, number_range, BARE));
   return std::move(w).take();
 }

@@ -55,13 +55,14 @@ constexpr std::string_view NOT_IN_WORD_AFTER = R"((?![А-Яа-яЄєІіЇїҐґ
 // the days.
 KESTRIN_REGEX(WEEKDAY_SPAN, compile(std::string(NOT_IN_WORD_BEFORE) + "(" + WEEKDAY_ALT() + R"()\s*[-–—]\s*()" +
                                     WEEKDAY_ALT() + ")" + std::string(NOT_IN_WORD_AFTER)))
-// "Сб: 10:00–15:00", "сб 10-15", "сб, нд – вихідні": days before their
-// hours (a clock time or a span of hours) or "вихідний" in a schedule.
-// Groups 1 the character before, 2 the days and the commas between them.
+// "Сб: 10:00–15:00", "сб 10-15", "нд з 12:00", "сб, нд – вихідні": days
+// before their hours (a clock time, after "з", "від", "до" or "о" too, or a
+// span of hours) or "вихідний" in a schedule. Groups 1 the character before,
+// 2 the days and the commas between them.
 KESTRIN_REGEX(WEEKDAY_LIST,
               compile(std::string(NOT_IN_WORD_BEFORE) + "(" + WEEKDAY_ALT() + R"((?:\s*,\s*)" + WEEKDAY_ALT() +
                       ")*)" + std::string(NOT_IN_WORD_AFTER) +
-                      R"((?=\s*[:–—-]?\s*(?:\d{1,2}(?:[:.]\d\d|\s*[–—-]\s*\d{1,2}(?!\d))|[Вв]ихідн|ВИХІДН)))"))
+                      R"((?=\s*[:–—-]?\s*(?:(?:[зЗ]|[іІ]з|[вВ]ід|[дД]о|[оО]б?)\s+(?=\d{1,2}[:.]\d\d))?(?:\d{1,2}(?:[:.]\d\d|\s*[–—-]\s*\d{1,2}(?!\d))|[Вв]ихідн|ВИХІДН)))"))
 KESTRIN_REGEX(WEEKDAY_ONE, compile(WEEKDAY_ALT()))
 
 const lexicon::Weekday& weekday_of(std::string_view written) {
@@ -95,11 +96,24 @@ std::string read_weekday_span(const Match& m) {
   return std::string(m[1]) + capital_as_written(m, 2, reading);
 }
 
-// "сб, нд" -> "у суботу, у неділю".
+// Whether "у" or "в" stands as a word of its own right before `at`, past
+// white space ("у сб з 10:00").
+bool preposition_before(std::string_view text, std::size_t at) {
+  std::size_t i = at;
+  while (i > 0 && is_pattern_space(text[i - 1])) --i;
+  if (i == at || i < 2) return false;
+  const std::string_view word = text.substr(i - 2, 2);
+  if (word != "у" && word != "в" && word != "У" && word != "В") return false;
+  return i == 2 || !is_abbreviation_word_char(cp_before(text, i - 2));
+}
+
+// "сб, нд" -> "у суботу, у неділю"; after a written "у" the first day has
+// its own preposition already ("у сб" -> "у суботу").
 std::string read_weekday_list(const Match& m) {
   std::string days = sub(m[2], WEEKDAY_ONE(), [](const Match& d) {
     return "у " + std::string(weekday_of(d.str()).accusative);
   });
+  if (preposition_before(m.text(), m.start(2))) return std::string(m[1]) + days.substr(std::string_view("у ").size());
   return std::string(m[1]) + capital_as_written(m, 2, std::move(days));
 }
 
