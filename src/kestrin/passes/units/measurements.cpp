@@ -830,7 +830,7 @@ void read_measurement(const Match& m, std::string& out) {
 std::string normalize_measurements(std::string_view input) {
   using namespace measurements;
   std::string text(input);
-  if (contains(text, "/тис") || contains(text, "/млн")) text = sub(text, PER_SCALE(), read_per_scale);
+  if (text.find('/') != npos && (contains(text, "/тис") || contains(text, "/млн"))) text = sub(text, PER_SCALE(), read_per_scale);
   // Every step up to the plain measurements reads a number ending in a digit,
   // optional white space and a unit key (an atomic one, which is a key too)
   // with no letter after it: without one none of them can match, and the
@@ -843,8 +843,10 @@ std::string normalize_measurements(std::string_view input) {
     if (unit_after_number(text)) text = sub(text, MEASUREMENTS_RE(), keeping_full_stop(read_measurement));
   }
   // a decimal, × or х, a number: "х" alone stands in most Ukrainian lines
-  if (sign_between_digits(text, {"×", "х"})) text = sub(text, DECIMAL_SIZE(), read_decimal_size);
-  if (text.find("×") != npos || sign_between_digits(text, {"х", "x"})) text = sub(text, WHOLE_SIZE(), read_whole_size);
+  // (one scan over the digits for both; DECIMAL_SIZE takes no x)
+  const bool glued_sides = sign_between_digits(text, {"×", "х", "x"});
+  if (glued_sides) text = sub(text, DECIMAL_SIZE(), read_decimal_size);
+  if (glued_sides || text.find("×") != npos) text = sub(text, WHOLE_SIZE(), read_whole_size);
   if (text.find('/') != npos && std::any_of(MULTIPLIER_STEMS().begin(), MULTIPLIER_STEMS().end(),
                                             [&](std::string_view stem) { return contains(text, stem); }))
     text = sub(text, SCALED_RATE(), keeping_full_stop(read_scaled_rate));
