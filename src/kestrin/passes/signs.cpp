@@ -7,6 +7,12 @@
 //                                                of a temperature
 //   "+ 15 ° С", "до - 2,4" -> "+15 ° С", "до -2,4" a sign set apart
 //   "+3С", "-5 С."         -> "+3°С", "-5°С."    C after a signed number
+//   "5°морозу"             -> "5° морозу"        a word glued to a degree
+//                                                sign set apart from it
+//   "6/128 ГБ", "4/64 та 8/256 GB"
+//                          -> "6 на 128 ГБ"      a device's memory and its
+//                                                storage, two sizes, no
+//                                                fraction
 //   "5 +/- 2", "±0,5"      -> "5 ± 2", "± 0,5"   plus and minus as one sign
 //   "на –15,68%", "= –7"   -> "на -15,68%", "= -7" an en dash glued to a
 //                                                number after a governing
@@ -52,6 +58,26 @@ const std::string& TEMPERATURE_AFTER() {
                                           R"((?:градус|Градус|ГРАДУС)(?:а|и|ів|А|И|ІВ)?(?![А-Яа-яЄєІіЇїҐґ])))"});
   return text;
 }
+// A degree sign glued to the word after it ("4-11°тепла", "5°морозу"): a
+// word of two or more small letters, never a scale letter. Group 1 the
+// number's last digit and the sign.
+KESTRIN_REGEX(DEGREE_GLUED_TO_WORD, compile(R"((\d[ \t]*°)(?=[а-яєіїґ]{2}))"))
+
+// A pair of memory sizes, a device's memory and its storage ("6/128 ГБ"):
+// one or two digits, a slash, a power of two from 16 up, before gigabytes or
+// terabytes, or before another such pair that has them ("4/64 та 6/128 ГБ").
+// Groups 1 the character before, 2 the memory, 3 the storage.
+const std::string& MEMORY_PAIR_TEXT() {
+  static const std::string text = [] {
+    const std::string pair = R"((?:\d{1,2}/(?:16|32|64|128|256|512|1024|2048)))";
+    const std::string bytes = R"((?:ГБ|ТБ|GB|TB)(?![A-Za-zА-Яа-яЄєІіЇїҐґ\d/]))";
+    return joined({R"((^|[^\d.,/])(\d{1,2})/(16|32|64|128|256|512|1024|2048)(?!\d))",
+                   R"((?=(?:[ \t]*(?:,|та|і|й|або|чи)[ \t]*)", pair, R"(){0,3}[ \t]*)", bytes, ")"});
+  }();
+  return text;
+}
+KESTRIN_REGEX(MEMORY_PAIR, compile(MEMORY_PAIR_TEXT()))
+
 // A dash of a range with white space around it.
 const std::string& SPACED_DASH() {
   static const std::string text = joined({R"(\s*)", RANGE_DASH, R"(\s*)"});
@@ -293,9 +319,11 @@ void read_unit_after_plus(const Match& m, std::string& out) {
 // minus after it anywhere.
 struct SignShapes {
   bool dots = false, plus = false, celsius = false, spaced = false, word = false, plus_minus = false, hyphen = false,
-       en_dash = false;
+       en_dash = false, degree_word = false, memory_pair = false;
 
   explicit SignShapes(std::string_view t) {
+    memory_pair = t.find('/') != std::string_view::npos &&
+                  (find_text(t, "Б") != std::string_view::npos || t.find('B') != std::string_view::npos);
     for (std::size_t at = t.find('+'); at != std::string_view::npos && !plus_minus; at = t.find('+', at + 1)) {
       const std::size_t next = t.find_first_not_of(" \t/", at + 1);
       plus_minus = next != std::string_view::npos && (t[next] == '-' || t.substr(next).starts_with("−"));
@@ -310,6 +338,7 @@ struct SignShapes {
       dots_looked = true;
       plus = plus || (at < t.size() && t[at] == '+');
       celsius = celsius || starts_with_any(t, at, {"С", "C"});
+      degree_word = degree_word || starts_with_any(t, at, {"°"});
       hyphen = hyphen || (start >= 2 && t[start - 1] == '-' && t[start - 2] == ' ');
       en_dash = en_dash || (start >= 4 && t.substr(start - 3, 3) == "–" && is_pattern_space(t[start - 4]));
       std::size_t sign = start;
@@ -319,7 +348,7 @@ struct SignShapes {
       if (sign < start && (t.substr(0, sign).ends_with("інус") || t.substr(0, sign).ends_with("ІНУС") ||
                            t.substr(0, sign).ends_with("люс") || t.substr(0, sign).ends_with("ЛЮС")))
         word = true;
-      return dots && plus && celsius && spaced && word && hyphen && en_dash;
+      return dots && plus && celsius && spaced && word && hyphen && en_dash && degree_word;
     });
   }
 };
@@ -337,6 +366,10 @@ std::string normalize_signs(std::string_view text) {
   if (has().plus) out = sub(out, PLUS_BETWEEN_BOUNDS(), [](const Match& m) { return std::string(m[1]) + "…+"; });
   if (has().spaced) out = sub(out, SPACED_SIGN(), glue_spaced_sign);
   if (has().plus) out = sub(out, UNIT_AFTER_PLUS(), read_unit_after_plus);
+  if (has().memory_pair) {
+    out = sub(out, MEMORY_PAIR(), [](const Match& m) { return joined({m[1], m[2], " на ", m[3]}); });
+  }
+  if (has().degree_word) out = sub(out, DEGREE_GLUED_TO_WORD(), [](const Match& m) { return std::string(m[1]) + " "; });
   if (has().celsius) {
     out = sub(out, CELSIUS_LETTER(), [](const Match& m) { return std::string(m[1]) + "°" + std::string(m[2]); });
   }

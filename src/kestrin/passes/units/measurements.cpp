@@ -284,6 +284,19 @@ KESTRIN_REGEX(DIMENSION, compile(R"((\d+)(?:[.,](\d+))?)"))
 KESTRIN_REGEX(DECIMAL_SIZE,
               compile(R"((^|[^\d.,×хxA-Za-zА-Яа-яЄєІіЇїҐґ])(\d+)[.,](\d+)(?:×|х)(\d+)([A-Z]?)(?![\d^A-Za-zА-Яа-яЄєІіЇїҐґ×хx\-−–—/])(?![.,]\d))"))
 
+// Whole numbers joined by × with no unit after them: a wheel formula
+// ("8×8", "6 × 6") or a size ("3×4"), said with "на" between the sides. A
+// sign of arithmetic next to them (=, +, a minus, *, /) makes them a
+// product and leaves them to be read as one ("2×3=6"). Glued only, х and x
+// join sides too. Group 1 the character before, 2 the sides.
+KESTRIN_REGEX(WHOLE_SIZE,
+              compile(R"((^|[^\d.,×хx*+\-−=/^A-Za-zА-Яа-яЄєІіЇїҐґ])(\d{1,4}(?:(?:[ \t]*×[ \t]*|х|x)\d{1,4})+))"
+                      R"((?![\d^×хx*+\-−=/²³A-Za-zА-Яа-яЄєІіЇїҐґ])(?![.,]\d)(?![ \t]*[=+*/÷×]))"))
+KESTRIN_REGEX(WHOLE_SIDE, compile(R"(\d+)"))
+
+// The room around a size where an equals sign makes it a product.
+constexpr std::size_t PRODUCT_ROOM = 24;
+
 // Groups: 1 the character before (a slash only right after a word or a
 // currency sign: "грн/м2"); 2 the unit key; 3 a full stop after it.
 KESTRIN_REGEX(BARE_UNIT,
@@ -304,12 +317,30 @@ std::string_view word_before_slash(std::string_view text, std::size_t slash) {
   return text.substr(start, slash - start);
 }
 
-// Is the word before a slash at `slash` money: a currency, or a unit of the
-// table that is money ("коп./л")?
+// Is `word` an amount written with a currency sign before or after its
+// digits ("$12", "5,9€")? The sign is read with the amount later; a rate
+// after it is a price.
+bool signed_amount(std::string_view word) {
+  for (std::string_view sign : {"$", "€", "£", "₴"}) {
+    std::string_view digits = word;
+    if (digits.starts_with(sign)) digits.remove_prefix(sign.size());
+    else if (digits.ends_with(sign)) digits.remove_suffix(sign.size());
+    else continue;
+    return !digits.empty() && is_ascii_digit(static_cast<unsigned char>(digits.front())) &&
+           is_ascii_digit(static_cast<unsigned char>(digits.back())) &&
+           std::all_of(digits.begin(), digits.end(), [](char c) { return is_ascii_digit(c) || c == '.' || c == ','; });
+  }
+  return false;
+}
+
+// Is the word before a slash at `slash` money: a currency, an amount with
+// its currency sign ("$12/м²"), or a unit of the table that is money
+// ("коп./л")?
 bool per_slash_price(std::string_view text, std::size_t slash) {
   const std::string_view word = word_before_slash(text, slash);
   const std::string lower = lower_text(word);
-  if (std::find(PER_SLASH_OWNERS.begin(), PER_SLASH_OWNERS.end(), lower) != PER_SLASH_OWNERS.end())
+  if (std::find(PER_SLASH_OWNERS.begin(), PER_SLASH_OWNERS.end(), lower) != PER_SLASH_OWNERS.end() ||
+      signed_amount(word))
     return true;
   const Unit* unit = find_unit(word);
   return unit != nullptr && money_unit(*unit);
@@ -320,7 +351,8 @@ bool per_slash_price(std::string_view text, std::size_t slash) {
 bool per_slash_owner(std::string_view text, std::size_t slash) {
   const std::string_view word = word_before_slash(text, slash);
   const std::string lower = lower_text(word);
-  if (std::find(PER_SLASH_OWNERS.begin(), PER_SLASH_OWNERS.end(), lower) != PER_SLASH_OWNERS.end())
+  if (std::find(PER_SLASH_OWNERS.begin(), PER_SLASH_OWNERS.end(), lower) != PER_SLASH_OWNERS.end() ||
+      signed_amount(word))
     return true;
   std::size_t letters = 0;
   for (std::size_t i = 0; i < word.size();) {
@@ -328,6 +360,19 @@ bool per_slash_owner(std::string_view text, std::size_t slash) {
     ++letters;
   }
   return letters >= 2 && find_unit(word) != nullptr;
+}
+
+// A price per a thousand or a million of something, the scale word
+// abbreviated after the slash ("грн/тис. куб. м", "$/тис. шт."): "за тисячу",
+// "за мільйон", and what follows counted by it. Group 1 the scale word.
+KESTRIN_REGEX(PER_SCALE, compile(R"(/(тис|млн)\.?[ \t]+(?=[А-Яа-яЄєІіЇїҐґA-Za-z]))"))
+
+void read_per_scale(const Match& m, std::string& out) {
+  if (!per_slash_price(m.text(), m.start())) {
+    out += m.str();
+    return;
+  }
+  out += m[1] == "тис" ? " за тисячу " : " за мільйон ";
 }
 
 // The stems of the scale words ("тисяч", "мільйон", ...), each opening with
@@ -737,6 +782,27 @@ void read_decimal_size(const Match& m, std::string& out) {
   }
 }
 
+// "8×8" -> "вісім на вісім", unless an equals sign stands near it or a verb
+// right before it asks for a sum to be done ("Обчисліть 2×2").
+void read_whole_size(const Match& m, std::string& out) {
+  const std::string_view before = last_part(m.text().substr(0, m.start()), PRODUCT_ROOM);
+  const std::string_view after = first_part(m.text().substr(m.end()), PRODUCT_ROOM);
+  const std::string word = last_word(before);
+  const WordReadings readings = word.empty() ? WordReadings{} : dictionary_readings(word);
+  if (before.find('=') != npos || after.find('=') != npos ||
+      (readings.has(PartOfSpeech::verb) && !readings.has(PartOfSpeech::noun))) {
+    out += m.str();
+    return;
+  }
+  std::string sides;
+  each(m[2], WHOLE_SIDE(), [&](const Match& side) {
+    if (!sides.empty()) sides += " на ";
+    sides += number_to_words(parse_digits(side.str()).value_or(0));
+  });
+  out += m[1];
+  out += sides;
+}
+
 // A number glued both to a letter before it and to the unit letters after it
 // is a piece of a code ("H1N1", "H3N2"), not a quantity.
 bool inside_code(const Match& m) {
@@ -771,6 +837,7 @@ void read_measurement(const Match& m, std::string& out) {
 std::string normalize_measurements(std::string_view input) {
   using namespace measurements;
   std::string text(input);
+  if (text.find('/') != npos && (contains(text, "/тис") || contains(text, "/млн"))) text = sub(text, PER_SCALE(), read_per_scale);
   // Every step up to the plain measurements reads a number ending in a digit,
   // optional white space and a unit key (an atomic one, which is a key too)
   // with no letter after it: without one none of them can match, and the
@@ -783,7 +850,10 @@ std::string normalize_measurements(std::string_view input) {
     if (unit_after_number(text)) text = sub(text, MEASUREMENTS_RE(), keeping_full_stop(read_measurement));
   }
   // a decimal, × or х, a number: "х" alone stands in most Ukrainian lines
-  if (sign_between_digits(text, {"×", "х"})) text = sub(text, DECIMAL_SIZE(), read_decimal_size);
+  // (one scan over the digits for both; DECIMAL_SIZE takes no x)
+  const bool glued_sides = sign_between_digits(text, {"×", "х", "x"});
+  if (glued_sides) text = sub(text, DECIMAL_SIZE(), read_decimal_size);
+  if (glued_sides || text.find("×") != npos) text = sub(text, WHOLE_SIZE(), read_whole_size);
   if (text.find('/') != npos && std::any_of(MULTIPLIER_STEMS().begin(), MULTIPLIER_STEMS().end(),
                                             [&](std::string_view stem) { return contains(text, stem); }))
     text = sub(text, SCALED_RATE(), keeping_full_stop(read_scaled_rate));

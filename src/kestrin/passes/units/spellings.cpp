@@ -18,10 +18,14 @@
 // г/м2"). The operators of a formula typed as text are said: a spaced slash
 // between words in brackets that a number multiplies, and a spaced х or x
 // between a closing bracket and a number ("(Маса / Об'єм) х 100" ->
-// "(Маса поділити на Об'єм) помножити на 100"). Nothing else is read here:
+// "(Маса поділити на Об'єм) помножити на 100"). A size hyphened to its
+// unit before an adjective is a compound adjective and takes the adjective's
+// ending ("155-мм самохідної" -> "155-міліметрової самохідної"). Nothing
+// else is read here:
 // the passes after it find the keys.
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -420,11 +424,14 @@ bool may_hold_product(std::string_view text) {
 struct DigitThenLetters {
   bool data_unit = false;
   bool glued = false;
+  bool hyphened_unit = false;  // a hyphen and a unit of length or weight after the digit ("155-мм")
 
   explicit DigitThenLetters(std::string_view text) {
     static constexpr std::string_view SCALES = "КкМмГгТт";
     for (std::size_t at = find_ascii_digit(text, 0); at < text.size(); at = find_ascii_digit(text, at + 1)) {
       std::size_t next = at + 1;
+      hyphened_unit = hyphened_unit || (next < text.size() && text[next] == '-' &&
+                                        starts_with_any(text, next + 1, {"мм", "см", "дм", "км", "кг"}));
       // a capital among the first letters glued to the digit ("5кВт", "50МБ"; not "2020р.")
       for (std::size_t k = next; !glued && k + 1 < text.size() && k < next + 8; k += 2) {
         const auto lead = static_cast<unsigned char>(text[k]), second = static_cast<unsigned char>(text[k + 1]);
@@ -539,6 +546,33 @@ bool has_comma_clock(std::string_view text) {
   });
 }
 
+// A number hyphened to a unit of length or weight, then a word: "155-мм
+// самохідної". Groups 1 the number and hyphen, 2 the unit, 3 the white
+// space, 4 the word.
+KESTRIN_REGEX(SIZE_BEFORE_WORD,
+              compile(R"((?<![\d.,\-])(\d+-)(мм|см|дм|км|кг)([ \t]+)([а-яєіїґ'’]{4,})(?![А-Яа-яЄєІіЇїҐґ'’\-]))"))
+
+// The endings of a hard adjective, the longer first, that the compound
+// adjective takes from the adjective after it.
+constexpr std::array<std::string_view, 14> ADJECTIVE_ENDINGS = {"ими", "ого", "ому", "ої", "ою", "ій", "ий",
+                                                                "им",  "их",  "ім",  "а",  "е",  "і",  "у"};
+
+// "155-мм самохідної" -> "155-міліметрової самохідної": the unit's name with
+// "ов" and the ending of the adjective after it, which the compound then
+// agrees with; before any other word the unit stays.
+void size_adjective(const Match& m, std::string& out) {
+  const Unit* unit = units::find_unit(m[2]);
+  const std::string_view word = m[4];
+  const auto ending = std::find_if(ADJECTIVE_ENDINGS.begin(), ADJECTIVE_ENDINGS.end(),
+                                   [&](std::string_view e) { return word.ends_with(e); });
+  if (!unit || ending == ADJECTIVE_ENDINGS.end() || word.ends_with("ьому") || word.ends_with("ього") ||
+      !dictionary_readings(word).has(PartOfSpeech::adjective)) {
+    out += m.str();
+    return;
+  }
+  out += joined({m[1], unit->one, "ов", *ending, m[3], word});
+}
+
 }  // namespace spellings
 
 }  // namespace
@@ -568,6 +602,7 @@ std::string normalize_unit_spellings(std::string_view input) {
   }
   if (contains(text, "до ") && has_money_span_start(text)) text = sub(text, MONEY_SPAN(), money_on_both_bounds);
   if (has_comma_clock(text)) text = sub(text, COMMA_CLOCK(), dotted_clock);
+  if (shapes.hyphened_unit) text = sub(text, SIZE_BEFORE_WORD(), size_adjective);
   return text;
 }
 
