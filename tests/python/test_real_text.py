@@ -25,14 +25,15 @@ LEAST_EXACT_WEB = {
 LEAST_EXACT_JUDGED = {
     "batch-1.tsv": {"default": 220, "tts_friendly": 220},
     "batch-2.tsv": {"default": 198, "tts_friendly": 198},
-    "batch-3.tsv": {"default": 247, "tts_friendly": 247},
+    "batch-3.tsv": {"default": 248, "tts_friendly": 248},
     "batch-4.tsv": {"default": 245, "tts_friendly": 245},
     "batch-5.tsv": {"default": 250, "tts_friendly": 250},
     "batch-6.tsv": {"default": 252, "tts_friendly": 252},
     "batch-7.tsv": {"default": 251, "tts_friendly": 251},
     "batch-8.tsv": {"default": 250, "tts_friendly": 250},
-    "batch-9.tsv": {"default": 244, "tts_friendly": 242},
-    "batch-10.tsv": {"default": 233, "tts_friendly": 234},
+    "batch-9.tsv": {"default": 245, "tts_friendly": 245},
+    "batch-10.tsv": {"default": 237, "tts_friendly": 238},
+    "batch-11.tsv": {"default": 229, "tts_friendly": 229},
 }
 
 
