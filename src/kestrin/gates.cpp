@@ -409,6 +409,18 @@ bool may_hold_web(Holdings& h) {
   return false;
 }
 
+// A site named by a Cyrillic word and a label of Cyrillic capitals: a dot between a small Cyrillic letter (its last
+// byte a continuation byte) and a Cyrillic capital ("А"-"Я", "Є", "І",
+// "Ї": 0xD0 and a byte up to 0xAF; "Ґ": 0xD2 0x90).
+bool may_hold_cyrillic_capitals_site(std::string_view text) {
+  for (std::size_t dot = text.find('.', 1); dot != std::string_view::npos; dot = text.find('.', dot + 1)) {
+    if (dot + 2 >= text.size() || static_cast<unsigned char>(text[dot - 1]) < 0x80) continue;
+    const auto lead = static_cast<unsigned char>(text[dot + 1]), next = static_cast<unsigned char>(text[dot + 2]);
+    if ((lead == 0xD0 && next <= 0xAF) || (lead == 0xD2 && next == 0x90)) return true;
+  }
+  return false;
+}
+
 bool has_cyrillic_roman_pair(Holdings& h) { return h.has("Х") || h.has("І") || h.has("ст"); }
 
 bool may_hold_medical(Holdings& h, std::string_view w) {

@@ -92,6 +92,10 @@ bool may_hold_coordinates(Holdings& h);
 // ending), or a full stop in a text with Latin letters.
 bool may_hold_web(Holdings& h);
 
+// Step 36 as well: a dot between a small Cyrillic letter and a Cyrillic
+// capital ("Цензор.НЕТ"), a site's name with no Latin letter.
+bool may_hold_cyrillic_capitals_site(std::string_view text);
+
 // The ordinals on a text without digits: a Roman numeral typed in the
 // Cyrillic look-alikes: Х or І anywhere (a single І after "Розділ" or a name
 // is a numeral), or С and М before a century word ("ст", "ст.", "століття",

@@ -174,7 +174,8 @@ std::string normalize_line(std::string_view line, const NormalizeOptions& o, con
     step(p.normalize_video_resolutions(w));                                          // 34
   if (o.repair_homoglyphs && gate(has_latin() || (has_digit() && may_hold_cyrillic_formula(w))))
     step(p.normalize_homoglyphs(w));                                                 // 35
-  if (gate(may_hold_web(h))) step(p.normalize_web(w, o.normalize_english_words));   // 36
+  if (gate(may_hold_web(h) || (has(".") && may_hold_cyrillic_capitals_site(w))))
+    step(p.normalize_web(w, o.normalize_english_words));                             // 36
   if (gate(has("кв.") || has("квартал") || has_roman())) step(p.normalize_quarters(w));  // 37
   if (gate(has(".") || has("смт") || has("р-н") || has("с-ще"))) step(p.normalize_addresses(w));  // 38
   step(p.normalize_abbreviations(w));                                                // 39

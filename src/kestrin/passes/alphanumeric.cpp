@@ -628,9 +628,22 @@ std::optional<std::string_view> known_reading(const std::string& lower, const Vo
   return std::nullopt;
 }
 
+// "SnG", "PvP", "DnB": a word with a capital after its first letter and no
+// vowel (nor "y") is letters, not a sayable word: it is spelled by their
+// names, as a run of capitals is. A capital only first ("Mr", "Ltd") is left
+// to the word readings.
+bool is_mixed_case_consonant_run(std::string_view word) {
+  if (word.size() < 2 || !std::any_of(word.begin() + 1, word.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+    return false;
+  return std::none_of(word.begin(), word.end(), [](char c) {
+    return !is_ascii_letter(static_cast<unsigned char>(c)) || std::string_view("aeiouyAEIOUY").find(c) != std::string_view::npos;
+  });
+}
+
 std::string read_latin_word(const Match& m, const VocabularyMap& vocabulary, bool approximate) {
   const std::string lower = lower_text(m[1]);
   if (const std::optional<std::string_view> reading = known_reading(lower, vocabulary)) return std::string(*reading);
+  if (is_mixed_case_consonant_run(m[1])) return spell_latin_run(lower);
   if (approximate) {
     if (const std::optional<Resolved> found = resolve(lower, std::span(ENGLISH_ENTRIES()))) {
       return std::string(found->value);

@@ -888,6 +888,18 @@ void read_amount_ticker(const Match& m, std::string& out) {
   out.append(words ? std::string_view(*words) : m.str());
 }
 
+// An unknown code glued to the number before it and holding a digit of its
+// own ("5DE86P1", "3AB12") is a batch's or a model's code, read by its runs
+// later, no amount of units.
+void read_amount_any_ticker(const Match& m, std::string& out) {
+  const std::string_view ticker = m[3];
+  if (m.end(2) == m.start(3) && std::any_of(ticker.begin(), ticker.end(), [](char c) { return is_digit(c); })) {
+    out.append(m.str());
+    return;
+  }
+  read_amount_ticker(m, out);
+}
+
 void read_ticker_amount(const Match& m, std::string& out) {
   const std::optional<std::string> words = render_amount(m[3], m[1], m[2]);
   out.append(words ? std::string_view(*words) : m.str());
@@ -1280,7 +1292,7 @@ std::string normalize_finance(std::string_view text, bool generic) {
   if (latin().latin_then_number) tickers = sub(tickers, KNOWN_TICKER_AMOUNT(), read_ticker_amount);
   if (!generic) return std::move(tickers).take();
   if (slash) tickers = sub(tickers, PAIR(), read_pair);
-  if (latin().number_then_latin) tickers = sub(tickers, AMOUNT_ANY_TICKER(), read_amount_ticker);
+  if (latin().number_then_latin) tickers = sub(tickers, AMOUNT_ANY_TICKER(), read_amount_any_ticker);
   return std::move(tickers).take();
 }
 

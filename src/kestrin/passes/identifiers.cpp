@@ -151,6 +151,11 @@ KESTRIN_REGEX(LEGAL_NUMBER, compile(legal_number_pattern()))
 // inside a Latin word. Group 1 the character before.
 KESTRIN_REGEX(LATIN_NUMBER_SIGN, compile(R"((^|[^A-Za-z0-9])No\.?[ \t]*(?=\d))"))
 
+// A capital "N" alone between a Ukrainian word and a number is the number
+// sign too ("школа N 30", "наказ N 125"); glued to the number it is no sign
+// ("метастазів N2" stages a tumour). Group 1 the space before.
+KESTRIN_REGEX(LATIN_N_NUMBER_SIGN, compile(R"((?<=[А-Яа-яЄєІіЇїҐґ'’])([ \t]+)N[ \t]+(?=\d))"))
+
 // "№" and a label's number, whatever word stands before it (LEGAL_NUMBER
 // reads a number that opens with a letter after a document word).
 // A law's convocation may follow its number after a spaced dash ("№160 –
@@ -1224,7 +1229,7 @@ constexpr ShapeTest CARD_BEFORE_FOUR_DIGITS = [](std::string_view t, const Ident
 // The fixed order decides overlaps: a standard before a bare IEEE revision,
 // dashed UUIDs before labelled compact ones, the Ukrainian IBAN before any
 // other, the masked card before the full one and that before the variable one.
-const std::array<IdentifierStep, 31> IDENTIFIER_STEPS{{
+const std::array<IdentifierStep, 32> IDENTIFIER_STEPS{{
     {may_hold_standard, {"ТУ", "ДНАОП", "НПАОП", "ГОСТ", "ДБН", "ПіН", "СНиП", "СНіП"}, {"iso", "iec", "ieee"},
      TECHNICAL_STANDARD,
      read_technical_standard},
@@ -1252,6 +1257,7 @@ const std::array<IdentifierStep, 31> IDENTIFIER_STEPS{{
     {[](std::string_view, const IdentifierShapes& s) { return s.run_of(7); }, {}, {}, LABELLED_CODE,
      read_labelled_code},
     {ANY_DIGIT, {"No"}, {}, LATIN_NUMBER_SIGN, read_latin_number_sign},
+    {ANY_DIGIT, {"N"}, {}, LATIN_N_NUMBER_SIGN, read_latin_number_sign},
     {[](std::string_view t, const IdentifierShapes&) { return has_labelled_number_sign(t); }, {}, {}, LEGAL_NUMBER,
      read_legal_number},
     {[](std::string_view, const IdentifierShapes& s) { return s.run_of(8, 20); }, {"ЄРДР"}, {}, ERDR, read_erdr},

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "kestrin/gates.hpp"
 #include "kestrin/lexicon.hpp"
 #include "kestrin/numbers.hpp"
 #include "kestrin/passes.hpp"
@@ -49,6 +50,13 @@ KESTRIN_REGEX(CYRILLIC_SITE,
                       R"(((?:\.(?:ua|UA|укр|com|net|org|info|live|news|media|online|tv|fm|[A-Z]{2,6}))+))"
                       R"((?![A-Za-zА-Яа-яЄєІіЇїҐґ0-9@/_-]|\.[A-Za-zА-Яа-яЄєІіЇїҐґ0-9]))"))
 KESTRIN_REGEX(SITE_LABEL, compile(R"(\.([^.]+))"))
+// A site named by a capitalised Cyrillic word and a label of Cyrillic
+// capitals after its dot ("Цензор.НЕТ"): the dot is read. A word all in
+// capitals before the dot is left ("КО.ЛТД" is a company's form). Groups 1
+// the name, 2 the label.
+KESTRIN_REGEX(CYRILLIC_CAPITALS_SITE,
+              compile(R"((?<![A-Za-zА-Яа-яЄєІіЇїҐґ0-9'’.@/-])([А-ЯЄІЇҐ][а-яєіїґ'’]+)\.([А-ЯЄІЇҐ]{2,6}))"
+                      R"((?![A-Za-zА-Яа-яЄєІіЇїҐґ0-9@/_-]|\.[A-Za-zА-Яа-яЄєІіЇїҐґ0-9]))"))
 
 // A site named by a Latin brand and a capitalised Cyrillic word after its
 // dot ("Depo.Полтава"): the outlet's regional edition. Groups 1 the brand, 2
@@ -735,6 +743,7 @@ std::string normalize_web(std::string_view text, bool spell_letter_runs) {
   if (may_hold_url(out)) out = read_urls(out, spell_letter_runs);
   if (may_hold_latin_cyrillic_site(out)) out = sub(out, LATIN_CYRILLIC_SITE(), read_latin_cyrillic_site);
   if (may_hold_cyrillic_site(out)) out = sub(out, CYRILLIC_SITE(), read_cyrillic_site);
+  if (may_hold_cyrillic_capitals_site(out)) out = sub(out, CYRILLIC_CAPITALS_SITE(), read_latin_cyrillic_site);
   if (may_hold_standalone_domain(out)) out = sub(out, STANDALONE_DOMAIN(), read_standalone_domain);
   if (has_byte(out, '#')) out = sub(out, HASHTAG(), read_hashtag);
   return at_sign ? sub(out, HANDLE(), read_handle) : out;
