@@ -245,6 +245,14 @@ std::optional<Agreement> count_agreement(const NumberContext& context, std::uint
   // "1 Розігрійте духовку": a number that opens a line before a capital
   // numbers a list.
   if (phrase.name && !look.governor && look.preceding == Preceding::nothing) return std::nullopt;
+  // "у віці 40+", "категорія 18+": a count with a plus written right after
+  // it and no noun, after a noun that frames an amount, is a label (the
+  // least of an open range), in the nominative; after a preposition it takes
+  // its case (від шести плюс), and "90+3" is a sum.
+  if (after.starts_with('+') && (after.size() == 1 || !is_ascii_digit(after[1])) && phrase.guess.empty() &&
+      look.governor && look.governor->cue == Cue::frame) {
+    return std::nullopt;
+  }
   Agreement agreement;
   // "тренування 3 рази на тиждень": a count of times after a noun that frames
   // an amount tells how often, in no case of that noun's.
