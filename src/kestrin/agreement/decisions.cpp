@@ -141,6 +141,16 @@ std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, con
     }
     if (agreeing_reading(phrase.guess, n, c)) return c;
   }
+  // "до 2 чайних ложки", "до 3 нових машини": a count of two to four after a
+  // word that asks the genitive alone, before an adjective in -их and a noun
+  // in a form no case agrees with (written as after a count in the
+  // nominative), shows the genitive the adjective shows.
+  if (governor.size == 1 && governor.cases[0] == Case::gen && governor.cue != Cue::verb &&
+      plural_class(n) == PluralClass::few && phrase.noun_start > 0) {
+    const std::string_view after = right.after();
+    const std::size_t first = skip_spaces(after, 0);
+    if (first < phrase.noun_start && lower_text(word_at(after, first)).ends_with("их")) return Case::gen;
+  }
   return std::nullopt;
 }
 
