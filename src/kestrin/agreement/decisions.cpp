@@ -141,6 +141,16 @@ std::optional<Case> governed_case(const Governor& governor, std::uint64_t n, con
     }
     if (agreeing_reading(phrase.guess, n, c)) return c;
   }
+  // "до 2 чайних ложки", "до 3 нових машини": a count of two to four after a
+  // word that asks the genitive alone, before an adjective in -их and a noun
+  // in a form no case agrees with (written as after a count in the
+  // nominative), shows the genitive the adjective shows.
+  if (governor.size == 1 && governor.cases[0] == Case::gen && governor.cue != Cue::verb &&
+      plural_class(n) == PluralClass::few && phrase.noun_start > 0) {
+    const std::string_view after = right.after();
+    const std::size_t first = skip_spaces(after, 0);
+    if (first < phrase.noun_start && lower_text(word_at(after, first)).ends_with("их")) return Case::gen;
+  }
   return std::nullopt;
 }
 
@@ -245,6 +255,14 @@ std::optional<Agreement> count_agreement(const NumberContext& context, std::uint
   // "1 Розігрійте духовку": a number that opens a line before a capital
   // numbers a list.
   if (phrase.name && !look.governor && look.preceding == Preceding::nothing) return std::nullopt;
+  // "у віці 40+", "категорія 18+": a count with a plus written right after
+  // it and no noun, after a noun that frames an amount, is a label (the
+  // least of an open range), in the nominative; after a preposition it takes
+  // its case (від шести плюс), and "90+3" is a sum.
+  if (after.starts_with('+') && (after.size() == 1 || !is_ascii_digit(after[1])) && phrase.guess.empty() &&
+      look.governor && look.governor->cue == Cue::frame) {
+    return std::nullopt;
+  }
   Agreement agreement;
   // "тренування 3 рази на тиждень": a count of times after a noun that frames
   // an amount tells how often, in no case of that noun's.
