@@ -1219,12 +1219,14 @@ std::string label_range(const Ranges& r, const Match& m) {
 // "від … до" ranges "восьми–дванадцятигодинного"): both bounds are first
 // parts of the compound, the second joined to its rest. A word written
 // apart is such a rest only where no count governs it (a singular
-// adjective); one joined by a hyphen, where it is no numeral's ending.
+// adjective after bounds from two up); one joined by a hyphen, where it is no numeral's ending.
 void compound_range(const Ranges& r, const Match& m, std::string& out) {
   const std::optional<std::uint64_t> a = parse_digits(m[2]);
   const std::optional<std::uint64_t> b = parse_digits(m[3]);
   static constexpr std::size_t THREE_LETTERS = 6;  // three Cyrillic letters in UTF-8
-  const bool rest = m.matched(4) ? is_compound_rest(m[5], false)
+  // a singular word apart after "1-2" may agree with the one ("1-2 чайною
+  // ложкою"), not be a compound's rest
+  const bool rest = m.matched(4) ? a != 1 && is_compound_rest(m[5], false)
                                  : m[5].size() > THREE_LETTERS && !is_numeral_suffix(m[5]);
   if (!a || !b || *a == 0 || *b == 0 || *a >= *b || !rest) return keep(m, out);
   out.append(m[1]).append(compound_number_prefix(*a)).append(r.from_to ? "–" : " ");
