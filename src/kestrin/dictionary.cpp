@@ -465,4 +465,12 @@ bool is_verb_form(const WordReadings& readings) {
   return false;
 }
 
+bool is_compound_rest(std::string_view word, bool plural_nominative) {
+  const CaseSet nominative = case_bit(Case::nom) | case_bit(Case::acc);
+  return dictionary_readings(word).all([&](const WordReading& r) {
+    return r.pos == PartOfSpeech::adjective && r.verb == VerbForm::none &&
+           (!r.plural || (plural_nominative && (r.cases & ~nominative) == 0));
+  });
+}
+
 }  // namespace kestrin

@@ -122,6 +122,14 @@ class WordLemmas {
 // empty when the word is unknown.
 WordLemmas dictionary_lemmas(std::string_view word);
 
+// Whether the word is only an adjective (no participle) in a form no count
+// before it governs: a singular form, or with `plural_nominative` a plural
+// one in the nominative or accusative only ("кімнатна", "поверхового",
+// "кімнатні"). After "5-ти", "3-х" or "8-12" such a word is the rest of a
+// compound written apart ("5-ти поверховий"), where a word the count governs
+// would agree with it ("п'яти нових будинків").
+bool is_compound_rest(std::string_view word, bool plural_nominative);
+
 // Whether the word is a verb form that takes an object or a subject: an
 // infinitive, a present or future, a past, an imperative or an impersonal
 // form in -но/-то (not a participle or an adverbial participle).

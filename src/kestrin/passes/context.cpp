@@ -96,6 +96,18 @@ KESTRIN_REGEX(NUMERIC_COMPOUND,
               compile(std::string(R"((^|[^\d.,])(\d+(?:[.,]\d+)?)-(?!(?:)") + NUMERAL_SUFFIX_ALT() +
                       R"()(?:[^А-Яа-яЄєІіЇїҐґ'’]|$))([^0-9A-Za-z\s,.;:!?()]+))"))
 
+// A count with a genitive ending written apart from the adjective part of
+// its compound: "5-ти поверховий", "3-х кімнатна". Groups 1 left context, 2
+// the number, 3 the ending, 4 the white space, 5 the word after it.
+KESTRIN_REGEX(SPACED_COMPOUND,
+              compile(R"((^|[^\d.,\-–—])(\d{1,3})-(ти|х|ох|ьох|ми)([ \t]+)([а-яєіїґ][а-яєіїґ'’]*)(?![А-Яа-яЄєІіЇїҐґ'’A-Za-z\-]))"))
+
+// A number with a hanging hyphen before a comma or a conjunction: "9-, 7- і
+// 6-шарові", the first part of a compound written out further on. Groups 1
+// left context, 2 the number.
+KESTRIN_REGEX(HANGING_COMPOUND_PART,
+              compile(R"((^|[^\d.,\-–—])(\d{1,3})-(?=,[ \t]|[ \t]+(?:і|й|та|або|чи)[ \t]))"))
+
 // ------------------------------------------------------------------ tables
 
 // The form key of the ordinal a number before a noun of
@@ -1043,6 +1055,50 @@ void numeric_compound(const Match& m, std::string& out) {
   }
 }
 
+// "12-ти групового" -> "дванадцятигрупового", "3-х кімнатна" ->
+// "трикімнатна": the count's genitive ending is that of the compound's first
+// part, written apart from the rest.
+void spaced_compound(const Match& m, std::string& out) {
+  const std::optional<std::uint64_t> n = parse_digits(m[2]);
+  if (!n || *n == 0 || !number_to_words_case(*n, CASE_GEN).ends_with(m[3]) || !is_compound_rest(m[5], true)) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  out += compound_number_prefix(*n);
+  out += m[5];
+}
+
+// Whether a compound with a number opens within the next few words of
+// `after` ("… і рідше – 6-шарові"), in the same clause.
+bool compound_follows(std::string_view after) {
+  static constexpr std::size_t WINDOW = 64;
+  const std::string_view near = first_part(after, WINDOW);
+  for (std::size_t i = 0; i + 2 < near.size(); ++i) {
+    const char c = near[i];
+    if (c == '.' || c == ';' || c == ':' || c == '!' || c == '?' || c == '(' || c == ')') return false;
+    if (!is_ascii_digit(c) || near[i + 1] != '-') continue;
+    const std::string_view letters = leading_letters(after.substr(i + 2));
+    static constexpr std::size_t THREE_LETTERS = 6;
+    if (letters.size() > THREE_LETTERS && !is_numeral_suffix(letters)) return true;
+  }
+  return false;
+}
+
+// "9-, 7- і 6-шарові" -> "дев'яти-, семи- і 6-шарові": a number with a
+// hanging hyphen shares the rest of a compound written further on, and is
+// that compound's first part.
+void hanging_compound_part(const Match& m, std::string_view, std::string_view after, std::string& out) {
+  const std::optional<std::uint64_t> n = parse_digits(m[2]);
+  if (!n || *n == 0 || !compound_follows(after)) {
+    out += m.str();
+    return;
+  }
+  out += m[1];
+  out += compound_number_prefix(*n);
+  out += '-';
+}
+
 // ------------------------------------------------- what a text holds, for the gates
 
 // A letter of [А-Яа-яЄєІіЇїҐґ], as the patterns spell it.
@@ -1169,7 +1225,9 @@ std::string normalize_ordinal_triggers(std::string_view text) {
 
 std::string normalize_compounds(std::string_view text) {
   if (!has_numeric_compound(text)) return std::string(text);
-  return sub(text, NUMERIC_COMPOUND(), numeric_compound);
+  std::string out = sub(text, SPACED_COMPOUND(), spaced_compound);
+  out = sub_around(out, HANGING_COMPOUND_PART(), hanging_compound_part);
+  return sub(out, NUMERIC_COMPOUND(), numeric_compound);
 }
 
 }  // namespace kestrin

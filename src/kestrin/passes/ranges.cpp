@@ -208,6 +208,12 @@ KESTRIN_REGEX(NUMBER_DASH, compile_parts({LEFT_CONTEXT, number(), DASH(), number
 // it or governs it. Years are left to their own readings.
 // The pattern opens at its first digit (what may stand before it is looked
 // back at), so the search goes from digit to digit.
+// Two whole numbers before the rest of a compound, joined by a hyphen or
+// written apart: "8-12-годинного", "8-12 годинного". Groups 1 left
+// context, 2 and 3 the bounds, 4 the white space before a word apart, 5 the
+// word.
+KESTRIN_REGEX(COMPOUND_RANGE,
+              compile(R"((^|[^\d.,\-−–—])(\d{1,3})[-–—](\d{1,3})(?:-|([ \t]+))([а-яєіїґ][а-яєіїґ'’]*)(?![А-Яа-яЄєІіЇїҐґ'’A-Za-z\-]))"))
 KESTRIN_REGEX(LABEL_RANGE, compile_parts({R"((?<![^\s(\[{;,.!?=«"])(\d{1,3}))", DASH(), R"((\d{1,3}))", R"((?=:(?!\d)))"}))
 
 // Records: a fighter's or a team's wins, losses and draws ("22-0", "34-1-1",
@@ -1209,6 +1215,24 @@ std::string label_range(const Ranges& r, const Match& m) {
   return joined({*a, r.from_to ? "–" : " ", *b});
 }
 
+// "після 8-12 годинного" -> "після восьми дванадцятигодинного" (with
+// "від … до" ranges "восьми–дванадцятигодинного"): both bounds are first
+// parts of the compound, the second joined to its rest. A word written
+// apart is such a rest only where no count governs it (a singular
+// adjective after bounds from two up); one joined by a hyphen, where it is no numeral's ending.
+void compound_range(const Ranges& r, const Match& m, std::string& out) {
+  const std::optional<std::uint64_t> a = parse_digits(m[2]);
+  const std::optional<std::uint64_t> b = parse_digits(m[3]);
+  static constexpr std::size_t THREE_LETTERS = 6;  // three Cyrillic letters in UTF-8
+  // a singular word apart after "1-2" may agree with the one ("1-2 чайною
+  // ложкою"), not be a compound's rest
+  const bool rest = m.matched(4) ? a != 1 && is_compound_rest(m[5], false)
+                                 : m[5].size() > THREE_LETTERS && !is_numeral_suffix(m[5]);
+  if (!a || !b || *a == 0 || *b == 0 || *a >= *b || !rest) return keep(m, out);
+  out.append(m[1]).append(compound_number_prefix(*a)).append(r.from_to ? "–" : " ");
+  out.append(compound_number_prefix(*b)).append(m[5]);
+}
+
 // Step 33: "понад 5–10".
 void ponad_range(const Match& m, std::string& out) {
   const std::optional<std::string> a = signed_number_words(m[3], "nom", 'm');
@@ -1665,6 +1689,7 @@ std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
   // Paragraphs, school classes and bare numbers (29-34).
   if (has().section_sign) w = sub_around(w, SECTION_SIGN_RANGE(), read_as(r, paragraph_range));
   if (has().school) w = sub_around(w, SCHOOL_CLASS_RANGE(), read_as(r, school_class_range));
+  if (has().dash) w = sub(w, COMPOUND_RANGE(), [&r](const Match& m, std::string& out) { compound_range(r, m, out); });
   if (has().from) w = sub_around(w, NUMBER_FROM_TO(), read_as(r, number_range, FROM_TO));
   if (has().from) w = sub_around(w, NUMBER_FROM_DASH(), read_as(r, number_range, FROM_TO));
   if (has().ponad) w = sub(w, PONAD_RANGE(), ponad_range);
