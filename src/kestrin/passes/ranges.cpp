@@ -118,6 +118,11 @@ KESTRIN_REGEX(ABBREVIATED_YEAR_RANGE,
 KESTRIN_REGEX(YEAR_RANGE,
               compile(R"(\b(\d{3,4})\s*(?:-|−|–|—)\s*(\d{3,4})\s*(рр\.?|р\.(?!\s*н\.)|роки|років|роках|року|рік|році|роком)(?![а-яіїєґ]))"))
 
+// Two ratios or odds with a decimal part joined by a dash ("1:3,6-1:4,4"):
+// groups 1 and 2 the ratios, left for the clock and ratio pass to read.
+KESTRIN_REGEX(RATIO_RANGE,
+              compile_parts({R"((?<![\d:,])(\d+(?:,\d+)?:\d+(?:,\d+)?))", DASH(),
+                             R"((\d+(?:,\d+)?:\d+(?:,\d+)?)(?![\d:]|,\d))"}))
 // Clock times: groups 1 left context, 2-4 the first hours, minutes and
 // seconds, 5-7 the second's. Fractions: 1 left context, 2/3 and 4/5.
 KESTRIN_REGEX(CLOCK_TIME_RANGE,
@@ -1586,6 +1591,15 @@ void measure_range(const Match& m, std::string_view before, std::string_view, st
   out.append(m[3]).append(noun->many);
 }
 
+// "1:3,6-1:4,4": a range of two ratios, never said "від … до", which would
+// stand beside the "до" of each ratio: a space between them, or an en dash
+// where ranges are said "від … до". Only ratios with a decimal part: a pair
+// of whole ones is as often a span of clock times.
+std::string ratio_range(const Ranges& r, const Match& m) {
+  if (m.str().find(',') == std::string_view::npos) return std::string(m.str());
+  return joined({m[1], r.from_to ? "–" : " ", m[2]});
+}
+
 }  // namespace
 
 std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
@@ -1630,7 +1644,8 @@ std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
   if (has().year) w = sub_around(w, ABBREVIATED_YEAR_RANGE(), read_as(r, abbreviated_years));
   if (has().year) w = sub_around(w, YEAR_RANGE(), read_as(r, year_range));
 
-  // Clock times and fractions (11-12).
+  // Clock times and fractions (11-12), after ranges of ratios.
+  if (has().clock) w = sub(w, RATIO_RANGE(), [&r](const Match& m) { return ratio_range(r, m); });
   if (has().clock) w = sub_around(w, CLOCK_TIME_RANGE(), read_as(r, clock_time_range));
   if (has().dotted_clock) w = sub_around(w, DOTTED_CLOCK_TIME_RANGE(), read_as(r, dotted_clock_time_range));
   if (has().fraction) w = sub_around(w, FRACTION_RANGE(), read_as(r, fraction_range));
