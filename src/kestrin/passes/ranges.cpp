@@ -917,12 +917,34 @@ void fraction_range(const Ranges& r, const Match& m, std::string_view before, st
 
 // ------------------------------------------------------------- measurements
 
+// "о 8-10 год", "об 11-12 год": whole hours after "о" or "об" before the
+// hour's unit are hours of the clock, as "о 8 год" is: feminine ordinals in
+// the locative and the noun singular ("о восьмій десятій годині"), an en
+// dash between them where ranges are said "від … до", which "о" does not
+// take. Nothing for other bounds.
+std::optional<std::string> clock_hours_after_o(const Ranges& r, const Match& m, const Step& step, const Unit& unit,
+                                               std::string_view context) {
+  if (unit.one != "година") return std::nullopt;
+  const std::string word = preceding_word(context);
+  if (word != "о" && word != "об") return std::nullopt;
+  const std::optional<std::uint64_t> a = parse_digits(m[step.first]);
+  const std::optional<std::uint64_t> b = parse_digits(m[step.second]);
+  if (!a || !b || *a >= *b || *b > 24) return std::nullopt;
+  return joined({ordinal_words(*a, "loc_f"), r.from_to ? "–" : " ", clock_time_words(*b, 0, 0, Case::loc)});
+}
+
 // Steps 13 to 17; a unit written after each bound must be the same.
 void measurement_range(const Ranges& r, const Match& m, std::string_view before, std::string_view,
                        const Step& step, std::string& out) {
   const Unit* unit = readers::MEASUREMENTS().find(m[step.noun]);
   if (!unit || (step.first_noun != 0 && m[step.first_noun] != m[step.noun])) return keep(m, out);
   if (labelled_value(m, before, step)) return keep(m, out);
+  if (step.first_noun == 0 && !step.explicit_range) {
+    if (const std::optional<std::string> hours = clock_hours_after_o(r, m, step, *unit, context_of(before, m[1]))) {
+      out.append(m[1]).append(*hours);
+      return;
+    }
+  }
   const std::optional<std::string> words =
       range_with_noun(r, context_of(before, m[1]), m[step.first], m[step.second], step.explicit_range,
                       unit->gender, {unit->one, unit->few, unit->many, unit->decimal});
