@@ -990,7 +990,17 @@ std::optional<std::string> read_iso_week(const Match& m) {
   return out;
 }
 
+// Whether "№" and white space stand right before `at`: what follows the sign
+// is a document's number ("№ 2628-111", a law's number and its convocation),
+// never a date.
+bool after_number_sign(std::string_view text, size_t at) {
+  std::string_view before = last_part(text.substr(0, at), 16);
+  while (!before.empty() && (before.back() == ' ' || before.back() == '\t')) before.remove_suffix(1);
+  return before.ends_with("№");
+}
+
 std::optional<std::string> read_iso_ordinal_date(const Match& m) {
+  if (after_number_sign(m.text(), m.start())) return std::nullopt;
   const std::uint64_t year = parse_u64(m[1]);
   const std::uint64_t day = parse_u64(m[2]);
   if (day == 0 || day > (is_leap_year(year) ? 366U : 365U)) return std::nullopt;
@@ -1167,6 +1177,39 @@ std::string read_year_list(const Match& m, std::string_view before) {
 // unless told) to the year noun written after it ("року", "р.").
 bool year_noun_written(const Match& m, std::size_t year = 3) { return m.end(year) < m.end(); }
 
+// The case of a year noun written out after a date in another case than the
+// genitive ("на 01.09.2023 рік", "у 01.01.2020 році"): nothing for none, for
+// "року" and for a plural.
+std::optional<Case> year_noun_case_after(std::string_view after) {
+  const std::size_t start = skip_pattern_spaces(after, 0);
+  if (start == 0) return std::nullopt;
+  std::size_t end = start;
+  while (end < after.size() && end - start < 16) {
+    std::size_t next = end;
+    if (!is_ukrainian_letter(next_cp(after, next))) break;
+    end = next;
+  }
+  const lexicon::YearWord* word = year_word(after.substr(start, end - start));
+  if (word == nullptr || word->plural || word->shown == Case::gen) return std::nullopt;
+  return word->shown.value_or(Case::nom);
+}
+
+// A date whose year noun is written out after it takes that noun's case for
+// its four-digit year and says no "року" of its own: "на 01.09.2023 рік" ->
+// "на перше вересня дві тисячі двадцять третій рік".
+std::optional<std::string> year_in_noun_case(std::optional<std::string> reading, std::string_view year,
+                                             std::string_view after) {
+  if (!reading || year.size() != 4) return reading;
+  const std::optional<Case> c = year_noun_case_after(after);
+  if (!c) return reading;
+  const std::uint64_t year_number = parse_u64(year);
+  const std::string genitive = year_genitive(year_number);
+  if (!reading->ends_with(genitive)) return reading;
+  reading->resize(reading->size() - genitive.size());
+  *reading += ordinal_words(year_number, year_ordinal_form(*c));
+  return reading;
+}
+
 // "до 14.02.2024" -> "до чотирнадцятого лютого …", "станом на 19.11.2020"
 // -> "станом на дев'ятнадцяте листопада …": the day in the case of the word.
 std::optional<std::string> read_governed_numeric_date(const Dates& dates, const Match& m) {
@@ -1181,6 +1224,7 @@ std::optional<std::string> read_governed_numeric_date(const Dates& dates, const 
   } else {
     reading = dates.full_date_words(m[3], m[4], m[5], form, noun);
   }
+  if (!noun) reading = year_in_noun_case(std::move(reading), m[5], m.text().substr(m.end()));
   if (!reading) return std::nullopt;
   return std::string(m[1]) + std::string(m[2]) + " " + *reading;
 }
@@ -1286,8 +1330,9 @@ std::optional<std::string> read_day_month_year(const Dates& dates, const Match& 
   if (context.frame() == Frame::section) return std::nullopt;
   const std::string_view form = dates.numeric_day_form(context);
   const bool noun = year_noun_written(m);
-  return dates.month_first() ? dates.full_date_words(m[2], m[1], m[3], form, noun)
-                             : dates.full_date_words(m[1], m[2], m[3], form, noun);
+  std::optional<std::string> reading = dates.month_first() ? dates.full_date_words(m[2], m[1], m[3], form, noun)
+                                                           : dates.full_date_words(m[1], m[2], m[3], form, noun);
+  return noun ? reading : year_in_noun_case(std::move(reading), m[3], m.text().substr(m.end()));
 }
 
 std::optional<std::string> read_slash_date(const Dates& dates, const Match& m, std::string_view before) {

@@ -118,6 +118,11 @@ KESTRIN_REGEX(ABBREVIATED_YEAR_RANGE,
 KESTRIN_REGEX(YEAR_RANGE,
               compile(R"(\b(\d{3,4})\s*(?:-|−|–|—)\s*(\d{3,4})\s*(рр\.?|р\.(?!\s*н\.)|роки|років|роках|року|рік|році|роком)(?![а-яіїєґ]))"))
 
+// Two ratios or odds with a decimal part joined by a dash ("1:3,6-1:4,4"):
+// groups 1 and 2 the ratios, left for the clock and ratio pass to read.
+KESTRIN_REGEX(RATIO_RANGE,
+              compile_parts({R"((?<![\d:,])(\d+(?:,\d+)?:\d+(?:,\d+)?))", DASH(),
+                             R"((\d+(?:,\d+)?:\d+(?:,\d+)?)(?![\d:]|,\d))"}))
 // Clock times: groups 1 left context, 2-4 the first hours, minutes and
 // seconds, 5-7 the second's. Fractions: 1 left context, 2/3 and 4/5.
 KESTRIN_REGEX(CLOCK_TIME_RANGE,
@@ -918,12 +923,34 @@ void fraction_range(const Ranges& r, const Match& m, std::string_view before, st
 
 // ------------------------------------------------------------- measurements
 
+// "о 8-10 год", "об 11-12 год": whole hours after "о" or "об" before the
+// hour's unit are hours of the clock, as "о 8 год" is: feminine ordinals in
+// the locative and the noun singular ("о восьмій десятій годині"), an en
+// dash between them where ranges are said "від … до", which "о" does not
+// take. Nothing for other bounds.
+std::optional<std::string> clock_hours_after_o(const Ranges& r, const Match& m, const Step& step, const Unit& unit,
+                                               std::string_view context) {
+  if (unit.one != "година") return std::nullopt;
+  const std::string word = preceding_word(context);
+  if (word != "о" && word != "об") return std::nullopt;
+  const std::optional<std::uint64_t> a = parse_digits(m[step.first]);
+  const std::optional<std::uint64_t> b = parse_digits(m[step.second]);
+  if (!a || !b || *a >= *b || *b > 24) return std::nullopt;
+  return joined({ordinal_words(*a, "loc_f"), r.from_to ? "–" : " ", clock_time_words(*b, 0, 0, Case::loc)});
+}
+
 // Steps 13 to 17; a unit written after each bound must be the same.
 void measurement_range(const Ranges& r, const Match& m, std::string_view before, std::string_view,
                        const Step& step, std::string& out) {
   const Unit* unit = readers::MEASUREMENTS().find(m[step.noun]);
   if (!unit || (step.first_noun != 0 && m[step.first_noun] != m[step.noun])) return keep(m, out);
   if (labelled_value(m, before, step)) return keep(m, out);
+  if (step.first_noun == 0 && !step.explicit_range) {
+    if (const std::optional<std::string> hours = clock_hours_after_o(r, m, step, *unit, context_of(before, m[1]))) {
+      out.append(m[1]).append(*hours);
+      return;
+    }
+  }
   const std::optional<std::string> words =
       range_with_noun(r, context_of(before, m[1]), m[step.first], m[step.second], step.explicit_range,
                       unit->gender, {unit->one, unit->few, unit->many, unit->decimal});
@@ -1610,6 +1637,15 @@ void measure_range(const Match& m, std::string_view before, std::string_view, st
   out.append(m[3]).append(noun->many);
 }
 
+// "1:3,6-1:4,4": a range of two ratios, never said "від … до", which would
+// stand beside the "до" of each ratio: a space between them, or an en dash
+// where ranges are said "від … до". Only ratios with a decimal part: a pair
+// of whole ones is as often a span of clock times.
+std::string ratio_range(const Ranges& r, const Match& m) {
+  if (m.str().find(',') == std::string_view::npos) return std::string(m.str());
+  return joined({m[1], r.from_to ? "–" : " ", m[2]});
+}
+
 }  // namespace
 
 std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
@@ -1654,7 +1690,8 @@ std::string normalize_ranges(std::string_view text, RangeStyle range_style) {
   if (has().year) w = sub_around(w, ABBREVIATED_YEAR_RANGE(), read_as(r, abbreviated_years));
   if (has().year) w = sub_around(w, YEAR_RANGE(), read_as(r, year_range));
 
-  // Clock times and fractions (11-12).
+  // Clock times and fractions (11-12), after ranges of ratios.
+  if (has().clock) w = sub(w, RATIO_RANGE(), [&r](const Match& m) { return ratio_range(r, m); });
   if (has().clock) w = sub_around(w, CLOCK_TIME_RANGE(), read_as(r, clock_time_range));
   if (has().dotted_clock) w = sub_around(w, DOTTED_CLOCK_TIME_RANGE(), read_as(r, dotted_clock_time_range));
   if (has().fraction) w = sub_around(w, FRACTION_RANGE(), read_as(r, fraction_range));

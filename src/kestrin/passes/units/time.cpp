@@ -110,7 +110,8 @@ KESTRIN_REGEX(CLOCK_IN_ITEM, compile(R"((?:^|[^\d.,])\d{1,2}:[0-5]\d(?![\d.,:])|
 KESTRIN_REGEX(DOTTED_ITEM_START, compile(R"(^\s*\d{1,2}\.[0-5]\d(?![\d.,:]))"))
 // An hour word that closes a span of clock times ("з 13.00 до 14.00 години").
 KESTRIN_REGEX(HOUR_WORD_AHEAD, compile(R"(^\s*(?:год\.?|годин[аиі]?)(?![А-Яа-яЄєІіЇїҐґ]))"))
-KESTRIN_REGEX(RATIO, compile(R"((^|[^\dA-Za-z:])(\d+):(\d+)(?![\d:]))"))
+// Either number may have a decimal part after a comma ("1:3,6", "2,5:1").
+KESTRIN_REGEX(RATIO, compile(R"((^|[^\dA-Za-z:,])(\d+(?:,\d+)?):(\d+(?:,\d+)?)(?![\d:]|,\d))"))
 // Scores with a space after the colon: a series of them ("3: 6, 6: 2") or
 // one after the word for a score. Group 1 left context, 2 the series.
 KESTRIN_REGEX(SPACED_SCORES,
@@ -657,7 +658,29 @@ std::string read_cued_score(const Match& m, std::string_view before) {
   return std::string(m[1]) + ratio_words(parse_u64(m[2]), parse_u64(m[3]));
 }
 
+// One side of a ratio in a case, with or without a decimal part after a
+// comma: "3,6" -> "трьох цілих і шести десятих" in the genitive.
+std::optional<std::string> ratio_side_words(std::string_view number, Case c) {
+  const std::size_t comma = number.find(',');
+  if (comma != std::string_view::npos) return decimal_words(number.substr(0, comma), number.substr(comma + 1), c);
+  const std::optional<uint64_t> whole = parse_digits(number);
+  if (!whole) return std::nullopt;
+  return c == Case::gen ? number_to_words_case(*whole, CASE_GEN) : number_to_words(*whole);
+}
+
+// "1:3,6" -> "один до трьох цілих і шести десятих", "2,5:1" -> "дві цілих і
+// п'ять десятих до одного": odds and proportions with a decimal part, never
+// a clock time.
+std::string read_decimal_ratio(const Match& m, ColonStyle colon_style) {
+  if (colon_style == ColonStyle::Clock) return std::string(m.str());
+  const std::optional<std::string> first = ratio_side_words(m[2], Case::nom);
+  const std::optional<std::string> second = ratio_side_words(m[3], Case::gen);
+  if (!first || !second) return std::string(m.str());
+  return joined({m[1], *first, " до ", *second});
+}
+
 std::string read_ratio(const Match& m, ColonStyle colon_style) {
+  if (units::has_decimal_mark(m[2]) || units::has_decimal_mark(m[3])) return read_decimal_ratio(m, colon_style);
   const std::optional<uint64_t> first = parse_digits(m[2]);
   const std::optional<uint64_t> second = parse_digits(m[3]);
   if (!first || !second) return std::string(m.str());
