@@ -351,10 +351,7 @@ std::optional<std::string_view> ordered_noun_form(const NumberContext& context, 
   // be a genitive plural without an ending ("14 чоловік", "11 раз"), and a
   // number after a Latin word is a name's ("Wi-Fi 6 швидкість").
   if (!counts_in_order(lower)) {
-    const std::string_view before = context.before();
-    const std::size_t last = before.find_last_not_of(" \t");
-    const bool named = last != std::string_view::npos && last + 1 < before.size() &&
-                       is_ascii_letter(static_cast<unsigned char>(before[last]));
+    const bool named = context.latin_word_before();
     // "10 крапка 1000": a number after the noun is a mark's spoken name between two numbers.
     const std::size_t next = after.find_first_not_of(" \t", phrase.noun_end);
     const bool joins_numbers = next != std::string_view::npos && is_ascii_digit(static_cast<unsigned char>(after[next]));
@@ -431,10 +428,19 @@ bool spans_to_count(std::string_view text_after) {
   return false;
 }
 
+namespace {
+
+// A count of five and more, not a plain round scale, written with the
+// genitive ending "-ти", "-ми" or "-ка" ("5-ти", "7-ми", "40-ка").
+bool genitive_count_of_many(std::uint64_t n, std::string_view suffix) {
+  return (suffix == "ти" || suffix == "ми" || suffix == "ка") && plural_class(n) == PluralClass::many &&
+         !agreement::is_plain_round_scale(n);
+}
+
+}  // namespace
+
 std::optional<Case> fixed_count_case(std::uint64_t n, std::string_view suffix, std::string_view before) {
-  if ((suffix != "ти" && suffix != "ми" && suffix != "ка") || plural_class(n) != PluralClass::many || agreement::is_plain_round_scale(n)) {
-    return std::nullopt;
-  }
+  if (!genitive_count_of_many(n, suffix)) return std::nullopt;
   const std::optional<Governor> governor = NumberContext(before, {}).direct();
   if (!governor || governor->cue == Cue::verb || governor->size != 1) return std::nullopt;
   const Case c = governor->cases[0];
@@ -450,7 +456,7 @@ namespace {
 // it shows no other case the word governs
 // (на 5-ти машинах: the locative, на п'яти).
 bool accusative_count(std::uint64_t n, std::string_view suffix, std::string_view before, std::string_view after) {
-  if ((suffix != "ти" && suffix != "ми" && suffix != "ка") || plural_class(n) != PluralClass::many || agreement::is_plain_round_scale(n)) return false;
+  if (!genitive_count_of_many(n, suffix)) return false;
   const std::optional<Governor> governor = NumberContext(before, {}).direct();
   if (!governor || governor->cue == Cue::verb) return false;
   bool accusative = false;

@@ -1086,8 +1086,7 @@ LeftOfNumber look_back(std::string_view before, bool amount, EarlierLooks& looks
       if (governor.size > 0 && governor.cases[0] == Case::acc && words[first].lower.ends_with("их")) {
         const std::optional<Governor> outer = governor_before(before.substr(0, words[first].start));
         const bool noun_before =
-            !outer && first + 1 < words.size() && !words.known(first + 1).empty() &&
-            words.known(first + 1).all([](const WordReading& r) { return r.pos == PartOfSpeech::noun; });
+            !outer && first + 1 < words.size() && !words.known(first + 1).empty() && only_noun(words.known(first + 1));
         if (noun_before || (outer && outer->cue != Cue::verb && outer->size > 0 && outer->cases[0] == Case::gen)) {
           governor.cases[0] = Case::gen;
           governor.size = 1;
@@ -1605,7 +1604,7 @@ std::string_view NumberContext::sentence_before() const {
 bool NumberContext::latin_word_before() const {
   std::size_t end = before_.size();
   while (end > 0 && (before_[end - 1] == ' ' || before_[end - 1] == '\t')) --end;
-  return end < before_.size() && is_ascii_letter(static_cast<unsigned char>(before_[end - 1]));
+  return end > 0 && end < before_.size() && is_ascii_letter(static_cast<unsigned char>(before_[end - 1]));
 }
 
 }  // namespace kestrin

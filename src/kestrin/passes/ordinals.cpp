@@ -532,9 +532,7 @@ void ordinal_before_unit(const Match& m, std::string_view before, std::string& o
   // a unit of one letter with a full stop may be a word's abbreviation ("у
   // 11-ти т." counts volumes, not tonnes); one of more letters is the unit
   // also where its stop ends the sentence ("понад 40-ка км.")
-  std::size_t letters = 0;
-  for (std::size_t i = 0; i < m[4].size() && letters < 2; ++letters) next_cp(m[4], i);
-  const bool stop_after = letters < 2 && m.end() < m.text().size() && m.text()[m.end()] == '.';
+  const bool stop_after = agreement::letter_count(m[4]) < 2 && m.end() < m.text().size() && m.text()[m.end()] == '.';
   // "40-ка км", "90-та кг": "-ка" and "-та" end the genitive of the count
   // (сорока, дев'яноста, ста), which no ordinal of a masculine or neuter unit
   // ends with

@@ -1598,15 +1598,7 @@ bool after_measure_in_instrumental(std::string_view before) {
   if (end == tail.size() || end < 4) return false;
   // every instrumental singular ends in "ю" or "м" (тривалістю, об'ємом)
   if (!tail.substr(0, end).ends_with("ю") && !tail.substr(0, end).ends_with("м")) return false;
-  std::size_t start = end;
-  while (start > 0) {
-    std::size_t prev = start - 1;
-    while (prev > 0 && (static_cast<unsigned char>(tail[prev]) & 0xC0) == 0x80) --prev;
-    std::size_t read = prev;
-    const char32_t c = next_cp(tail, read);
-    if (!is_ukrainian_letter(c) && c != U'\'' && c != U'’') break;
-    start = prev;
-  }
+  const std::size_t start = agreement::skip_back_while(tail, end, agreement::is_word_char);
   const std::string word = lower_text(tail.substr(start, end - start));
   const bool instrumental = dictionary_readings(word).any([](const WordReading& r) {
     return r.pos == PartOfSpeech::noun && !r.plural && (r.cases & case_bit(Case::ins));
@@ -1621,8 +1613,9 @@ bool after_measure_in_instrumental(std::string_view before) {
 }
 
 void measure_range(const Match& m, std::string_view before, std::string_view, std::string& out) {
-  const CountedNoun* noun = readers::COUNTED_NOUNS().find(lower_text(m[4]));
-  if (noun == nullptr || noun->many == lower_text(m[4]) || !after_measure_in_instrumental(before)) {
+  const std::string written = lower_text(m[4]);
+  const CountedNoun* noun = readers::COUNTED_NOUNS().find(written);
+  if (noun == nullptr || noun->many == written || !after_measure_in_instrumental(before)) {
     out.append(m.str());
     return;
   }

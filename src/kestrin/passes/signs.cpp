@@ -295,14 +295,16 @@ void read_unit_after_plus(const Match& m, std::string& out) {
   const std::string_view number = m[1];
   const std::optional<std::uint64_t> n = parse_digits(number);
   const bool decimal = units::has_decimal_mark(number);
+  if (unit == nullptr || (!n && !decimal) || (!units::spelled_with_letters(m[3]) && m[3] != lower_text(m[3]))) {
+    out += m.str();
+    return;
+  }
   const NumberContext context(last_part(m.text().substr(0, m.start())), first_part(m.text().substr(m.end())));
-  const std::optional<Case> c =
-      unit == nullptr || (!n && !decimal) ? std::nullopt : units::case_before_sign(context, number);
-  const bool feminine = unit != nullptr && unit->gender == Gender::feminine && n && !decimal;
+  const std::optional<Case> c = units::case_before_sign(context, number);
+  const bool feminine = unit->gender == Gender::feminine && n && !decimal;
   const PluralClass plural = n ? plural_class(*n) : PluralClass::many;
   const bool gendered = feminine && (plural == PluralClass::one || (plural == PluralClass::few && *n % 10 == 2));
-  if (unit == nullptr || (!n && !decimal) || (!units::spelled_with_letters(m[3]) && m[3] != lower_text(m[3])) ||
-      (c && *c != Case::nom && *c != Case::acc) || (c == Case::acc && feminine && plural == PluralClass::one)) {
+  if ((c && *c != Case::nom && *c != Case::acc) || (c == Case::acc && feminine && plural == PluralClass::one)) {
     out += m.str();
     return;
   }

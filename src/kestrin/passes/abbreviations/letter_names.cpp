@@ -203,9 +203,7 @@ std::size_t small_led_capitals_end(std::string_view text, std::size_t pos) {
   if (end < text.size() && (joins_word(cp_at(text, end)) || text[end] == '-')) return pos;
   const std::string_view word = text.substr(pos, letters - pos);
   if (readers::MEASUREMENTS().find(word)) return pos;
-  std::string lower(word);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return ascii_lower(c); });
-  return readers::ENGLISH_WORDS().find(lower) ? pos : letters;
+  return readers::ENGLISH_WORDS().find(lower_text(word)) ? pos : letters;
 }
 
 // "(ct, к)", "(д)": a small Cyrillic consonant standing alone as an item

@@ -250,7 +250,10 @@ void read_compound_unit(const Match& m, std::string& out) {
     out += read_measurement_quantity(m[2], *unit);
     return;
   }
-  const Case c = case_before_sign(NumberContext(m.text().substr(0, m.start(2)), {}), m[2]).value_or(Case::nom);
+  // only a rate ("шт/г") reads its case from the words before
+  const Case c = compound.find('/') == std::string_view::npos
+                     ? Case::nom
+                     : case_before_sign(NumberContext(m.text().substr(0, m.start(2)), {}), m[2]).value_or(Case::nom);
   const std::optional<std::string> words = compound_unit_words(compound, m[2], c);
   if (!words) {
     out += m.str();
